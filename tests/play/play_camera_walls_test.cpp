@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/rig/view_lens.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "platform/animation/skeleton.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
@@ -109,7 +111,7 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   constexpr float kSpotGap = 0.8f;  // m: the spots lie this far out, clear of the other buildings
   const auto spots = SpotsByTheWalls(kSpotGap, 8);
   ASSERT_GE(spots.size(), 6u);
-  constexpr float kLeap = 0.25f;       // m the eye may draw back from the look-at point in a frame
+  constexpr float kLeap = 0.25f;  // m the eye may draw back from the look-at point in a frame
   float nearest = 1e9f, jump = 0, leap = 0;
   std::string where;
   for (const WallSpot& s : spots) {
@@ -124,8 +126,8 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
         SceneObject& cam = CameraManager::Instance()->Camera();
         const Vec3 eye = cam.transform.Position() + ViewLens::Of(cam).drawOffset;
         const Vec3 middle = head->Position() + head->Up() * kHeadCentre;
-        const std::string label = fmt::format("{} at ({:.0f}, {:.0f}), {:.2f} m off, turned {:.1f}", what, s.at.x,
-                                              s.at.z, c.gap, c.turn);
+        const std::string label =
+            fmt::format("{} at ({:.0f}, {:.0f}), {:.2f} m off, turned {:.1f}", what, s.at.x, s.at.z, c.gap, c.turn);
         if (const float d = Distance(eye, middle); d < nearest) nearest = d, where = label;
         if (!CameraManager::Instance()->IsInCameraFrustrum(middle) && faults++ == 0)
           first = label + ": his head is out of the picture";
@@ -181,9 +183,88 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   EXPECT_LT(leap, kLeap) << "the eye leapt back out once the way behind him cleared";
 }
 
+// Aiming with his back right up against a wall, looking out past him: the view stands over his head, as it does
+// without the aim, but its sights stay on the line the player set, at every frame of the hold, and still clear of
+// the wall and of his head.
+TEST_F(PlayCameraWalls, AimingWithHisBackToAWallKeepsTheSightsWhereThePlayerPutThem) {
+  constexpr float kGap = 0.35f;        // m from the middle of his feet to the wall
+  constexpr float kSpotGap = 0.8f;     // m: the spots lie this far out, clear of the other buildings
+  constexpr float kHeadClear = 0.45f;  // m from the middle of his head to the eye
+  constexpr float kSights = 0.5f;      // degrees the view may lie off the player's line while he aims
+  auto* interactions = PlayerInteractionsManager::Instance();
+  const Transform* head = FindBone(hero->GetTransform(), "head");
+  ASSERT_NE(head, nullptr);
+  auto* mode = dynamic_cast<ThirdPersonCameraMode*>(CameraManager::Instance()->GetCurrentCameraMode());
+  ASSERT_NE(mode, nullptr);
+  auto elevation = [] {
+    const Vec3 f = CameraManager::Instance()->Camera().transform.Forward();
+    return std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * kRad2Deg;
+  };
+  Input* input = Input::Current();
+  ASSERT_NE(input, nullptr);
+  const Vec2 centre = Vec2(input->ScreenSize()) * 0.5f;
+  const auto spots = SpotsByTheWalls(kSpotGap, 4);
+  ASSERT_GE(spots.size(), 3u);
+  float climbed = 0, off = 0, nearest = 1e9f;
+  for (const WallSpot& s : spots) {
+    interactions->TeleportPlayerToPosition(s.at + s.out * (kGap - kSpotGap) + Vec3(0, CityPlan::kKerbHeight + 0.2f, 0),
+                                           LookRotation(s.out));
+    driver.Wait(1.2f);
+    play::TapAwayWhatHoldsTheGame(driver);
+    play::TurnViewTowards(driver, s.out);
+    driver.Step(20);
+    climbed = std::max(climbed, mode->Pitch() * kRad2Deg - elevation());
+    input->InjectMouse(InputEvent::Kind::MouseDown, centre, MouseButton::Right);
+    driver.Step(15);  // the sights come up to his line
+    for (int i = 0; i < 60; ++i) {
+      driver.Step();
+      off = std::max(off, std::fabs(mode->Pitch() * kRad2Deg - elevation()));
+      SceneObject& cam = CameraManager::Instance()->Camera();
+      const Vec3 eye = cam.transform.Position() + ViewLens::Of(cam).drawOffset;
+      nearest = std::min(nearest, Distance(eye, head->Position() + head->Up() * 0.1f));
+      if (std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = why;
+    }
+    input->InjectMouse(InputEvent::Kind::MouseUp, centre, MouseButton::Right);
+    driver.Step(10);
+  }
+  ASSERT_GT(climbed, 5.0f) << "without the aim, the view climbs the wall and looks down over him";
+  EXPECT_LT(off, kSights) << "the aimed view tilted off the player's line";
+  EXPECT_GE(nearest, kHeadClear);
+  EXPECT_EQ(faults, 0) << first;
+}
+
+// Out from the start along the street, sprinting and walking and turning: past the weapon booth's posts and the
+// corners of the blocks the view stays out, never leaping in at a post it passes or a corner its line runs close
+// by. Only a wall on the line pulls it in.
+TEST_F(PlayCameraWalls, SprintingDownTheStreetPastPostsAndCornersTheViewNeverJumpsIn) {
+  constexpr float kMostIn = 0.35f;  // m the eye may come in towards the look-at point in a frame
+  CameraManager* rig = CameraManager::Instance();
+  float last = -1, most = 0;
+  std::string where;
+  for (int f = 0; f < 20 * 60; ++f) {
+    driver.SetKey(Key::W, (f / 300) % 3 != 2);
+    driver.SetKey(Key::LeftShift, f < 600);
+    driver.SetKey(Key::D, (f / 170) % 4 == 1);
+    driver.SetKey(Key::A, (f / 230) % 5 == 3);
+    driver.Step();
+    const CameraMode* mode = rig->GetCurrentCameraMode();
+    const float d = Distance(rig->Camera().transform.Position(), mode->CameraTargetPoint());
+    if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = why;
+    if (last >= 0 && last - d > most) {
+      most = last - d;
+      const Vec3 hero = mode->Target.Get()->transform.Position();
+      where = fmt::format("frame {}, the hero at ({:.1f}, {:.1f})", f, hero.x, hero.z);
+    }
+    last = d;
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m at " << where;
+  EXPECT_EQ(faults, 0) << first;
+}
+
 TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutTheViewStaysOutOfItAndTheCar) {
-  constexpr float kBackGap = 3.5f;   // m from the car's middle: its tail a metre off the wall
-  constexpr float kSideGap = 1.6f;   // its flank half a metre off the wall
+  constexpr float kBackGap = 3.5f;  // m from the car's middle: its tail a metre off the wall
+  constexpr float kSideGap = 1.6f;  // its flank half a metre off the wall
   auto* interactions = PlayerInteractionsManager::Instance();
   SceneObject* car = NearestCar(hero->GetTransform().Position());
   ASSERT_NE(car, nullptr);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "camera_input/config/config_sets.h"
@@ -85,65 +84,7 @@ void CameraCollision::ControllCameraNearClipPlanes(float d) {
 }
 
 Vec3 CameraCollision::ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneObject* alsoSolid) const {
-  const Vec3 line = eye - lookAt;
-  const float length = Length(line);
-  if (!Enabled || !(length > kTinyLength) || !std::isfinite(length) || !IsFinite(lookAt)) return eye;
-  const Vec3 dir = line / length;
-  Config* c = config.Get();
-  const std::string ignore = Tag(c, "IgnoreCollisionTag"), transparent = Tag(c, "TransparentCollisionTag");
-  auto solidCollider = [&](const Collider& c) {
-    if (c.IsTrigger()) return false;
-    if (ViewCollision::GetCollisionClass(c, ignore, transparent) == CollisionClass::Collision) return true;
-    return alsoSolid && PartOfBody(c.Owner(), *alsoSolid, ignore);
-  };
-  auto solid = [&](const RaycastHit& h) { return h.collider && solidCollider(*h.collider); };
-  // What already touches the eye's sphere at the look-at point is left to the ray: a sweep that starts against
-  // it meets it at once, though the line may run clear of it.
-  const std::vector<Collider*> atTheStart =
-      Physics::OverlapSphere(lookAt, kEyeRadius, ViewCollision::kQueryMask, TriggerQuery::Ignore);
-  auto touchesTheStart = [&](const Collider* c) {
-    return std::find(atTheStart.begin(), atTheStart.end(), c) != atTheStart.end();
-  };
-  float reach = length;
-  // The line itself, with the gap the near plane needs ahead of the eye...
-  for (const RaycastHit& h : Physics::RaycastAll(lookAt, dir, length + ViewCollision::kWallClearance,
-                                                 ViewCollision::kQueryMask, TriggerQuery::Ignore))
-    if (solid(h)) {
-      reach = std::min(reach, h.distance - ViewCollision::kWallClearance);
-      break;
-    }
-  // ...and a wall the line only grazes, which the near plane's corners would cut into.
-  for (const RaycastHit& h :
-       Physics::SphereCastAll(lookAt, kEyeRadius, dir, reach, ViewCollision::kQueryMask, TriggerQuery::Ignore))
-    if (solid(h) && !touchesTheStart(h.collider)) {
-      reach = std::min(reach, h.distance);
-      break;
-    }
-  reach = std::max(reach, 0.0f);
-  return OutOfWhatHoldsTheStart(lookAt, dir, reach, atTheStart, solidCollider);
-}
-
-Vec3 CameraCollision::OutOfWhatHoldsTheStart(const Vec3& lookAt, const Vec3& dir, float reach,
-                                             const std::vector<Collider*>& atTheStart,
-                                             const std::function<bool(const Collider&)>& solid) {
-  // A look-at point inside a solid (the seat of a vehicle just left, in the frame the view changes over) hides
-  // that solid from every cast from it: the eye leaves it by its far face, where the line comes out.
-  const Vec3 eye = lookAt + dir * reach;
-  for (Collider* c : atTheStart) {
-    if (!c || !solid(*c) || Length(c->ClosestPoint(lookAt) - lookAt) > kTinyLength ||
-        Length(c->ClosestPoint(eye) - eye) > kEyeRadius)
-      continue;
-    const Vec3 beyond = eye + dir * kFarFaceSearch;
-    RaycastHit face;
-    if (!Physics::Raycast(beyond, -dir, &face, kFarFaceSearch + reach, ViewCollision::kQueryMask,
-                          TriggerQuery::Ignore) ||
-        face.collider != c)
-      continue;
-    const Vec3 out = face.point + dir * (kEyeRadius + ViewCollision::kWallClearance);
-    // Only onto open ground behind it: a wall there leaves the eye where it was.
-    if (!Physics::CheckSphere(out, kEyeRadius, ViewCollision::kQueryMask, TriggerQuery::Ignore)) return out;
-  }
-  return eye;
+  return EyeClearance(*this, lookAt, alsoSolid).Clear(eye);
 }
 
 bool CameraCollision::IsPartOfBody(const Collider& collider, const SceneObject& body) const {
@@ -185,6 +126,91 @@ void CameraCollision::PullIn(CameraCollision* col, const Vec3& cameraTarget, con
                                                           : (col ? col->GetReturnTargetSpeed() : 0);
   currentCollisionTarget =
       SmoothDamp(currentCollisionTarget, collisionTarget, collisionTargetVelocity, smooth, Time::Delta());
+}
+
+// ---- EyeClearance ----
+
+EyeClearance::EyeClearance(const CameraCollision& collision, const Vec3& lookAt, const SceneObject* alsoSolid)
+    : collision(collision),
+      lookAt(lookAt),
+      alsoSolid(alsoSolid),
+      ignoreTag(Tag(collision.config.Get(), "IgnoreCollisionTag")),
+      transparentTag(Tag(collision.config.Get(), "TransparentCollisionTag")) {}
+
+bool EyeClearance::Solid(const Collider& c) {
+  if (c.IsTrigger()) return false;
+  for (const auto& [known, solid] : classed)
+    if (known == &c) return solid;
+  const bool solid = ViewCollision::GetCollisionClass(c, ignoreTag, transparentTag) == CollisionClass::Collision ||
+                     (alsoSolid && PartOfBody(c.Owner(), *alsoSolid, ignoreTag));
+  classed.emplace_back(&c, solid);
+  return solid;
+}
+
+bool EyeClearance::TouchesTheStart(const Collider* c) {
+  return std::find(atTheStart.begin(), atTheStart.end(), c) != atTheStart.end();
+}
+
+bool EyeClearance::TouchesASolid(const Vec3& eye) {
+  for (Collider* c :
+       Physics::OverlapSphere(eye, CameraCollision::kEyeRadius, ViewCollision::kQueryMask, TriggerQuery::Ignore))
+    if (c && Solid(*c) && !TouchesTheStart(c)) return true;
+  return false;
+}
+
+Vec3 EyeClearance::Clear(const Vec3& eye) {
+  const Vec3 line = eye - lookAt;
+  const float length = Length(line);
+  if (!collision.Enabled || !(length > kTinyLength) || !std::isfinite(length) || !IsFinite(lookAt)) return eye;
+  const Vec3 dir = line / length;
+  auto solid = [&](const RaycastHit& h) { return h.collider && Solid(*h.collider); };
+  // What already touches the eye's sphere at the look-at point is left to the ray: a sweep that starts against
+  // it meets it at once, though the line may run clear of it.
+  if (!probedTheStart) {
+    atTheStart =
+        Physics::OverlapSphere(lookAt, CameraCollision::kEyeRadius, ViewCollision::kQueryMask, TriggerQuery::Ignore);
+    probedTheStart = true;
+  }
+  float reach = length;
+  // The line itself, with the gap the near plane needs ahead of the eye...
+  for (const RaycastHit& h : Physics::RaycastAll(lookAt, dir, length + ViewCollision::kWallClearance,
+                                                 ViewCollision::kQueryMask, TriggerQuery::Ignore))
+    if (solid(h)) {
+      reach = std::min(reach, h.distance - ViewCollision::kWallClearance);
+      break;
+    }
+  // ...and a wall the eye only grazes, which the near plane's corners would cut into. A corner that the line
+  // passes close by further out cuts nothing: the eye stays where it is, in the open behind it.
+  if (TouchesASolid(lookAt + dir * reach))
+    for (const RaycastHit& h : Physics::SphereCastAll(lookAt, CameraCollision::kEyeRadius, dir, reach,
+                                                      ViewCollision::kQueryMask, TriggerQuery::Ignore))
+      if (solid(h) && !TouchesTheStart(h.collider)) {
+        reach = std::min(reach, h.distance);
+        break;
+      }
+  return OutOfWhatHoldsTheStart(dir, std::max(reach, 0.0f));
+}
+
+Vec3 EyeClearance::OutOfWhatHoldsTheStart(const Vec3& dir, float reach) {
+  // A look-at point inside a solid (the seat of a vehicle just left, in the frame the view changes over) hides
+  // that solid from every cast from it: the eye leaves it by its far face, where the line comes out.
+  constexpr float kEyeRadius = CameraCollision::kEyeRadius, kFarFaceSearch = CameraCollision::kFarFaceSearch;
+  const Vec3 eye = lookAt + dir * reach;
+  for (Collider* c : atTheStart) {
+    if (!c || !Solid(*c) || Length(c->ClosestPoint(lookAt) - lookAt) > kTinyLength ||
+        Length(c->ClosestPoint(eye) - eye) > kEyeRadius)
+      continue;
+    const Vec3 beyond = eye + dir * kFarFaceSearch;
+    RaycastHit face;
+    if (!Physics::Raycast(beyond, -dir, &face, kFarFaceSearch + reach, ViewCollision::kQueryMask,
+                          TriggerQuery::Ignore) ||
+        face.collider != c)
+      continue;
+    const Vec3 out = face.point + dir * (kEyeRadius + ViewCollision::kWallClearance);
+    // Only onto open ground behind it: a wall there leaves the eye where it was.
+    if (!Physics::CheckSphere(out, kEyeRadius, ViewCollision::kQueryMask, TriggerQuery::Ignore)) return out;
+  }
+  return eye;
 }
 
 }  // namespace bay

@@ -3,9 +3,9 @@
 /// that line is clear, and the view probe the collision set names how far behind the look-at point the camera may
 /// stand. See-through obstacles are passed through and handed to the occluder fading.
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camera_input/collision/view_probes.h"
@@ -17,6 +17,8 @@
 #include "platform/physics/physics.h"
 
 namespace bay {
+
+class EyeClearance;
 
 class CameraCollision : public Component {
  public:
@@ -50,7 +52,8 @@ class CameraCollision : public Component {
   /// Where the eye may stand on the line from the point it looks at: the eye itself, or short of the first solid
   /// that the line, or the near clip plane round the eye, would meet, so that no frame is drawn from inside a wall.
   /// The colliders of `alsoSolid` count too, though the probes look through them: a driven vehicle's body is looked
-  /// past, never into. The eye as it is while collision is off.
+  /// past, never into. The eye as it is while collision is off. Several eyes tried from one point share an
+  /// `EyeClearance` instead.
   Vec3 ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneObject* alsoSolid = nullptr) const;
   /// Whether the collider is solid stuff of `body`'s own tree (not a trigger, not a rider the camera ignores).
   bool IsPartOfBody(const Collider& collider, const SceneObject& body) const;
@@ -71,10 +74,7 @@ class CameraCollision : public Component {
   float SolidDistance() const { return solidDistance; }
 
  private:
-  /// The eye at `reach` along the line, taken out through the far face of a solid that holds the look-at point too.
-  static Vec3 OutOfWhatHoldsTheStart(const Vec3& lookAt, const Vec3& dir, float reach,
-                                     const std::vector<Collider*>& atTheStart,
-                                     const std::function<bool(const Collider&)>& solid);
+  friend class EyeClearance;
   static inline Ref<CameraCollision> instance;
   Ref<Config> config;
   std::unique_ptr<TargetCollision> targetCollision;
@@ -84,6 +84,31 @@ class CameraCollision : public Component {
   float standartNeapClipPlane = 0.01f;
   float cameraNearClipPlanes = 0.01f;
   float solidDistance = Physics::kInfinity;
+};
+
+/// The eyes that `CameraCollision::ClearEye` would give, for several eyes tried from one look-at point in one
+/// frame: what touches that point, and how each collider met is classed, are worked out once for them all.
+class EyeClearance {
+ public:
+  EyeClearance(const CameraCollision& collision, const Vec3& lookAt, const SceneObject* alsoSolid = nullptr);
+  /// The eye as `ClearEye(lookAt, eye, alsoSolid)` gives it.
+  Vec3 Clear(const Vec3& eye);
+
+ private:
+  bool Solid(const Collider& collider);
+  bool TouchesTheStart(const Collider* collider);
+  /// Whether the eye's sphere at `eye` meets a solid that does not also touch the look-at point.
+  bool TouchesASolid(const Vec3& eye);
+  /// The eye at `reach` along the line, taken out through the far face of a solid that holds the look-at point too.
+  Vec3 OutOfWhatHoldsTheStart(const Vec3& dir, float reach);
+
+  const CameraCollision& collision;
+  Vec3 lookAt;
+  const SceneObject* alsoSolid;
+  std::string ignoreTag, transparentTag;
+  bool probedTheStart = false;
+  std::vector<Collider*> atTheStart;  ///< What touches the eye's sphere at the look-at point, once probed.
+  std::vector<std::pair<const Collider*, bool>> classed;  ///< Colliders met so far, and whether they are solid.
 };
 
 }  // namespace bay

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/config/config.h"
+#include "camera_input/modes/climb_search.h"
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
-#include "platform/core/time.h"
-#include "platform/input/input.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "player/aiming/target_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/sensors/water_sensor.h"
@@ -70,7 +70,7 @@ void ThirdPersonCameraMode::Init() {
   targetFilter.Reset(hero);
   targetFilter.AddSample(hero);
   resetTimeout = 0;
-  climb = climbVelocity = shownClimb = 0;
+  climb = climbVelocity = shownClimb = climbGoal = aimHold = 0;
   if (targetDistance <= 0) targetDistance = Param("Distance");
   MakeDebugRing(dbgRing);
 }
@@ -114,7 +114,7 @@ void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {
     targetFilter.Reset(hero);
     targetPos = lastTargetPos = hero;
     springVelocity = kVec3Zero;
-    climb = climbVelocity = 0;
+    climb = climbVelocity = climbGoal = 0;
   }
   lastHeroSample = hero;
 }
@@ -266,13 +266,16 @@ void ThirdPersonCameraMode::UpdateDir() {
   UpdateAutoReset(line);
   UpdateClimb(line);
   const Vec3 dir = Climbed(line, climb);
+  // While he aims, the climb lifts the eye over his head and the view still looks along his own line: the sights
+  // stay where he put them.
+  aimHold = MoveTowards(aimHold, AimHeld() ? 1.0f : 0.0f, Time::Delta() / kAimHoldBlend);
+  const Vec3 look = Climbed(line, climb * (1 - aimHold));
   float lineYaw, linePitch, shownYaw, shownPitch;
   Math::ToSpherical(line, lineYaw, linePitch);
-  Math::ToSpherical(dir, shownYaw, shownPitch);
+  Math::ToSpherical(look, shownYaw, shownPitch);
   shownClimb = linePitch - shownPitch;
   // A climbed view stands back along its steeper line as far as the head room needs; the rig keeps it off the wall.
-  const float reach =
-      targetDistance + std::max(kClimbReach - targetDistance, 0.0f) * Clamp01(climb / kClimbBlend);
+  const float reach = targetDistance + std::max(kClimbReach - targetDistance, 0.0f) * Clamp01(climb / kClimbBlend);
   SceneObject* cam = ViewCamera();
   Vec3 pos = cameraTarget - dir * reach;
   // Behind a swimmer the view rests just above the surface, however close the walls or the water's edge pull it
@@ -280,8 +283,8 @@ void ThirdPersonCameraMode::UpdateDir() {
   if (std::optional<float> surface = SwimmingSurface(); surface && dir.y <= 0)
     pos.y = std::max(pos.y, *surface + kAboveSurface);
   // The view never takes a pose that is not finite; it keeps the last good one.
-  if (IsFinite(dir) && IsFinite(pos) && SqrLength(dir) > 0)
-    cam->transform.SetPositionAndRotation(pos, LookRotation(dir));
+  if (IsFinite(look) && IsFinite(pos) && SqrLength(look) > 0)
+    cam->transform.SetPositionAndRotation(pos, LookRotation(look));
   lastTargetPos = targetPos;
 }
 
@@ -299,41 +302,39 @@ float ThirdPersonCameraMode::ClimbGoal(const Vec3& direction) const {
   const CameraCollision* col = collision.Get();
   if (!col || !col->Enabled || !IsFinite(cameraTarget)) return 0;
   const Vec3 head = GetTargetHeadPos();
+  EyeClearance clearance(*col, cameraTarget);
   auto room = [&](float by, float length) {
-    const Vec3 line = Climbed(direction, by);
-    return Distance(col->ClearEye(cameraTarget, cameraTarget - line * length), head);
+    return Distance(clearance.Clear(cameraTarget - Climbed(direction, by) * length), head);
   };
   // A climbed view comes down only to a tilt that leaves clearly more room than it needs, or it would hunt up and
   // down about the tilt that just gives it.
   auto enough = [&](float by, float r) { return r >= kHeadRoom + (by < climb ? kClimbHysteresis : 0.0f); };
-  float best = 0, bestRoom = room(0, targetDistance);
-  if (enough(0, bestRoom)) return 0;
+  const float straight = room(0, targetDistance);
+  if (enough(0, straight)) return 0;
   // The tilts are tried at one length, so the goal does not follow the pull-in, which follows the tilt shown.
-  const float length = kClimbReach;
-  Vec3 last = direction;
-  for (float by = kClimbStep; by < kPi; by += kClimbStep) {
-    const Vec3 line = Climbed(direction, by);
-    if (Distance(line, last) < kMoveEpsilon) break;  // at the pitch limit
-    last = line;
-    const float r = room(by, length);
-    if (enough(by, r)) return Refined(by - kClimbStep, by, [&](float b) { return enough(b, room(b, length)); });
-    // Under a low ceiling no tilt gives the room: the one that comes nearest serves.
-    if (r > bestRoom) best = by, bestRoom = r;
-  }
+  const int steps = ClimbSteps(direction);
+  ClimbSearch search(kClimbStep, steps, kClimbRefinements, [&](float by) { return enough(by, room(by, kClimbReach)); });
+  if (const float found = search.Find(climbGoal); found > 0) return found;
+  // Under a low ceiling no tilt gives the room: the one that comes nearest serves.
+  float best = 0, bestRoom = straight;
+  for (int k = 1; k <= steps; ++k)
+    if (const float r = room(k * kClimbStep, kClimbReach); r > bestRoom) best = k * kClimbStep, bestRoom = r;
   return best;
 }
 
-float ThirdPersonCameraMode::Refined(float short_, float enough, const std::function<bool(float)>& clears) {
-  // The tilt that just clears, found between a step's two ends, so that the goal moves as smoothly as the world.
-  for (int i = 0; i < kClimbRefinements; ++i) {
-    const float mid = 0.5f * (short_ + enough);
-    (clears(mid) ? enough : short_) = mid;
+int ThirdPersonCameraMode::ClimbSteps(const Vec3& direction) const {
+  int steps = 0;
+  Vec3 last = direction;
+  for (float by = kClimbStep; by < kPi; by += kClimbStep, ++steps) {
+    const Vec3 line = Climbed(direction, by);
+    if (Distance(line, last) < kMoveEpsilon) break;
+    last = line;
   }
-  return enough;
+  return steps;
 }
 
 void ThirdPersonCameraMode::UpdateClimb(const Vec3& direction) {
-  const float goal = ClimbGoal(direction);
+  const float goal = climbGoal = ClimbGoal(direction);
   const float dt = Time::Delta();
   if (goal > climb) {
     // Climbing comes at a bounded rate, so a goal that jumps (a corner met side on) still moves the view smoothly.

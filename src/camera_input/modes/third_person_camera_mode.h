@@ -3,7 +3,6 @@
 /// look pad, the followed point lags through a spring and an optional elliptical dead zone, the yaw follows
 /// sideways running, and after the player stops turning the view swings back behind the hero.
 
-#include <functional>
 #include <optional>
 
 #include "camera_input/input/input_manager.h"
@@ -15,15 +14,15 @@ class WaterSensor;
 
 class ThirdPersonCameraMode : public CameraMode {
  public:
-  static constexpr float kMaxFollowStep = 5;        ///< Metres of follow movement counted per frame.
-  static constexpr float kJumpCut = 5;  ///< Metres the hero moves in one step that count as being put elsewhere.
+  static constexpr float kMaxFollowStep = 5;  ///< Metres of follow movement counted per frame.
+  static constexpr float kJumpCut = 5;        ///< Metres the hero moves in one step that count as being put elsewhere.
   static constexpr float kActivateTimeout = 1;      ///< Seconds the view sits behind the hero after a switch.
   static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
   static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
   /// Seconds without look input before the swing back while a real mouse looks round (the finger's wait is
   /// `AutoResetTimeout`): a mouse held still is still the player's hand on the view.
   static constexpr float kMouseHoldTimeout = 3;
-  static constexpr float kSwingLanded = 0.1f;       ///< Radians from the goal at which a swing is done.
+  static constexpr float kSwingLanded = 0.1f;  ///< Radians from the goal at which a swing is done.
   /// Backward share of the move stick (of its direction) from which the hero counts as walking towards the view.
   static constexpr float kTowardsViewShare = 0.1f;
   /// Height the view keeps above the water surface while the hero swims at it (m).
@@ -35,17 +34,20 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kHeadRoom = 0.6f;
   /// Metres of line behind the look-at point that a climbed view is tried with: room enough to clear the head.
   static constexpr float kClimbReach = 1.1f;
-  static constexpr float kClimbStep = 4 * kDeg2Rad;      ///< Radians between the tilts tried for a climb.
-  static constexpr float kClimbRise = 120 * kDeg2Rad;    ///< Radians per second the view may climb.
-  static constexpr int kClimbRefinements = 3;             ///< Halvings of a step that place the climb's goal.
-  static constexpr float kClimbSettle = 0.35f;           ///< Seconds the view takes to come down once there is room.
-  static constexpr float kClimbBlend = 12 * kDeg2Rad;    ///< Radians of climb over which the longer line takes over.
-  static constexpr float kClimbHysteresis = 0.08f;       ///< Metres of room beyond `kHeadRoom` a lower tilt must give.
+  static constexpr float kClimbStep = 4 * kDeg2Rad;    ///< Radians between the tilts tried for a climb.
+  static constexpr float kClimbRise = 120 * kDeg2Rad;  ///< Radians per second the view may climb.
+  static constexpr int kClimbRefinements = 3;          ///< Halvings of a step that place the climb's goal.
+  static constexpr float kClimbSettle = 0.35f;         ///< Seconds the view takes to come down once there is room.
+  static constexpr float kClimbBlend = 12 * kDeg2Rad;  ///< Radians of climb over which the longer line takes over.
+  static constexpr float kClimbHysteresis = 0.08f;     ///< Metres of room beyond `kHeadRoom` a lower tilt must give.
+  /// Seconds over which an aim press brings a climbed view's sights up to the player's line, and a release lets
+  /// them tilt down again.
+  static constexpr float kAimHoldBlend = 0.1f;
 
   float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
   float AutoResetSpeed = 1;    ///< Speed of the swing back.
   bool AutoReset = true;
-  bool dbgRing = false;  ///< Draws the follow point's dead zone as a red ring (a debug aid).
+  bool dbgRing = false;         ///< Draws the follow point's dead zone as a red ring (a debug aid).
   bool LerpFromLastPos = true;  ///< Activation puts the follow point on the hero.
   bool offsetBool = false;      ///< Use `targetOffset` instead of the parameter "TargetOffset".
   Vec3 targetOffset{0};
@@ -91,8 +93,8 @@ class ThirdPersonCameraMode : public CameraMode {
   /// The player's line tilted `climb` radians further down (no further than the pitch limit allows).
   Vec3 Climbed(const Vec3& direction, float climb) const;
   void UpdateClimb(const Vec3& direction);
-  /// The least tilt in [short_, enough] that `clears`, to a few halvings: `short_` does not clear, `enough` does.
-  static float Refined(float short_, float enough, const std::function<bool(float)>& clears);
+  /// How many steps of `kClimbStep` the player's line `direction` can tilt before the pitch limit.
+  int ClimbSteps(const Vec3& direction) const;
   /// The move stick points back towards the view: the hero turns round and walks at the camera.
   bool WalkingTowardsTheView() const;
   /// A real mouse looks round through the captured cursor: the player's hand is on the view.
@@ -127,6 +129,8 @@ class ThirdPersonCameraMode : public CameraMode {
   float resetTimeout = 0;
   float climb = 0;  ///< Radians the shown view looks further down than the player's line, to clear his head.
   float climbVelocity = 0;
+  float climbGoal = 0;   ///< The climb the last frame's search asked for (radians): the next search starts there.
+  float aimHold = 0;     ///< 1 while he aims: how much of the climb the view looks along his line instead.
   float shownClimb = 0;  ///< The part of `climb` that the pitch limit let the last pose show.
   float currentAutoAimDuration = 0;  ///< Seconds turned for this aim press.
   bool currentAutoAimPerformed = false;

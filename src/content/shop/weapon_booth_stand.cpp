@@ -12,6 +12,7 @@
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/shop/shop_catalogue.h"
+#include "content/templates/view_pass.h"
 #include "content/ui/theme.h"
 #include "content/weapons/weapon_templates.h"
 #include "economy/booth/ammo_shop.h"
@@ -46,10 +47,11 @@ void Slab(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Sr
 }
 
 /// A part of the stand that a hero or a car meets: its look and a box the same size.
-void Solid(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
+SceneObject& Solid(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
   SceneObject& o = bay::Slab(parent, name, at, size, color, "Booth");
   o.layer = layers::kSimpleStaticObject;
   o.Add<BoxCollider>(size, at);
+  return o;
 }
 
 void BuildBoothPanel(WeaponBooth& driver, SceneObject& gamePanel, SceneObject* controls);
@@ -75,8 +77,9 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel, SceneObj
   obstacle.carving = true;
   Slab(booth, "CounterTop", {0, kCounterSize.y / 2, 0}, kCounterSize, palette::Hex(0x6E4B35));
   Solid(booth, "Awning", {0, 2.6f, -0.1f}, {3.6f, 0.08f, 1.3f}, palette::kHeroAccent);
-  Solid(booth, "PostLeft", {-1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal);
-  Solid(booth, "PostRight", {1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal);
+  // The awning's posts are too thin to hide the hero: the following views pass them, as they pass lamp posts.
+  LetFollowViewsPass(Solid(booth, "PostLeft", {-1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal));
+  LetFollowViewsPass(Solid(booth, "PostRight", {1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal));
 
   AmmoShop& rack = booth.Add<AmmoShop>();
   rack.PushStrength = -1;  // slides 1 m along the rack's -x, which the turn below points at the street
