@@ -14,7 +14,9 @@
 
 namespace bay {
 
-void FollowGameSounds(AudioSource& source) {
+namespace {
+
+void FollowSoundChannel(AudioSource& source, bool inGame) {
   SceneObject& owner = source.Owner();
   // The controller drives the first source of its object; a second one would silently stay at full volume.
   if (owner.Get<AudioSource>() != &source) {
@@ -24,8 +26,14 @@ void FollowGameSounds(AudioSource& source) {
   BaseSoundController* controller = owner.Get<BaseSoundController>();
   if (!controller) controller = &owner.Add<BaseSoundController>();
   controller->VolumeEffect = source.volume;
-  controller->IsInGameSound = true;
+  controller->IsInGameSound = inGame;
 }
+
+}  // namespace
+
+void FollowGameSounds(AudioSource& source) { FollowSoundChannel(source, true); }
+
+void FollowSoundVolume(AudioSource& source) { FollowSoundChannel(source, false); }
 
 }  // namespace bay
 

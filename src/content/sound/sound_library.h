@@ -21,6 +21,8 @@ inline constexpr const char* kGameSoundGroup = "Sound";
 /// the hero lies dead. Call it once the source's level is set; a source whose owner sets its volume itself (the
 /// hero's steps, the tank's engine) must not follow, and only the first source of an object can.
 void FollowGameSounds(AudioSource& source);
+/// The same for a screen's sound: its level times the sound volume, heard also while the hero lies dead.
+void FollowSoundVolume(AudioSource& source);
 
 }  // namespace bay
 
