@@ -188,6 +188,39 @@ TEST_F(PlayRuntime, TheSoundVolumeReachesEnginesAndVoicesAndTheyFallSilentWhileT
   }
 }
 
+TEST_F(PlayRuntime, DowntownIsHeardAllOverItsBoxAndTheSeaAndParkFromWhereTheyPlay) {
+  LoadStreets();
+  PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
+  ASSERT_NE(player, nullptr);
+  const CityPlan& plan = SharedCityPlan();
+  // Where the hero stands for each zone: the spawn, inside downtown's box but 40 m from its middle; a few metres into
+  // the park and the beach.
+  const struct {
+    const char* zone;
+    const char* landmark;
+    Vec3 offset;
+  } cases[] = {{"DowntownZone", "PlayerSpawn", {0, 0, 0}}, {"ParkZone", "Park", {3, 0, 0}}, {"SeaZone", "Beach", {3, 0, 0}}};
+  for (const auto& c : cases) {
+    const Landmark* l = plan.FindLandmark(c.landmark);
+    ASSERT_NE(l, nullptr) << c.landmark;
+    player->GetTransform().SetPosition(Vec3(l->position.x, CityPlan::kKerbHeight, l->position.y) + c.offset);
+    Run(6);
+    AmbientSoundPoint* zone = nullptr;
+    for (AmbientSoundPoint* z : SceneObject::FindAllOfType<AmbientSoundPoint>())
+      if (z->Owner().name == c.zone) zone = z;
+    ASSERT_NE(zone, nullptr) << c.zone;
+    EXPECT_TRUE(zone->IsPlaing) << c.zone;
+    AudioSource* source = zone->AmbientPoints.at(0).AudioSource.Get();
+    AudioListener* ears = AudioListener::Current();
+    ASSERT_TRUE(source && ears);
+    // What the host mixes: the source's level, faded by its distance to the listener as far as it is placed.
+    float distance = Distance(ears->GetTransform().Position(), source->GetTransform().Position());
+    float heard = source->volume * Lerp(1.0f, AudioSource::Rolloff(distance, source->minDistance, source->maxDistance),
+                                        Clamp01(source->spatialBlend));
+    EXPECT_GT(heard, 0.03f) << c.zone << " from " << distance << " m";
+  }
+}
+
 TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {
   LoadStreets();
   ASSERT_TRUE(SceneManager::Exists(PerformanceDetecting::kSceneName));

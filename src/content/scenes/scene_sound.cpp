@@ -202,8 +202,11 @@ void BuildAmbientZones(Scene&) {
   (void)sources;
   SceneObject& source = SoundTemplate("AmbientSource", 1, true);
   source.Get<AudioSource>()->minDistance = 5;
-  BaseSoundController& controller = source.Add<BaseSoundController>();
-  controller.IsInGameSound = true;
+  source.Add<BaseSoundController>().IsInGameSound = true;
+  // A box zone is heard all over its box, whose trigger bounds it: a placed source at its centre, reaching only as
+  // far as the zone's authored radius, would be silent a few metres from the middle of the street.
+  SceneObject& boxSource = SoundTemplate("AmbientBoxSource", 0, true);
+  boxSource.Add<BaseSoundController>().IsInGameSound = true;
   const CityPlan& plan = SharedCityPlan();
   SceneObject& zones = SceneObject::Create("AmbientZones");
   for (const Zone& z : kZones) {
@@ -215,7 +218,7 @@ void BuildAmbientZones(Scene&) {
     zone.CurrZoneType = z.type;
     zone.SwitchingDistance = z.radius;
     zone.BoxRect = z.box;
-    zone.AmbiantPointPrefab = source;
+    zone.AmbiantPointPrefab = z.type == AmbientSoundPoint::ZoneType::Box ? boxSource : source;
     zone.AmbientPoints.push_back(
         {.Name = z.clip, .AmbientSound = SharedClip(z.clip), .MaxVolume = z.maxVolume, .MinVolume = z.minVolume});
   }
