@@ -188,7 +188,7 @@ TEST_F(PlayRuntime, TheSoundVolumeReachesEnginesAndVoicesAndTheyFallSilentWhileT
   }
 }
 
-TEST_F(PlayRuntime, DowntownIsHeardAllOverItsBoxAndTheSeaAndParkFromWhereTheyPlay) {
+TEST_F(PlayRuntime, DowntownIsHeardFromTheSpawnInItsBoxAndTheSeaAndParkFromWhereTheyPlay) {
   LoadStreets();
   PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
   ASSERT_NE(player, nullptr);

@@ -122,11 +122,12 @@ struct Zone {
 const Zone kZones[] = {
     {"SeaZone", "Beach", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 70, Vec3(0), "AmbientSea", 0.05f, 0.9f},
     {"ParkZone", "Park", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 45, Vec3(0), "AmbientPark", 0.05f, 0.8f},
+    // A box zone's radius is how far its sources reach from its middle: past every corner of the box.
     {"DowntownZone",
      "PlayerSpawn",
      {40, 0, 0},
      AmbientSoundPoint::ZoneType::Box,
-     0,
+     120,
      {120, 40, 90},
      "AmbientCity",
      0.1f,
@@ -202,11 +203,8 @@ void BuildAmbientZones(Scene&) {
   (void)sources;
   SceneObject& source = SoundTemplate("AmbientSource", 1, true);
   source.Get<AudioSource>()->minDistance = 5;
-  source.Add<BaseSoundController>().IsInGameSound = true;
-  // A box zone is heard all over its box, whose trigger bounds it: a placed source at its centre, reaching only as
-  // far as the zone's authored radius, would be silent a few metres from the middle of the street.
-  SceneObject& boxSource = SoundTemplate("AmbientBoxSource", 0, true);
-  boxSource.Add<BaseSoundController>().IsInGameSound = true;
+  BaseSoundController& controller = source.Add<BaseSoundController>();
+  controller.IsInGameSound = true;
   const CityPlan& plan = SharedCityPlan();
   SceneObject& zones = SceneObject::Create("AmbientZones");
   for (const Zone& z : kZones) {
@@ -218,7 +216,7 @@ void BuildAmbientZones(Scene&) {
     zone.CurrZoneType = z.type;
     zone.SwitchingDistance = z.radius;
     zone.BoxRect = z.box;
-    zone.AmbiantPointPrefab = z.type == AmbientSoundPoint::ZoneType::Box ? boxSource : source;
+    zone.AmbiantPointPrefab = source;
     zone.AmbientPoints.push_back(
         {.Name = z.clip, .AmbientSound = SharedClip(z.clip), .MaxVolume = z.maxVolume, .MinVolume = z.minVolume});
   }
