@@ -49,6 +49,8 @@
 #include "player/managers/player_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_status_npc.h"
+#include "population/smart/npc_senses.h"
+#include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/scene_loader.h"
@@ -155,6 +157,68 @@ TEST_F(PlayRuntime, StreetsCarryEverySoundKindAndTheParkFadesInAroundTheHero) {
   EXPECT_GT(later, 0.005f) << "the park is heard";
   EXPECT_GT(later, quietStart * 2) << "it fades in";
   EXPECT_EQ(holder->transform.Children().size() >= 3, true) << "zone sources sit under the holder";
+}
+
+TEST_F(PlayRuntime, TheSoundVolumeReachesEnginesAndVoicesAndTheyFallSilentWhileTheHeroLiesDead) {
+  LoadStreets();
+  Run(3);
+  struct Kind {
+    const char* what;
+    std::vector<AudioSource*> sources;
+  };
+  std::vector<Kind> kinds = {{"a traffic car's engine", {}}, {"a passer-by's voice", {}}};
+  for (TrafficDriver* d : SceneObject::FindAllOfType<TrafficDriver>())
+    if (AudioSource* s = d->EngineAudioSource.Get()) kinds[0].sources.push_back(s);
+  for (TalkingObject* t : SceneObject::FindAllOfType<TalkingObject>())
+    if (AudioSource* s = t->Owner().Get<AudioSource>()) kinds[1].sources.push_back(s);
+  SoundManager& sound = SoundManager::Instance();
+  const struct {
+    float volume;
+    bool heroDead;
+    float heard;
+  } steps[] = {{0.4f, false, 0.4f}, {0.4f, true, 0}, {0.4f, false, 0.4f}, {1, false, 1}};
+  for (const Kind& k : kinds) ASSERT_FALSE(k.sources.empty()) << k.what << " is in the streets";
+  for (const auto& step : steps) {
+    sound.SetSoundValue(step.volume);
+    sound.SetGameSoundMute(step.heroDead);
+    for (const Kind& k : kinds)
+      for (AudioSource* s : k.sources)
+        EXPECT_NEAR(s->volume, step.heard, 1e-4f) << k.what << " at sound volume " << step.volume
+                                                   << (step.heroDead ? " with the hero dead" : "");
+  }
+}
+
+TEST_F(PlayRuntime, DowntownIsHeardFromTheSpawnInItsBoxAndTheSeaAndParkFromWhereTheyPlay) {
+  LoadStreets();
+  PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
+  ASSERT_NE(player, nullptr);
+  const CityPlan& plan = SharedCityPlan();
+  // Where the hero stands for each zone: the spawn, inside downtown's box but 40 m from its middle; a few metres into
+  // the park and the beach.
+  const struct {
+    const char* zone;
+    const char* landmark;
+    Vec3 offset;
+  } cases[] = {{"DowntownZone", "PlayerSpawn", {0, 0, 0}}, {"ParkZone", "Park", {3, 0, 0}}, {"SeaZone", "Beach", {3, 0, 0}}};
+  for (const auto& c : cases) {
+    const Landmark* l = plan.FindLandmark(c.landmark);
+    ASSERT_NE(l, nullptr) << c.landmark;
+    player->GetTransform().SetPosition(Vec3(l->position.x, CityPlan::kKerbHeight, l->position.y) + c.offset);
+    Run(6);
+    AmbientSoundPoint* zone = nullptr;
+    for (AmbientSoundPoint* z : SceneObject::FindAllOfType<AmbientSoundPoint>())
+      if (z->Owner().name == c.zone) zone = z;
+    ASSERT_NE(zone, nullptr) << c.zone;
+    EXPECT_TRUE(zone->IsPlaing) << c.zone;
+    AudioSource* source = zone->AmbientPoints.at(0).AudioSource.Get();
+    AudioListener* ears = AudioListener::Current();
+    ASSERT_TRUE(source && ears);
+    // What the host mixes: the source's level, faded by its distance to the listener as far as it is placed.
+    float distance = Distance(ears->GetTransform().Position(), source->GetTransform().Position());
+    float heard = source->volume * Lerp(1.0f, AudioSource::Rolloff(distance, source->minDistance, source->maxDistance),
+                                        Clamp01(source->spatialBlend));
+    EXPECT_GT(heard, 0.03f) << c.zone << " from " << distance << " m";
+  }
 }
 
 TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {

@@ -356,7 +356,9 @@ SceneObject& BuildAchievementPopup(SceneObject& gamePanel) {
   view.AchievName = name;
   view.AchievIcon = icon;
   view.Pictures = &AchievementPicture;
-  popup.Add<AudioSource>().mixerGroup = kGameSoundGroup;
+  AudioSource& chime = popup.Add<AudioSource>();
+  chime.mixerGroup = kGameSoundGroup;
+  FollowSoundVolume(chime);
   popup.Add<OnPanelActivate>();
   popup.SetActive(false);
   return popup;

@@ -308,6 +308,7 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
     source.mixerGroup = kGameSoundGroup;
     source.spatialBlend = 0;
     source.playOnEnable = false;
+    FollowGameSounds(source);
     player.StaminaAduioSource = &source;
   }
   // The hero's parts: his weapons, held in a hand, credit him; a shot to his head counts double.

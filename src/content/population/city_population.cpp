@@ -244,7 +244,9 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   links.ModelColliders = {status.MainCollider};
   links.SmartActionType = ActionType::Coward;  // calm people run from a fight
   links.UsingWeapons = &FistsSet();
-  root.Add<AudioSource>().mixerGroup = kGameSoundGroup;
+  AudioSource& voiceSource = root.Add<AudioSource>();
+  voiceSource.mixerGroup = kGameSoundGroup;
+  FollowGameSounds(voiceSource);
   TalkingObject& voice = root.Add<TalkingObject>();
   voice.Phrases = NpcPhrases();
   npc.NPCPhrases = &voice;

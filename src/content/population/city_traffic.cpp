@@ -119,6 +119,7 @@ SceneObject& TrafficDriverTemplate() {
   engine.loop = true;
   engine.maxDistance = 60;
   engine.mixerGroup = kGameSoundGroup;
+  FollowGameSounds(engine);
   driver.EngineAudioSource = &engine;
   return o;
 }
@@ -132,6 +133,7 @@ SceneObject& AutopilotTemplate(const char* name = "PoliceAutopilot") {
   engine.loop = true;
   engine.maxDistance = 80;
   engine.mixerGroup = kGameSoundGroup;
+  FollowGameSounds(engine);
   SceneObject& triggers = SceneObject::CreateTemplate("Triggers", &o);
   autopilot.Triggers = &triggers;
   using Sensor = CollisionTrigger::Sensor;

@@ -127,6 +127,7 @@ BaseControllerNPC& AddSmartBrain(SceneObject& brain) {
   auto& weapons = brain.Add<SmartHumanoidWeaponController>();
   weapons.WeaponAudio = &brain.Add<AudioSource>();
   weapons.WeaponAudio->mixerGroup = kGameSoundGroup;
+  FollowGameSounds(*weapons.WeaponAudio);
   auto& agent = brain.Add<NavMeshAgent>();
   agent.updatePosition = false;
   agent.updateRotation = false;

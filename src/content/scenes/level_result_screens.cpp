@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "content/scenes/scene_sound.h"
+#include "content/sound/sound_library.h"
 #include "content/ui/theme.h"
 #include "hud/game/level_run.h"
 #include "hud/game/ui_game.h"
@@ -40,7 +41,8 @@ SceneObject& ResultPanel(SceneObject& canvas, const char* name, const char* titl
       .face = FontFace::Bold;
   AudioSource& sound = panel.Add<AudioSource>();
   sound.clip = SharedClip(clip);
-  sound.mixerGroup = "Sound";
+  sound.mixerGroup = kGameSoundGroup;
+  FollowSoundVolume(sound);
   panel.SetActive(false);
   return panel;
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/scenes/scene_sound.h"
+#include "content/sound/sound_library.h"
 #include "content/ui/theme.h"
 #include "hud/menus/on_panel_activate.h"
 #include "hud/menus/upgrade_screen.h"
@@ -196,7 +197,8 @@ void LevelUpBanner(SceneObject& gamePanel, LevelManager& levels) {
   t.raycastTarget = false;
   banner.SetActive(false);  // before its closer is added, which would start the countdown at once
   AudioSource& voice = banner.Add<AudioSource>();
-  voice.mixerGroup = "Sound";
+  voice.mixerGroup = kGameSoundGroup;
+  FollowSoundVolume(voice);
   OnPanelActivate& closer = banner.Add<OnPanelActivate>();
   closer.OnPanelEnableClip = SharedClip("LevelUp");
   closer.OnPanelDisableClip = SharedClip("UiBack");

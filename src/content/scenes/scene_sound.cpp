@@ -122,11 +122,12 @@ struct Zone {
 const Zone kZones[] = {
     {"SeaZone", "Beach", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 70, Vec3(0), "AmbientSea", 0.05f, 0.9f},
     {"ParkZone", "Park", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 45, Vec3(0), "AmbientPark", 0.05f, 0.8f},
+    // A box zone's radius is how far its sources reach from its middle: past every corner of the box.
     {"DowntownZone",
      "PlayerSpawn",
      {40, 0, 0},
      AmbientSoundPoint::ZoneType::Box,
-     0,
+     120,
      {120, 40, 90},
      "AmbientCity",
      0.1f,

@@ -7,6 +7,35 @@
 
 #include "content/sound/music.h"
 #include "content/sound/synth.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "runtime/sound/base_sound_controller.h"
+
+namespace bay {
+
+namespace {
+
+void FollowSoundChannel(AudioSource& source, bool inGame) {
+  SceneObject& owner = source.Owner();
+  // The controller drives the first source of its object; a second one would silently stay at full volume.
+  if (owner.Get<AudioSource>() != &source) {
+    Log::Warning("{}: only the first audio source of an object follows the sound volume", owner.name);
+    return;
+  }
+  BaseSoundController* controller = owner.Get<BaseSoundController>();
+  if (!controller) controller = &owner.Add<BaseSoundController>();
+  controller->VolumeEffect = source.volume;
+  controller->IsInGameSound = inGame;
+}
+
+}  // namespace
+
+void FollowGameSounds(AudioSource& source) { FollowSoundChannel(source, true); }
+
+void FollowSoundVolume(AudioSource& source) { FollowSoundChannel(source, false); }
+
+}  // namespace bay
 
 namespace bay::sounds {
 namespace {

@@ -11,9 +11,18 @@
 
 namespace bay {
 
+class AudioSource;
+
 /// The mixer group of everything the world sounds (engines, voices, shots, bangs), which the settings' sound switch
 /// silences; music and the interface have groups of their own.
 inline constexpr const char* kGameSoundGroup = "Sound";
+
+/// Makes a world source follow the game-sound channel: its own level times the settings' sound volume, silent while
+/// the hero lies dead. Call it once the source's level is set; a source whose owner sets its volume itself (the
+/// hero's steps, the tank's engine) must not follow, and only the first source of an object can.
+void FollowGameSounds(AudioSource& source);
+/// The same for a screen's sound: its level times the sound volume, heard also while the hero lies dead.
+void FollowSoundVolume(AudioSource& source);
 
 }  // namespace bay
 

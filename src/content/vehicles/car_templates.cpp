@@ -104,6 +104,7 @@ AudioSource& Source(SceneObject& o, float spatial) {
   source.mixerGroup = kGameSoundGroup;
   source.minDistance = 4;
   source.maxDistance = 120;
+  FollowGameSounds(source);
   return source;
 }
 

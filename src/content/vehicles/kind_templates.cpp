@@ -52,12 +52,14 @@ std::shared_ptr<Material> Paint() {
   return m;
 }
 
-AudioSource& Source(SceneObject& o, float spatial) {
+/// A world source; `followsSoundVolume` off for one whose owner sets its volume itself.
+AudioSource& Source(SceneObject& o, float spatial, bool followsSoundVolume = true) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
   source.mixerGroup = kGameSoundGroup;
   source.minDistance = 4;
   source.maxDistance = 150;
+  if (followsSoundVolume) FollowGameSounds(source);
   return source;
 }
 
@@ -460,6 +462,7 @@ SceneObject& BuildBicycle() {
     rider.cycleSound->clip = pedal;
     rider.cycleSound->loop = true;
     rider.cycleSound->volume = 0.3f;
+    FollowGameSounds(*rider.cycleSound);
     rider.cycleSound->SetEnabled(false);
   }
   c.Add<BikeAnimatorController>();
@@ -733,7 +736,8 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons, const CarKit& da
   driver.SteerTorque = 3;
   driver.EngineTorqueCurve = Curve::Linear(0, 1, 60, 0.4f);
   driver.EngineRunningAudioClip = sounds::Clip("EngineTank");
-  driver.EngineAudioSource = Source(c, 0);
+  // The tank's engine follows the game sounds by itself.
+  driver.EngineAudioSource = Source(c, 0, false);
   // Grey breath of the idling engine, with dark soot puffs in it; the wheels kick up a little dust.
   driver.NormalExhaustGas = TankPuffs("TankExhaust", Vec4(0.72f, 0.72f, 0.72f, 0.5f), 14, 0.32f, 1.8f, 1.8f, -90);
   driver.HeavyExhaustGas = TankPuffs("TankExhaustSoot", Vec4(0.16f, 0.15f, 0.14f, 0.55f), 3, 0.35f, 2.2f, 2.4f, -90);

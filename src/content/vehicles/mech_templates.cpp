@@ -362,6 +362,7 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
   guns.LimitedShotDirections = true;
   AudioSource& gunAudio = g.Add<AudioSource>();
   gunAudio.mixerGroup = kGameSoundGroup;
+  FollowGameSounds(gunAudio);
   guns.audioSource = gunAudio;
   SceneObject& beam = content::BuildBeamTemplate("MechLaserBeam", {.startWidth = 0.12f,
                                                                    .endWidth = 0.06f,
@@ -449,6 +450,7 @@ Controller& MakeController(DrivableMech& mech, const char* name, const char* cam
   engine.mixerGroup = kGameSoundGroup;
   engine.minDistance = 5;
   engine.maxDistance = 120;
+  FollowGameSounds(engine);
   pilot.EngineAudioSource = engine;
   mech.VehicleControllerPrefab = c;
   return pilot;

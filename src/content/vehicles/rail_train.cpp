@@ -201,6 +201,7 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   horn.clip = SharedClip("TrainHorn");
   horn.spatialBlend = 1;
   horn.minDistance = 12;
+  FollowGameSounds(horn);
   specific.audioSource = horn;
 
   auto& manager = hub.Owner().Get<TrainManager>() ? *hub.Owner().Get<TrainManager>() : hub.Owner().Add<TrainManager>();

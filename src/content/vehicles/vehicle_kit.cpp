@@ -76,6 +76,7 @@ void AddWreckFire(SceneObject& wreck, const Vec3& flashAt, const Vec3& burnAt, f
   bang.minDistance = kBangNear;
   bang.maxDistance = kBangFar;
   bang.playOnEnable = true;
+  FollowGameSounds(bang);
 }
 
 ParticleSystem& AddPlume(SceneObject& o, const PlumeShape& p) {
