@@ -210,6 +210,33 @@ TEST_F(PlayMissionsMeta, ARatePopupDueDuringAWalkComesWhenTheKeysRest) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The first card falls due about when a new player comes up to Marco's light and stops to find its ring: it waits
+// while he stands by a job's light, and comes once he is away from it.
+TEST_F(PlayMissionsMeta, ARatePopupDueByAJobsLightWaitsUntilTheHeroIsAwayFromIt) {
+  Boot(false);
+  auto* popup = SceneObject::FindOfType<RateUsPopup>();
+  ASSERT_TRUE(popup && popup->rateUsBG);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  QwestStart* start = nullptr;
+  for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())
+    if (s->Qwest == first && s->Owner().ActiveInHierarchy()) start = s;
+  ASSERT_NE(start, nullptr);
+  const Vec3 cameIn = Hero()->GetTransform().Position();
+  const Vec3 light = start->GetTransform().Position();
+  auto* hero = PlayerInteractionsManager::Instance();
+  hero->TeleportPlayerToPosition(light + Vec3(-6, 0, 0), kQuatIdentity);
+  driver->Step(3);
+  popup->timerCount = RateUsPopup::kFirstShowSeconds + 1;
+  driver->Wait(3);
+  EXPECT_FALSE(popup->rateUsBG->ActiveSelf()) << "not as he comes up to the light";
+  EXPECT_FALSE(DialogManager::Instance().Playing()) << "still short of the ring";
+  hero->TeleportPlayerToPosition(cameIn, kQuatIdentity);
+  EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "away from it, at once";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // Past due when the hero stops where a hint comes up (his walk held it back), the popup would cover the hint and
 // take the tap meant for it: it waits until the hint is tapped away, and comes before the next one.
 TEST_F(PlayMissionsMeta, ARatePopupPastDueWhenAHintComesUpWaitsForTheHint) {

@@ -216,6 +216,18 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   auto* interactions = PlayerInteractionsManager::Instance();
   ASSERT_TRUE(hero && interactions);
   Shot(*driver, "first_wheels_start");
+  // On the map before the job: its own mark shows by its light, and the pickup waiting there, whose mark would
+  // cover it, is not marked yet.
+  driver->Step(3);
+  bool pickupWaits = false;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    pickupWaits |= spot->QwestName == missions::kFirstWheels && spot->Vehicle();
+  ASSERT_TRUE(pickupWaits);
+  auto* carMark = SceneObject::Find("FirstWheelsPickupSpot")->FindDeep("MapMark");
+  ASSERT_NE(carMark, nullptr);
+  EXPECT_FALSE(carMark->ActiveInHierarchy());
+  ASSERT_NE(first->MarkForMiniMap.Get(), nullptr);
+  EXPECT_TRUE(first->MarkForMiniMap->Owner().ActiveInHierarchy() && first->MarkForMiniMap->Drawing());
 
   ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 15));
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
@@ -233,8 +245,6 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   Shot(*driver, "first_wheels_pickup_marked");
   Transform& car = pickup->transform;
   // On the map: the waiting pickup is marked, and the spent light is not.
-  auto* carMark = SceneObject::Find("FirstWheelsPickupSpot")->FindDeep("MapMark");
-  ASSERT_NE(carMark, nullptr);
   EXPECT_TRUE(carMark->ActiveInHierarchy());
   EXPECT_LT(Distance(carMark->transform.Position(), car.Position()), 0.5f);
   ASSERT_NE(first->MarkForMiniMap.Get(), nullptr);

@@ -36,6 +36,7 @@ namespace {
 constexpr int kDialogTaps = 12;         ///< Taps enough for the longest of the jobs' dialogs.
 constexpr float kStandingSpeed = 0.5f;  ///< A car slower than this stands (m/s).
 constexpr float kBrakeSeconds = 6;      ///< Longest the brake is held for a car to stand (s).
+constexpr float kLineTypedSeconds = 2;  ///< Long enough for a line of dialog to type out (s).
 
 /// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
 /// until `done` holds or the time runs out. What comes up over play meanwhile (the timed ad break) is answered as a
@@ -124,6 +125,8 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
   auto atTheDoor = [] { return DialogManager::Instance().Playing(); };
   DriveThrough(driver, *car, route, 11, 60,
                [&] { return atTheDoor() || flat(car->MainRigidbodyPosition(), goal) < 4; });
+  // His line types out letter by letter: the picture waits until it reads.
+  if (atTheDoor()) driver.Wait(kLineTypedSeconds);
   shot("at_the_hospital");
   TapThroughDialogs(driver);
   BrakeToAStand(driver, *car);

@@ -154,6 +154,13 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
     driver.Wait(1);
     getOff();
   }
+  // The harbour's water scooter a moment after setting off from its berth by the slipway (it rides as a two-wheeler).
+  if (board("ScooterBerth", VehicleType::Motorbike, 1.6f)) {
+    Hold(driver, Key::W, 2);
+    shot("scooter_sail");
+    Hold(driver, Key::S, 2);  // to a stop first: off a moving scooter he would not get
+    getOff();
+  }
   // The pilot running for the helicopter's open cabin door, seen over his shoulder: a few steps off, facing it, with
   // the view settled behind him, he takes the offer and is on his way in.
   if (SceneObject* pad = SceneObject::Find("HelicopterSpot", true)) {
@@ -200,6 +207,19 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
       if (!called) std::fprintf(stderr, "tour: the bus's number could not be dialled\n");
       ok = called && ok;
       WaitAnswering(driver, [] { return false; }, 4.5f);
+      // The bus pulls up on the road wherever it finds room, which the view, left as it was, may not face.
+      const Vec3 from = hero->transform.Position();
+      const SceneObject* bus = nullptr;
+      for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>())
+        if (v->Owner().ActiveInHierarchy() && v->Owner().name.find("Bus") != std::string::npos &&
+            (!bus || Distance(v->Owner().transform.Position(), from) < Distance(bus->transform.Position(), from)))
+          bus = &v->Owner();
+      if (bus) {
+        TurnView(driver, bus->transform.Position() - from);
+        driver.Wait(0.5f);
+      } else {
+        std::fprintf(stderr, "tour: no bus came\n");
+      }
       shot("bus_called");
       if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
         Press(driver, Key::F);

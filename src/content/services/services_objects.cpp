@@ -15,6 +15,7 @@
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
 #include "hud/panels/universal_yes_no_panel.h"
+#include "missions/engine/qwest_start.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene.h"
@@ -63,6 +64,17 @@ namespace {
 constexpr int kServicesSortOrder = 150;  ///< Above the HUD's modal question (100), below the ads overlay.
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kReactionSeconds = 0.3f;  ///< Real time before a player answers what he sees come up (s).
+constexpr float kNearAJobsLight = 10;     ///< A hero this close to a job's light is arriving at it (m).
+
+/// Whether the hero stands within reach of a job's light that waits for him.
+bool ArrivingAtAJob(const PlayerInteractionsManager& hero) {
+  const Vec3 at = hero.GetPlayerPosition();
+  for (QwestStart* light : SceneObject::FindAllOfType<QwestStart>())
+    if (light->Qwest && light->Owner().ActiveInHierarchy() &&
+        Distance(light->GetTransform().Position(), at) < kNearAJobsLight)
+      return true;
+  return false;
+}
 
 /// A panel that appears unasked over play frees a captured mouse and holds back the game's keys while it shows.
 void Modal(SceneObject& panel) {
@@ -442,13 +454,16 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // A card that is due waits while the hero drives or walks: it takes the keys, and a key held when it comes up
   // is lost to the game. It waits for a hint on screen too, which would sit under it half hidden, with its own
   // tap taken by the card. It waits while a job runs, so that it never comes between a giver's last line and the
-  // first step of his job, nor in the middle of one, and while a dialog or another screen stands in place of the
-  // play view or a card holds the game's keys (the pay for a finished job, whose button it would cover). It shows
-  // at the first moment the player's hands rest between jobs.
+  // first step of his job, nor in the middle of one, nor as he comes up to a job's light (the first one lies about
+  // a minute's walk from where he comes in, so the first card was due just as he reached it and stopped to find
+  // its ring), and while a dialog or another screen stands in place of the play view or a card holds the game's
+  // keys (the pay for a finished job, whose button it would cover). It shows at the first moment the player's hands
+  // rest between jobs.
   Ref<SceneObject> playView(hudPanel);
   popup.holdBack = [playView, hasPlayView = hudPanel != nullptr] {
     PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
     if (hero && hero->IsDrivingAVehicle()) return true;
+    if (hero && ArrivingAtAJob(*hero)) return true;
     if (TrainingManager* hints = TrainingManager::Instance(); hints && hints->CurrentTraining()) return true;
     if (GameEventManager* jobs = GameEventManager::TryInstance(); jobs && !jobs->ActiveQwests.empty()) return true;
     if (hasPlayView && !(playView && playView->ActiveInHierarchy())) return true;

@@ -27,6 +27,7 @@ constexpr float kSlipLength = 17;        ///< Along the slope (m).
 constexpr float kSlipWidth = 6;
 constexpr float kSlipDrop = 2.8f;        ///< From the quay to its foot, below the surface (m).
 constexpr float kSlipThickness = 0.6f;
+constexpr float kScooterYaw = 105;       ///< The moored scooter's heading (degrees from north).
 
 }  // namespace
 
@@ -88,11 +89,13 @@ void PlaceHarbour(SceneObject& scooterTemplate) {
   r.mesh = Mesh::Create(b.Build());
   r.materials = {Material::Create(Vec4(1), "Slipway")};
 
-  // The scooter waits on the water beside the slipway's lower half, bow out to sea.
+  // The scooter waits on the water beside the slipway's lower half, bow out to sea but turned along the coast: a
+  // rider who sets off has the beach and the city beside him, where straight out he faced the empty water and the
+  // world's edge, and open water ahead, where along the quay he would soon run ashore.
   SceneObject& berth = SceneObject::Create("ScooterBerth", &harbour);
   Vec3 at = glm::mix(top, foot, 0.75f);
   berth.transform.SetPositionAndRotation(Vec3(at.x + kSlipWidth * 0.5f + 1.6f, CityPlan::kSeaLevel + 0.4f, at.z),
-                                         QuatFromEuler(Vec3(0, 180, 0)));
+                                         QuatFromEuler(Vec3(0, kScooterYaw, 0)));
   berth.SetActive(false);
   auto& respawner = berth.Add<ObjectRespawner>();
   respawner.ObjectPrefab = scooterTemplate;

@@ -22,7 +22,13 @@ bool QwestVehicleSpot::Needed() const {
   Qwest* qwest = events ? events->FindQwest(QwestName) : nullptr;
   if (!qwest) return false;
   const auto& available = events->AvailableQwests();
-  return std::find(available.begin(), available.end(), qwest) != available.end() ||
+  return std::find(available.begin(), available.end(), qwest) != available.end() || Running();
+}
+
+bool QwestVehicleSpot::Running() const {
+  GameEventManager* events = GameEventManager::TryInstance();
+  Qwest* qwest = events ? events->FindQwest(QwestName) : nullptr;
+  return qwest &&
          std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), qwest) != events->ActiveQwests.end();
 }
 
@@ -48,7 +54,8 @@ void QwestVehicleSpot::PlaceMapMark() {
   PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
   bool taken = waiting && player && player->IsDrivingAVehicle() && player->LastDrivableVehicle &&
                &player->LastDrivableVehicle->Owner() == waiting;
-  bool show = waiting && !taken;
+  // Before its mission starts the vehicle waits by the mission's own light, whose mark it would cover.
+  bool show = waiting && !taken && Running();
   if (show) mark->GetTransform().SetPosition(waiting->transform.Position());
   if (mark->Owner().ActiveSelf() != show) mark->Owner().SetActive(show);
 }

@@ -1,7 +1,8 @@
 #pragma once
 /// Keeps a mission's vehicle waiting at its spot: while the mission may still be played and its vehicle is gone,
 /// a new one is taken from the pools (so the mission's marks find it) and parked there, out of the player's sight
-/// range unless the scene is just starting. Its map mark sits on the waiting vehicle until the player takes it.
+/// range unless the scene is just starting. Once the mission runs, its map mark sits on the waiting vehicle until the
+/// player takes it.
 
 #include <string>
 
@@ -19,7 +20,7 @@ class QwestVehicleSpot : public Component {
 
   Ref<SceneObject> VehicleTemplate;
   std::string QwestName;  ///< The mission the vehicle belongs to.
-  Ref<MarkForMiniMap> MapMark;  ///< Optional: shown over the waiting vehicle.
+  Ref<MarkForMiniMap> MapMark;  ///< Optional: shown over the waiting vehicle while the mission runs.
 
   SceneObject* Vehicle() const;
 
@@ -28,6 +29,7 @@ class QwestVehicleSpot : public Component {
 
  private:
   bool Needed() const;
+  bool Running() const;  ///< The mission has started and not ended.
   void Park();
   void PlaceMapMark();
 
