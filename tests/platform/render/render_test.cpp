@@ -635,6 +635,38 @@ TEST_F(RenderScene, CamerasDrawByDepthIntoScreenAndTexture) {
   EXPECT_LT(At(image, Vec2(main->WorldToScreenPoint({100, 0, 0}))).g, 200);
 }
 
+// An overlay camera that clears depth and finds nothing to draw may be left out, but not when a later camera
+// draws over the picture on the depth it cleared.
+TEST_F(RenderScene, DepthClearOfAnEmptyCameraHoldsForTheCameraAfterIt) {
+  Camera* main = nullptr;
+  Camera* last = nullptr;
+  build = [&] {
+    main = &MakeCamera({0, 1, -5}, {0, 1, 0});
+    main->cullingMask = 1u << 0;
+    MakeBox({0, 1, 0}, {2, 2, 0.2f}, {0.9f, 0.1f, 0.1f, 1});
+    auto& behind = MakeBox({0, 1, 2}, {3, 3, 0.2f}, {0.1f, 0.1f, 0.9f, 1});
+    behind.Owner().layer = 22;
+    for (int i = 0; i < 2; ++i) {
+      SceneObject& o = SceneObject::Create(i == 0 ? "Overlay" : "Last");
+      o.transform.SetPosition({0, 1, -5});
+      o.transform.LookAt({0, 1, 0});
+      Camera& c = o.Add<Camera>();
+      c.depth = static_cast<float>(i + 1);
+      c.cullingMask = i == 0 ? 1u << 21 : 1u << 22;
+      c.clear = i == 0 ? CameraClear::DepthOnly : CameraClear::Nothing;
+      if (i == 1) last = &c;
+    }
+  };
+  Load();
+  ImageData image = Draw("depth_clear_kept");
+  Vec2 centre = Vec2(main->WorldToScreenPoint({0, 1, 0}));
+  Rgb drawn = At(image, centre);
+  EXPECT_GT(drawn.b, 2 * drawn.r) << "the last camera draws the far wall over the near one";
+  last->SetEnabled(false);
+  drawn = At(Draw(), centre);
+  EXPECT_GT(drawn.r, 2 * drawn.b) << "the empty overlay leaves the main view as it is";
+}
+
 TEST_F(RenderScene, FilterGreysTintsAndFades) {
   Camera* camera = nullptr;
   build = [&] {
