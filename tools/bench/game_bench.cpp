@@ -15,16 +15,17 @@
 namespace bay {
 namespace {
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 /// The game as a player sees it: booted through the app's own code straight into the gameplay scene, drawn at
 /// 1280x720 with its HUD. `load_s` runs from the start of the boot to the end of the first drawn frame; `frame_ms`
-/// is a drawn frame of the hero's view after ten seconds of play, `frame_main_cpu_ms` the main thread's share of it.
-BenchWorkload game("game", {"load_s", "frame_ms", "frame_main_cpu_ms"}, [](BenchReport& report) {
+/// is a drawn frame of the hero's view after ten seconds of play, `frame_main_cpu_ms` the main thread's share of it
+/// and `frame_cpu_ms` the processor time of all the process's threads, the drawing threads included.
+BenchWorkload game("game", {"load_s", "frame_ms", "frame_main_cpu_ms", "frame_cpu_ms"}, [](BenchReport& report) {
   RegisterScenes();
   DriverOptions options;
   options.scene = "Game";
@@ -36,17 +37,19 @@ BenchWorkload game("game", {"load_s", "frame_ms", "frame_main_cpu_ms"}, [](Bench
   glFinish();
   report.Figure("load_s", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   driver.Wait(10);
-  // The main thread's own processor time per frame: on a shared machine the wall time mostly measures how long
-  // the drawing threads wait for a core, this does not.
-  std::vector<double> mainCpu;
+  // Processor time per frame: on a shared machine the wall time mostly measures how long the drawing threads
+  // wait for a core, this does not.
+  std::vector<double> mainCpu, allCpu;
   report.Figure("frame_ms", MedianMs(30, 5, [&] {
-                  double t0 = ThreadCpuMs();
+                  double t0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
                   driver.Step();
                   glFinish();
-                  mainCpu.push_back(ThreadCpuMs() - t0);
+                  mainCpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - t0);
+                  allCpu.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
                 }));
-  std::sort(mainCpu.begin(), mainCpu.end());
+  for (auto* times : {&mainCpu, &allCpu}) std::sort(times->begin(), times->end());
   report.Figure("frame_main_cpu_ms", mainCpu[mainCpu.size() / 2]);
+  report.Figure("frame_cpu_ms", allCpu[allCpu.size() / 2]);
   if (Renderer* renderer = Renderer::Current()) {
     const RenderStats& s = renderer->Stats();
     std::fprintf(stderr, "game: %d draws, %d triangles, %d shadow triangles\n", s.drawCalls, s.triangles,

@@ -39,7 +39,7 @@ class MeshRenderer : public Component {
   Aabb WorldBounds() const;
 
   RenderListSlot listSlot;
-  RenderListSlot batchSlot;  ///< Index of the static batch cell holding it, or -1.
+  RenderListSlot batchSlot;  ///< Index of the (first) static batch cell holding it, or -1.
 };
 
 }  // namespace bay

@@ -657,6 +657,34 @@ std::vector<Vec3> SliceInBand(const std::array<Vec3, 8>& corners, float low, flo
   return points;
 }
 
+/// The first camera drawn on the screen clears all of it, colour and depth, straight on the screen: the screen's
+/// own clear before it would be wasted, a full pass over its pixels.
+bool FirstScreenCameraClearsAll(const std::vector<Camera*>& cameras, IVec2 screen, float scale) {
+  for (const Camera* c : cameras) {
+    if (c->targetTexture) continue;
+    const bool clears = c->clear == CameraClear::Sky || c->clear == CameraClear::SolidColor;
+    const bool direct = c->filter.IsIdentity() && scale >= 1.0f;
+    return clears && direct && c->PixelRect() == glm::ivec4(0, 0, screen.x, screen.y);
+  }
+  return false;
+}
+
+/// A camera that only clears depth and has nothing to draw leaves the picture as it was, unless a later camera on
+/// the same target keeps the depth it would have cleared.
+bool DrawsNothingOver(const Camera& camera, const std::vector<Camera*>& cameras, bool nothingCollected, float scale) {
+  if (!nothingCollected || camera.clear != CameraClear::DepthOnly || !camera.filter.IsIdentity()) return false;
+  if (!camera.targetTexture && scale < 1.0f) return false;
+  bool later = false;
+  for (const Camera* c : cameras) {
+    if (c == &camera) {
+      later = true;
+      continue;
+    }
+    if (later && c->targetTexture == camera.targetTexture && c->clear == CameraClear::Nothing) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Renderer::OnRender() {
@@ -697,15 +725,17 @@ void Renderer::OnRender() {
     if (a->depth != b->depth) return a->depth < b->depth;
     return a->Id().slot < b->Id().slot;
   });
+  QualityLevel q = QualityAt(quality);
+  float scale = Clamp(q.renderScale * renderScale, 0.25f, 1.0f);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screen.x, screen.y);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!FirstScreenCameraClearsAll(cameras, screen, scale)) {
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
-  QualityLevel q = QualityAt(quality);
-  float scale = Clamp(q.renderScale * renderScale, 0.25f, 1.0f);
   const RenderSettings& settings = RenderSettings::Active();
   Light* sun = Light::Sun();
   ViewPass pass(*impl, stats, poseProvider);
@@ -749,6 +779,7 @@ void Renderer::OnRender() {
 
     // What the view draws is gathered first: the shadow map is fitted to the heights of what takes shadows.
     pass.Collect(*camera, Frustum(v.viewProj), false);
+    if (DrawsNothingOver(*camera, cameras, impl->opaque.empty() && impl->transparent.empty(), scale)) continue;
 
     // The sun's shadow map, fitted around the near part of this view.
     if (sun && sun->shadows && q.shadows && camera->shadows && !camera->orthographic) {

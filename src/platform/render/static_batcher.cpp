@@ -17,35 +17,89 @@ StaticBatcher& StaticBatcher::Shared() {
   return batcher;
 }
 
-void StaticBatcher::Add(MeshRenderer& r) {
-  if (r.batchSlot.index >= 0 || !r.DrawnMesh()) return;
-  Vec3 c = r.WorldBounds().Center();
-  std::pair<int, int> key{FloorToInt(c.x / kCellSize), FloorToInt(c.z / kCellSize)};
-  auto it = cellIndex.find(key);
-  int index;
-  if (it == cellIndex.end()) {
-    index = static_cast<int>(cells.size());
+namespace {
+
+std::pair<int, int> CellKeyOf(const Vec3& p, float size) { return {FloorToInt(p.x / size), FloorToInt(p.z / size)}; }
+
+}  // namespace
+
+int StaticBatcher::CellAt(std::pair<int, int> key) {
+  auto [it, added] = cellIndex.try_emplace(key, static_cast<int>(cells.size()));
+  if (added) {
     cells.push_back(std::make_unique<Cell>());
     cells.back()->key = key;
-    cellIndex[key] = index;
-  } else {
-    index = it->second;
   }
-  cells[static_cast<size_t>(index)]->members.push_back(&r);
+  return it->second;
+}
+
+void StaticBatcher::Add(MeshRenderer& r) {
+  if (r.batchSlot.index >= 0 || !r.DrawnMesh()) return;
+  Aabb bounds = r.WorldBounds();
+  if ((bounds.Size().x > kCellSize || bounds.Size().z > kCellSize) &&
+      r.DrawnMesh()->Data().TriangleCount() >= kSpreadTriangles) {
+    Spread(r);
+    if (r.batchSlot.index >= 0) return;
+  }
+  int index = CellAt(CellKeyOf(bounds.Center(), kCellSize));
+  cells[static_cast<size_t>(index)]->members.push_back({&r, nullptr});
   cells[static_cast<size_t>(index)]->dirty = true;
   r.batchSlot.index = index;
 }
 
+void StaticBatcher::Spread(MeshRenderer& r) {
+  const Mesh& mesh = *r.DrawnMesh();
+  const MeshData& d = mesh.Data();
+  if (d.positions.empty()) return;
+  const Mat4& m = r.GetTransform().LocalToWorld();
+  std::vector<Vec3> world(d.positions.size());
+  for (size_t i = 0; i < world.size(); ++i) world[i] = Vec3(m * Vec4(d.positions[i], 1.0f));
+  auto corner = [&](uint32_t k) -> const Vec3& { return world[d.indices[k] < world.size() ? d.indices[k] : 0]; };
+  const size_t subMeshes = static_cast<size_t>(mesh.SubMeshCount());
+  // Ordered by cell, so that cells are made in the same order on every run.
+  std::map<std::pair<int, int>, std::vector<std::vector<uint32_t>>> picks;
+  for (size_t s = 0; s < subMeshes; ++s) {
+    SubMesh sub = mesh.SubMeshAt(static_cast<int>(s));
+    uint32_t end = std::min<uint32_t>(sub.firstIndex + sub.indexCount, static_cast<uint32_t>(d.indices.size()));
+    for (uint32_t k = sub.firstIndex; k + 3 <= end; k += 3) {
+      Vec3 centre = (corner(k) + corner(k + 1) + corner(k + 2)) / 3.0f;
+      auto& lists = picks[CellKeyOf(centre, kCellSize)];
+      if (lists.empty()) lists.resize(subMeshes);
+      lists[s].push_back(k);
+    }
+  }
+  if (picks.empty()) return;
+  std::vector<int>& homes = spread[&r];
+  for (auto& [key, lists] : picks) {
+    int index = CellAt(key);
+    Cell& cell = *cells[static_cast<size_t>(index)];
+    cell.members.push_back({&r, std::make_shared<const std::vector<std::vector<uint32_t>>>(std::move(lists))});
+    cell.dirty = true;
+    homes.push_back(index);
+  }
+  r.batchSlot.index = homes.front();
+}
+
 void StaticBatcher::Remove(MeshRenderer& r) {
   if (r.batchSlot.index < 0) return;
-  Cell& cell = *cells[static_cast<size_t>(r.batchSlot.index)];
-  std::erase(cell.members, &r);
-  cell.dirty = true;
+  std::vector<int> homes{r.batchSlot.index};
+  if (auto it = spread.find(&r); it != spread.end()) {
+    homes = std::move(it->second);
+    spread.erase(it);
+  }
+  for (int index : homes) {
+    Cell& cell = *cells[static_cast<size_t>(index)];
+    std::erase_if(cell.members, [&](const Member& m) { return m.renderer == &r; });
+    cell.dirty = true;
+  }
   r.batchSlot.index = -1;
 }
 
 void StaticBatcher::MarkDirty(MeshRenderer& r) {
-  if (r.batchSlot.index >= 0) cells[static_cast<size_t>(r.batchSlot.index)]->dirty = true;
+  if (r.batchSlot.index < 0) return;
+  if (auto it = spread.find(&r); it != spread.end())
+    for (int index : it->second) cells[static_cast<size_t>(index)]->dirty = true;
+  else
+    cells[static_cast<size_t>(r.batchSlot.index)]->dirty = true;
 }
 
 void StaticBatcher::Update() {
@@ -140,17 +194,29 @@ bool IsFaceted(const MeshData& d) {
   return true;
 }
 
+namespace {
+
+/// The first index of each whole triangle of a sub-mesh.
+void AllTriangles(const MeshData& d, const SubMesh& sub, std::vector<uint32_t>& out) {
+  uint32_t end = std::min<uint32_t>(sub.firstIndex + sub.indexCount, static_cast<uint32_t>(d.indices.size()));
+  for (uint32_t k = sub.firstIndex; k + 3 <= end; k += 3) out.push_back(k);
+}
+
+}  // namespace
+
 void StaticBatcher::Build(Cell& cell) {
   struct Part {
     MeshRenderer* renderer;
     SubMesh sub;
+    const std::vector<uint32_t>* triangles;  ///< Those of a cut-up renderer in this cell; nullptr: all of `sub`.
     std::shared_ptr<Material> material;
     bool caster;
     bool flat;
   };
   std::unordered_map<const Mesh*, bool> faceted;
   std::vector<Part> parts;
-  for (MeshRenderer* r : cell.members) {
+  for (const Member& member : cell.members) {
+    MeshRenderer* r = member.renderer;
     if (!r->DrawnMesh()) continue;
     const Mesh& mesh = *r->DrawnMesh();
     for (int s = 0; s < mesh.SubMeshCount(); ++s) {
@@ -158,11 +224,17 @@ void StaticBatcher::Build(Cell& cell) {
       if (r->materials.empty()) continue;
       const auto& material = r->materials[mi];
       if (!material) continue;
+      const std::vector<uint32_t>* picked = nullptr;
+      if (member.triangles) {
+        if (static_cast<size_t>(s) >= member.triangles->size()) continue;
+        picked = &(*member.triangles)[static_cast<size_t>(s)];
+        if (picked->empty()) continue;
+      }
       auto [it, added] = faceted.try_emplace(&mesh, false);
       if (added) it->second = IsFaceted(mesh.Data());
       bool flat = it->second && !material->texture && material->shading == Shading::Lit;
-      parts.push_back(
-          {r, mesh.SubMeshAt(s), material, r->castShadows && material->castShadows && !material->transparent, flat});
+      parts.push_back({r, mesh.SubMeshAt(s), picked, material,
+                       r->castShadows && material->castShadows && !material->transparent, flat});
     }
   }
   // Casters first, so the shadow pass draws the whole cell in one call; then by material and layer.
@@ -172,21 +244,51 @@ void StaticBatcher::Build(Cell& cell) {
            std::make_tuple(!b.caster, b.material->Id(), b.renderer->Owner().layer, !b.renderer->receiveShadows, b.flat);
   });
 
+  constexpr uint32_t kUnplaced = ~0u;
   std::vector<GpuVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<CasterSpan> spans;
   // Faceted corners are shared by position and colour: a box keeps 8 of its 24.
   std::unordered_map<FlatKey, uint32_t, FlatHash> shared;
   std::vector<uint32_t> remap;
+  std::vector<uint32_t> triangles;
+  std::vector<std::pair<std::pair<int, int>, uint32_t>> byBlock;
   cell.ranges.clear();
   cell.casterIndexCount = 0;
   cell.bounds = Aabb{};
   for (const Part& p : parts) {
     const MeshData& d = p.renderer->DrawnMesh()->Data();
+    const size_t n = d.positions.size();
+    if (n == 0) continue;
     const Mat4& m = p.renderer->GetTransform().LocalToWorld();
     Mat3 nm = glm::transpose(glm::inverse(Mat3(m)));
     int layer = p.renderer->Owner().layer;
     bool receive = p.renderer->receiveShadows;
+    triangles.clear();
+    if (p.triangles)
+      triangles = *p.triangles;
+    else
+      AllTriangles(d, p.sub, triangles);
+    if (triangles.empty()) continue;
+    auto corner = [&](uint32_t k) { return d.indices[k] < n ? d.indices[k] : 0u; };
+    auto worldAt = [&](uint32_t i) { return Vec3(m * Vec4(d.positions[i], 1.0f)); };
+    Aabb partBounds;
+    for (uint32_t t : triangles)
+      for (uint32_t k = t; k < t + 3; ++k) partBounds.Encapsulate(worldAt(corner(k)));
+    // A caster wider than a shadow block is sorted into blocks by its triangles' centres, so the shadow pass can
+    // leave out the parts of it that miss the map; smaller ones go whole to the block under their centre.
+    const bool splitCasts =
+        p.caster && (partBounds.Size().x > kShadowBlockSize || partBounds.Size().z > kShadowBlockSize);
+    byBlock.clear();
+    if (splitCasts) {
+      for (uint32_t t : triangles) {
+        Vec3 centre = (worldAt(corner(t)) + worldAt(corner(t + 1)) + worldAt(corner(t + 2))) / 3.0f;
+        byBlock.push_back({CellKeyOf(centre, kShadowBlockSize), t});
+      }
+      std::stable_sort(byBlock.begin(), byBlock.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (size_t i = 0; i < byBlock.size(); ++i) triangles[i] = byBlock[i].second;
+    }
+
     if (cell.ranges.empty() || cell.ranges.back().material != p.material || cell.ranges.back().layer != layer ||
         cell.ranges.back().receiveShadows != receive || cell.ranges.back().flat != p.flat) {
       cell.ranges.push_back(
@@ -194,41 +296,42 @@ void StaticBatcher::Build(Cell& cell) {
     }
     Range& range = cell.ranges.back();
     const uint32_t firstIndex = static_cast<uint32_t>(indices.size());
-    Aabb partBounds;
-    const size_t n = d.positions.size();
-    // Only the vertices this sub-mesh uses would be tighter; boxes and props use all of theirs.
-    remap.resize(n);
-    for (size_t i = 0; i < n; ++i) {
+    // Only the corners the triangles use become vertices.
+    remap.assign(n, kUnplaced);
+    auto place = [&](uint32_t i) {
+      if (remap[i] != kUnplaced) return remap[i];
       GpuVertex v;
-      v.position = Vec3(m * Vec4(d.positions[i], 1.0f));
+      v.position = worldAt(i);
       v.color = i < d.colors.size() ? PackColor(d.colors[i]) : std::array<uint8_t, 4>{255, 255, 255, 255};
-      partBounds.Encapsulate(v.position);
       if (p.flat) {
         v.normal = kVec3Zero;
         v.uv = Vec2(0);
         auto [it, added] = shared.try_emplace(FlatKey{v.position, v.color}, static_cast<uint32_t>(vertices.size()));
         if (added) vertices.push_back(v);
-        remap[i] = it->second;
-        continue;
+        return remap[i] = it->second;
       }
       v.normal = Normalize(nm * (i < d.normals.size() ? d.normals[i] : kVec3Up));
       v.uv = i < d.uvs.size() ? d.uvs[i] : Vec2(0);
-      remap[i] = static_cast<uint32_t>(vertices.size());
       vertices.push_back(v);
-    }
-    for (uint32_t k = 0; k < p.sub.indexCount; ++k) {
-      uint32_t idx = d.indices[p.sub.firstIndex + k];
-      indices.push_back(remap[idx < n ? idx : 0]);
+      return remap[i] = static_cast<uint32_t>(vertices.size() - 1);
+    };
+    for (size_t t = 0; t < triangles.size(); ++t) {
+      if (splitCasts && (t == 0 || byBlock[t].first != byBlock[t - 1].first))
+        spans.push_back({byBlock[t].first, static_cast<uint32_t>(indices.size()), 0, Aabb{}});
+      for (uint32_t k = triangles[t]; k < triangles[t] + 3; ++k) {
+        uint32_t at = place(corner(k));
+        indices.push_back(at);
+        if (splitCasts) spans.back().bounds.Encapsulate(vertices[at].position);
+      }
+      if (splitCasts) spans.back().count = static_cast<uint32_t>(indices.size()) - spans.back().first;
     }
     range.count = static_cast<uint32_t>(indices.size()) - range.first;
     range.bounds.Encapsulate(partBounds);
     if (p.caster) {
       cell.casterIndexCount = static_cast<uint32_t>(indices.size());
-      Vec3 c = partBounds.Center();
-      spans.push_back({{FloorToInt(c.x / kShadowBlockSize), FloorToInt(c.z / kShadowBlockSize)},
-                       firstIndex,
-                       static_cast<uint32_t>(indices.size()) - firstIndex,
-                       partBounds});
+      if (!splitCasts)
+        spans.push_back({CellKeyOf(partBounds.Center(), kShadowBlockSize), firstIndex,
+                         static_cast<uint32_t>(indices.size()) - firstIndex, partBounds});
     }
     cell.bounds.Encapsulate(range.bounds);
   }

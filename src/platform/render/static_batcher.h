@@ -1,8 +1,11 @@
 #pragma once
 // Platform-private: merges static mesh renderers into one vertex buffer per area, drawn in ranges per material.
+// A large renderer wider than an area (a whole district's walls in one mesh) is cut up by triangle, each triangle going
+// to the area under its centre, so that culling and the shadow map's blocks drop what is out of sight.
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,9 @@ class StaticBatcher {
  public:
   static constexpr float kCellSize = 32;  ///< Side of a batch area (m): small enough to cull, large enough to merge.
   static constexpr float kShadowBlockSize = 8;  ///< Side of a shadow block (m).
+  /// A renderer wider than a cell is cut up from this many triangles: below it, the extra draws of its pieces
+  /// cost more than the triangles that culling would save (a district's kerbs, a few towers).
+  static constexpr size_t kSpreadTriangles = 4096;
 
   struct Range {
     std::shared_ptr<Material> material;
@@ -31,9 +37,15 @@ class StaticBatcher {
     uint32_t first = 0, count = 0;
     Aabb bounds;
   };
+  /// A renderer in a cell: whole, or only the triangles of a wide one that fall in the cell.
+  struct Member {
+    MeshRenderer* renderer = nullptr;
+    /// Per sub-mesh, the first index of each triangle taken; none takes them all.
+    std::shared_ptr<const std::vector<std::vector<uint32_t>>> triangles;
+  };
   struct Cell {
     std::pair<int, int> key;
-    std::vector<MeshRenderer*> members;
+    std::vector<Member> members;
     std::vector<Range> ranges;
     uint32_t casterIndexCount = 0;  ///< Shadow casters come first in the index buffer.
     std::vector<ShadowBlock> shadowBlocks;
@@ -54,9 +66,13 @@ class StaticBatcher {
   const std::vector<std::unique_ptr<Cell>>& Cells() const { return cells; }
 
  private:
+  int CellAt(std::pair<int, int> key);
+  void Spread(MeshRenderer& renderer);
   void Build(Cell& cell);
   std::vector<std::unique_ptr<Cell>> cells;
   std::map<std::pair<int, int>, int> cellIndex;
+  /// The cells holding each cut-up renderer; looked up only, never walked.
+  std::unordered_map<const MeshRenderer*, std::vector<int>> spread;
 };
 
 }  // namespace bay

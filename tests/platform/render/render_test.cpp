@@ -23,6 +23,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/static_batcher.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/window.h"
 
@@ -482,6 +483,82 @@ TEST_F(RenderScene, StaticBoxesMergeIntoFewDraws) {
   EXPECT_NE(before.b, after.b);
 }
 
+// A row of 400 posts over 400 m built as one mesh, as the city builds a district's walls.
+TEST_F(RenderScene, WideStaticMeshIsCutIntoCellsAndKeepsEveryTriangle) {
+  Camera* camera = nullptr;
+  MeshRenderer* row = nullptr;
+  MeshData posts;
+  for (int i = 0; i < 400; ++i) {
+    MeshData post = bay::MakeBox({0.3f, 1.5f + 0.5f * static_cast<float>(i % 3), 0.3f});
+    uint32_t base = static_cast<uint32_t>(posts.positions.size());
+    for (Vec3 p : post.positions) posts.positions.push_back(p + Vec3(static_cast<float>(i) - 200, 1, 3));
+    posts.normals.insert(posts.normals.end(), post.normals.begin(), post.normals.end());
+    for (uint32_t k : post.indices) posts.indices.push_back(base + k);
+  }
+  const uint32_t total = static_cast<uint32_t>(posts.indices.size());
+  ASSERT_GE(total / 3, StaticBatcher::kSpreadTriangles);
+  auto material = Material::Create({0.8f, 0.5f, 0.2f, 1});
+  build = [&] {
+    camera = &MakeCamera({0, 2, -4}, {8, 1, 3});
+    MakeSun({50, 30, 0});
+    MakeBox({0, -0.05f, 0}, {440, 0.1f, 40}, {0.6f, 0.6f, 0.6f, 1}, true);
+    SceneObject& o = SceneObject::Create("Posts");
+    row = &o.Add<MeshRenderer>();
+    row->mesh = Mesh::Create(posts);
+    row->SetMaterial(material);
+    row->isStatic = true;
+  };
+  Load();
+  ImageData batched = Draw("static_cut_up");
+  // Every triangle lands in exactly one cell, inside the bounds of its range, and the casters' blocks hold them all.
+  uint32_t kept = 0;
+  int cellsHolding = 0;
+  Aabb around;
+  for (const auto& cell : StaticBatcher::Shared().Cells()) {
+    bool holds = false;
+    for (const StaticBatcher::Range& r : cell->ranges) {
+      if (r.material != material) continue;
+      kept += r.count;
+      holds = true;
+      around.Encapsulate(r.bounds);
+      EXPECT_LE(r.bounds.Size().x, StaticBatcher::kCellSize + 1.0f);
+    }
+    cellsHolding += holds;
+    uint32_t blocked = 0;
+    for (const StaticBatcher::ShadowBlock& b : cell->shadowBlocks) blocked += b.count;
+    EXPECT_EQ(blocked, cell->casterIndexCount);
+  }
+  EXPECT_EQ(kept, total);
+  EXPECT_GE(cellsHolding, 12);
+  EXPECT_NEAR(around.min.x, -200.15f, 0.01f);
+  EXPECT_NEAR(around.max.x, 199.15f, 0.01f);
+  // The half of the row behind the camera is not drawn, nor cast into the shadow map fitted before it.
+  const RenderStats cut = renderer.Stats();
+  EXPECT_LT(cut.triangles, static_cast<int>(total / 3) * 2 / 3);
+  EXPECT_LT(cut.shadowTriangles, static_cast<int>(total / 3) / 3);
+
+  // Drawn as a plain renderer, the picture is the same.
+  row->SetEnabled(false);
+  row->isStatic = false;
+  row->SetEnabled(true);
+  ImageData single = Draw();
+  int differing = 0;
+  for (size_t i = 0; i < batched.pixels.size(); i += 4)
+    if (std::abs(batched.pixels[i] - single.pixels[i]) > 8 ||
+        std::abs(batched.pixels[i + 1] - single.pixels[i + 1]) > 8)
+      ++differing;
+  EXPECT_LT(differing, kWidth * kHeight / 200);
+  // Made static again and then switched off, it leaves every cell it was cut into.
+  row->SetEnabled(false);
+  row->isStatic = true;
+  row->SetEnabled(true);
+  Draw();
+  row->SetEnabled(false);
+  Draw();
+  for (const auto& cell : StaticBatcher::Shared().Cells())
+    for (const StaticBatcher::Range& r : cell->ranges) EXPECT_NE(r.material, material);
+}
+
 TEST_F(RenderScene, FogAndSkySettingsBelongToTheScene) {
   Camera* camera = nullptr;
   build = [&] {
@@ -556,6 +633,38 @@ TEST_F(RenderScene, CamerasDrawByDepthIntoScreenAndTexture) {
   EXPECT_LT(edge.g, 80);
   // The marker itself is not in the main view.
   EXPECT_LT(At(image, Vec2(main->WorldToScreenPoint({100, 0, 0}))).g, 200);
+}
+
+// An overlay camera that clears depth and finds nothing to draw may be left out, but not when a later camera
+// draws over the picture on the depth it cleared.
+TEST_F(RenderScene, DepthClearOfAnEmptyCameraHoldsForTheCameraAfterIt) {
+  Camera* main = nullptr;
+  Camera* last = nullptr;
+  build = [&] {
+    main = &MakeCamera({0, 1, -5}, {0, 1, 0});
+    main->cullingMask = 1u << 0;
+    MakeBox({0, 1, 0}, {2, 2, 0.2f}, {0.9f, 0.1f, 0.1f, 1});
+    auto& behind = MakeBox({0, 1, 2}, {3, 3, 0.2f}, {0.1f, 0.1f, 0.9f, 1});
+    behind.Owner().layer = 22;
+    for (int i = 0; i < 2; ++i) {
+      SceneObject& o = SceneObject::Create(i == 0 ? "Overlay" : "Last");
+      o.transform.SetPosition({0, 1, -5});
+      o.transform.LookAt({0, 1, 0});
+      Camera& c = o.Add<Camera>();
+      c.depth = static_cast<float>(i + 1);
+      c.cullingMask = i == 0 ? 1u << 21 : 1u << 22;
+      c.clear = i == 0 ? CameraClear::DepthOnly : CameraClear::Nothing;
+      if (i == 1) last = &c;
+    }
+  };
+  Load();
+  ImageData image = Draw("depth_clear_kept");
+  Vec2 centre = Vec2(main->WorldToScreenPoint({0, 1, 0}));
+  Rgb drawn = At(image, centre);
+  EXPECT_GT(drawn.b, 2 * drawn.r) << "the last camera draws the far wall over the near one";
+  last->SetEnabled(false);
+  drawn = At(Draw(), centre);
+  EXPECT_GT(drawn.r, 2 * drawn.b) << "the empty overlay leaves the main view as it is";
 }
 
 TEST_F(RenderScene, FilterGreysTintsAndFades) {
