@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "../platform/ui/ui_fixture.h"
 #include "camera_input/collision/camera_collision.h"
@@ -198,6 +199,81 @@ TEST_F(CameraRig, PitchStopsAtItsLimits) {
   Drag({1400, 1000}, {0, -40}, 24);
   Drag({1400, 1000}, {0, -40}, 24);
   EXPECT_NEAR(PitchDown(), 80, 0.5f);
+  ExpectFinitePose();
+}
+
+// The held mouse turns the view by how far it went and by nothing else: not by how its motion was cut into
+// events and frames, not stopped by a held fire button (the pinned cursor rests on the look pad), and not thrown
+// by an event with no motion in it or by motion the free cursor made before the hold came back; and while a panel
+// frees the cursor the view stays where the mouse left it.
+TEST_F(CameraRig, TheHeldMouseTurnsTheViewByItsMotionAloneWhateverTheFramesOrTheClicks) {
+  const float kMotion = 240;  // px to the right: the view turns right
+  struct Case {
+    const char* what;
+    std::vector<float> frameTimes;  // one frame each, the motion spread evenly over them
+    int eventsPerFrame;
+    enum Extra { None, FireHeld, StillEventFarAway, FreeMotionAsTheHoldReturns } extra;
+  };
+  const Case cases[] = {
+      {"one event in one frame at 60 fps", {1 / 60.0f}, 1, Case::None},
+      {"twenty events in one frame", {1 / 60.0f}, 20, Case::None},
+      {"five events a frame at 20 fps", {0.05f, 0.05f, 0.05f, 0.05f}, 5, Case::None},
+      {"one event a frame at uneven rates", {1 / 15.0f, 1 / 90.0f, 0.3f, 1 / 60.0f, 1 / 25.0f, 1 / 120.0f}, 1,
+       Case::None},
+      {"with the fire button held", {1 / 60.0f, 1 / 60.0f, 1 / 60.0f}, 2, Case::FireHeld},
+      {"after an event without motion far from the centre", {1 / 60.0f, 1 / 60.0f}, 1, Case::StillEventFarAway},
+      {"after the free cursor moved in the frame the hold came back", {1 / 60.0f}, 1,
+       Case::FreeMotionAsTheHoldReturns},
+  };
+  auto move = [&](Vec2 delta, Vec2 position) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseMove;
+    e.delta = delta;
+    e.position = position;
+    input.Inject(e);
+  };
+  const Vec2 centre(960, 540);
+  Frame(70);  // past the activation hold behind the hero
+  ASSERT_TRUE(input.CursorCaptured());
+  float reference = 0;
+  for (const Case& c : cases) {
+    const float before = Yaw();
+    if (c.extra == Case::FireHeld) {
+      input.InjectMouse(InputEvent::Kind::MouseDown, centre);
+      Frame();
+      EXPECT_FALSE(look->Dragging()) << c.what << ": the held cursor's press leaves the pad to the mouse";
+    }
+    if (c.extra == Case::StillEventFarAway) {
+      move(Vec2(0), {1900, 20});
+      Frame();
+    }
+    if (c.extra == Case::FreeMotionAsTheHoldReturns) {
+      input.AddCursorNeed();
+      Frame(5);
+      move({300, -200}, centre + Vec2(300, -200));
+      input.RemoveCursorNeed();
+      Frame();
+
+    }
+    const int events = static_cast<int>(c.frameTimes.size()) * c.eventsPerFrame;
+    for (float dt : c.frameTimes) {
+      for (int i = 0; i < c.eventsPerFrame; ++i) move({kMotion / static_cast<float>(events), 0}, centre);
+      engine.Frame(dt);
+    }
+    const float turned = Math::WrapPi(Yaw() - before);
+    if (c.extra == Case::FireHeld) {
+      input.InjectMouse(InputEvent::Kind::MouseUp, centre);
+      Frame();
+    }
+    if (reference == 0) {
+      reference = turned;
+      const float degreesPerPixel = reference * kRad2Deg / kMotion;
+      EXPECT_GT(degreesPerPixel, 0.1f) << "a desktop hand's turn";
+      EXPECT_LT(degreesPerPixel, 0.2f) << "a desktop hand's turn";
+      continue;
+    }
+    EXPECT_NEAR(turned, reference, 0.01f * reference) << c.what;
+  }
   ExpectFinitePose();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "play/play_support.h"
+#include "camera_input/touch/touch_widgets.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
@@ -103,7 +104,9 @@ enum class Looker { Mouse, Finger };
 /// the view a frame late comes out short.
 Vec2 LookTurn(GameDriver& driver, Vec2 turn, Looker by) {
   const IVec2 screen = Camera::ScreenSize();
-  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+  // A finger turns the view by its share of the screen, the mouse by its own scale, whatever the window's size.
+  const float pixelsPerRadian = by == Looker::Finger ? static_cast<float>(std::max(screen.x, screen.y)) / 8
+                                                     : 1 / (TouchPad::kMouseSensitivity * 8);
   constexpr int kFrames = 10;
   Vec2 finger{screen.x * 0.62f, screen.y * 0.55f};  // on the look pad, clear of the buttons
   if (by == Looker::Finger) {

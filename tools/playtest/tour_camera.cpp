@@ -146,7 +146,7 @@ bool PlaytestRunner::RunCameraCity(const std::string& dir) {
   for (int i = 0; i < 10; ++i) {
     InputEvent look;
     look.kind = InputEvent::Kind::MouseMove;
-    look.delta = Vec2(-8, 0);
+    look.delta = Vec2(-20, 0);  // 200 px in all: half a radian at the mouse's scale
     driver.App().GetInput()->Inject(look);
     driver.Step();
   }

@@ -230,6 +230,10 @@ void TouchPad::OnDisable() {
 }
 
 void TouchPad::OnPointerDown(PointerEvent& e) {
+  // A held cursor rests on the pad at the centre of the screen: its buttons aim and fire, and a press there must
+  // not pin the look to a pointer that never moves.
+  if (const Input* in = Input::Current(); MouseLook && e.pointerId == kMousePointerId && in && in->CursorCaptured())
+    return;
   pointerData = &e;
   dragging = true;
   lastInput = e.position;
@@ -252,7 +256,8 @@ void TouchPad::OnFrame() {
     return;
   }
   Input* in = Input::Current();
-  if (MouseLook && in && in->CursorCaptured()) Write(in->MouseDelta() / maxScreenSide * Sensitivity);
+  // A freed cursor looks nowhere: the last motion must not go on turning the view behind a panel.
+  if (MouseLook) Write(in && in->CursorCaptured() ? in->LookDelta() * MouseSensitivity : Vec2(0));
 }
 
 Vec2 TouchPad::GetInputPosition() {

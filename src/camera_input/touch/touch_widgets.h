@@ -110,6 +110,11 @@ class TouchPad : public Component, public PointerHandler {
   ControlStyle ControlType = ControlStyle::Look;
   std::string HorizontalAxisName = "Horizontal", VerticalAxisName = "Vertical";
   bool MouseLook = true;  ///< The captured mouse drives the pad too.
+  /// Axis value per pixel of the captured mouse, whatever the window's size. A finger's share of the screen would
+  /// turn the view far more than a desktop hand expects of the same motion: at 1/3200 a pixel turns the on-foot
+  /// view about 0.14 degrees across and 0.09 up or down, a full turn some 2500 pixels.
+  float MouseSensitivity = kMouseSensitivity;
+  static constexpr float kMouseSensitivity = 1.0f / 3200;
 
   void OnEnable();
   void OnDisable();

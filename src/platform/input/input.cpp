@@ -202,7 +202,7 @@ void Input::BeginFrame() {
   repeated.fill(false);
   mousePressed.fill(false);
   mouseReleased.fill(false);
-  mouseDelta = wheel = Vec2{0};
+  mouseDelta = lookDelta = wheel = Vec2{0};
   mouseMovedThisFrame = false;
   typed.clear();
   // Fingers that ended last frame leave now; the rest start the frame stationary.
@@ -277,6 +277,8 @@ void Input::Apply(const InputEvent& e) {
         mouseDelta += e.delta;
       else
         mouseDelta += e.position - mousePosition;
+      // Only the window's relative mode reports how far a held cursor went; a position says nothing then.
+      if (captureApplied) lookDelta += e.delta;
       // A captured cursor stays at the centre of the screen, where mouse-look aims.
       mousePosition = CursorCaptured() ? Vec2{screenSize} * 0.5f : e.position;
       mouseMovedThisFrame = true;

@@ -106,6 +106,9 @@ class Input : public EngineModule {
   Vec2 MousePosition() const { return mousePosition; }
   /// Motion this frame (px), also while the cursor is captured.
   Vec2 MouseDelta() const { return mouseDelta; }
+  /// Relative motion this frame (px) that came while the cursor was held: what mouse-look turns by. Motion of a
+  /// free cursor, made before the hold took effect, and the jumps of a cursor put back are not in it.
+  Vec2 LookDelta() const { return lookDelta; }
   Vec2 MouseWheel() const { return wheel; }  ///< Steps this frame; +y away from the user.
   bool GetMouseButton(MouseButton b) const { return mouseHeld[static_cast<int>(b)]; }
   bool GetMouseButtonDown(MouseButton b) const { return mousePressed[static_cast<int>(b)]; }
@@ -173,7 +176,7 @@ class Input : public EngineModule {
   std::vector<InputEvent> deferred;  ///< Finger lifts that came in the frame the finger landed.
   std::array<bool, kKeyCount> held{}, pressed{}, released{}, repeated{};
   std::array<bool, 3> mouseHeld{}, mousePressed{}, mouseReleased{};
-  Vec2 mousePosition{0}, mouseDelta{0}, wheel{0};
+  Vec2 mousePosition{0}, mouseDelta{0}, lookDelta{0}, wheel{0};
   bool mouseSeen = false;
   bool mouseMovedThisFrame = false;
   std::string typed;

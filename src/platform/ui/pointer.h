@@ -10,6 +10,8 @@ namespace bay {
 
 class SceneObject;
 
+constexpr int kMousePointerId = -1;  ///< `PointerEvent::pointerId` of the mouse.
+
 /// What a pointer is doing, as the handler receives it. The record of a finger or the mouse stays the same object
 /// while the pointer is down, so a handler may keep a pointer to it and read it later (until the release).
 struct PointerEvent {

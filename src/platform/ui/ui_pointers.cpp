@@ -13,7 +13,7 @@
 namespace bay {
 namespace {
 
-constexpr int kMousePointer = -1;
+constexpr int kMousePointer = kMousePointerId;
 constexpr int kKeyPointerBase = -100;
 
 template <class Fn>
