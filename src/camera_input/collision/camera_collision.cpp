@@ -149,9 +149,9 @@ float CameraCollision::KeepOutOfTheSolid(float before, float eased) const {
   const float shortOfIt = std::max(solidDistance - ViewCollision::kWallClearance, 0.0f);
   if (eased <= shortOfIt) return eased;
   // ...and an eye behind a solid that drives across the line eases in only as far as the gap behind it, where it
-  // waits for the way to clear.
-  const float behindIt = passingFarFace + ViewCollision::kWallClearance;
-  if (solidPassing && before >= behindIt) return std::max(eased, behindIt);
+  // waits for the way to clear. The line turns as the look-at point moves, so the face it was held at may now lie
+  // a hair further out: an eye that was anywhere behind the face still counts as behind it.
+  if (solidPassing && before >= passingFarFace) return std::max(eased, passingFarFace + ViewCollision::kWallClearance);
   return shortOfIt;
 }
 
