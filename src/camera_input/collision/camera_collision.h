@@ -72,10 +72,6 @@ class CameraCollision : public Component {
   Config* GetConfig() const { return config.Get(); }
   /// How far behind the probe's start the last `ProcessCollision` met a solid (m); infinity when it met none.
   float SolidDistance() const { return solidDistance; }
-  /// How far behind the probe's start the line leaves that solid when it is passing across the view (m): the eye
-  /// may stand behind it from there on. Infinity when the solid stands still, or reaches past the wanted distance.
-  float PassingSolidFarFace() const { return passingFarFace; }
-  bool SolidIsPassing() const { return solidPassing; }
 
  private:
   friend class EyeClearance;
@@ -92,7 +88,9 @@ class CameraCollision : public Component {
   float KeepOutOfTheSolid(float before, float eased) const;
 
   float solidDistance = Physics::kInfinity;
-  bool solidPassing = false;
+  bool solidPassing = false;  ///< Whether that solid is passing across the view.
+  /// How far behind the probe's start the line leaves a passing solid (m); infinity when it reaches past the wanted
+  /// distance.
   float passingFarFace = Physics::kInfinity;
 };
 

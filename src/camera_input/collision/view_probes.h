@@ -42,7 +42,7 @@ class ViewCollision {
   /// close-up near clip plane reach about 0.12 m from the eye at the widest view the sets use.
   static constexpr float kWallClearance = 0.15f;
   /// Metres per second from which a body counts as passing across the view (a car driving by) rather than standing
-  /// in it: a stride or two of a sprinter, well below a car in traffic.
+  /// in it: well below a car's pace in traffic, above a parked one that is nudged or rocks.
   static constexpr float kPassingSpeed = 3;
 
   explicit ViewCollision(Config* c) : config(c) {}
