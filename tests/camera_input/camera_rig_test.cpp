@@ -21,6 +21,7 @@
 #include "platform/input/virtual_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "runtime/hub/game_manager.h"
@@ -345,6 +346,43 @@ TEST_F(CameraRig, TheEyeNeverStandsInsideABuildingBehindTheHero) {
   SceneObject::DestroyImmediate(building);
   Frame(120);
   EXPECT_LT(Cam().transform.Position().z, -1.5f) << "back out once the building is gone";
+}
+
+// A car crossing the line behind him eases the eye in only as far as the gap behind it, and back out after it;
+// the same car standing there has the eye in front of it, as a wall does.
+TEST_F(CameraRig, ACarCrossingBehindHimHoldsTheEyeBehindItAndOneStandingThereBeforeIt) {
+  constexpr float kBack = -1.35f, kFront = -0.75f;  // z of the car's faces towards the eye and towards him
+  // m the eye's distance may change from one frame to the next: the built-in set returns 40% of the way a step.
+  constexpr float kMostPerFrame = 0.25f;
+  for (float speed : {0.0f, 10.0f}) {
+    SCOPED_TRACE(speed);
+    Frame(60);
+    ASSERT_LT(Cam().transform.Position().z, kBack - 0.3f) << "behind where the car comes";
+    SceneObject& car = SceneObject::Create("Car");
+    car.transform.SetPosition({speed > 0 ? -6.0f : 0.0f, 1.5f, (kBack + kFront) / 2});
+    Rigidbody& body = car.Add<Rigidbody>(1200.0f);
+    car.Add<BoxCollider>(Vec3(3, 4, kFront - kBack));
+    body.SetUseGravity(false);
+    body.SetVelocity({speed, 0, 0});
+    float last = Distance(Cam().transform.Position(), mode->CameraTargetPoint()), most = 0;
+    float farthestIn = -1e9f;
+    for (int frame = 0; frame < 72; ++frame) {
+      Frame();
+      const Vec3 eye = Cam().transform.Position();
+      const float d = Distance(eye, mode->CameraTargetPoint());
+      most = std::max(most, std::fabs(d - last));
+      last = d;
+      farthestIn = std::max(farthestIn, eye.z);
+    }
+    if (speed > 0) {
+      EXPECT_LT(most, kMostPerFrame);
+      EXPECT_LT(farthestIn, kBack - 0.1f) << "behind it all the way";
+    } else {
+      EXPECT_GT(Cam().transform.Position().z, kFront + 0.1f) << "in front of it";
+    }
+    SceneObject::DestroyImmediate(car);
+    Frame(120);
+  }
 }
 
 // However near the wall behind him, and from the frame it stands there, the eye keeps to this side of its face

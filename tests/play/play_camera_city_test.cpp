@@ -433,32 +433,38 @@ TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn)
     Vec3 to = Normalize(t.transform.Position() + aims->TargetLocalOffset() - cam.Position());
     return std::acos(std::clamp(Dot(cam.Forward(), to), -1.0f, 1.0f));
   };
+  auto calm = [](HumanoidStatusNPC& n) {
+    const BaseNPC* shell = n.Shell.Get();
+    // One of the walkers it was measured with: by one standing at a bench the view closed on him without auto-aim.
+    return n.Owner().ActiveInHierarchy() && !n.Dead && n.faction == Faction::Civilian && shell &&
+           shell->CurrentControllerType() != NPCControllerType::Smart && !play::StandsAtABench(n);
+  };
   auto tryOnce = [&](bool autoAim, float& before, float& after) -> bool {
     aims->UseAutoAim = autoAim;
     for (int tries = 0; tries < 20; ++tries) {
       // A calm one: those who heard the last try's shots run for their lives and would not stay under the crosshair.
       HumanoidStatusNPC* npc = nullptr;
-      for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
-        const BaseNPC* shell = n->Shell.Get();
-        // One of the walkers it was measured with: by one standing at a bench the view closed on him without auto-aim.
-        if (n->Owner().ActiveInHierarchy() && !n->Dead && n->faction == Faction::Civilian && shell &&
-            shell->CurrentControllerType() != NPCControllerType::Smart && !play::StandsAtABench(*n))
-          npc = n;
-      }
+      for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>())
+        if (calm(*n)) npc = n;
       if (!npc) {
         driver->Wait(0.5f);
         continue;
       }
+      // He is stopped where he walks, on open pavement, with the brain of one who stands: a walker may turn off
+      // from under the crosshair while the aim search comes round, whichever way the street's chance sends him.
+      Ref<HumanoidStatusNPC> him(npc);
+      if (!npc->Shell->ChangeController(NPCControllerType::Simple)) continue;
+      driver->Wait(0.5f);
+      if (!him || !calm(*him)) continue;
       Vec3 v = npc->GetTransform().Position();
       Vec3 d = Normalize(Vec3(v.x - hero.transform.Position().x, 0, v.z - hero.transform.Position().z));
       PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(v - d * 6.0f + Vec3(0, 0.3f, 0),
                                                                       LookRotation(d, kVec3Up));
       driver->Step(3);
-      // The crosshair on his side, a little off the middle of him, kept there as he walks until the aim search
-      // (twice a second) has found him. The press comes just after a search has found him (the last finding is
-      // cleared to see it), so the next search comes after the turn: one in the middle of it may find that he has
-      // walked out from under the crosshair, and end the turn there.
-      Ref<HumanoidStatusNPC> him(npc);
+      // The crosshair on his side, a little off the middle of him, kept there until the aim search (twice a
+      // second) has found him. The press comes just after a search has found him (the last finding is cleared to
+      // see it), so the next search comes after the turn: one in the middle of it that found the crosshair moved
+      // off him would end the turn there.
       SceneObject* target = nullptr;
       for (int look = 0; look < 4 && him && !target; ++look) {
         play::AimAt(*driver, him->GetTransform().Position() + Vec3(0, 1.1f, 0) + hero.transform.Right() * 0.2f);

@@ -14,6 +14,8 @@
 #include "content/scenes/city_scene.h"
 #include "platform/animation/skeleton.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
@@ -259,6 +261,45 @@ TEST_F(PlayCameraWalls, SprintingDownTheStreetPastPostsAndCornersTheViewNeverJum
   }
   driver.SetKey(Key::W, false);
   EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m at " << where;
+  EXPECT_EQ(faults, 0) << first;
+}
+
+// A car drives across behind him, between the view and his back: the view eases in behind it and out again once
+// it has gone by, neither leaping in front of it nor back out after it, and the eye is never inside it.
+TEST_F(PlayCameraWalls, ACarDrivingAcrossBetweenTheViewAndTheHeroEasesTheViewInBehindIt) {
+  constexpr float kMostIn = 0.35f;  // m the eye may come in towards the look-at point in a frame
+  constexpr float kSpeed = 10;      // m/s across the line
+  constexpr float kShare = 0.55f;   // of the way from the look-at point to the eye, where the car crosses
+  CameraManager* rig = CameraManager::Instance();
+  driver.Wait(1.5f);
+  play::TapAwayWhatHoldsTheGame(driver);
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  Rigidbody* body = car->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  const Vec3 look = rig->GetCurrentCameraMode()->CameraTargetPoint(), eye = rig->Camera().transform.Position();
+  Vec3 back = eye - look;
+  back.y = 0;
+  const Vec3 across = Normalize(Vec3(back.z, 0, -back.x));
+  const Vec3 crossing = hero->GetTransform().Position() + back * kShare + Vec3(0, 0.8f, 0);
+  const Quat nose = LookRotation(across);
+  float last = -1, most = 0;
+  bool hidden = false;
+  for (int f = 0; f < 100; ++f) {
+    const Vec3 at = crossing + across * (kSpeed * (static_cast<float>(f) / 60 - 0.8f));
+    body->Teleport(at, nose, false);
+    body->SetVelocity(across * kSpeed);
+    driver.Step();
+    const Vec3 e = rig->Camera().transform.Position(), l = rig->GetCurrentCameraMode()->CameraTargetPoint();
+    for (const RaycastHit& h : Physics::RaycastAll(l, Normalize(e - l), Distance(e, l)))
+      hidden = hidden || (h.collider && h.collider->AttachedRigidbody() == body);
+    const float d = Distance(e, l);
+    if (last >= 0) most = std::max(most, last - d);
+    last = d;
+    if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = why;
+  }
+  ASSERT_TRUE(hidden) << "the car crossed the line from the view to him";
+  EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m";
   EXPECT_EQ(faults, 0) << first;
 }
 

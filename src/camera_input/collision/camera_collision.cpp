@@ -27,6 +27,17 @@ bool PartOfBody(const SceneObject& part, const SceneObject& body, const std::str
   return false;
 }
 
+/// How far from `from` along `dir` the line leaves `collider`, looked for up to `reach`; infinity when it does not
+/// leave it by then.
+float FarFace(const Collider& collider, const Vec3& from, const Vec3& dir, float reach) {
+  // Back from the far end, the first face of it met is the one the line leaves it by; an end inside it meets none.
+  float back = Physics::kInfinity;
+  for (const RaycastHit& h :
+       Physics::RaycastAll(from + dir * reach, -dir, reach, ViewCollision::kQueryMask, TriggerQuery::Ignore))
+    if (h.collider == &collider) back = std::min(back, h.distance);
+  return back == Physics::kInfinity ? back : reach - back;
+}
+
 }  // namespace
 
 // ---- CameraCollision ----
@@ -61,6 +72,8 @@ void CameraCollision::ProcessCollision(const Vec3& cameraTarget, const Vec3& tar
   float allowed = distance;
   collisionTarget = 1;
   solidDistance = Physics::kInfinity;
+  solidPassing = false;
+  passingFarFace = Physics::kInfinity;
   if (Enabled && targetCollision) {
     collisionTarget = targetCollision->CalculateTarget(targetHead, cameraTarget);
     Config* c = config.Get();
@@ -69,6 +82,10 @@ void CameraCollision::ProcessCollision(const Vec3& cameraTarget, const Vec3& tar
     if (ViewCollision* probe = GetCollisionAlgorithm(c ? c->GetSelection("CollisionAlgorithm").value_or("") : "")) {
       allowed = probe->Process(from, dir, distance);
       solidDistance = probe->SolidDistance();
+      if (const Collider* met = probe->SolidCollider(); met && ViewCollision::Passing(*met)) {
+        solidPassing = true;
+        passingFarFace = FarFace(*met, from, -dir, distance + ViewCollision::kWallClearance);
+      }
       ViewCollision::FadeBesideTheLine(from, dir, allowed, kFadeMargin, c);
     }
   }
@@ -118,14 +135,24 @@ void CameraCollision::PullIn(CameraCollision* col, const Vec3& cameraTarget, con
   }
   if (distance > 0 && collisionDistance / distance < collisionTarget) collisionTarget = collisionDistance / distance;
   float k = collisionDistance < targetDistance ? (col ? col->GetClipSpeed() : 1) : (col ? col->GetReturnSpeed() : 1);
+  const float before = targetDistance;
   targetDistance = Lerp(targetDistance, collisionDistance, k);
-  // The eased pull-in runs within the gap kept before a solid, never through the solid itself.
-  if (col)
-    targetDistance = std::min(targetDistance, std::max(col->SolidDistance() - ViewCollision::kWallClearance, 0.0f));
+  if (col) targetDistance = col->KeepOutOfTheSolid(before, targetDistance);
   float smooth = currentCollisionTarget > collisionTarget ? (col ? col->GetTargetClipSpeed() : 0)
                                                           : (col ? col->GetReturnTargetSpeed() : 0);
   currentCollisionTarget =
       SmoothDamp(currentCollisionTarget, collisionTarget, collisionTargetVelocity, smooth, Time::Delta());
+}
+
+float CameraCollision::KeepOutOfTheSolid(float before, float eased) const {
+  // The eased pull-in runs within the gap kept before a solid, never through the solid itself...
+  const float shortOfIt = std::max(solidDistance - ViewCollision::kWallClearance, 0.0f);
+  if (eased <= shortOfIt) return eased;
+  // ...and an eye behind a solid that drives across the line eases in only as far as the gap behind it, where it
+  // waits for the way to clear. The line turns as the look-at point moves, so the face it was held at may now lie
+  // a hair further out: an eye that was anywhere behind the face still counts as behind it.
+  if (solidPassing && before >= passingFarFace) return std::max(eased, passingFarFace + ViewCollision::kWallClearance);
+  return shortOfIt;
 }
 
 // ---- EyeClearance ----
@@ -137,15 +164,21 @@ EyeClearance::EyeClearance(const CameraCollision& collision, const Vec3& lookAt,
       ignoreTag(Tag(collision.config.Get(), "IgnoreCollisionTag")),
       transparentTag(Tag(collision.config.Get(), "TransparentCollisionTag")) {}
 
-bool EyeClearance::Solid(const Collider& c) {
-  if (c.IsTrigger()) return false;
-  for (const auto& [known, solid] : classed)
-    if (known == &c) return solid;
-  const bool solid = ViewCollision::GetCollisionClass(c, ignoreTag, transparentTag) == CollisionClass::Collision ||
-                     (alsoSolid && PartOfBody(c.Owner(), *alsoSolid, ignoreTag));
-  classed.emplace_back(&c, solid);
-  return solid;
+EyeClearance::Kind EyeClearance::Classify(const Collider& c) {
+  if (c.IsTrigger()) return Kind::Open;
+  for (const auto& [known, kind] : classed)
+    if (known == &c) return kind;
+  Kind kind = Kind::Open;
+  // The body looked past is solid however fast it goes: it is the one the view rides with.
+  if (alsoSolid && PartOfBody(c.Owner(), *alsoSolid, ignoreTag))
+    kind = Kind::Solid;
+  else if (ViewCollision::GetCollisionClass(c, ignoreTag, transparentTag) == CollisionClass::Collision)
+    kind = ViewCollision::Passing(c) ? Kind::Passing : Kind::Solid;
+  classed.emplace_back(&c, kind);
+  return kind;
 }
+
+bool EyeClearance::Solid(const Collider& c) { return Classify(c) != Kind::Open; }
 
 bool EyeClearance::TouchesTheStart(const Collider* c) {
   return std::find(atTheStart.begin(), atTheStart.end(), c) != atTheStart.end();
@@ -164,6 +197,7 @@ Vec3 EyeClearance::Clear(const Vec3& eye) {
   if (!collision.Enabled || !(length > kTinyLength) || !std::isfinite(length) || !IsFinite(lookAt)) return eye;
   const Vec3 dir = line / length;
   auto solid = [&](const RaycastHit& h) { return h.collider && Solid(*h.collider); };
+  auto standing = [&](const RaycastHit& h) { return h.collider && Classify(*h.collider) == Kind::Solid; };
   // What already touches the eye's sphere at the look-at point is left to the ray: a sweep that starts against
   // it meets it at once, though the line may run clear of it.
   if (!probedTheStart) {
@@ -172,10 +206,11 @@ Vec3 EyeClearance::Clear(const Vec3& eye) {
     probedTheStart = true;
   }
   float reach = length;
-  // The line itself, with the gap the near plane needs ahead of the eye...
+  // The line itself, with the gap the near plane needs ahead of the eye; a car driving across it is left to the
+  // mode's eased pull-in, which keeps the eye behind it...
   for (const RaycastHit& h : Physics::RaycastAll(lookAt, dir, length + ViewCollision::kWallClearance,
                                                  ViewCollision::kQueryMask, TriggerQuery::Ignore))
-    if (solid(h)) {
+    if (standing(h)) {
       reach = std::min(reach, h.distance - ViewCollision::kWallClearance);
       break;
     }

@@ -83,7 +83,15 @@ class CameraCollision : public Component {
   std::unique_ptr<VolumetricCollision> volumetricCollision;
   float standartNeapClipPlane = 0.01f;
   float cameraNearClipPlanes = 0.01f;
+  /// Keeps an eased camera distance out of the solid the probe met: short of it, or behind a passing one that the
+  /// eye was behind before the step.
+  float KeepOutOfTheSolid(float before, float eased) const;
+
   float solidDistance = Physics::kInfinity;
+  bool solidPassing = false;  ///< Whether that solid is passing across the view.
+  /// How far behind the probe's start the line leaves a passing solid (m); infinity when it reaches past the wanted
+  /// distance.
+  float passingFarFace = Physics::kInfinity;
 };
 
 /// The eyes that `CameraCollision::ClearEye` would give, for several eyes tried from one look-at point in one
@@ -95,6 +103,9 @@ class EyeClearance {
   Vec3 Clear(const Vec3& eye);
 
  private:
+  /// How the eye takes a collider: passes through it, keeps out of it, or lets it cross its line while keeping out.
+  enum class Kind { Open, Solid, Passing };
+  Kind Classify(const Collider& collider);
   bool Solid(const Collider& collider);
   bool TouchesTheStart(const Collider* collider);
   /// Whether the eye's sphere at `eye` meets a solid that does not also touch the look-at point.
@@ -108,7 +119,7 @@ class EyeClearance {
   std::string ignoreTag, transparentTag;
   bool probedTheStart = false;
   std::vector<Collider*> atTheStart;  ///< What touches the eye's sphere at the look-at point, once probed.
-  std::vector<std::pair<const Collider*, bool>> classed;  ///< Colliders met so far, and whether they are solid.
+  std::vector<std::pair<const Collider*, Kind>> classed;  ///< Colliders met so far, and how each is taken.
 };
 
 }  // namespace bay

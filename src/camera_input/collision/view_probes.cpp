@@ -6,6 +6,7 @@
 #include "camera_input/collision/transparency_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bay {
 
@@ -55,6 +56,11 @@ CollisionClass ViewCollision::GetCollisionClass(const Collider& collider, const 
   return CollisionClass::Collision;
 }
 
+bool ViewCollision::Passing(const Collider& collider) {
+  const Rigidbody* body = collider.AttachedRigidbody();
+  return body && !body->IsKinematic() && SqrLength(body->Velocity()) >= kPassingSpeed * kPassingSpeed;
+}
+
 void ViewCollision::UpdateTransparency(const Collider& collider) {
   SceneObject& o = collider.Owner();
   const TransparentCollision* marker = o.Get<TransparentCollision>();
@@ -79,6 +85,7 @@ float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float 
   float best = distance;
   bool solid = false;
   solidDistance = Physics::kInfinity;
+  solidCollider = nullptr;
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
   for (const RaycastHit& h : found) {
     if (!h.collider) continue;
@@ -86,6 +93,7 @@ float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float 
     if (k == CollisionClass::Collision && !solid) {
       best = h.distance - tolerance;
       solidDistance = h.distance;
+      solidCollider = h.collider;
       solid = true;
     } else if (k == CollisionClass::IgnoreTransparent) {
       UpdateTransparency(*h.collider);

@@ -41,6 +41,9 @@ class ViewCollision {
   /// Metres kept between the eye and the solid a probe met, whatever the least distance says: the corners of the
   /// close-up near clip plane reach about 0.12 m from the eye at the widest view the sets use.
   static constexpr float kWallClearance = 0.15f;
+  /// Metres per second from which a body counts as passing across the view (a car driving by) rather than standing
+  /// in it: well below a car's pace in traffic, above a parked one that is nudged or rocks.
+  static constexpr float kPassingSpeed = 3;
 
   explicit ViewCollision(Config* c) : config(c) {}
   virtual ~ViewCollision() = default;
@@ -48,6 +51,10 @@ class ViewCollision {
   virtual float Process(const Vec3& cameraTarget, const Vec3& cameraDir, float distance) = 0;
   static CollisionClass GetCollisionClass(const Collider& collider, const std::string& ignoreTag,
                                           const std::string& transparentTag);
+  /// Whether the collider rides a free body that moves at `kPassingSpeed` or more. Such a solid still limits the
+  /// camera's distance, but it comes between the eye and the hero for a moment only: the eye eases in behind it and
+  /// keeps out of it instead of leaping in front of it and back out once it has gone by.
+  static bool Passing(const Collider& collider);
   static void UpdateTransparency(const Collider& collider);
   /// Fades every see-through obstacle within `margin` of the view line, from `cameraTarget` back along −dir to the
   /// camera `distance` away: a tree crown hanging beside the line fills the screen as surely as one on it.
@@ -55,12 +62,15 @@ class ViewCollision {
                                 Config* config);
   /// How far along the last probe the nearest solid stood (m); infinity when none was in reach.
   float SolidDistance() const { return solidDistance; }
+  /// The collider of that solid, valid until the frame ends; none when none was in reach.
+  const Collider* SolidCollider() const { return solidCollider; }
 
  protected:
   /// The nearest solid hit limits the distance; every see-through hit is handed on.
   float Resolve(std::span<RaycastHit> hits, float distance, float tolerance);
   Config* config;
   float solidDistance = Physics::kInfinity;
+  const Collider* solidCollider = nullptr;
 };
 
 class SimpleCollision : public ViewCollision {
