@@ -208,6 +208,9 @@ TEST_F(CameraConfig, WrappedTextsAndRoundTripsRead) {
   IO::WriteTextFile((dir / "packaged" / "Config" / "DeadConfig.json").string(), a.SerializeText());
   auto& b = Make<DeadConfig>();
   EXPECT_FLOAT_EQ(b.GetFloat("Angle"), 33);
+  // An empty file in the resource folder is no text: the packaged one still serves.
+  IO::WriteTextFile((dir / "Resources" / "DeadConfig.json").string(), "");
+  EXPECT_FLOAT_EQ(Make<DeadConfig>().GetFloat("Angle"), 33);
   auto& w = Make<LookAtConfig>();
   w.DeserializeText(R"({"$content":{"Default":{"$content":{"FOV":{"$content":["Range",45,20,100],"$type":"x"}},)"
                     R"("$type":"y"}},"$type":"z"})",
