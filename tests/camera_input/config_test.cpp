@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "camera_input/config/config_sets.h"
@@ -12,6 +13,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/system/application.h"
+#include "runtime/profile/json_value.h"
 
 namespace bay {
 namespace {
@@ -119,6 +121,37 @@ TEST_F(CameraConfig, SetsDifferAsTabled) {
                  {"SuperFlyNearWalls", "RotationYMin", -50},
                  {"Crouch", "FOV", 60}})
     EXPECT_FLOAT_EQ(tp.GetFloat(c.set, c.key), c.value) << c.set << " " << c.key;
+  // Beside the tabled changes every set is a copy of "Default": a vehicle's or a mech's own view distance and
+  // height come from the shipped file alone, so no built-in value hides under it.
+  auto changed = [](const Config& config, const std::string& name) {
+    const Config::ParamSet& first = config.Sets().front().second;
+    std::vector<std::string> keys;
+    for (const auto& [setName, set] : config.Sets()) {
+      if (setName != name) continue;
+      for (const auto& [key, p] : set) {
+        auto same = std::find_if(first.begin(), first.end(), [&](const auto& d) {
+          return d.first == key && json::Write(d.second.Serialize()) == json::Write(p.Serialize());
+        });
+        if (same == first.end()) keys.push_back(key);
+      }
+    }
+    return keys;
+  };
+  using Keys = std::vector<std::string>;
+  struct Differs {
+    const Config* config;
+    const char* set;
+    Keys keys;
+  };
+  for (const Differs& d : {Differs{&car, "Tank", {"FOV"}},
+                           {&car, "Train", {}},
+                           {&car, "Animal", {"FOV"}},
+                           {&tp, "Crouch", {}},
+                           {&tp, "Aim", {"FOV", "FollowCoef"}},
+                           {&tp, "BigFoot", {"FollowCoef"}},
+                           {&tp, "MechSpider", {"FollowCoef"}},
+                           {&tp, "SuperFlyNearWalls", {"RotationYMax", "RotationYMin", "FollowCoef"}}})
+    EXPECT_EQ(changed(*d.config, d.set), d.keys) << d.set;
   auto& col = Make<CollisionConfig>();
   EXPECT_EQ(col.GetSelection("CollisionAlgorithm"), "Simple");
   EXPECT_EQ(col.GetString("IgnoreCollisionTag"), "Player");
@@ -175,6 +208,9 @@ TEST_F(CameraConfig, WrappedTextsAndRoundTripsRead) {
   IO::WriteTextFile((dir / "packaged" / "Config" / "DeadConfig.json").string(), a.SerializeText());
   auto& b = Make<DeadConfig>();
   EXPECT_FLOAT_EQ(b.GetFloat("Angle"), 33);
+  // An empty file in the resource folder is no text: the packaged one still serves.
+  IO::WriteTextFile((dir / "Resources" / "DeadConfig.json").string(), "");
+  EXPECT_FLOAT_EQ(Make<DeadConfig>().GetFloat("Angle"), 33);
   auto& w = Make<LookAtConfig>();
   w.DeserializeText(R"({"$content":{"Default":{"$content":{"FOV":{"$content":["Range",45,20,100],"$type":"x"}},)"
                     R"("$type":"y"}},"$type":"z"})",

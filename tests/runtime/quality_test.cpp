@@ -397,6 +397,28 @@ TEST_F(Benchmark, LoadTestCreatesOnePerStepAfterItsIntervalAndCpuTestScoresItsLe
   EXPECT_EQ(load.Alive(), 30u);
   EXPECT_EQ(reported, 77);
 
+  // A load test that creates nothing still ends: none asked for ends at once, and a test whose template is gone
+  // ends after its tries with ten points off for each.
+  struct Ends {
+    float objects;
+    bool withTemplate;
+    int steps;
+    float result;
+  };
+  for (const Ends& e : {Ends{0, true, 1, 50}, Ends{5, false, 30, 0}}) {
+    InstantiateTest& idle = SceneObject::Create("Idle").Add<InstantiateTest>();
+    if (e.withTemplate) idle.InstantiateObjects = {box};
+    idle.InstantiatePoints = {point};
+    idle.DetectingTime = 0.1f;
+    idle.InstantiateObjectsCount = e.objects;
+    idle.Result = 50;
+    idle.Init();
+    Steps(e.steps);
+    EXPECT_TRUE(idle.IsEnd) << e.objects;
+    EXPECT_FLOAT_EQ(idle.Result, e.result) << e.objects;
+    EXPECT_EQ(idle.Created(), 0);
+  }
+
   CPUTest& cpu = SceneObject::Create("Cpu").Add<CPUTest>();
   cpu.DetectingTime = 0.1f;
   cpu.Init();

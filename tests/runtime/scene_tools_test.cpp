@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "hud/log/in_game_log_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/system/system_info.h"
@@ -92,6 +93,23 @@ TEST_F(SceneTools, UnderwaterLookStartsATenthBelowTheSurfaceAndLeavesFogOff) {
   EXPECT_EQ(RenderSettings::Active().fogEnd, 700) << "the scene's own distances come back, not the water's";
   EXPECT_EQ(RenderSettings::Active().fogStart, 150);
   EXPECT_EQ(water.depth, UnderwaterEffect::kNoWater);
+}
+
+TEST_F(SceneTools, HudTestPostsAGemsMessageAtOnceThenOneASecondWhileOn) {
+  InGameLogManager& feed = SceneObject::Create("Feed").Add<InGameLogManager>();
+  TestUI& test = SceneObject::Create("DebugTools").Add<TestUI>();
+  Steps(10);
+  EXPECT_TRUE(feed.Messages().empty()) << "off until switched on";
+  test.Work();
+  Steps(1);
+  ASSERT_EQ(feed.Messages().size(), 1u);
+  EXPECT_EQ(feed.Messages()[0].type, MessageType::Gems);
+  EXPECT_EQ(feed.Messages()[0].text, "geeeeems");
+  Steps(125);  // 2.5 s more
+  EXPECT_EQ(feed.Messages().size(), 3u);
+  test.Work();
+  Steps(100);
+  EXPECT_EQ(feed.Messages().size(), 3u) << "switched off, it posts no more";
 }
 
 TEST_F(SceneTools, ScreenRatiosAndPhysicsStepsPerFrame) {

@@ -273,7 +273,8 @@ void Config::LoadDefault() {
 void Config::Deserialize(const std::string& path) {
   std::optional<std::string> text = IO::ReadTextFile(path);
   std::string source = path;
-  if (!text) {
+  // An empty file holds no text, so it leaves the packaged tuning in force rather than the bare built-in values.
+  if (!text || text->empty()) {
     source = std::string(kResourceDirRel) + ClassName();
     text = TextAssets::Load(source);
   }

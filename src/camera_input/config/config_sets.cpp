@@ -51,11 +51,6 @@ SetList ThirdPersonSets() {
   }
   for (const char* still : {"WallClimb", "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"})
     Change(SetOf(sets, still), "FollowCoef", R(0, 0, 10));
-  // The mechs stand three to five metres tall: look over them from further back.
-  Change(SetOf(sets, "BigFoot"), "Distance", R(10, 0, 10));
-  Change(SetOf(sets, "BigFoot"), "TargetOffset", V3(1.8f, 6.0f, 0));
-  Change(SetOf(sets, "MechSpider"), "Distance", R(7, 0, 10));
-  Change(SetOf(sets, "MechSpider"), "TargetOffset", V3(0, 2.0f, 0));
   Change(SetOf(sets, "SuperFlyNearWalls"), "RotationYMax", R(50, 0, 80));
   Change(SetOf(sets, "SuperFlyNearWalls"), "RotationYMin", R(-50, -80, 0));
   return sets;
@@ -86,21 +81,15 @@ SetList ThirdPersonConfig::BuildDefaults() const { return ThirdPersonSets(); }
 SetList ThirdPersonConfigBIG::BuildDefaults() const { return ThirdPersonSets(); }
 
 SetList CarConfig::BuildDefaults() const {
+  // The sets differ only in their field of view: each vehicle's distance and height are tuned in the shipped file
+  // (the train, the tank and the mechs look from further back and higher up).
   SetList sets = Derive(ChaseDefault(65, true), {"Default", "Bike", "Tank", "Helicopter", "Bus", "Train", "Animal"});
   Change(SetOf(sets, "Bike"), "FOV", R(67, 20, 100));
   // A ridden animal's view distance and height are the animal's own, written into this set as it is mounted.
   Change(SetOf(sets, "Animal"), "FOV", R(67, 20, 100));
   Change(SetOf(sets, "Tank"), "FOV", R(69, 20, 100));
-  // The tank is long and tall: look from well behind, over the turret, not from inside the hull.
-  Change(SetOf(sets, "Tank"), "Distance", R(7, 0, 10));
-  Change(SetOf(sets, "Tank"), "TargetOffset", V3(0, 2.2f, 0));
-  Change(SetOf(sets, "Tank"), "DefaultYRotation", R(12, -80, 80));
   Change(SetOf(sets, "Helicopter"), "FOV", R(71, 20, 100));
   Change(SetOf(sets, "Bus"), "FOV", R(71, 20, 100));
-  // The locomotive is thirteen metres long: the view rides behind and above it.
-  Change(SetOf(sets, "Train"), "Distance", R(14, 0, 20));
-  Change(SetOf(sets, "Train"), "TargetOffset", V3(0, 3.5f, 0));
-  Change(SetOf(sets, "Train"), "DefaultYRotation", R(14, -80, 80));
   return sets;
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/benchmark/performance_test.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -182,16 +183,18 @@ void FpsTest::EndTesting() {
 void InstantiateTest::Init() {
   IsEnd = false;
   count = 0;
+  attempts = 0;
   Counter = 1;
   timer = DetectingTime / InstantiateObjectsCount;
   if (timer < Time::FixedDelta()) Counter = Time::FixedDelta() / timer;
 }
 
 void InstantiateTest::OnPhysicsStep() {
-  if (IsEnd || InstantiateObjectsCount <= 0) return;
+  if (IsEnd) return;
   if (timer <= 0) {
     int n = FloatToInt(Counter);
     for (int i = 0; i < n; ++i) {
+      attempts += 1;
       try {
         TryInstantiate();
       } catch (const std::exception&) {
@@ -200,7 +203,9 @@ void InstantiateTest::OnPhysicsStep() {
     }
   }
   timer -= Time::FixedDelta();
-  if (static_cast<float>(count) >= InstantiateObjectsCount) EndTesting();
+  // A failed creation counts too: with its templates gone the test still ends, its score lowered for each failure,
+  // rather than holding the benchmark screen for ever.
+  if (static_cast<float>(attempts) >= InstantiateObjectsCount) EndTesting();
 }
 
 void InstantiateTest::TryInstantiate() {

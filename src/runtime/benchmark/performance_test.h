@@ -91,7 +91,8 @@ class InstantiateTest : public PerformanceTest {
   float timer = 0;
   std::vector<Ref<SceneObject>> ObjectsInScene;
   float Counter = 1;
-  int count = 0;
+  int count = 0;     ///< Objects created.
+  int attempts = 0;  ///< Creations tried, failed ones included.
 };
 
 }  // namespace bay

@@ -112,6 +112,24 @@ void TestUI::OnFrame() {
     if (RectTransform* r = UIObjectOnCanvas.Get()) r->GetTransform().Rotate(Vec3(0, 0, 10));
 }
 
+void TestUI::OnDebugGui() {
+  if (Gui::Begin("Debug tools")) {
+    if (Gui::CollapsingHeader("HUD test")) {
+      bool on = work;
+      if (Gui::Checkbox("A gems message each second", &on)) Work();
+      if (UIObject) {
+        on = rotate;
+        if (Gui::Checkbox("Spin the test object", &on)) Rotate();
+      }
+      if (UIObjectOnCanvas) {
+        on = rotateCanvas;
+        if (Gui::Checkbox("Spin the canvas object", &on)) RotateCanvas();
+      }
+    }
+  }
+  Gui::End();
+}
+
 void DebugController::OnStart() {
 #ifdef NDEBUG
   DebugMode = false;

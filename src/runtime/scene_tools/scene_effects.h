@@ -66,7 +66,8 @@ struct ScreenUtils {
   static float DpxRatio();
 };
 
-/// Test buttons for the HUD: a gems message each second, and two spinning objects.
+/// Test switches for the HUD, in the debug windows: a gems message each second, and two spinning objects (offered
+/// only when the scene gives them).
 class TestUI : public Component {
  public:
   Ref<RectTransform> UIObject;
@@ -80,6 +81,7 @@ class TestUI : public Component {
   void Rotate() { rotate = !rotate; }
   void RotateCanvas() { rotateCanvas = !rotateCanvas; }
   void OnFrame();
+  void OnDebugGui();
 };
 
 /// Counts frames over each second of real time while on (at start: in debug builds), and physics steps a frame.
