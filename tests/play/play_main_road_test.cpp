@@ -133,9 +133,11 @@ class PlayMainRoad : public ::testing::Test {
     Ref<HumanoidStatusNPC> far(NearestPasserBy(hero.transform.Position(), false, calm));
     if (!far) return nullptr;
     auto there = [&] { return far ? far->GetTransform().Position() : hero.transform.Position(); };
-    if (WalkTo(driver, hero, there, inSight, 20, 0.15f, [&] { return KeepPlaying(driver); }) ||
-        driver.WaitUntil(inSight, 5))
-      return found;
+    // A street the police have cleared with their shots leaves the nearest passer-by a block or two off: he runs.
+    driver.SetKey(Key::LeftShift, true);
+    const bool met = WalkTo(driver, hero, there, inSight, 20, 0.15f, [&] { return KeepPlaying(driver); });
+    driver.SetKey(Key::LeftShift, false);
+    if (met || driver.WaitUntil(inSight, 5)) return found;
     return nullptr;
   }
 

@@ -76,6 +76,28 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// The streets are full of traffic by the time a player has done a crime: a first star still brings a police car out
+// at once, in a slot the star opens, rather than when some car happens to leave the city's waking part.
+TEST(PlayPopulation, AStarInAFullStreetBringsAPoliceCarAtOnce) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_TRUE(driver.WaitUntil([&] { return traffic.currentVehicleCount >= traffic.MaxCountVehicles; }, 30))
+      << "the traffic fills its cap";
+  const int cap = traffic.MaxCountVehicles;
+  driver.Wait(2);
+  ASSERT_EQ(traffic.currentVehicleCount, cap) << "and stays full";
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);  // one passer-by shot down
+  ASSERT_TRUE(driver.WaitUntil([] { return !ProbePolice().empty(); }, 4)) << "no police car came out";
+  EXPECT_EQ(traffic.MaxCountVehicles, cap + 1) << "the star made room for it";
+  EXPECT_EQ(ProbePolice().size(), 1u);
+  // Out that early, its crew reaches him while he is still wanted.
+  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 25)) << "no officer got out";
+  EXPECT_GE(FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)), 1);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 // At five stars the caps of cars and walkers rise to 6 and the police come in several cars, never more than one a
 // star.
 TEST(PlayPopulation, FiveStarsRaiseTheCapsAndBringUpToFivePoliceCars) {

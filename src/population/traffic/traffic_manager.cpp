@@ -183,6 +183,9 @@ void TrafficManager::OnFrame() {
 
 void TrafficManager::SlowUpdate() {
   if (currentPedestrianCount < 0) currentPedestrianCount = 0;
+  // A star raises the caps to make room for the police, but a full street asks no spawn and so no police check: the
+  // check runs here too, or a wanted player would wait for some car to leave before any police came.
+  if (MaxCountVehicles <= currentVehicleCount) CheckCopsSpawn();
   if (MaxCountVehicles > currentVehicleCount)
     currentVehicleCount +=
         SpawnTraffic(1, sectorToRoadPoints, [this](RoadPoint& point) { return SpawnVehicleAtPoint(point); });
