@@ -121,12 +121,28 @@ class PlayMainRoad : public ::testing::Test {
     return true;
   }
 
+  /// The hero once he is on his feet: knocked down or shot dead (the police answer a star with their guns), his body
+  /// lies as a ragdoll until he gets up or comes back at the hospital, and a player waits for that.
+  static SceneObject* HeroOnHisFeet(GameDriver& driver) {
+    driver.WaitUntil(
+        [&] {
+          KeepPlaying(driver);
+          // Shot dead: he turns down the revive video and comes back at the hospital.
+          if (Shows("NoReviveButton")) driver.Tap("NoReviveButton");
+          return Hero() != nullptr;
+        },
+        60);
+    return Hero();
+  }
+
   /// Goes after the nearest passer-by, sprinting while he is far, and punches him down with the fire button.
   /// False if he got away or was taken back into the crowd first.
   /// A passer-by in sight (`calm`: one still on his walk). Nobody about, he walks off towards the nearest passer-by
   /// until one comes in sight, as a player goes looking; nullptr if none does.
   static HumanoidStatusNPC* LookForAPasserBy(GameDriver& driver, bool calm = false) {
-    SceneObject& hero = *Hero();
+    SceneObject* up = HeroOnHisFeet(driver);
+    if (!up) return nullptr;
+    SceneObject& hero = *up;
     HumanoidStatusNPC* found = nullptr;
     auto inSight = [&] { return (found = NearestPasserBy(hero.transform.Position(), true, calm)) != nullptr; };
     if (driver.WaitUntil(inSight, 10)) return found;
@@ -143,7 +159,9 @@ class PlayMainRoad : public ::testing::Test {
 
   bool PunchDownAPasserBy(GameDriver& driver) {
     KeepPlaying(driver);
-    SceneObject& hero = *Hero();
+    SceneObject* up = HeroOnHisFeet(driver);
+    if (!up) return false;
+    SceneObject& hero = *up;
     HumanoidStatusNPC* victim = LookForAPasserBy(driver);
     if (!victim) return false;
     Ref<HumanoidStatusNPC> ref(victim);
