@@ -152,7 +152,8 @@ class PlayMainRoad : public ::testing::Test {
     ++caughtUp;
     play::StrikeDown(driver, hero, ref.Get(), 30, 1.1f, [&] { KeepPlaying(driver); });
     driver.Step(2);
-    if (ref && !ref->Dead && ref->Owner().ActiveInHierarchy()) leftAlone.push_back({ref, ref->GetTransform().Position()});
+    if (ref && !ref->Dead && ref->Owner().ActiveInHierarchy())
+      leftAlone.push_back({ref, ref->GetTransform().Position()});
     return ref && ref->Dead;
   }
 
