@@ -81,14 +81,16 @@ class PlayMainRoad : public ::testing::Test {
   static Vec3 ViewPoint() { return Camera()->transform.Position() + ViewLens::Of(*Camera()).drawOffset; }
 
   /// The nearest living passer-by; `inSight`, only one he can see within 60 m, since running after one round the
-  /// corner of a block would lead him into its wall.
-  static HumanoidStatusNPC* NearestPasserBy(Vec3 from, bool inSight = false, bool calm = false) {
+  /// corner of a block would lead him into its wall. One he ran after in vain is left alone while he stays where he
+  /// was, as a player turns to another rather than run at the same obstacle again.
+  HumanoidStatusNPC* NearestPasserBy(Vec3 from, bool inSight = false, bool calm = false) const {
     HumanoidStatusNPC* best = nullptr;
     float bestDistance = 1e9f;
     const Vec3 chest(0, 1.3f, 0);
     for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
       // A passer-by: not a keeper behind his counter nor a guard at the gangs' yard.
       if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+      if (LeftAlone(*npc)) continue;
       // Calm: still on his walk, not running from a fight he saw.
       if (calm && (!npc->Shell.Get() || npc->Shell.Get()->CurrentControllerType() == NPCControllerType::Smart))
         continue;
@@ -139,7 +141,7 @@ class PlayMainRoad : public ::testing::Test {
   /// False if he got away or was taken back into the crowd first.
   /// A passer-by in sight (`calm`: one still on his walk). Nobody about, he walks off towards the nearest passer-by
   /// until one comes in sight, as a player goes looking; nullptr if none does.
-  static HumanoidStatusNPC* LookForAPasserBy(GameDriver& driver, bool calm = false) {
+  HumanoidStatusNPC* LookForAPasserBy(GameDriver& driver, bool calm = false) const {
     SceneObject* up = HeroOnHisFeet(driver);
     if (!up) return nullptr;
     SceneObject& hero = *up;
@@ -170,7 +172,17 @@ class PlayMainRoad : public ::testing::Test {
     ++caughtUp;
     play::StrikeDown(driver, hero, ref.Get(), 30, 1.1f, [&] { KeepPlaying(driver); });
     driver.Step(2);
+    if (ref && !ref->Dead && ref->Owner().ActiveInHierarchy())
+      leftAlone.push_back({ref, ref->GetTransform().Position()});
     return ref && ref->Dead;
+  }
+
+  /// Whether he gave up on this passer-by and the passer-by still stands where he was then. A body back from its
+  /// pool as another walker elsewhere is fair game again.
+  bool LeftAlone(const HumanoidStatusNPC& npc) const {
+    for (const auto& [who, where] : leftAlone)
+      if (who.Get() == &npc && Distance(npc.GetTransform().Position(), where) < kStillThere) return true;
+    return false;
   }
 
   /// Walks over the newest note dropped; true once the wallet grew.
@@ -193,7 +205,9 @@ class PlayMainRoad : public ::testing::Test {
     return false;
   }
 
+  static constexpr float kStillThere = 3;  ///< m from where he was given up on.
   int caughtUp = 0;  ///< Passers-by he came up with, whether he then punched them down or not.
+  std::vector<std::pair<Ref<HumanoidStatusNPC>, Vec3>> leftAlone;  ///< Passers-by he could not get to, and where.
   const std::string profile =
       (std::filesystem::temp_directory_path() / fmt::format("bayline-main-road-{}", ::getpid())).string();
 };

@@ -221,6 +221,50 @@ TEST_F(PlayRuntime, DowntownIsHeardFromTheSpawnInItsBoxAndTheSeaAndParkFromWhere
   }
 }
 
+TEST_F(PlayRuntime, DowntownsBoxIsHeardEvenlyFromItsSpawnToItsCornersAndNotOutsideIt) {
+  LoadStreets();
+  PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
+  ASSERT_NE(player, nullptr);
+  AmbientSoundPoint* zone = nullptr;
+  for (AmbientSoundPoint* z : SceneObject::FindAllOfType<AmbientSoundPoint>())
+    if (z->Owner().name == "DowntownZone") zone = z;
+  ASSERT_NE(zone, nullptr);
+  ASSERT_EQ(zone->CurrZoneType, AmbientSoundPoint::ZoneType::Box);
+  const Landmark* spawn = SharedCityPlan().FindLandmark("PlayerSpawn");
+  ASSERT_NE(spawn, nullptr);
+  const Vec3 middle = zone->GetTransform().Position();
+  const Vec3 half = zone->BoxRect * 0.5f;
+  constexpr float kInFromTheCorner = 3;  // m
+  // What the host mixes for the zone's source: nothing once it has stopped, else its level, the mixer's and the
+  // listener's, faded by distance as far as the source is placed.
+  auto heard = [&] {
+    AudioSource* source = zone->AmbientPoints.at(0).AudioSource.Get();
+    AudioListener* ears = AudioListener::Current();
+    if (!source || !ears || !source->IsPlaying()) return 0.0f;
+    float distance = Distance(ears->GetTransform().Position(), source->GetTransform().Position());
+    return source->volume * AudioMixer::Main().GroupGain(source->mixerGroup) * AudioListener::Volume() *
+           Lerp(1.0f, AudioSource::Rolloff(distance, source->minDistance, source->maxDistance),
+                Clamp01(source->spatialBlend));
+  };
+  auto standAt = [&](Vec3 at, float seconds) {
+    player->GetTransform().SetPosition(Vec3(at.x, CityPlan::kKerbHeight, at.z));
+    Run(seconds);
+  };
+  const float full = zone->AmbientPoints.at(0).MaxVolume * SoundManager::Instance().GetSoundValue();
+  standAt(Vec3(spawn->position.x, 0, spawn->position.y), 14);
+  ASSERT_TRUE(zone->IsPlaing) << "he spawns inside the box";
+  EXPECT_NEAR(heard(), full, 0.02f) << "faded up to the zone's level at the spawn";
+  // A few metres in from each corner of the box (one lies over the harbour, where he drifts a little as he swims).
+  for (Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1)}) {
+    standAt(middle + Vec3(corner.x * (half.x - kInFromTheCorner), 0, corner.y * (half.z - kInFromTheCorner)), 1);
+    EXPECT_TRUE(zone->IsPlaing) << corner.x << " " << corner.y;
+    EXPECT_NEAR(heard(), full, 0.02f) << "as loud in the corner " << corner.x << " " << corner.y;
+  }
+  standAt(middle + Vec3(half.x + 10, 0, 0), 20);
+  EXPECT_FALSE(zone->IsPlaing);
+  EXPECT_EQ(heard(), 0.0f) << "stepping out of the box, it fades down and stops";
+}
+
 TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {
   LoadStreets();
   ASSERT_TRUE(SceneManager::Exists(PerformanceDetecting::kSceneName));

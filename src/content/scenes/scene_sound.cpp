@@ -122,12 +122,12 @@ struct Zone {
 const Zone kZones[] = {
     {"SeaZone", "Beach", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 70, Vec3(0), "AmbientSea", 0.05f, 0.9f},
     {"ParkZone", "Park", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 45, Vec3(0), "AmbientPark", 0.05f, 0.8f},
-    // A box zone's radius is how far its sources reach from its middle: past every corner of the box.
+    // A box zone takes its radius from its box, and its flat source is heard alike wherever he is in it.
     {"DowntownZone",
      "PlayerSpawn",
      {40, 0, 0},
      AmbientSoundPoint::ZoneType::Box,
-     120,
+     0,
      {120, 40, 90},
      "AmbientCity",
      0.1f,
@@ -203,8 +203,11 @@ void BuildAmbientZones(Scene&) {
   (void)sources;
   SceneObject& source = SoundTemplate("AmbientSource", 1, true);
   source.Get<AudioSource>()->minDistance = 5;
-  BaseSoundController& controller = source.Add<BaseSoundController>();
-  controller.IsInGameSound = true;
+  source.Add<BaseSoundController>().IsInGameSound = true;
+  // A box zone is heard evenly all over its box, whose trigger starts and stops it: a source placed at its middle
+  // would fade with his distance from there and be faint in the box's far corners.
+  SceneObject& boxSource = SoundTemplate("AmbientBoxSource", 0, true);
+  boxSource.Add<BaseSoundController>().IsInGameSound = true;
   const CityPlan& plan = SharedCityPlan();
   SceneObject& zones = SceneObject::Create("AmbientZones");
   for (const Zone& z : kZones) {
@@ -216,7 +219,7 @@ void BuildAmbientZones(Scene&) {
     zone.CurrZoneType = z.type;
     zone.SwitchingDistance = z.radius;
     zone.BoxRect = z.box;
-    zone.AmbiantPointPrefab = source;
+    zone.AmbiantPointPrefab = z.type == AmbientSoundPoint::ZoneType::Box ? boxSource : source;
     zone.AmbientPoints.push_back(
         {.Name = z.clip, .AmbientSound = SharedClip(z.clip), .MaxVolume = z.maxVolume, .MinVolume = z.minVolume});
   }
