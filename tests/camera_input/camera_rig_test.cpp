@@ -561,6 +561,30 @@ TEST_F(CameraRig, FlyCameraTiltsDownTheFlightPath) {
   ExpectFinitePose();
 }
 
+// With no follow spring the fly view keeps the hero's own position each frame, but a dead zone still holds: a small
+// drift inside it leaves the follow point where it was, and only what goes beyond it is followed.
+TEST_F(CameraRig, FlyCameraWithoutASpringKeepsItsDeadZone) {
+  Frame(10);
+  hero->transform.SetPosition({0, 50, 0});
+  rig->SetMode(Modes::Type::Fly);
+  ASSERT_NE(fly->Configuration(), nullptr);
+  Config& sets = *fly->Configuration();
+  for (const char* set : {"Default", "Glide"}) {
+    sets.SetFloat(set, "Spring", 0);
+    sets.SetVector2(set, "DeadZone", Vec2(2, 2));
+  }
+  Frame(30);
+  const float startX = fly->CameraTargetPoint().x;
+  hero->transform.SetPosition({1, 50, 0});
+  Frame(30);
+  EXPECT_NEAR(fly->CameraTargetPoint().x, startX, 0.05f) << "a metre's drift stays inside the dead zone";
+  hero->transform.SetPosition({6, 50, 0});
+  Frame(60);
+  EXPECT_GT(fly->CameraTargetPoint().x, startX + 3) << "beyond it the view follows";
+  EXPECT_LT(fly->CameraTargetPoint().x, 6 - 1) << "and keeps the hero inside the zone";
+  ExpectFinitePose();
+}
+
 TEST_F(CameraRig, LookAtTurnsToAPointAndReportsTheEndOnce) {
   Frame(10);
   rig->SetCameraTarget(nullptr);

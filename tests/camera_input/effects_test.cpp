@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/effects/smooth_random.h"
 #include "platform/core/engine.h"
@@ -67,6 +70,28 @@ TEST_F(Effects, TimeLinePhasesAndEnd) {
   EXPECT_FLOAT_EQ(e.Timeout(), 0);
   manager->StopAll();
   EXPECT_FALSE(e.Playing());
+}
+
+// Some effect classes extend others (the head shake a nod, the earthquake and the blast the sprint sway): asking for
+// one kind must never hand back a kind derived from it that was made first, or the nod would play as a head shake.
+TEST_F(Effects, EachKindIsItsOwnEffectWhateverWasMadeBefore) {
+  const CameraEffects::Type kinds[] = {CameraEffects::Type::No,         CameraEffects::Type::Yes,
+                                       CameraEffects::Type::Explosion,  CameraEffects::Type::Earthquake,
+                                       CameraEffects::Type::SprintShake, CameraEffects::Type::Stomp,
+                                       CameraEffects::Type::FireKick};
+  std::vector<CameraEffect*> made;
+  for (CameraEffects::Type kind : kinds) {
+    CameraEffect* e = manager->Create(kind);
+    ASSERT_NE(e, nullptr);
+    for (CameraEffect* other : made) EXPECT_NE(e, other) << "kind " << static_cast<int>(kind);
+    EXPECT_EQ(manager->Create(kind), e) << "made once, then found again";
+    made.push_back(e);
+  }
+  EXPECT_NE(dynamic_cast<No*>(manager->Create(CameraEffects::Type::No)), nullptr);
+  EXPECT_EQ(dynamic_cast<No*>(manager->Create(CameraEffects::Type::Yes)), nullptr);
+  EXPECT_EQ(dynamic_cast<ExplosionCFX*>(&manager->Create<SprintShake>()), nullptr);
+  EXPECT_EQ(manager->Effects().size(), std::size(kinds));
+  EXPECT_EQ(manager->Create(static_cast<CameraEffects::Type>(7)), nullptr);
 }
 
 TEST_F(Effects, FallDipIsLimitedByLandingSpeedAndHoldsWhilePaused) {

@@ -317,3 +317,35 @@ TEST_F(PlayPlayer, ASwimmerHoldsOnlyHisFistsAndADrownedBodyFloats) {
 }
 
 }  // namespace bay
+
+#include "camera_input/effects/camera_effects.h"
+#include "vehicles/transformer/transformer.h"
+
+namespace bay {
+
+// The view sways while the robot sprints; folding into the car mid-sprint ends the sway with the sprint, since the
+// robot's move state, which would have stopped it, rests while he drives.
+TEST_F(PlayPlayer, FoldingIntoTheCarMidSprintEndsTheSprintSway) {
+  SceneObject& camera = SceneObject::Create("Camera");
+  EffectManager::SetViewCamera(&camera);
+  SceneObject::Create("Effects").Add<EffectManager>();
+  SceneObject& robot = Instantiate(RobotHeroTemplate(), Vec3(0), kQuatIdentity);
+  SceneObject::Create("PlayerManager").Add<PlayerManager>();
+  player = robot.Get<Player>();
+  Transformer* form = robot.Get<Transformer>();
+  ASSERT_NE(form, nullptr);
+  Run(0.5f);
+  SprintShake& shake = EffectManager::Instance()->Create<SprintShake>();
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Sprint");
+  ASSERT_TRUE(RunUntil(2, [&] { return shake.Playing(); })) << "the sprint sways the view";
+  Remote();  // his move state rests from here on, as it does while he is a car
+  form->Transform();
+  Run(0.1f);
+  EXPECT_TRUE(form->transformating) << "the fold has begun";
+  EXPECT_FALSE(shake.Playing());
+  VirtualInput::ReleaseButton("Sprint");
+  EffectManager::SetViewCamera(nullptr);
+}
+
+}  // namespace bay

@@ -3,6 +3,7 @@
 /// kick and nod gestures. `EffectManager` keeps them on its object and runs the playing ones each frame.
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -157,9 +158,14 @@ class EffectManager : public Component {
   void Register(CameraEffect* effect);
   void Delete(CameraEffect* effect);
   void StopAll();
+  /// The effect of class `T` itself on the manager's object, made and registered on first use. A class derived
+  /// from `T` (a head shake is a kind of nod) is another effect and never stands in for it.
   template <class T>
   T& Create() {
-    if (T* t = Get<T>()) return *t;
+    std::vector<T*> all;
+    Owner().GetAll<T>(all);
+    for (T* t : all)
+      if (typeid(*t) == typeid(T)) return *t;
     T& t = Owner().Add<T>();
     Register(&t);
     t.Init();

@@ -123,7 +123,10 @@ void VehicleCameraMode::GameUpdate() {
   CameraMode::GameUpdate();
   if (!Flying()) return;
   SceneObject* t = Target.Get();
-  if (t && Param("Spring") <= 0) targetPos = t->transform.Position();
+  // Without a spring the follow point is the hero himself, unless a dead zone holds it back.
+  Config* c = config.Get();
+  Vec2 dz = c ? c->GetVector2("DeadZone") : Vec2(0);
+  if (t && Param("Spring") <= 0 && dz.x * dz.x + dz.y * dz.y <= kSmallest) targetPos = t->transform.Position();
   float dt = Time::Delta();
   if (dt > 0) {
     targetVelocity = (targetPos - lastTargetPos) / dt;

@@ -59,10 +59,7 @@ SceneObject* Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
     StopRoutine(jumpOut);
     ReleaseBodyFromJumpOut();
   }
-  if (sprintShaking) {
-    sprintShaking = false;
-    SetSprintShake(false);
-  }
+  StopSprintShake();
   if (animController && !animController->KeepFlyingAfterRagdoll) ResetMoveState();
   SceneObject* ragdoll = Human::ReplaceOnRagdoll(canWakeUp, isDrowning);
   // A final knock-down hands the view to the dead camera circling the body (the respawn gives it back); a
@@ -81,6 +78,12 @@ SceneObject* Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
     cameraSet = "Ragdoll";
   }
   return ragdoll;
+}
+
+void Player::StopSprintShake() {
+  if (!sprintShaking) return;
+  sprintShaking = false;
+  SetSprintShake(false);
 }
 
 void Player::SetSprintShake(bool on) {

@@ -157,6 +157,8 @@ class Player : public Human {
   void GetInOutVehicle(bool isInOut, bool force, DrivableVehicle& vehicle, bool crash);
   void EnterToVehicleInstantly(DrivableVehicle& vehicle);
   void ForcedOutOfTheVehicle(const Vec3& offset, DrivableVehicle& vehicle);
+  /// Ends the sway of a sprint that ends otherwise than by its move state: a fall into ragdoll, a fold into a car.
+  void StopSprintShake();
   /// Jumps out of a moving vehicle, optionally ending in ragdoll; `lookOnVehicleFirst` has no effect.
   void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
                           bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish, DrivableVehicle* vehicle);

@@ -190,9 +190,12 @@ void Transformer::SetTransformation(bool on, float direction) {
 
 Routine Transformer::RobotToCar() {
   transformating = true;
-  if (isPlayer)
+  if (isPlayer) {
     if (CameraManager* camera = CameraManager::Instance())
       if (CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
+    // A sprint folded into the car would sway the view for the whole drive: the robot's move state rests meanwhile.
+    if (bay::Player* player = Get<bay::Player>()) player->StopSprintShake();
+  }
   co_await Seconds(timeToTPose);
   BeginFold();
   co_await Seconds(timeToTransformation);
