@@ -26,12 +26,20 @@ float HueGap(float a, float b) {
   return std::min(d, 360 - d);
 }
 
-/// What a see-through unlit material shows over a background, blended as the renderer blends it.
+float ToLight(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float ToShown(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f; }
+Vec3 ToLight(Vec3 c) { return {ToLight(c.x), ToLight(c.y), ToLight(c.z)}; }
+Vec3 ToShown(Vec3 c) { return {ToShown(c.x), ToShown(c.y), ToShown(c.z)}; }
+
+/// What a see-through unlit material shows over a background, blended in light as the renderer blends, once for
+/// each face that lies over the background (a double-sided column shows its back through its front).
 Vec3 Over(const Material& m, Vec3 background) {
-  Vec3 tint(m.color.x, m.color.y, m.color.z);
-  float a = m.color.w;
-  return m.blend == BlendMode::Additive ? glm::min(background + tint * a, Vec3(1))
-                                        : tint * a + background * (1 - a);
+  const Vec3 tint = ToLight(Vec3(m.color.x, m.color.y, m.color.z));
+  const float a = m.color.w;
+  Vec3 light = ToLight(background);
+  for (int face = 0; face < (m.doubleSided ? 2 : 1); ++face)
+    light = m.blend == BlendMode::Additive ? glm::min(light + tint * a, Vec3(1)) : tint * a + light * (1 - a);
+  return ToShown(light);
 }
 
 // A job's light stands high over the street, so most of it is seen against the sky: there it must still read as
