@@ -393,6 +393,10 @@ void BuildTrainings(Scene& scene) {
   Panel(box).raycastTarget = false;
   Text& message = AddLabel(box, "TrainingMessage", "", {0, 0.4f}, {1, 1}, {0, 0}, {-60, 0}, kHeadingSize);
   message.raycastTarget = false;
+  // A longer hint takes a smaller size rather than run over the line below it.
+  message.bestFit = true;
+  message.bestFitMinSize = kBodySize;
+  message.bestFitMaxSize = kHeadingSize;
   Text& hint = AddLabel(box, "TrainingContinue", "", {0, 0}, {1, 0.4f}, {0, 0}, {-60, 0}, kBodySize);
   hint.color = Rgba(palette::kUiTextMuted);
   hint.raycastTarget = false;
