@@ -4,6 +4,7 @@
 #include "content/scenes/line_up_scenes.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "playtest_commands.h"
 #include "tour_support.h"
 #include "services/ads/ads_manager.h"
@@ -30,7 +31,8 @@ bool PlaytestRunner::RunLineUps(const std::string& dir) {
   // The vehicles settle on their wheels and legs before the pictures.
   SceneManager::Load(kVehicleLineUpScene);
   driver.Wait(2.5f);
-  for (const Viewpoint& view : VehicleLineUpViews()) {
+  const Camera* eye = Camera::Main();
+  for (const Viewpoint& view : eye ? VehicleLineUpViews(eye->Aspect(), eye->fieldOfView) : VehicleLineUpViews()) {
     Look(view);
     driver.Step(1);
     shot(("lineup_" + view.name).c_str());

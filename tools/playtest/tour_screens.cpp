@@ -4,6 +4,7 @@
 #include "playtest_commands.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/player_hands.h"
 #include "combat/combo/combo_manager.h"
@@ -23,6 +24,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -182,22 +184,33 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     tap("CloseButton");
     driver.Step(2);
   }
-  // The start hint that shows a new player where the money is, over the small map; the tour plays with the hints
-  // turned off, so it is brought up by hand and put away again.
+  // The start hint that shows a new player where the money is, over the small map, and the car's hint, the longest
+  // of them; the tour plays with the hints turned off, so each is brought up by hand and put away again.
   if (TrainingManager* hints = TrainingManager::Instance()) {
-    SceneObject* jobs = SceneObject::Find("JobsTraining");
-    if (!jobs) {
-      for (const Ref<TrainingBase>& t : hints->StartTrainings)
-        if (t && t->TrainingName == "JobsTraining") jobs = &t->Owner();
-    }
-    if (TrainingBase* hint = jobs ? jobs->Get<TrainingBase>() : nullptr) {
-      hints->SetTrainingStatus(true);
-      hints->StartTraining(*hint);
-      driver.Step(3);
-      shot("hint_jobs");
-      hints->CompleteThisTraining();
-      hints->SetTrainingStatus(false);
-      driver.Step(2);
+    const std::pair<const char*, const char*> pictures[] = {{"JobsTraining", "hint_jobs"}, {"GetInTraining", "hint_car"}};
+    for (const auto& [name, picture] : pictures) {
+      SceneObject* found = SceneObject::Find(name, true);
+      if (!found) {
+        for (const Ref<TrainingBase>& t : hints->StartTrainings)
+          if (t && t->TrainingName == name) found = &t->Owner();
+      }
+      if (TrainingBase* hint = found ? found->Get<TrainingBase>() : nullptr) {
+        // The control it points at shows for the picture: the car's button, say, shows only beside a car.
+        SceneObject* control = hint->ObjectForActive ? &hint->ObjectForActive->Owner() : nullptr;
+        const bool hidden = control && !control->ActiveSelf();
+        if (hidden) control->SetActive(true);
+        hints->SetTrainingStatus(true);
+        hints->StartTraining(*hint);
+        driver.Step(3);
+        shot(picture);
+        hints->CompleteThisTraining();
+        hints->SetTrainingStatus(false);
+        if (hidden) control->SetActive(false);
+        driver.Step(2);
+      } else {
+        std::fprintf(stderr, "tour: no hint %s\n", name);
+        ok = false;
+      }
     }
   }
   if (tap("LevelBadge")) {

@@ -28,6 +28,7 @@ namespace bay {
 namespace {
 // How long the steps of each staging may play at most (s): a timed break due within it is let come first.
 constexpr float kBusStaging = 45;
+constexpr float kBusSideStep = 2.8f;  ///< From the bus's middle out to beside its kerb side (m).
 constexpr float kRobotStaging = 45;
 }  // namespace
 
@@ -221,6 +222,14 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
         std::fprintf(stderr, "tour: no bus came\n");
       }
       shot("bus_called");
+      // The bus is offered within a few metres of its middle, which lies half a bus past its end: he walks up
+      // beside it, on its kerb side, as a player would.
+      if (bus) {
+        const Vec3 side = bus->transform.Position() + bus->transform.Right() * kBusSideStep;
+        interactions->TeleportPlayerToPosition(Vec3(side.x, hero->transform.Position().y, side.z),
+                                               LookRotation(-bus->transform.Right()));
+        driver.Wait(1);
+      }
       if (driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) {
         Press(driver, Key::F);
         driver.WaitUntil([&] { return interactions->sitInVehicle; }, 12);

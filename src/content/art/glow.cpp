@@ -8,8 +8,16 @@
 
 namespace bay::content {
 
+namespace {
+
+/// How much of the sky behind a column of light still shows through it.
+constexpr float kColumnOpacity = 0.7f;
+
+}  // namespace
+
 std::shared_ptr<Material> GlowMaterial(palette::Srgb colour, float alpha, const char* name) {
-  Vec4 tint = palette::Linear(colour);
+  // A material's colour is the colour as it shows, as the palette gives it.
+  Vec4 tint = palette::Display(colour);
   tint.w = alpha;
   auto m = Material::Create(tint, name);
   m->shading = Shading::Unlit;
@@ -19,6 +27,12 @@ std::shared_ptr<Material> GlowMaterial(palette::Srgb colour, float alpha, const 
   m->castShadows = false;
   m->receiveShadows = false;
   m->vertexColors = false;
+  return m;
+}
+
+std::shared_ptr<Material> LightColumnMaterial(palette::Srgb colour, const char* name) {
+  auto m = GlowMaterial(colour, kColumnOpacity, name);
+  m->blend = BlendMode::Alpha;
   return m;
 }
 

@@ -56,6 +56,7 @@ namespace {
 using namespace theme;
 using content::AddGlowModel;
 using content::GlowMaterial;
+using content::LightColumnMaterial;
 
 constexpr float kBeaconHeight = 30;      ///< The light column over a start trigger, seen from streets away (m).
 constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
@@ -125,7 +126,7 @@ void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour
   if (height <= 0) return;
   MeshBuilder column("MissionColumn");
   column.Cylinder(radius * 0.35f, radius * 0.2f, height, 12, false);
-  AddGlowModel(owner, "Column", column, GlowMaterial(colour, 0.22f, "MissionColumn"));
+  AddGlowModel(owner, "Column", column, LightColumnMaterial(colour, "MissionColumn"));
 }
 
 /// The map mark of a mission's goal or vehicle, over the object that carries it.

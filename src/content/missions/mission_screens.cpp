@@ -393,6 +393,10 @@ void BuildTrainings(Scene& scene) {
   Panel(box).raycastTarget = false;
   Text& message = AddLabel(box, "TrainingMessage", "", {0, 0.4f}, {1, 1}, {0, 0}, {-60, 0}, kHeadingSize);
   message.raycastTarget = false;
+  // A longer hint takes a smaller size rather than run over the line below it.
+  message.bestFit = true;
+  message.bestFitMinSize = kBodySize;
+  message.bestFitMaxSize = kHeadingSize;
   Text& hint = AddLabel(box, "TrainingContinue", "", {0, 0}, {1, 0.4f}, {0, 0}, {-60, 0}, kBodySize);
   hint.color = Rgba(palette::kUiTextMuted);
   hint.raycastTarget = false;
@@ -432,10 +436,12 @@ void BuildTrainings(Scene& scene) {
     manager.OnActiveTrainings.emplace_back(&hintShop);
   }
   // The car's hint waits for the first job that asks for a car, and comes once its giver's lines are over, by the
-  // car he spoke of: the first parked car on the way to him may be a police car.
+  // car he spoke of: the first parked car on the way to him may be a police car. It says that the button rests a
+  // moment after getting out, when F does nothing and nothing else shows why.
   if (SceneObject* getIn = find("GetInVehicle")) {
-    auto& car = AddTraining<TrainingOffSceneObject>(panel, "GetInTraining", *getIn,
-                                                    "Near a car this button, or F, takes the wheel.");
+    auto& car = AddTraining<TrainingOffSceneObject>(
+        panel, "GetInTraining", *getIn,
+        "Near a car this button, or F, takes the wheel. Out of a car, it rests a few seconds.");
     canvas.Add<VehicleTaskTraining>().Training = &car;
   }
   // The metro map's hint lives outside the lists: it is watched from the first press of the way down, and comes

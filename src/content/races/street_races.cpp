@@ -48,6 +48,7 @@ namespace {
 using namespace theme;
 using content::AddGlowModel;
 using content::GlowMaterial;
+using content::LightColumnMaterial;
 
 constexpr float kStreetZ = -48;         ///< The street south of the centre block, the spawn's street.
 constexpr float kCentreAvenueX = 52;    ///< The avenues either side of the centre block.
@@ -84,7 +85,7 @@ void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour
   AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, name));
   MeshBuilder column(name);
   column.Cylinder(radius * 0.35f, radius * 0.2f, height, 16, false);
-  AddGlowModel(owner, "Column", column, GlowMaterial(colour, 0.22f, name));
+  AddGlowModel(owner, "Column", column, LightColumnMaterial(colour, name));
 }
 
 SceneObject* CarTemplate(std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "content/art/clips.h"
@@ -37,6 +38,8 @@ constexpr float kLargeKindSpacing = 7.2f;  ///< m between the large kinds (helic
 constexpr float kSmallKindSpacing = 4.6f;  ///< m between the small kinds (bikes, water scooter).
 constexpr float kLargeRowZ = 36.0f;
 constexpr float kSmallRowZ = 24.0f;
+constexpr float kLargeKindReach = 4.5f;  ///< How far the widest large kind reaches either side of its mark (m).
+constexpr float kSmallKindReach = 1.5f;  ///< The same for the small kinds, which stand turned to the side.
 constexpr int kStripFrames = 8;
 constexpr float kStripSpacing = 1.3f;  ///< Least m between the strip's figures, what standing ones take.
 constexpr float kStripGap = 0.3f;      ///< Clear floor between two figures that lie or fly (m).
@@ -113,11 +116,30 @@ std::vector<Viewpoint> PeopleLineUpViews() {
   };
 }
 
-std::vector<Viewpoint> VehicleLineUpViews() {
+namespace {
+
+/// The view moved back along its line of sight, just far enough that every row of kinds fits the picture's width;
+/// a wide picture already holds them, and keeps its view.
+Viewpoint FitKindRows(Viewpoint view, float aspect, float verticalFieldOfView) {
+  const float halfWidthSlope = std::tan(verticalFieldOfView * 0.5f * kDeg2Rad) * std::max(aspect, 0.1f);
+  const struct {
+    float z, halfWidth;
+  } rows[] = {{kLargeRowZ, kLargeKindSpacing * 2 + kLargeKindReach}, {kSmallRowZ, kSmallKindSpacing + kSmallKindReach}};
+  float cameraZ = view.position.z;
+  for (const auto& row : rows) cameraZ = std::min(cameraZ, row.z - row.halfWidth / halfWidthSlope);
+  const Vec3 back = view.position - view.target;
+  if (cameraZ < view.position.z && back.z < 0) view.position += back * ((cameraZ - view.position.z) / back.z);
+  return view;
+}
+
+}  // namespace
+
+std::vector<Viewpoint> VehicleLineUpViews(float aspect, float verticalFieldOfView) {
   return {
       {"vehicles_cars", Vec3(-6, 4.0f, -13), Vec3(0, 0.5f, 0)},
       // From between the cars and the small kinds, a little above them, so both rows fill the frame's width.
-      {"vehicles_kinds", Vec3(0, 3.4f, kSmallRowZ - 7), Vec3(0, 1.6f, kLargeRowZ - 4)},
+      FitKindRows({"vehicles_kinds", Vec3(0, 3.4f, kSmallRowZ - 7), Vec3(0, 1.6f, kLargeRowZ - 4)}, aspect,
+                  verticalFieldOfView),
   };
 }
 

@@ -20,9 +20,10 @@ void BuildPeopleLineUpScene(Scene& scene);
 void BuildVehicleLineUpScene(Scene& scene);
 void BuildClipStripScene(Scene& scene);
 
-/// Where the camera stands for each picture of a line-up scene.
+/// Where the camera stands for each picture of a line-up scene. The vehicles' views take the picture's shape
+/// (width over height) and the camera's vertical field of view (degrees), so a narrow picture still holds each row.
 std::vector<Viewpoint> PeopleLineUpViews();
-std::vector<Viewpoint> VehicleLineUpViews();
+std::vector<Viewpoint> VehicleLineUpViews(float aspect = 16.0f / 9.0f, float verticalFieldOfView = 60);
 
 /// The clips that the strips show: the hero's main moves.
 std::span<const char* const> StripClips();
