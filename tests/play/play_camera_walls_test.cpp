@@ -185,6 +185,62 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   EXPECT_LT(leap, kLeap) << "the eye leapt back out once the way behind him cleared";
 }
 
+// Facing a wall right up against it, the player turns the view round in one quick drag to look out past him, with
+// the view at its usual tilt and tilted up to the tops of the buildings: the view comes over his head to stand
+// between his back and the wall, and at no frame of the turn or after it is the eye in his head.
+TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNotThroughIt) {
+  constexpr float kGap = 0.35f;        // m from the middle of his feet to the wall
+  constexpr float kSpotGap = 0.8f;     // m: the spots lie this far out, clear of the other buildings
+  constexpr float kHeadClear = 0.45f;  // m from the middle of his head to the eye
+  constexpr float kHeadCentre = 0.1f;  // m from the head bone up to the middle of the head
+  constexpr float kLookedUp = 0.4f;    // upward share of the view's direction once tilted up
+  const float tilts[] = {0, 1.2f};     // radians of yaw that the drag up before the turn would turn
+  auto* interactions = PlayerInteractionsManager::Instance();
+  const Transform* head = FindBone(hero->GetTransform(), "head");
+  ASSERT_NE(head, nullptr);
+  const auto spots = SpotsByTheWalls(kSpotGap, 6);
+  ASSERT_GE(spots.size(), 4u);
+  const IVec2 screen = Camera::ScreenSize();
+  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+  const Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
+  float nearest = 1e9f;
+  std::string where;
+  for (const WallSpot& s : spots) {
+    for (const float tilt : tilts) {
+      interactions->TeleportPlayerToPosition(s.at + s.out * (kGap - kSpotGap) + Vec3(0, CityPlan::kKerbHeight + 0.2f, 0),
+                                             LookRotation(-s.out));
+      driver.Step(3);
+      play::TurnViewTowards(driver, -s.out);
+      driver.Wait(1.2f);
+      play::TapAwayWhatHoldsTheGame(driver);
+      const std::string label = fmt::format("at ({:.0f}, {:.0f}), tilted up {:.1f}", s.at.x, s.at.z, tilt);
+      if (tilt > 0) {
+        play::DragOnTheLookPad(driver, at, Vec2(0, tilt * pixelsPerRadian), 10);
+        ASSERT_GT(CameraManager::Instance()->Camera().transform.Forward().y, kLookedUp)
+            << label << ": the drag did not tilt the view up";
+      }
+      // Round to look straight out from the wall, in one drag of a third of a second, then a second held there.
+      const Vec3 f = play::ViewForward();
+      const float error = Math::WrapPi(std::atan2(s.out.x, s.out.z) - std::atan2(f.x, f.z));
+      driver.Touch(7, InputEvent::Kind::FingerDown, at);
+      driver.Step();
+      for (int i = 1; i <= 80; ++i) {
+        if (i <= 20) driver.Touch(7, InputEvent::Kind::FingerMove, at + Vec2(error * pixelsPerRadian * i / 20.0f, 0));
+        driver.Step();
+        SceneObject& cam = CameraManager::Instance()->Camera();
+        const Vec3 eye = cam.transform.Position() + ViewLens::Of(cam).drawOffset;
+        if (const float d = Distance(eye, head->Position() + head->Up() * kHeadCentre); d < nearest)
+          nearest = d, where = fmt::format("{}, frame {} of the turn", label, i);
+        if (std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = label + ": " + why;
+      }
+      driver.Touch(7, InputEvent::Kind::FingerUp, at);
+      driver.Step();
+    }
+  }
+  EXPECT_EQ(faults, 0) << first;
+  EXPECT_GE(nearest, kHeadClear) << "the eye came within " << nearest << " m of the middle of his head: " << where;
+}
+
 // Aiming with his back right up against a wall, looking out past him: the view stands over his head, as it does
 // without the aim, but its sights stay on the line the player set, at every frame of the hold, and still clear of
 // the wall and of his head.

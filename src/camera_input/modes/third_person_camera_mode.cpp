@@ -274,10 +274,8 @@ void ThirdPersonCameraMode::UpdateDir() {
   Math::ToSpherical(line, lineYaw, linePitch);
   Math::ToSpherical(look, shownYaw, shownPitch);
   shownClimb = linePitch - shownPitch;
-  // A climbed view stands back along its steeper line as far as the head room needs; the rig keeps it off the wall.
-  const float reach = targetDistance + std::max(kClimbReach - targetDistance, 0.0f) * Clamp01(climb / kClimbBlend);
   SceneObject* cam = ViewCamera();
-  Vec3 pos = cameraTarget - dir * reach;
+  Vec3 pos = cameraTarget - dir * ClimbedReach(climb);
   // Behind a swimmer the view rests just above the surface, however close the walls or the water's edge pull it
   // in. Only a player who looks up takes it under, into the water's fog.
   if (std::optional<float> surface = SwimmingSurface(); surface && dir.y <= 0)
@@ -322,6 +320,17 @@ float ThirdPersonCameraMode::ClimbGoal(const Vec3& direction) const {
   return best;
 }
 
+float ThirdPersonCameraMode::ClimbedReach(float by) const {
+  // A climbed view stands back along its steeper line as far as the head room needs; the rig keeps it off the wall.
+  return targetDistance + std::max(kClimbReach - targetDistance, 0.0f) * Clamp01(by / kClimbBlend);
+}
+
+float ThirdPersonCameraMode::EyeRoom(const Vec3& direction, float by) const {
+  const CameraCollision* col = collision.Get();
+  const Vec3 eye = cameraTarget - Climbed(direction, by) * ClimbedReach(by);
+  return Distance(col ? col->ClearEye(cameraTarget, eye) : eye, GetTargetHeadPos());
+}
+
 int ThirdPersonCameraMode::ClimbSteps(const Vec3& direction) const {
   int steps = 0;
   Vec3 last = direction;
@@ -337,8 +346,11 @@ void ThirdPersonCameraMode::UpdateClimb(const Vec3& direction) {
   const float goal = climbGoal = ClimbGoal(direction);
   const float dt = Time::Delta();
   if (goal > climb) {
-    // Climbing comes at a bounded rate, so a goal that jumps (a corner met side on) still moves the view smoothly.
+    // Climbing comes at a bounded rate, so a goal that jumps (a corner met side on) still moves the view smoothly,
+    // unless the tilt reached so far would put the eye in his head: turned round from a wall he faces, or with a
+    // view tilted up, the climb has far to go, and the view is better cut over his head than drawn through it.
     climb = std::min(goal, climb + kClimbRise * dt);
+    if (climb < goal && EyeRoom(direction, climb) < kHeadClip) climb = goal;
     climbVelocity = 0;
   } else {
     climb = SmoothDamp(climb, goal, climbVelocity, kClimbSettle, dt);

@@ -40,6 +40,9 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kClimbSettle = 0.35f;         ///< Seconds the view takes to come down once there is room.
   static constexpr float kClimbBlend = 12 * kDeg2Rad;  ///< Radians of climb over which the longer line takes over.
   static constexpr float kClimbHysteresis = 0.08f;     ///< Metres of room beyond `kHeadRoom` a lower tilt must give.
+  /// Metres from the head point within which a climbing eye would show the inside of his head: the climb cuts to its
+  /// goal instead of rising there.
+  static constexpr float kHeadClip = 0.5f;
   /// Seconds over which an aim press brings a climbed view's sights up to the player's line, and a release lets
   /// them tilt down again.
   static constexpr float kAimHoldBlend = 0.1f;
@@ -93,6 +96,11 @@ class ThirdPersonCameraMode : public CameraMode {
   /// The player's line tilted `climb` radians further down (no further than the pitch limit allows).
   Vec3 Climbed(const Vec3& direction, float climb) const;
   void UpdateClimb(const Vec3& direction);
+  /// How far back along its line a view climbed `by` radians stands (m), before the rig keeps it off the walls.
+  float ClimbedReach(float by) const;
+  /// How far from the head point (m) the eye of the view climbed `by` radians from `direction` stands, once kept
+  /// off the walls.
+  float EyeRoom(const Vec3& direction, float by) const;
   /// How many steps of `kClimbStep` the player's line `direction` can tilt before the pitch limit.
   int ClimbSteps(const Vec3& direction) const;
   /// The move stick points back towards the view: the hero turns round and walks at the camera.
