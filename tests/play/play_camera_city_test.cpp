@@ -178,6 +178,39 @@ TEST_F(PlayCameraCity, AParkTreeBehindTheHeroFadesToHalfAndBackWhileTheViewKeeps
   EXPECT_EQ(TransparencyManager::Instance().Tracked(), 0) << "and no longer tracked";
 }
 
+// Under the bus shelter's roof, looking out to the road: the view stands back beyond the shelter's glass back and
+// sees him through it, faded, at its working distance, at its usual tilt and tilted down.
+TEST_F(PlayCameraCity, UnderTheBusShelterLookingOutTheViewStandsBeyondItsGlassBackAndSeesHimThroughIt) {
+  driver.Wait(2);
+  const float free = ViewDistance();
+  SceneObject* shelter = SceneObject::Find("BusShelter");
+  ASSERT_NE(shelter, nullptr);
+  Transform* panelAt = shelter->transform.Find("BackPanel");
+  ASSERT_NE(panelAt, nullptr);
+  SceneObject& panel = panelAt->Owner();
+  std::shared_ptr<Material> glass = panel.Get<MeshRenderer>()->materials.front();
+  const float panelX = panel.Get<BoxCollider>()->WorldBounds().Min().x;
+  // In the middle of the shelter, facing east to the road, the houses and the glass behind him.
+  const Vec3 middle = shelter->transform.Position();
+  StandAt(Vec2(middle.x, middle.z));
+  const IVec2 screen = Camera::ScreenSize();
+  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+  for (const float tilt : {0.0f, 0.35f}) {
+    if (tilt > 0) {
+      const float before = Cam().transform.Forward().y;
+      play::DragOnTheLookPad(driver, Vec2(screen.x * 0.62f, screen.y * 0.55f), Vec2(0, -tilt * pixelsPerRadian), 10);
+      driver.Wait(0.5f);
+      ASSERT_LT(Cam().transform.Forward().y, before - 0.15f) << "the drag tilted the view down";
+    }
+    EXPECT_LT(Cam().transform.Position().x, panelX) << "tilted " << tilt << ": the view stands beyond the glass";
+    EXPECT_NEAR(ViewDistance(), free, 0.3f) << "tilted " << tilt << ": the view keeps its distance";
+    EXPECT_NEAR(glass->color.w, TransparencyManager::Instance().TransparencyMax, 0.02f)
+        << "tilted " << tilt << ": the glass between them fades";
+    EXPECT_EQ(play::ViewFault(), "") << "tilted " << tilt;
+  }
+  Shot(driver, "camera_city_bus_shelter");
+}
+
 // Somebody standing right behind the hero is no wall: the view keeps its distance behind him rather than snap in
 // to the hero's head, as it did each time a walker passed at his back.
 TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistance) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "camera_input/collision/view_probes.h"
 #include "content/art/palette.h"
 #include "content/art/plain_model.h"
 #include "content/city/city_plan.h"
@@ -25,10 +26,11 @@ constexpr float kPropClearance = 2.5f;  ///< No lamp, tree or bench this near it
 constexpr size_t kBlock = 2 * 5 + 3;
 
 /// Something solid of the shelter: its look and a box the same size.
-void Solid(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
+SceneObject& Solid(SceneObject& parent, const char* name, Vec3 at, Vec3 size, palette::Srgb color) {
   SceneObject& o = Slab(parent, name, at, size, color, "BusShelter");
   o.layer = layers::kSimpleStaticObject;
   o.Add<BoxCollider>(size, at);
+  return o;
 }
 
 }  // namespace
@@ -60,7 +62,10 @@ SceneObject* PlaceBusShelter() {
   for (float end : {-1.0f, 1.0f})
     Solid(root, "Post", Vec3(back, kRoofUnder * 0.5f, end * (kLength * 0.5f - 0.2f)), Vec3(kPost, kRoofUnder, kPost),
           palette::kCharcoal);
-  Solid(root, "BackPanel", Vec3(back - 0.02f, 1.25f, 0), Vec3(0.04f, 1.9f, kLength - 0.6f), palette::kGlass);
+  // The back is glass: a view from under the roof out to the road stands beyond it and sees him through it, faded,
+  // rather than pressing up to it or peering through the slot between its top and the roof.
+  Solid(root, "BackPanel", Vec3(back - 0.02f, 1.25f, 0), Vec3(0.04f, 1.9f, kLength - 0.6f), palette::kGlass)
+      .Add<TransparentCollision>();
   Solid(root, "Roof", Vec3(0.1f, kRoofUnder + kRoofThick * 0.5f, 0), Vec3(kDepth - 0.2f, kRoofThick, kLength),
         palette::kMetalGrey);
   // The stop's board along the roof's front edge, facing the road.
