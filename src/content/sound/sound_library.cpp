@@ -292,10 +292,13 @@ struct Jobs {
 };
 
 std::vector<Entry> Run(const Jobs& jobs) {
-  std::vector<Entry> out(jobs.list.size());
+  const size_t count = jobs.list.size();
+  std::vector<Entry> out(count);
   std::atomic<size_t> next{0};
+  // Taken from the back of the list, where the songs and loops stand: the longest jobs start first, so the short
+  // ones fill the threads' gaps instead of the songs starting last and running on alone.
   auto worker = [&]() {
-    for (size_t i = next++; i < jobs.list.size(); i = next++) out[i] = jobs.list[i]();
+    for (size_t k = next++; k < count; k = next++) out[count - 1 - k] = jobs.list[count - 1 - k]();
   };
   unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<std::thread> pool;

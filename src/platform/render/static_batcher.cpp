@@ -103,8 +103,9 @@ void StaticBatcher::MarkDirty(MeshRenderer& r) {
 }
 
 void StaticBatcher::Update() {
+  FacetedMeshes faceted;
   for (auto& c : cells)
-    if (c->dirty || c->generation != GlContextGeneration()) Build(*c);
+    if (c->dirty || c->generation != GlContextGeneration()) Build(*c, faceted);
 }
 
 namespace {
@@ -204,7 +205,7 @@ void AllTriangles(const MeshData& d, const SubMesh& sub, std::vector<uint32_t>& 
 
 }  // namespace
 
-void StaticBatcher::Build(Cell& cell) {
+void StaticBatcher::Build(Cell& cell, FacetedMeshes& faceted) {
   struct Part {
     MeshRenderer* renderer;
     SubMesh sub;
@@ -213,7 +214,6 @@ void StaticBatcher::Build(Cell& cell) {
     bool caster;
     bool flat;
   };
-  std::unordered_map<const Mesh*, bool> faceted;
   std::vector<Part> parts;
   for (const Member& member : cell.members) {
     MeshRenderer* r = member.renderer;

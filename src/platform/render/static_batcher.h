@@ -14,6 +14,7 @@
 
 namespace bay {
 
+class Mesh;
 class MeshRenderer;
 
 class StaticBatcher {
@@ -68,7 +69,9 @@ class StaticBatcher {
  private:
   int CellAt(std::pair<int, int> key);
   void Spread(MeshRenderer& renderer);
-  void Build(Cell& cell);
+  /// Whether each mesh is faceted, found once per pass: a cut-up renderer's whole mesh is read once, not per cell.
+  using FacetedMeshes = std::unordered_map<const Mesh*, bool>;
+  void Build(Cell& cell, FacetedMeshes& faceted);
   std::vector<std::unique_ptr<Cell>> cells;
   std::map<std::pair<int, int>, int> cellIndex;
   /// The cells holding each cut-up renderer; looked up only, never walked.
