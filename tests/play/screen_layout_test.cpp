@@ -134,6 +134,12 @@ struct Size {
 
 class ScreenLayout : public ::testing::TestWithParam<Size> {};
 
+bool Inside(SceneObject& o, SceneObject& ancestor) {
+  for (SceneObject* p = &o; p; p = p->Parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
 /// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, danger warning, power-up strip,
 /// a level run's clock, the car radio, message lines, minimap) stand apart from each other, from the controls that a tap reaches and from the banner.
 void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
@@ -169,22 +175,11 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
     if (ui.WouldReach(o, r.Center())) others.push_back({&o, r});
   }
   // A readout's own buttons (the radio's arrows) lie on it.
-  auto within = [](SceneObject* o, SceneObject* readout) {
-    for (SceneObject* p = o; p; p = p->Parent())
-      if (p == readout) return true;
-    return false;
-  };
   for (const auto& [readout, at] : readouts)
     for (const auto& [other, rect] : others)
-      if (!within(other, readout)) {
+      if (!Inside(*other, *readout)) {
         EXPECT_FALSE(Overlap(at, rect)) << where << ": " << readout->Name() << " over " << other->Name();
       }
-}
-
-bool Inside(SceneObject& o, SceneObject& ancestor) {
-  for (SceneObject* p = &o; p; p = p->Parent())
-    if (p == &ancestor) return true;
-  return false;
 }
 
 /// At the weapon booth the game goes on, so its card takes no control's place that the hero still has: every
