@@ -4,7 +4,10 @@
 #include <cstdlib>
 
 #include "app/game_driver.h"
+#include "app/player_hands.h"
 #include "play_support.h"
+#include "vehicle_probe.h"
+#include "player/character/player.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "combat/combo/combo_manager.h"
 #include "content/shop/shop_catalogue.h"
@@ -131,8 +134,14 @@ struct Size {
 
 class ScreenLayout : public ::testing::TestWithParam<Size> {};
 
+bool Inside(SceneObject& o, SceneObject& ancestor) {
+  for (SceneObject* p = &o; p; p = p->Parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
 /// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, danger warning, power-up strip,
-/// a level run's clock, message lines, minimap) stand apart from each other, from the controls that a tap reaches and from the banner.
+/// a level run's clock, the car radio, message lines, minimap) stand apart from each other, from the controls that a tap reaches and from the banner.
 void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
   Ui& ui = *Ui::Current();
   ui.UpdateLayout();
@@ -150,6 +159,7 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
   if (SceneObject* strip = SceneObject::Find("PowerUpStatus"))
     if (auto* panel = strip->Get<PowerUpTimeStatusPanel>(); panel && panel->Shown) add(strip);
   add(SceneObject::Find("LevelTimer"));
+  add(SceneObject::Find("RadioPanel"));
   for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) add(line.Get());
   for (size_t i = 0; i < readouts.size(); ++i)
     for (size_t j = i + 1; j < readouts.size(); ++j)
@@ -164,17 +174,12 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
     Rect r = o.Get<RectTransform>()->ScreenRect();
     if (ui.WouldReach(o, r.Center())) others.push_back({&o, r});
   }
+  // A readout's own buttons (the radio's arrows) lie on it.
   for (const auto& [readout, at] : readouts)
     for (const auto& [other, rect] : others)
-      if (other != readout) {
+      if (!Inside(*other, *readout)) {
         EXPECT_FALSE(Overlap(at, rect)) << where << ": " << readout->Name() << " over " << other->Name();
       }
-}
-
-bool Inside(SceneObject& o, SceneObject& ancestor) {
-  for (SceneObject* p = &o; p; p = p->Parent())
-    if (p == &ancestor) return true;
-  return false;
 }
 
 /// At the weapon booth the game goes on, so its card takes no control's place that the hero still has: every
@@ -412,6 +417,29 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     EXPECT_LE(t->PreferredWidth(), t->GetRectTransform().Size().x) << size.x << "x" << size.y << ": " << t->text;
   }
   clock->SetActive(false);
+  // At the wheel the radio's panel comes up at the top too, beside a kill chain that a crash or a shot runs on.
+  {
+    auto* interactions = PlayerInteractionsManager::Instance();
+    Player* hero = interactions ? interactions->CurrentPlayer() : nullptr;
+    SceneObject* car = hero ? NearestCar(hero->GetTransform().Position()) : nullptr;
+    ASSERT_TRUE(car) << size.x << "x" << size.y << ": a parked car near the spawn";
+    Transform& c = car->transform;
+    hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2));
+    Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+    driver.Step(2);
+    ASSERT_TRUE(Ui::Current()->IsVisible(*SceneObject::Find("RadioPanel"))) << "the radio comes up";
+    ComboManager::Instance()->UpdateComboMeter(3, "Knife", false);
+    driver.Step(2);
+    if (const char* dir = std::getenv("BAYLINE_SHOTS"))
+      driver.Shot(fmt::format("{}/layout_busy_hud_in_a_car_at_{}x{}.png", dir, size.x, size.y));
+    ExpectReadoutsApart("busy hud in a car", size);
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+    Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
+    driver.Step(2);
+  }
   Open(driver, "MiniMapFrame");
   ExpectTidy(driver, "full map", size);
   Open(driver, "CloseMapButton");

@@ -175,6 +175,8 @@ inline constexpr Srgb kUiGem = Hex(0x48C6F0);
 inline constexpr Srgb kUiStar = Hex(0xFFC83D);
 inline constexpr Srgb kUiHealth = Hex(0xE5484D);
 inline constexpr Srgb kUiStamina = Hex(0x48A8F0);
+/// The home garage's mark on the maps: apart from the jobs' orange, which the first tip names.
+inline constexpr Srgb kUiGarage = Hex(0xB07CE8);
 inline constexpr Srgb kUiShadow = Hex(0x000000, 110);
 
 }  // namespace bay::palette

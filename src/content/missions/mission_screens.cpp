@@ -417,8 +417,10 @@ void BuildTrainings(Scene& scene) {
   // Where the money is comes first, while the hero still stands where he came in: a hint that holds the game
   // stops no walk then, and the walking training after it lets him go straight up the street to the job.
   if (SceneObject* map = find("MiniMapFrame")) {
-    auto& jobs = AddTraining<TrainingBase>(panel, "JobsTraining", *map,
-                                           "Orange marks are paid jobs: the first waits in a light up the street.");
+    // The light stands on the far kerb beyond the avenue, where a walk up this sidewalk passes it by.
+    auto& jobs = AddTraining<TrainingBase>(
+        panel, "JobsTraining", *map,
+        "Orange marks are paid jobs: the first is the light past the crossing, over the road.");
     manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* stick = find("MoveStick")) {

@@ -767,7 +767,7 @@ void BuildGameScene(Scene& scene) {
   // The danger warning, red and pulsing.
   // Under the kill-chain meter and the power-up strip, clear of the bars and the weapon button on a 4:3 screen.
   // It only tells: a finger on the look pad beneath it still turns the view.
-  SceneObject& danger = Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -395}, {720, 90}, {0.5f, 1});
+  SceneObject& danger = Element("DangerPanel", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -434}, {720, 80}, {0.5f, 1});
   Panel(danger, Rgba(palette::kUiNegative)).raycastTarget = false;
   Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize * 0.9f);
   dangerText.face = FontFace::Bold;

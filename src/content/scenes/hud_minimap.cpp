@@ -120,7 +120,7 @@ struct LandmarkMark {
 };
 
 constexpr LandmarkMark kLandmarks[] = {
-    {"HomeGarage", textures::Icon::Car, palette::kUiAccent},
+    {"HomeGarage", textures::Icon::Car, palette::kUiGarage},
     {"Hospital", textures::Icon::Heart, palette::kUiHealth},
     {"PoliceStation", textures::Icon::Star, palette::kPoliceBlue},
 };
@@ -326,7 +326,7 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
                               {textures::Icon::Map, palette::kUiPositive, "Metro"},
                               {textures::Icon::Heart, palette::kUiHealth, "Hospital"},
                               {textures::Icon::Star, palette::kPoliceBlue, "Police"},
-                              {textures::Icon::Car, palette::kUiAccent, "Garage"}};
+                              {textures::Icon::Car, palette::kUiGarage, "Garage"}};
   for (size_t i = 0; i < std::size(entries); ++i) {
     const KeyEntry& e = entries[i];
     Vec2 at{i % 2 == 0 ? 36.0f : 206.0f, -28.0f - 52.0f * static_cast<float>(i / 2)};

@@ -79,10 +79,11 @@ const Station kStations[] = {
 };
 
 constexpr int kLogoPixels = 128;
-constexpr Vec2 kRadioPanelSize{520, 112};
-/// The panel's top centre from the top of the screen's middle: right of the bars and left of the minimap, below the
-/// wanted stars, where it covers neither the car ahead of the view nor the road round it.
-constexpr Vec2 kRadioPanelTop{180, -200};
+constexpr Vec2 kRadioPanelSize{520, 100};
+/// The panel's top centre from the top of the screen's middle: left of the minimap and below the wanted stars and the
+/// bars (which reach the middle on a 4:3 or upright screen), where it covers neither the car ahead of the view nor
+/// the road round it. The kill-chain meter comes up under it.
+constexpr Vec2 kRadioPanelTop{180, -224};
 
 /// A station's badge: a disc in its colour with waves spreading from a dot low on the left, as from a mast.
 std::shared_ptr<const Sprite> StationLogo(const Station& station) {

@@ -296,8 +296,9 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
 /// The kill-chain meter at the top centre, under the wanted stars: "X3 COMBO with Knife" over a bar of
 /// the time left in the window.
 void BuildComboMeter(SceneObject& game, ComboManager& combos) {
-  // Low enough to clear the weapon button and right enough to clear the power-up strip on a 4:3 screen.
-  SceneObject& panel = theme::Element("ComboPanel", game, {0.5f, 1}, {0.5f, 1}, {140, -330}, {460, 96});
+  // Low enough to clear the weapon button and the car radio's panel, and right enough to clear the power-up strip
+  // on a 4:3 screen.
+  SceneObject& panel = theme::Element("ComboPanel", game, {0.5f, 1}, {0.5f, 1}, {140, -378}, {460, 96});
   theme::Panel(panel, Vec4(0.05f, 0.05f, 0.08f, 0.55f)).raycastTarget = false;
   Text& text = theme::AddLabel(panel, "ComboMeterText", "", {0, 0}, {1, 1}, {0, 10}, {-20, -30}, theme::kHeadingSize);
   text.raycastTarget = false;
