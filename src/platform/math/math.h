@@ -81,6 +81,8 @@ bool IsFinite(const Quat& q);
 /// Euler angles in degrees, applied z, then x, then y; read back in [0, 360).
 Quat QuatFromEuler(const Vec3& degrees);
 Vec3 EulerFromQuat(const Quat& q);
+/// The rotation's turn about the up axis alone: pitch and roll taken out, as a body stood up straight.
+Quat YawOnly(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);
 /// Rotation whose forward (+z) is `forward` and whose up is as close to `up` as it can be.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kVec3Up);

@@ -29,8 +29,6 @@ namespace {
 constexpr float kMinCruisePercent = 20, kMaxCruisePercent = 39;
 constexpr float kSameHeading = 1e-10f;
 constexpr float kTriggerCentreShare = 0.51f;
-
-float Approach(float value, float goal, float fraction) { return value + (goal - value) * std::clamp(fraction, 0.f, 1.f); }
 }  // namespace
 
 void TrafficDriver::OnCreate() {
@@ -227,10 +225,10 @@ void TrafficDriver::OnFrame() {
   if (wanted == 0)
     accelerationImitation = 0;
   else
-    accelerationImitation = Approach(accelerationImitation, 1, dt * AccelerationImitationRate);
-  onBrakeForceMultiplier = braking ? Approach(onBrakeForceMultiplier, OnBrakeForceMultiplier, dt * OnBrakeForceRate) : 0;
+    accelerationImitation = Lerp(accelerationImitation, 1, dt * AccelerationImitationRate);
+  onBrakeForceMultiplier = braking ? Lerp(onBrakeForceMultiplier, OnBrakeForceMultiplier, dt * OnBrakeForceRate) : 0;
   if (AudioSource* engine = EngineAudioSource.Get())
-    engine->pitch = Approach(engine->pitch, std::clamp(accelerationImitation + MinPitch, MinPitch, MaxPitch), dt);
+    engine->pitch = Lerp(engine->pitch, std::clamp(accelerationImitation + MinPitch, MinPitch, MaxPitch), dt);
   const float m = braking ? onBrakeForceMultiplier : accelerationImitation;
   body->AddRelativeForce(kVec3Forward * (m * dt * accel * static_cast<float>(pullForce)));
   if (!wheels.empty()) {
