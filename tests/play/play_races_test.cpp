@@ -181,13 +181,7 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
                bool dabs = true) {
   constexpr float kPassed = 9, kBrakeZone = 22, kBraking = 6, kBrakeMargin = 8, kCurveStep = 18,
                   kSteerFrom = 0.05f;
-  Key held[2] = {Key::None, Key::None};
-  auto hold = [&](int slot, Key want) {
-    if (want == held[slot]) return;
-    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
-    if (want != Key::None) driver.SetKey(want, true);
-    held[slot] = want;
-  };
+  HeldKeys keys(driver);
   size_t next = 0;
   bool ok = false;
   for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -207,11 +201,11 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
     // A turn once begun is held until the car points at the mark, not flicked left and right each step: that
     // rocks the car onto two wheels.
-    Key steer = held[0];
+    Key steer = keys.Held(0);
     if (steer == Key::D && side < 0.01f) steer = Key::None;
     if (steer == Key::A && side > -0.01f) steer = Key::None;
     if (steer == Key::None) steer = side > kSteerFrom ? Key::D : side < -kSteerFrom ? Key::A : Key::None;
-    hold(0, steer);
+    keys.Hold(0, steer);
     float speed = BodySpeed(car);
     // The faster he comes, the sooner he brakes for the bend. Only the turn at the point is braked for, the sharper the slower: a point on a straight is taken flat out, a
     // point of a rounded curve (closer than a straight's length to the next) at the bend speed.
@@ -230,15 +224,14 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     // He brakes in short dabs, one step in three: held down, the brake locks the wheels and the car pitches and
     // rocks onto two wheels, which leaves it without drive.
     const bool dab = !dabs || frame % 3 == 0;
-    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
+    keys.Hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
     driver.Step();
     if (frame % 30 == 0) play::TapAwayWhatHoldsTheGame(driver);
     if (watch && frame % 15 == 0) watch();
     if (frame % 60 == 0 && std::getenv("BAYLINE_RACE_TRACE"))
       std::printf("%5.1f s  %s leader's way %.0f m\n", frame / 60.0f, RaceTrace().c_str(), LeadingRivalWayToTheLine());
   }
-  hold(0, Key::None);
-  hold(1, Key::None);
+  keys.ReleaseAll();
   return ok;
 }
 
