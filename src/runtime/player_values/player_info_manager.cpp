@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::string_view kGameScene = "Game";
 constexpr std::string_view kMenuScene = "Menu";
-constexpr int kGemsTotalTag = 1;
-constexpr int kMoneyTotalTag = 2;
 constexpr int kPausePanelTag = 3;
 
 bool IsWalletScene(const Scene& scene) { return scene.Name() == kGameScene || scene.Name() == kMenuScene; }
