@@ -91,6 +91,7 @@
 #include "runtime/pools/pool_manager.h"
 #include "runtime/profile/clear_prefs_button.h"
 #include "player/managers/player_debug.h"
+#include "runtime/scene_tools/debug_aids.h"
 #include "runtime/scene_tools/scene_effects.h"
 #include "runtime/scene_tools/scene_tools.h"
 #include "services/ads/ads_manager.h"
