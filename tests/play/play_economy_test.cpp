@@ -79,7 +79,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     EXPECT_EQ(Time::Scale(), 0) << "the game waits while the shop is open";
     EXPECT_FALSE(Shows("PauseButton"));
 
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/shop_from_the_menu.png");
+    play::ShotIfAsked(driver, "shop_from_the_menu");
     Tap(driver, "Weapons");
     Tap(driver, "Pistol");
     GameItem* pistol = ItemsManager::GetItem(kPistol);
@@ -358,10 +358,10 @@ TEST_F(PlayEconomyShop, AJacketAndACapAreWornByHeroRagdollAndDummyAfterARestartA
     EXPECT_EQ(Worn(ragdoll, SkinSlot::Body), jacket);
     EXPECT_EQ(HatsOn(ragdoll), 1);
     driver->Wait(1);
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/shop_cap_bought.png");
+    play::ShotIfAsked(*driver, "shop_cap_bought");
     Tap(*driver, "CloseShopButton");
     driver->Wait(0.5f);
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/hero_in_jacket_and_cap.png");
+    play::ShotIfAsked(*driver, "hero_in_jacket_and_cap");
     EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   }
   AudioMixer::Main().Reset();
@@ -536,11 +536,11 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   ASSERT_TRUE(driver->WaitUntil([&] { return panel->Tracked().size() == 1; }, 3)) << "the HUD shows the count";
   std::string shown = TextIn("Timer");
   EXPECT_TRUE(shown == "1m" || (shown >= "50" && shown <= "59")) << shown;
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/changer_soldier.png");
+  play::ShotIfAsked(*driver, "changer_soldier");
   // A tap on the item says what it is and how long is left, and the note goes by itself.
   ASSERT_FALSE(changer->ShopVariables.Description.empty());
   Tap(*driver, "PowerUpStatusItem(Clone)");
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/power_up_tooltip.png");
+  play::ShotIfAsked(*driver, "power_up_tooltip");
   std::string note = TextIn("TooltipText");
   EXPECT_EQ(note.rfind(changer->ShopVariables.Description + " (0", 0), 0u) << note;
   driver->Wait(3.5f);
@@ -919,14 +919,14 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
     ASSERT_TRUE(select && select->Get<Button>()->interactable) << "another shirt than the stored one";
     tap("SelectPiece");
     EXPECT_EQ(Preferences::GetInt("Shirts"), 2);
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/wardrobe_shirt.png");
+    play::ShotIfAsked(driver, "wardrobe_shirt");
     tap("OutfitOverview");
     tap("WearCap");
     tap("NextPiece");
     tap("SelectPiece");
     EXPECT_EQ(Preferences::GetInt("Cap"), 1);
     EXPECT_EQ(Preferences::GetInt("Hair"), 0) << "a cap takes the place of the hair";
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/wardrobe_cap.png");
+    play::ShotIfAsked(driver, "wardrobe_cap");
     tap("OutfitOverview");
     tap("WardrobeDone");
     ASSERT_TRUE(Shows("PlayButton"));
@@ -1025,7 +1025,7 @@ TEST_F(PlayEconomyStreet, ABatLyingByTheHousesMetroIsTakenIntoAFreeSlotAndOwned)
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-4, 0, 0), kQuatIdentity);
   ASSERT_TRUE(driver.WaitUntil([respawner] { return respawner->ControlledObject() != nullptr; }, 6))
       << "the bat lies at its spot once the hero is near";
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/bat_pick_up.png");
+  play::ShotIfAsked(driver, "bat_pick_up");
   Ref<SceneObject> lying = respawner->ControlledObject();
   ASSERT_TRUE(WalkTo(driver, hero, [at] { return at; }, [&lying] { return !lying || !lying->ActiveInHierarchy(); }, 10));
   driver.Step(2);
@@ -1100,7 +1100,7 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
   EXPECT_EQ(Shown(dress->cap), 1);
   EXPECT_EQ(Shown(dress->hair), -1) << "a cap hides every hair piece";
   EXPECT_EQ(Preferences::GetInt("Hair"), 0);
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/outfit_buttons.png");
+  play::ShotIfAsked(driver, "outfit_buttons");
   tap("OutfitBack");
   EXPECT_TRUE(Reachable("ResumeButton"));
   tap("ResumeButton");
@@ -1140,7 +1140,7 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePisto
   EXPECT_EQ(TextIn("BoothItem"), "Shotgun");
   EXPECT_EQ(TextIn("BoothPrice"), "Reach level 2");
   driver.Wait(1);
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/weapon_booth.png");
+  play::ShotIfAsked(driver, "weapon_booth");
   ASSERT_TRUE(driver.Tap("BoothPrevious", &why)) << why;
   driver.Step(2);
   ASSERT_TRUE(driver.Tap("BoothBuy", &why)) << why;
@@ -1194,7 +1194,7 @@ TEST_F(PlayEconomyStreet, GettingIntoACarStraightFromTheWeaponBoothDrivesWithThe
       driver, body, [&] { return front->transform.Position(); }, [] { return Reachable("BoothBuy"); }, 10));
   ASSERT_EQ(view(), Modes::Type::Shop);
   getIn();
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/booth_car_view.png");
+  play::ShotIfAsked(driver, "booth_car_view");
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && body.transform.Parent() == nullptr; }, 6));

@@ -39,10 +39,6 @@
 namespace bay {
 namespace {
 
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 std::string TextOf(const char* name) {
   SceneObject* o = SceneObject::Find(name);
   Text* t = o ? o->Get<Text>() : nullptr;
@@ -94,7 +90,6 @@ class PlayRaces : public ::testing::Test {
     car = PlayerRaceCar();
     ASSERT_NE(car, nullptr);
   }
-
 
   /// Runs the centre race to its end, won by racing or lost by a timid drive, gets out of the car and walks into
   /// the coast race's light: the prompt comes up and the coast race starts.
@@ -238,7 +233,7 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
 TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   constexpr float kDark = 0.9f;  ///< The fade's opacity that hides the street.
   WalkIntoTheRaceStart();
-  Shot(*driver, "race_prompt");
+  play::ShotIfAsked(*driver, "race_prompt");
   std::string why;
   ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
   // The grid fills with the rivals, then the player is seated in the race car and held there. From the moment the
@@ -261,17 +256,17 @@ TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 10));
   driver->Wait(1.5f);
-  Shot(*driver, "race_countdown");
+  play::ShotIfAsked(*driver, "race_countdown");
   ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Race; }, 6));
   driver->Step(2);
   EXPECT_EQ(TextOf("RacePosition").substr(1), "/4");
   EXPECT_EQ(TextOf("RaceLap"), "LAP 1/2");
   // Off the line: the player drives and the rivals race on their autopilots.
   play::Hold(*driver, Key::W, 4);
-  Shot(*driver, "race_hud");
+  play::ShotIfAsked(*driver, "race_hud");
   driver->SetKey(Key::W, true);
   driver->Wait(3);
-  Shot(*driver, "race_hud_later");
+  play::ShotIfAsked(*driver, "race_hud_later");
   driver->SetKey(Key::W, false);
   EXPECT_GT(PlayerRaceCarPosition().x, races::CentreRaceStart().x + 10);
   // Every rival has left its grid slot, the rearmost of which is 8 m behind the line.
@@ -319,7 +314,7 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   // Home with a clear lead: the best rival still has most of a side of the block to drive.
   EXPECT_GT(LeadingRivalWayToTheLine(), 40) << StandingsReport();
   driver->Step(2);
-  Shot(*driver, "race_results");
+  play::ShotIfAsked(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
   SceneObject* rows = SceneObject::Find("RaceResults");
   ASSERT_NE(rows, nullptr);
@@ -487,7 +482,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
       << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
   EXPECT_GT(LeadingRivalWayToTheLine(), 40) << StandingsReport();
   driver->Step(2);
-  Shot(*driver, "coast_race_results");
+  play::ShotIfAsked(*driver, "coast_race_results");
   SceneObject* rows = SceneObject::Find("RaceResults");
   ASSERT_NE(rows, nullptr);
   SceneObject* firstName = rows->FindDeep("RacerName");
@@ -581,7 +576,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceIsLostToARivalWhoKeepsToTheRoadAndIsOfferedAga
     failed = lost();
   }
   ASSERT_TRUE(failed) << StandingsReport();
-  Shot(*driver, "coast_race_lost");
+  play::ShotIfAsked(*driver, "coast_race_lost");
   EXPECT_GT(lowest, CityPlan::kSeaLevel) << "a rival went into the sea";
   // On the road, or over a corner of its sidewalk where a bend is cut.
   EXPECT_LT(furthestOff, CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth)
