@@ -24,29 +24,34 @@ void Hold(GameDriver& driver, Key key, float seconds) {
   driver.SetKey(key, false);
 }
 
+void HeldKeys::Hold(int slot, Key want) {
+  if (want == held[slot]) return;
+  if (held[slot] != Key::None) driver.SetKey(held[slot], false);
+  if (want != Key::None) driver.SetKey(want, true);
+  held[slot] = want;
+}
+
+void HeldKeys::ReleaseAll() {
+  Hold(0, Key::None);
+  Hold(1, Key::None);
+}
+
 bool WalkTo(GameDriver& driver, SceneObject& who, const std::function<Vec3()>& goal,
             const std::function<bool()>& done, float seconds, float slack, const std::function<bool()>& frame) {
   const int frames = static_cast<int>(seconds * 60);
-  Key held[2] = {Key::None, Key::None};
+  HeldKeys keys(driver);
   bool ok = false;
   for (int i = 0; i < frames && !(ok = done()); ++i) {
     Vec3 d = goal() - who.transform.Position();
     d.y = 0;
     Vec3 f = ViewForward(), r(f.z, 0, -f.x);
     float along = Dot(d, f), side = Dot(d, r);
-    Key want[2] = {along > slack ? Key::W : along < -slack ? Key::S : Key::None,
-                   side > slack ? Key::D : side < -slack ? Key::A : Key::None};
-    for (int k = 0; k < 2; ++k)
-      if (want[k] != held[k]) {
-        if (held[k] != Key::None) driver.SetKey(held[k], false);
-        if (want[k] != Key::None) driver.SetKey(want[k], true);
-        held[k] = want[k];
-      }
+    keys.Hold(0, along > slack ? Key::W : along < -slack ? Key::S : Key::None);
+    keys.Hold(1, side > slack ? Key::D : side < -slack ? Key::A : Key::None);
     driver.Step(1);
     if (frame && !frame()) break;
   }
-  for (Key k : held)
-    if (k != Key::None) driver.SetKey(k, false);
+  keys.ReleaseAll();
   return ok;
 }
 

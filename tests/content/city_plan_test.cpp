@@ -55,6 +55,22 @@ TEST_F(CityPlanTest, HasEveryDistrictAndThePlacesTheRulesNeed) {
   EXPECT_EQ(plan.raceTracks.size(), 2u);
 }
 
+TEST_F(CityPlanTest, BeyondTheRoadsIsZeroOnACarriagewayAndTheGapToTheNearestEdgeOffIt) {
+  const CityPlan& plan = Plan();
+  for (const RoadEdge& e : plan.edges) {
+    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, mid = (a + b) * 0.5f;
+    const Vec2 side = glm::normalize(Vec2(b.y - a.y, a.x - b.x));
+    const float half = CityPlan::RoadHalfWidth(e.lineCount);
+    EXPECT_EQ(plan.BeyondTheRoads(a), 0);
+    EXPECT_EQ(plan.BeyondTheRoads(mid + side * (half - 0.1f)), 0);
+    // Another road may lie nearer on that side, never further.
+    const float off = plan.BeyondTheRoads(mid + side * (half + 2));
+    EXPECT_GT(off, 0);
+    EXPECT_LE(off, 2.001f);
+  }
+  for (const Lot& lot : plan.lots) EXPECT_GT(plan.BeyondTheRoads(lot.area.Center()), 0);
+}
+
 TEST_F(CityPlanTest, LotsAndPropsKeepOffTheRoadsAndTheSameSeedGivesTheSameCity) {
   const CityPlan& plan = Plan();
   auto onRoad = [&](Vec2 p, float margin) {

@@ -25,17 +25,7 @@ inline Vec3 DownTheSpawnStreet(float east, float fromKerb = 1.3f) {
 }
 
 /// How far a point lies outside the nearest road of the plan: 0 on the carriageway, else metres beyond its edge.
-inline float BeyondTheRoad(Vec3 at) {
-  const CityPlan& plan = SharedCityPlan();
-  const Vec2 p(at.x, at.z);
-  float best = 1e9f;
-  for (const RoadEdge& e : plan.edges) {
-    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    best = std::min(best, glm::length(p - (a + ab * t)) - CityPlan::RoadHalfWidth(e.lineCount));
-  }
-  return std::max(best, 0.0f);
-}
+inline float BeyondTheRoad(Vec3 at) { return SharedCityPlan().BeyondTheRoads(Vec2(at.x, at.z)); }
 
 /// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal, and
 /// the height of the roof just inside it, which is to be at least `lowestRoof` (a house's eaves come well below its

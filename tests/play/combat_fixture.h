@@ -172,7 +172,7 @@ class PlayCombat : public ::testing::Test {
   }
   /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
   void Picture(const char* name) {
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
+    play::ShotIfAsked(*driver, name);
   }
   void TearDown() override {
     driver.reset();

@@ -24,13 +24,7 @@ using missions::FirstWheelsRoute;
 /// (a parked car in the lane), he backs off with the wheel turned away and pulls out round it. Stops at the last one.
 inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& route, float seconds) {
   constexpr float kPassed = 7, kArrived = 3, kCruise = 11, kBend = 6, kArrival = 3.5f, kArrivalZone = 25;
-  Key held[2] = {Key::None, Key::None};
-  auto hold = [&](int slot, Key want) {
-    if (want == held[slot]) return;
-    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
-    if (want != Key::None) driver.SetKey(want, true);
-    held[slot] = want;
-  };
+  HeldKeys keys(driver);
   // Backed off from a car that holds him up, he lets it go first before pulling out: a traffic car waits while he
   // stands in its way, and driving straight back into it would hold them both for good.
   constexpr int kStuckFrames = 90, kBackFrames = 50, kLetGoFrames = 90;
@@ -43,15 +37,14 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
     if (backing > 0) {
       // Reversing with the wheel turned left swings the nose right, out from the kerb lane.
       if (--backing == 0) lettingGo = kLetGoFrames;
-      hold(0, Key::A);
-      hold(1, Key::S);
+      keys.Hold(0, Key::A);
+      keys.Hold(1, Key::S);
       driver.Step();
       continue;
     }
     if (lettingGo > 0) {
       --lettingGo;
-      hold(0, Key::None);
-      hold(1, Key::None);
+      keys.ReleaseAll();
       driver.Step();
       continue;
     }
@@ -70,11 +63,11 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
     }
     Vec3 ahead = Normalize(to);
     float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
-    hold(0, side > 0.06f ? Key::D : side < -0.06f ? Key::A : Key::None);
+    keys.Hold(0, side > 0.06f ? Key::D : side < -0.06f ? Key::A : Key::None);
     float wanted = along < 0.9f ? kBend : kCruise;
     if (last && distance < kArrivalZone) wanted = kArrival;
-    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
-    stuck = held[1] == Key::W && speed < kStand ? stuck + 1 : 0;
+    keys.Hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+    stuck = keys.Held(1) == Key::W && speed < kStand ? stuck + 1 : 0;
     if (stuck > kStuckFrames) {
       stuck = 0;
       backing = kBackFrames;
@@ -82,11 +75,11 @@ inline bool DriveAlong(GameDriver& driver, SceneObject& car, const std::vector<V
     driver.Step();
     if (frame % 30 == 0) TapAwayWhatHoldsTheGame(driver);
   }
-  hold(0, Key::None);
+  keys.Hold(0, Key::None);
   // Brake to a stand, letting go before the car backs up.
-  hold(1, Key::S);
+  keys.Hold(1, Key::S);
   for (int frame = 0; frame < 300 && BodySpeed(car) > 0.4f; ++frame) driver.Step();
-  hold(1, Key::None);
+  keys.Hold(1, Key::None);
   return arrived;
 }
 

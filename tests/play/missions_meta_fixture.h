@@ -83,7 +83,7 @@ class PlayMissionsMeta : public ::testing::Test {
     ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
   }
   void Shot(const char* name) {
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
+    play::ShotIfAsked(*driver, name);
   }
   static Player* Hero() {
     PlayerInteractionsManager* p = PlayerInteractionsManager::Instance();

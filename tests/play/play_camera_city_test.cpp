@@ -42,10 +42,6 @@
 namespace bay {
 namespace {
 
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 class PlayCameraCity : public play::HeroInTheCity {
  protected:
   void SetUp() override {
@@ -134,14 +130,14 @@ TEST_F(PlayCameraCity, AFacadeBehindPullsTheViewInNoNearerThanHalfAMetreAndItRet
   EXPECT_GE(near, 0.5f - 0.05f) << "never nearer than the least distance";
   EXPECT_LT(Cam().transform.Position().x, Body().Position().x) << "still behind him";
   EXPECT_GT(Cam().transform.Position().x, hit.point.x) << "on this side of the wall";
-  Shot(driver, "camera_city_wall");
+  play::ShotIfAsked(driver, "camera_city_wall");
 
   // Walking away from the wall, the view eases back out to its full distance.
   driver.SetKey(Key::W, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return Body().Position().x > hit.point.x + free + 1.5f; }, 4));
   driver.SetKey(Key::W, false);
   driver.Wait(3);
-  Shot(driver, "camera_city_wall_clear");
+  play::ShotIfAsked(driver, "camera_city_wall_clear");
   EXPECT_NEAR(ViewDistance(), free, 0.3f);
 }
 
@@ -165,7 +161,7 @@ TEST_F(PlayCameraCity, AParkTreeBehindTheHeroFadesToHalfAndBackWhileTheViewKeeps
   EXPECT_NEAR(ViewDistance(), free, 0.3f) << "the view keeps its distance behind a see-through prop";
   EXPECT_GT(Dot(Cam().transform.Position() - hit.point, Vec3(back.x, 0, back.y)), 0.3f)
       << "the view stands beyond the trunk";
-  Shot(driver, "camera_city_tree");
+  play::ShotIfAsked(driver, "camera_city_tree");
 
   // Walking on takes the tree out from between them, and it comes back.
   Vec3 trunk = hit.point;
@@ -173,7 +169,7 @@ TEST_F(PlayCameraCity, AParkTreeBehindTheHeroFadesToHalfAndBackWhileTheViewKeeps
   ASSERT_TRUE(driver.WaitUntil([&] { return Flat(Body().Position(), trunk) > free + 2; }, 4));
   driver.SetKey(Key::W, false);
   driver.Wait(1.5f);
-  Shot(driver, "camera_city_tree_clear");
+  play::ShotIfAsked(driver, "camera_city_tree_clear");
   EXPECT_FLOAT_EQ(material->color.w, 1) << "back to its own alpha";
   EXPECT_EQ(TransparencyManager::Instance().Tracked(), 0) << "and no longer tracked";
 }
@@ -254,7 +250,7 @@ TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistan
   EXPECT_GT(Dot(Cam().transform.Position() - npc->GetTransform().Position(), back), 0.3f) << "the view stands beyond him";
   EXPECT_NEAR(ViewDistance(), free, 0.3f) << "the view keeps its distance";
   EXPECT_TRUE(play::ViewFault().empty()) << play::ViewFault();
-  Shot(driver, "camera_city_person_behind");
+  play::ShotIfAsked(driver, "camera_city_person_behind");
 }
 
 // The view behind the leaves but clear of the trunk: the crown alone is between, and the tree still fades, while
@@ -289,7 +285,7 @@ TEST_F(PlayCameraCity, ATreeCrownBetweenTheViewAndTheHeroFadesTheTreeThoughTheTr
   EXPECT_NEAR(material->color.w, TransparencyManager::Instance().TransparencyMax, 0.02f)
       << "the leaves in front of the view fade";
   EXPECT_NEAR(ViewDistance(), free, 0.3f) << "and the view keeps its distance";
-  Shot(driver, "camera_city_crown");
+  play::ShotIfAsked(driver, "camera_city_crown");
 }
 
 TEST_F(PlayCameraCity, TakingOffShowsTheFlightSubPanelAndLandingBringsTheOnFootOneBack) {
@@ -317,7 +313,7 @@ TEST_F(PlayCameraCity, TakingOffShowsTheFlightSubPanelAndLandingBringsTheOnFootO
   driver.Wait(2);
   driver.SetKey(Key::W, false);
   EXPECT_GT(Length(Body().Position() - from), 5) << "flies on the flight stick";
-  Shot(driver, "camera_city_flight");
+  play::ShotIfAsked(driver, "camera_city_flight");
 
   // Down again by the same button: the on-foot controls come back.
   driver.Wait(1.2f);  // the toggle's cool-down
@@ -360,7 +356,7 @@ TEST_F(PlayCameraCity, TheHelicopterViewWidensAndItsGetOutButtonComesAfterFiveSe
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 8));
   EXPECT_NEAR(Time::Now() - boarded, 5, 0.6f) << "the get-out button waits five seconds";
   EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 71, 0.5f);
-  Shot(driver, "camera_city_helicopter");
+  play::ShotIfAsked(driver, "camera_city_helicopter");
 }
 
 /// The pistol in its wheel slot from a saved loadout, as a purchase leaves it, and picked on the wheel.

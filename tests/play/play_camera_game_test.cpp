@@ -36,10 +36,6 @@
 namespace bay {
 namespace {
 
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 class PlayCameraGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,7 +101,7 @@ TEST_F(PlayCameraGame, WalkingIntoTheSquareVolumeEasesTheViewOutAndBackOnLeaving
   EXPECT_NEAR(ViewDistance(), 6.5f, 0.05f);
   float camDist = Distance(rig->Camera().transform.Position(), hero->transform.Position() + Vec3(0, 1.5f, 0));
   EXPECT_GT(camDist, 5.0f) << "the view stands out at the volume's distance";
-  Shot(driver, "camera_volume_square");
+  play::ShotIfAsked(driver, "camera_volume_square");
   // Back the way he came: out of the volume, the view eases back in.
   driver.SetKey(Key::S, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return ViewDistance() < 6.4f; }, 10));
@@ -137,7 +133,7 @@ TEST_F(PlayCameraGame, TheGarageLampLightsWhileTheHeroStandsBeforeItAndGoesOutWh
   EXPECT_TRUE(glow->ActiveInHierarchy()) << "stays lit while he stands there";
   if (std::getenv("BAYLINE_SHOTS")) {
     play::TurnViewTowards(driver, lamp->transform.Position() - hero->transform.Position());
-    Shot(driver, "garage_lamp_lit");
+    play::ShotIfAsked(driver, "garage_lamp_lit");
   }
   // Back the way he came: out of the volume the lamp goes out again.
   driver.SetKey(Key::S, true);
@@ -191,7 +187,7 @@ TEST_F(PlayCameraGame, RunningSprintingAndLookingAroundOnFoot) {
   EXPECT_NEAR(highest, 80, 1.5f);
   EXPECT_NEAR(lowest, -80, 1.5f);
   EXPECT_TRUE(IsFinite(Cam().transform.Position()));
-  Shot(driver, "camera_game_look_down");
+  play::ShotIfAsked(driver, "camera_game_look_down");
 }
 
 // The mouse turns the view and then rests in the player's hand: the view stays where he left it well past the
@@ -256,7 +252,7 @@ TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpe
   EXPECT_GT(back, atRest + 1) << "farther back at speed";
   EXPECT_NEAR(back, expected, 0.2f * base) << "speed " << speed;
   EXPECT_NEAR(rollback * 120 / 3.6f, 1, 0.05f) << "twice the distance at 120 km/h";
-  Shot(driver, "camera_game_car_speed");
+  play::ShotIfAsked(driver, "camera_game_car_speed");
   driver.SetKey(Key::W, false);
   driver.SetKey(Key::S, true);
   driver.WaitUntil([&] { return BodySpeed(*car) < 1; }, 4);
@@ -303,7 +299,7 @@ TEST_F(PlayCameraGame, AfterAFastReverseTheCarViewSwingsBackBehindOnceTheCarRoll
   driver.SetKey(Key::S, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return along() < -0.9f; }, 8)) << "the view turns to look down the reverse";
   driver.SetKey(Key::S, false);
-  Shot(driver, "camera_game_reversing");
+  play::ShotIfAsked(driver, "camera_game_reversing");
 
   // The brake, then a crawl forwards on a feathered throttle.
   constexpr float kCrawlKmh = 10;
@@ -317,7 +313,7 @@ TEST_F(PlayCameraGame, AfterAFastReverseTheCarViewSwingsBackBehindOnceTheCarRoll
       },
       8);
   driver.SetKey(Key::W, false);
-  Shot(driver, "camera_game_forwards_again");
+  play::ShotIfAsked(driver, "camera_game_forwards_again");
   EXPECT_TRUE(behind) << "the view swings back behind the car rolling forwards";
   EXPECT_LT(fastest, 18) << "at a crawl, under the speed at which the view follows the travel";
 }
@@ -336,7 +332,7 @@ TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDownAndTheResp
   float y0 = Yaw();
   driver.Wait(1);
   EXPECT_NEAR(std::remainder(Yaw() - y0, 2 * kPi), 0.5f, 0.05f) << "circling at 0.5 radians a second";
-  Shot(driver, "camera_game_dead");
+  play::ShotIfAsked(driver, "camera_game_dead");
 
   // After the respawn the view is behind him again, over the on-foot controls.
   ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 20));
@@ -357,7 +353,7 @@ TEST_F(PlayCameraGame, FallingFromHighUpGlidesUnderTheFlyViewAndTheLandingDipHol
       << "falling past 10 units a second hands the view to the fly camera";
   driver.Wait(0.5f);
   EXPECT_LT(Elevation(), -10) << "tilted down the path";
-  Shot(driver, "camera_game_glide");
+  play::ShotIfAsked(driver, "camera_game_glide");
   Fall* dip = rig->Owner().Get<Fall>();
   ASSERT_NE(dip, nullptr);
   ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 8))
@@ -407,7 +403,7 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
       ASSERT_NE(hero, nullptr);
       driver.Wait(1);  // past the switch's blend
       EXPECT_NEAR(rig->Camera().transform.Position().y - hero->transform.Position().y, 1.6f, 0.05f);
-      Shot(driver, "camera_demo_fps");
+      play::ShotIfAsked(driver, "camera_demo_fps");
     }
   }
   driver.Wait(1.5f);  // past the switch's blend
@@ -420,7 +416,7 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
   float y0 = yaw();
   driver.Wait(1);
   EXPECT_NEAR(std::remainder(yaw() - y0, 2 * kPi), 0.5f, 0.05f) << "0.5 radians a second";
-  Shot(driver, "camera_demo_dead");
+  play::ShotIfAsked(driver, "camera_demo_dead");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -477,7 +473,7 @@ TEST(PlayCameraDemo, PlayersAreSwitchedSpawnedAndRemovedTheAimLockHoldsAndTheCus
   tap("ModeCustom");
   EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::RTS);
   EXPECT_EQ(InputManager::Instance().GetInputPresetCurrent()->PresetType(), InputPreset::Custom);
-  Shot(driver, "camera_demo_custom");
+  play::ShotIfAsked(driver, "camera_demo_custom");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -592,14 +588,13 @@ TEST(PlayCameraDemo, TheMarksButtonShowsTheLookAtMarkerAndTheDeadZoneRing) {
   ASSERT_NE(view.DebugRing(), nullptr);
   EXPECT_TRUE(view.DebugRing()->ActiveInHierarchy());
   EXPECT_LT(Distance(view.DebugRing()->transform.Position(), view.FollowPoint() + Vec3(0, 2, 0)), 0.1f);
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/camera_demo_marks.png");
+  play::ShotIfAsked(driver, "camera_demo_marks");
   ASSERT_TRUE(driver.Tap("DebugMarks", &why)) << why;
   driver.Step(2);
   EXPECT_FALSE(marker->ActiveSelf());
   EXPECT_FALSE(view.DebugRing()->ActiveSelf());
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
-
 
 // S turns him round to walk at the view, which stays put, also once the player has turned it: the swing back behind
 // him waits while he walks that way (else the two chase each other round and he spins on the spot), then comes.

@@ -16,10 +16,6 @@
 namespace bay::play {
 namespace {
 
-void Shot(GameDriver& driver, const std::string& name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 class PlayCameraReturn : public HeroInTheCity {
  protected:
   CameraManager& Rig() { return *CameraManager::Instance(); }
@@ -34,7 +30,7 @@ class PlayCameraReturn : public HeroInTheCity {
   void ExpectBehindEveryFrame(int frames, const std::string& shots) {
     for (int i = 0; i < frames; ++i) {
       driver.Step();
-      if (i == 1 || i == 30) Shot(driver, shots + "_" + std::to_string(i));
+      if (i == 1 || i == 30) play::ShotIfAsked(driver, shots + "_" + std::to_string(i));
       Vec3 v = ViewFromFeet();
       ASSERT_LT(Length(v), 9) << "frame " << i << ": the view is far from the hero";
       ASSERT_LT(v.z, -1) << "frame " << i << ": not behind him";
@@ -122,7 +118,7 @@ TEST_F(PlayCameraReturn, AfterBeingThrownOffAMotorbikeAndGettingUpTheViewFollows
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() == nullptr; }, 15)) << "he gets up";
   EXPECT_EQ(Rig().CameraTarget.Get(), &Body()) << "the view follows him, not the body he got up from";
   driver.Wait(0.5f);
-  Shot(driver, "camera_return_thrown_up");
+  play::ShotIfAsked(driver, "camera_return_thrown_up");
   Vec3 v = ViewFromFeet();
   EXPECT_LT(Length(v), 9);
   EXPECT_LT(v.z, -0.3f) << "behind him";
@@ -146,7 +142,7 @@ TEST_F(PlayCameraReturn, AKnockDownOnFootFollowsTheTumblingBodyUntilHeGetsUpAndT
   int frames = 0;
   for (; hero->CurrentRagdoll() && frames < 15 * 60; ++frames) {
     driver.Step();
-    if (frames == 30) Shot(driver, "camera_return_knocked_down");
+    if (frames == 30) play::ShotIfAsked(driver, "camera_return_knocked_down");
     if (!hero->CurrentRagdoll()) break;
     Vec3 rel = Rig().Camera().transform.Position() - hips->Position();
     ASSERT_LT(Length(rel), 6) << "frame " << frames << ": the view strayed from the tumbling body";

@@ -35,12 +35,6 @@
 namespace bay {
 namespace {
 
-bool Shows(std::string_view name) {
-  Ui* ui = Ui::Current();
-  auto w = ui ? ui->FindWidget(name) : std::nullopt;
-  return w && w->reachable;
-}
-
 constexpr float kDeckHeight = 150;  ///< m: over every roof of the city.
 constexpr float kDeckSize = 640;    ///< m each way.
 constexpr float kStartX = -280;     ///< Runs start at the deck's west end, heading east.
@@ -121,7 +115,7 @@ class PlayCarHandling : public ::testing::Test {
     // A card that comes up over the game swallows the press: he taps it away and presses again.
     for (int attempt = 0; attempt < 3 && !interactions->inVehicle; ++attempt) {
       play::TapAwayWhatHoldsTheGame(driver);
-      ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 8)) << "the get-in button is offered";
+      ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 8)) << "the get-in button is offered";
       ASSERT_EQ(OfferedVehicle(), car);
       Press(Key::F);
       driver.WaitUntil([&] { return interactions->inVehicle; }, 2);
@@ -137,7 +131,7 @@ class PlayCarHandling : public ::testing::Test {
       }
       ASSERT_TRUE(interactions->sitInVehicle) << "walked to the door and sat";
     }
-    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
   }
   SceneObject& Pickup() {
     for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())

@@ -145,7 +145,7 @@ TEST_F(PlayCityPodium, AHeroWhoClimbsThePodiumStandsOnItsRoofBesideTheTower) {
   driver.SetKey(Key::W, false);
   driver.Wait(1);
   const Vec3 p = hero->GetTransform().Position();
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/city_podium_roof.png");
+  play::ShotIfAsked(driver, "city_podium_roof");
   EXPECT_NEAR(p.y, side.roof + 0.3f, 0.2f) << "on the podium's roof";
   EXPECT_GT(p.x, side.x) << "inside its edge";
   EXPECT_LT(p.x, side.towerX) << "beside the tower";

@@ -186,7 +186,7 @@ TEST_F(PlayCityWalls, AHeroWalkedIntoAHouseFrontStopsAtItsWall) {
     still = z - last < 0.002f && z > walls.min.y - 3 ? still + 1 : 0;
     last = z;
   }
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/city_house_front.png");
+  play::ShotIfAsked(driver, "city_house_front");
   driver.SetKey(Key::W, false);
   driver.Wait(0.3f);
   const Vec3 p = hero->GetTransform().Position();

@@ -114,7 +114,7 @@ TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
   const float health = hero->Health.Current;
   ASSERT_TRUE(driver->WaitUntil([&] { return gun->AmmoInCartridgeCount() < rounds; }, 8)) << "he fires";
   driver->Step(6);
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/police_gunfight.png");
+  play::ShotIfAsked(*driver, "police_gunfight");
   EXPECT_TRUE(driver->WaitUntil([&] { return hero->Health.Current < health; }, 8)) << "and his shots land";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }

@@ -79,7 +79,7 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
     EXPECT_EQ(Time::Scale(), 0) << "the game waits while the shop is open";
     EXPECT_FALSE(Shows("PauseButton"));
 
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/shop_from_the_menu.png");
+    play::ShotIfAsked(driver, "shop_from_the_menu");
     Tap(driver, "Weapons");
     Tap(driver, "Pistol");
     GameItem* pistol = ItemsManager::GetItem(kPistol);
@@ -266,12 +266,6 @@ namespace {
 
 using namespace content::item_ids;
 
-bool Reachable(std::string_view name) {
-  Ui* ui = Ui::Current();
-  auto w = ui ? ui->FindWidget(name) : std::nullopt;
-  return w && w->reachable;
-}
-
 /// The shop in the game scene, reached by the HUD's button with the money a few fights pay.
 class PlayEconomyShop : public ::testing::Test {
  protected:
@@ -294,7 +288,7 @@ class PlayEconomyShop : public ::testing::Test {
   }
   void Open(GameDriver& driver) {
     Tap(driver, "ShopButton");
-    ASSERT_TRUE(driver.WaitUntil([] { return ShopManager::IsOpen() && Reachable("CloseShopButton"); }, 5));
+    ASSERT_TRUE(driver.WaitUntil([] { return ShopManager::IsOpen() && play::Shows("CloseShopButton"); }, 5));
   }
   /// Opens the tab and selects the entry; a tab opens on its first entry, and a second tap on the selected one
   /// would show the hero's own look instead.
@@ -309,7 +303,7 @@ class PlayEconomyShop : public ::testing::Test {
     for (float t = 0; t < seconds; t += 0.5f) {
       if (done()) return true;
       for (const char* dismiss : {"Later", "Continue"})
-        if (Reachable(dismiss)) driver.Tap(dismiss);
+        if (play::Shows(dismiss)) driver.Tap(dismiss);
       driver.Wait(0.5f);
     }
     return done();
@@ -358,10 +352,10 @@ TEST_F(PlayEconomyShop, AJacketAndACapAreWornByHeroRagdollAndDummyAfterARestartA
     EXPECT_EQ(Worn(ragdoll, SkinSlot::Body), jacket);
     EXPECT_EQ(HatsOn(ragdoll), 1);
     driver->Wait(1);
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/shop_cap_bought.png");
+    play::ShotIfAsked(*driver, "shop_cap_bought");
     Tap(*driver, "CloseShopButton");
     driver->Wait(0.5f);
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/hero_in_jacket_and_cap.png");
+    play::ShotIfAsked(*driver, "hero_in_jacket_and_cap");
     EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   }
   AudioMixer::Main().Reset();
@@ -412,7 +406,7 @@ TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFli
   AnimationController* motor = PlayerManager::Instance()->GetAnimationController();
   ASSERT_TRUE(motor);
   EXPECT_FALSE(motor->UseSuperFly) << "no power before it is bought";
-  EXPECT_FALSE(Reachable("Fly"));
+  EXPECT_FALSE(play::Shows("Fly"));
   Open(*driver);
   Select(*driver, "Powers", "Flight", kFlight);
   Tap(*driver, "BuyButton");
@@ -437,14 +431,14 @@ TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFli
   EXPECT_EQ(PlayerAbilityManager::GetSlotIndex(*dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight))), 1);
   EXPECT_TRUE(motor->UseSuperFly);
   Tap(*driver, "CloseShopButton");
-  ASSERT_TRUE(driver->WaitUntil([] { return Reachable("Fly"); }, 2)) << "the fly button comes with the power";
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("Fly"); }, 2)) << "the fly button comes with the power";
   Tap(*driver, "Fly");
   Player* hero = PlayerManager::Instance()->GetPlayer();
   ASSERT_TRUE(driver->WaitUntil([&] { return hero->IsFlying(); }, 2));
   driver->Wait(1.5f);
   Tap(*driver, "Fly");
   driver->WaitUntil([&] { return !hero->IsFlying(); }, 2);
-  ASSERT_TRUE(driver->WaitUntil([&] { return !hero->IsFlying() && Reachable("ShopButton"); }, 6));
+  ASSERT_TRUE(driver->WaitUntil([&] { return !hero->IsFlying() && play::Shows("ShopButton"); }, 6));
 
   Open(*driver);
   Select(*driver, "Powers", "Flight", kFlight);
@@ -453,7 +447,7 @@ TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFli
   EXPECT_FALSE(motor->UseSuperFly);
   Tap(*driver, "CloseShopButton");
   driver->Step(5);
-  EXPECT_FALSE(Reachable("Fly")) << "the button goes with the power";
+  EXPECT_FALSE(play::Shows("Fly")) << "the button goes with the power";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -462,9 +456,9 @@ TEST_F(PlayEconomyShop,
   auto driver = Boot(2000);
   Open(*driver);
   Select(*driver, "Cars", "Police Car", kPoliceCar);
-  EXPECT_TRUE(Reachable("BlockedItemPanel")) << "level 5 at level 1";
+  EXPECT_TRUE(play::Shows("BlockedItemPanel")) << "level 5 at level 1";
   EXPECT_EQ(TextIn("LvlText"), "5");
-  EXPECT_FALSE(Reachable("BuyButton"));
+  EXPECT_FALSE(play::Shows("BuyButton"));
 
   Camera* view = SceneObject::Find("PreviewCamera")->Get<Camera>();
   SceneObject* garageCam = SceneObject::Find("CamGarage");
@@ -473,7 +467,7 @@ TEST_F(PlayEconomyShop,
   driver->Wait(1.5f);
   float after = Length(view->Owner().transform.Position() - garageCam->transform.Position());
   EXPECT_LT(after, start * 0.5f + 0.05f) << "the camera glides to the cars";
-  EXPECT_FALSE(Reachable("BlockedItemPanel"));
+  EXPECT_FALSE(play::Shows("BlockedItemPanel"));
   SceneObject* stats = SceneObject::Find("Stats");
   ASSERT_TRUE(stats);
   EXPECT_EQ(stats->ChildCount(), 3) << "speed, acceleration and armour";
@@ -510,7 +504,7 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   ASSERT_TRUE(flight);
   StuffManager::Instance()->EquipAbility(flight, 0);
   driver->Step(2);
-  ASSERT_TRUE(Reachable("Fly"));
+  ASSERT_TRUE(play::Shows("Fly"));
   Open(*driver);
   Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
   auto* changer = dynamic_cast<GameItemPlayerChanger*>(ShopManager::SelectedShopItem());
@@ -524,23 +518,23 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   EXPECT_GE(figure.size(), 5u) << "the soldier's figure, piece by piece";
   EXPECT_LT(preview->PreviewDummy->transform.Position().y, bay->transform.Position().y - 5) << "out of sight";
   Tap(*driver, "BuyButton");
-  ASSERT_TRUE(Reachable("EquipButton")) << "bought once, it is switched on by the equip button";
+  ASSERT_TRUE(play::Shows("EquipButton")) << "bought once, it is switched on by the equip button";
   Tap(*driver, "EquipButton");
   EXPECT_TRUE(changer->IsActive());
   EXPECT_FALSE(PlayerManager::Instance()->PlayerIsDefault);
   SceneObject* standIn = PlayerManager::Instance()->Replacement();
   ASSERT_TRUE(standIn);
   Tap(*driver, "CloseShopButton");
-  EXPECT_FALSE(Reachable("Fly")) << "the stand-in has no powers of the hero's";
+  EXPECT_FALSE(play::Shows("Fly")) << "the stand-in has no powers of the hero's";
   auto* panel = SceneObject::Find("PowerUpStatus")->Get<PowerUpTimeStatusPanel>();
   ASSERT_TRUE(driver->WaitUntil([&] { return panel->Tracked().size() == 1; }, 3)) << "the HUD shows the count";
   std::string shown = TextIn("Timer");
   EXPECT_TRUE(shown == "1m" || (shown >= "50" && shown <= "59")) << shown;
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/changer_soldier.png");
+  play::ShotIfAsked(*driver, "changer_soldier");
   // A tap on the item says what it is and how long is left, and the note goes by itself.
   ASSERT_FALSE(changer->ShopVariables.Description.empty());
   Tap(*driver, "PowerUpStatusItem(Clone)");
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(std::string(dir) + "/power_up_tooltip.png");
+  play::ShotIfAsked(*driver, "power_up_tooltip");
   std::string note = TextIn("TooltipText");
   EXPECT_EQ(note.rfind(changer->ShopVariables.Description + " (0", 0), 0u) << note;
   driver->Wait(3.5f);
@@ -563,10 +557,10 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   EXPECT_TRUE(driver->WaitUntil([&] { return panel->Tracked().empty(); }, 3));
 
   ASSERT_TRUE(PlayUntil(
-      *driver, [] { return Reachable("ShopButton"); }, 10));
+      *driver, [] { return play::Shows("ShopButton"); }, 10));
   Open(*driver);
   Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
-  EXPECT_FALSE(Reachable("EquipButton")) << "recharging for 600 s";
+  EXPECT_FALSE(play::Shows("EquipButton")) << "recharging for 600 s";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -644,7 +638,7 @@ TEST_F(PlayEconomyShop, TwoEntriesWearTheDaysSaleBadgesAfterARestartTooAndGemsMa
     EXPECT_EQ(PlayerInfoManager::Money(), 250 + gems * 100);
     EXPECT_EQ(PlayerInfoManager::Gems(), 20 - gems);
     EXPECT_FALSE(ShopManager::BoughtAlredy(kHatchback)) << "the exchange buys money, not the car";
-    EXPECT_FALSE(Reachable("ExchangeButton"));
+    EXPECT_FALSE(play::Shows("ExchangeButton"));
     Tap(*driver, "BuyButton");
     EXPECT_TRUE(ShopManager::BoughtAlredy(kHatchback));
     EXPECT_EQ(PlayerInfoManager::Money(), 250 + gems * 100 - ShopManager::ChargedPrice(*car));
@@ -668,10 +662,10 @@ TEST_F(PlayEconomyShop, TheBuyButtonStaysInReachAfterMoneyArrivesAReopenAndAnExc
   PlayerInfoManager::SetGems(20);
   Open(*driver);
   Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
-  ASSERT_TRUE(Reachable("GetMoneyButton"));
+  ASSERT_TRUE(play::Shows("GetMoneyButton"));
   PlayerInfoManager::SetMoney(400);  // as a daily bonus claimed over the shop pays it
   driver->Step(2);
-  EXPECT_TRUE(Reachable("BuyButton")) << "the jacket's price is held now";
+  EXPECT_TRUE(play::Shows("BuyButton")) << "the jacket's price is held now";
   PlayerInfoManager::SetMoney(250);
   Tap(*driver, "CloseShopButton");
   Open(*driver);
@@ -685,7 +679,7 @@ TEST_F(PlayEconomyShop, TheBuyButtonStaysInReachAfterMoneyArrivesAReopenAndAnExc
   Tap(*driver, "GetMoneyButton");
   Tap(*driver, "ExchangeButton");
   EXPECT_GT(PlayerInfoManager::Money(), 250) << "the exchange paid";
-  EXPECT_TRUE(Reachable("BuyButton")) << "no backdrop is left over the shop";
+  EXPECT_TRUE(play::Shows("BuyButton")) << "no backdrop is left over the shop";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -720,15 +714,15 @@ TEST_F(PlayEconomyShop, AFingerDraggedAcrossTheRoomTurnsTheDummyWhileTheStickIsH
 TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
   auto driver = Boot(20000);
   PlayerInfoManager::SetGems(100);
-  ASSERT_TRUE(Reachable("MoveStick"));
+  ASSERT_TRUE(play::Shows("MoveStick"));
   Open(*driver);
-  EXPECT_FALSE(Reachable("MoveStick")) << "the controls do not show through the preview";
-  EXPECT_FALSE(Reachable("AimPad"));
+  EXPECT_FALSE(play::Shows("MoveStick")) << "the controls do not show through the preview";
+  EXPECT_FALSE(play::Shows("AimPad"));
   auto wears = [](int id) {
     auto* clothes = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(id));
     return clothes && Worn(HeroLook(), SkinSlot::Body) == clothes->SkinMesh.get() ? 1 : 0;
   };
-  auto offersToEquip = [] { return Reachable("EquipButton") ? 1 : 0; };
+  auto offersToEquip = [] { return play::Shows("EquipButton") ? 1 : 0; };
   struct Row {
     const char* tab;
     const char* entry;
@@ -765,7 +759,7 @@ TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
     Select(*driver, row.tab, row.entry, row.id);
     GameItem* item = ShopManager::SelectedShopItem();
     ASSERT_FALSE(ShopManager::BoughtAlredy(*item));
-    ASSERT_TRUE(Reachable("BuyButton"));
+    ASSERT_TRUE(play::Shows("BuyButton"));
     const int money = PlayerInfoManager::Money(), gems = PlayerInfoManager::Gems();
     const int price = ShopManager::ChargedPrice(*item), before = row.what();
     auto* bonus = dynamic_cast<GameItemBonus*>(item);
@@ -786,7 +780,7 @@ TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
   EXPECT_TRUE(hat && *hat == kCap);
   EXPECT_EQ(HatsOn(HeroLook()), 1);
   Tap(*driver, "CloseShopButton");
-  EXPECT_TRUE(Reachable("MoveStick")) << "the controls are back with the game";
+  EXPECT_TRUE(play::Shows("MoveStick")) << "the controls are back with the game";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -842,7 +836,7 @@ TEST_F(PlayEconomyShop, UnknownAndMisplacedStoredIdsAreSkippedAndTheRestOfThePro
     auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight));
     EXPECT_EQ(PlayerAbilityManager::GetSlotIndex(*flight), 0) << "flight in its active slot only";
     for (const auto& slot : PlayerAbilityManager::PasiveAbilities) EXPECT_FALSE(slot) << "nothing in a passive slot";
-    EXPECT_TRUE(Reachable("Fly")) << "a slotted power comes back with its button";
+    EXPECT_TRUE(play::Shows("Fly")) << "a slotted power comes back with its button";
     for (int id : {kPistol, kLeatherJacket, kFlight}) EXPECT_TRUE(ShopManager::BoughtAlredy(id)) << id;
     // The shop still sells and keeps what it sells.
     Open(*driver);
@@ -858,7 +852,7 @@ TEST_F(PlayEconomyShop, UnknownAndMisplacedStoredIdsAreSkippedAndTheRestOfThePro
     for (int id : {kPistol, kLeatherJacket, kFlight, kCap}) EXPECT_TRUE(ShopManager::BoughtAlredy(id)) << id;
     EXPECT_EQ(PistolSlot(), 2);
     EXPECT_EQ(HatsOn(HeroLook()), 1);
-    EXPECT_TRUE(Reachable("Fly"));
+    EXPECT_TRUE(play::Shows("Fly"));
     EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   }
 }
@@ -919,14 +913,14 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
     ASSERT_TRUE(select && select->Get<Button>()->interactable) << "another shirt than the stored one";
     tap("SelectPiece");
     EXPECT_EQ(Preferences::GetInt("Shirts"), 2);
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/wardrobe_shirt.png");
+    play::ShotIfAsked(driver, "wardrobe_shirt");
     tap("OutfitOverview");
     tap("WearCap");
     tap("NextPiece");
     tap("SelectPiece");
     EXPECT_EQ(Preferences::GetInt("Cap"), 1);
     EXPECT_EQ(Preferences::GetInt("Hair"), 0) << "a cap takes the place of the hair";
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/wardrobe_cap.png");
+    play::ShotIfAsked(driver, "wardrobe_cap");
     tap("OutfitOverview");
     tap("WardrobeDone");
     ASSERT_TRUE(Shows("PlayButton"));
@@ -1025,7 +1019,7 @@ TEST_F(PlayEconomyStreet, ABatLyingByTheHousesMetroIsTakenIntoAFreeSlotAndOwned)
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-4, 0, 0), kQuatIdentity);
   ASSERT_TRUE(driver.WaitUntil([respawner] { return respawner->ControlledObject() != nullptr; }, 6))
       << "the bat lies at its spot once the hero is near";
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/bat_pick_up.png");
+  play::ShotIfAsked(driver, "bat_pick_up");
   Ref<SceneObject> lying = respawner->ControlledObject();
   ASSERT_TRUE(WalkTo(driver, hero, [at] { return at; }, [&lying] { return !lying || !lying->ActiveInHierarchy(); }, 10));
   driver.Step(2);
@@ -1049,7 +1043,7 @@ TEST_F(PlayEconomyStreet, ACarDrivenOverAFallenPassersByMoneyPaysItOnceThroughAl
   if (!car || car == first) car = first;
   Transform& c = car->transform;
   hero->Owner().transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Reachable("GetInVehicle"); }, 2));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2));
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "in the driver's seat";
 
@@ -1100,9 +1094,9 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
   EXPECT_EQ(Shown(dress->cap), 1);
   EXPECT_EQ(Shown(dress->hair), -1) << "a cap hides every hair piece";
   EXPECT_EQ(Preferences::GetInt("Hair"), 0);
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/outfit_buttons.png");
+  play::ShotIfAsked(driver, "outfit_buttons");
   tap("OutfitBack");
-  EXPECT_TRUE(Reachable("ResumeButton"));
+  EXPECT_TRUE(play::Shows("ResumeButton"));
   tap("ResumeButton");
   EXPECT_TRUE(controlsShow());
   // Knocked over, he lies in the cap and bag he walked in.
@@ -1128,7 +1122,7 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePisto
   ASSERT_TRUE(front);
   const Vec3 spot = front->transform.Position();
   ASSERT_TRUE(WalkTo(
-      driver, body, [&] { return spot; }, [] { return Reachable("BoothBuy"); }, 20))
+      driver, body, [&] { return spot; }, [] { return play::Shows("BoothBuy"); }, 20))
       << "stepping up to the counter across the street offers its guns";
   EXPECT_EQ(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view looks at it";
   EXPECT_EQ(TextIn("BoothItem"), "Pistol");
@@ -1140,7 +1134,7 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePisto
   EXPECT_EQ(TextIn("BoothItem"), "Shotgun");
   EXPECT_EQ(TextIn("BoothPrice"), "Reach level 2");
   driver.Wait(1);
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/weapon_booth.png");
+  play::ShotIfAsked(driver, "weapon_booth");
   ASSERT_TRUE(driver.Tap("BoothPrevious", &why)) << why;
   driver.Step(2);
   ASSERT_TRUE(driver.Tap("BoothBuy", &why)) << why;
@@ -1151,7 +1145,7 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePisto
   EXPECT_EQ(TextIn("BoothPrice"), "Owned");
   ASSERT_TRUE(driver.Tap("BoothLeave", &why)) << why;
   driver.Step(2);
-  EXPECT_FALSE(Reachable("BoothBuy"));
+  EXPECT_FALSE(play::Shows("BoothBuy"));
   EXPECT_NE(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view comes back";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
@@ -1191,10 +1185,10 @@ TEST_F(PlayEconomyStreet, GettingIntoACarStraightFromTheWeaponBoothDrivesWithThe
   // He steps up to the counter from the west, clear of the car.
   interactions->TeleportPlayerToPosition(front->transform.Position() + Vec3(-5, -0.9f, 0), LookRotation(Vec3(1, 0, 0)));
   ASSERT_TRUE(WalkTo(
-      driver, body, [&] { return front->transform.Position(); }, [] { return Reachable("BoothBuy"); }, 10));
+      driver, body, [&] { return front->transform.Position(); }, [] { return play::Shows("BoothBuy"); }, 10));
   ASSERT_EQ(view(), Modes::Type::Shop);
   getIn();
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/booth_car_view.png");
+  play::ShotIfAsked(driver, "booth_car_view");
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && body.transform.Parent() == nullptr; }, 6));

@@ -82,7 +82,7 @@ TEST(PlayHudDanger, ABikeInDeepWaterRaisesTheDrowningWarningWhichPulsesOnGameTim
   ASSERT_TRUE(panel && panel->ActiveInHierarchy());
   EXPECT_EQ(SceneObject::Find("DangerText")->Get<Text>()->text, "You are drowning.");
   EXPECT_FALSE(radio->IsPlaying()) << "and goes quiet as the bike goes under";
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/drowning.png");
+  play::ShotIfAsked(driver, "drowning");
 
   // From full, down to nothing in a second and back up in the next.
   Image* image = panel->Get<Image>();
@@ -136,7 +136,7 @@ TEST(PlayHudDanger, FlyingAboveTheLimitWarnsInItsOwnWordsUntilTheFlightEnds) {
   SceneObject* panel = SceneObject::Find("DangerPanel");
   ASSERT_TRUE(panel && panel->ActiveInHierarchy());
   EXPECT_EQ(SceneObject::Find("DangerText")->Get<Text>()->text, "You are too hight. \xD0\xA1ome down!");
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/too_high.png");
+  play::ShotIfAsked(driver, "too_high");
 
   // Out of the flight he is no longer too high to fly: the warning goes at once, while he still drops.
   driver.Wait(1.2f);  // the flight toggle's cool-down

@@ -66,7 +66,7 @@ TEST(PlayHudMarks, TheBrawlsMarksStayOnTheInnerEdgeWhenTheViewTurnsAway) {
   away.y = 0;
   play::TurnViewTowards(driver, away);
   driver.Step(3);
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/brawl_marks.png");
+  play::ShotIfAsked(driver, "brawl_marks");
 
   Vec2 screen(Ui::Current()->ScreenSize());
   const ScreenRect inner = marks->m_RectView;
@@ -134,7 +134,7 @@ TEST(PlayHudMarks, ARaceMarksItsNextCheckpointWithItsDistance) {
   Vec3 from = PlayerInteractionsManager::Instance()->GetPlayerPosition();
   float metres = Length(checkpoint->transform.Position() - from);
   EXPECT_NEAR(std::stoi(label), metres, 6) << label << " for " << metres << " m";
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/race_checkpoint_mark.png");
+  play::ShotIfAsked(driver, "race_checkpoint_mark");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -192,7 +192,7 @@ TEST(PlayHudMarks, AMarkRoundTheEdgeNeverCoversTheHud) {
     landed += !HasFailure();
     if (HasFailure()) break;
   }
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/marks_round_the_edge.png");
+  play::ShotIfAsked(driver, "marks_round_the_edge");
   EXPECT_EQ(landed, kDirections);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }

@@ -263,7 +263,7 @@ TEST(PlayHudLevels, ALevelFromTheListIsTimedALostMissionOffersAnotherTryAndLeads
     EXPECT_FALSE(Shows("PauseButton"));
   };
   giveUp();
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/level_failed.png");
+  play::ShotIfAsked(driver, "level_failed");
   ASSERT_TRUE(driver.Tap("RetryButton", &why)) << why;
   ASSERT_TRUE(driver.WaitUntil([] {
     SceneObject* c = SceneObject::Find("LevelTimer");

@@ -38,10 +38,6 @@ namespace {
 bool Lit(const Ref<SceneObject>& highlight) { return highlight.Get() && highlight->ActiveInHierarchy(); }
 
 /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 /// A finger on the middle of a control that has no name of its own.
 void TapOn(GameDriver& driver, SceneObject& control) {
   Vec2 at = control.Get<RectTransform>()->ScreenRect().Center();
@@ -115,7 +111,7 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
     ASSERT_TRUE(guide->ActiveInHierarchy()) << "the ring points the way";
     EXPECT_LT(Distance(guide->transform.Position(), batTab->Owner().transform.Position()), 1.0f) << "at the tab";
     EXPECT_TRUE(GoesRound(*guide, batTab->Owner())) << "round the tab, over none of its words";
-    Shot(driver, "shop_guide_tab");
+    play::ShotIfAsked(driver, "shop_guide_tab");
     TapOn(driver, batTab->Owner());
   }
   if (shop->currentItem.Get() != bat) {
@@ -123,13 +119,13 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
     EXPECT_LT(Distance(guide->transform.Position(), bat->Owner().transform.Position()), 1.0f) << "then at the bat";
     EXPECT_TRUE(GoesRound(*guide, bat->Owner())) << "round the whole entry, over none of its words";
     EXPECT_FALSE(Lit(h.m_BuyShopButton));
-    Shot(driver, "shop_guide_entry");
+    play::ShotIfAsked(driver, "shop_guide_entry");
     TapOn(driver, bat->Owner());
   }
   ASSERT_EQ(shop->currentItem.Get(), bat);
   EXPECT_FALSE(guide->ActiveInHierarchy());
   EXPECT_TRUE(Lit(h.m_BuyShopButton)) << "the buy button glows for the chosen bat";
-  Shot(driver, "shop_guide_buy");
+  play::ShotIfAsked(driver, "shop_guide_buy");
 
   ASSERT_TRUE(driver.Tap("BuyButton", &why)) << why;
   driver.Step(3);
@@ -201,7 +197,7 @@ TEST(PlayHudShop, ALevelRunWonByTheBuyingJobShowsItsStarsAndOpensTheNextLevel) {
   EXPECT_EQ(LevelsProfile::GetLevelInfo(1).StarsCount(), 3);
   EXPECT_TRUE(LevelsProfile::GetLevelInfo(2).IsAvailable());
   EXPECT_EQ(Time::Scale(), 0);
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/level_won.png");
+  play::ShotIfAsked(driver, "level_won");
   ASSERT_TRUE(driver.Tap("WinLevelsButton", &why)) << why;
   ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Menu"; }, 7));
   driver.Step(3);

@@ -210,7 +210,7 @@ TEST(PlayRuntimeLaunch, ADeviceShortOfMemoryIsToldSoAndPlaysOnAnyway) {
   driver.Step(3);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play anyway"); }, 2)) << "too little memory ends the test at once";
   EXPECT_NE(TextOf("Message").find("less memory"), std::string::npos) << TextOf("Message");
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/benchmark_memory.png");
+  play::ShotIfAsked(driver, "benchmark_memory");
   EXPECT_FALSE(PerformanceDetecting::PerformanceDetected());
   driver.Wait(2);
   EXPECT_EQ(ActiveScene(), PerformanceDetecting::kSceneName) << "the menu waits for the choice";

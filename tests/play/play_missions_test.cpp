@@ -52,10 +52,6 @@ QwestStart* StartOf(const Qwest* qwest) {
 }
 
 /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 using play::DriveAlong;
 
 class PlayMissions : public ::testing::Test {
@@ -215,7 +211,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   SceneObject* hero = SceneObject::Find("Hero");
   auto* interactions = PlayerInteractionsManager::Instance();
   ASSERT_TRUE(hero && interactions);
-  Shot(*driver, "first_wheels_start");
+  play::ShotIfAsked(*driver, "first_wheels_start");
   // On the map before the job: its own mark shows by its light, and the pickup waiting there, whose mark would
   // cover it, is not marked yet.
   driver->Step(3);
@@ -242,7 +238,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
     if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
   ASSERT_NE(pickup, nullptr);
-  Shot(*driver, "first_wheels_pickup_marked");
+  play::ShotIfAsked(*driver, "first_wheels_pickup_marked");
   Transform& car = pickup->transform;
   // On the map: the waiting pickup is marked, and the spent light is not.
   EXPECT_TRUE(carMark->ActiveInHierarchy());
@@ -268,7 +264,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   driver->Wait(1.5f);
   EXPECT_TRUE(carMark->ActiveInHierarchy()) << "the waiting pickup is marked on the map again";
   getIn();
-  Shot(*driver, "first_wheels_goal_marked");
+  play::ShotIfAsked(*driver, "first_wheels_goal_marked");
   driver->Step(2);
   EXPECT_FALSE(carMark->ActiveInHierarchy()) << "the hero's own arrow marks the car he drives";
   bool goalOnMap = false;
@@ -278,7 +274,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   EXPECT_TRUE(goalOnMap) << "the goal shows on the map";
 
   bool reached = DriveAlong(*driver, *pickup, play::FirstWheelsRoute(), 60);
-  Shot(*driver, "first_wheels_at_goal");
+  play::ShotIfAsked(*driver, "first_wheels_at_goal");
   ASSERT_TRUE(reached) << "stopped at " << car.Position().x << ", " << car.Position().z;
   ASSERT_TRUE(driver->WaitUntil([&] { return first->GetCurrentTask() &&
                                              first->GetCurrentTask()->TaskText == "Get out by the hospital"; }, 2))
@@ -325,7 +321,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   EXPECT_TRUE(Shows("MissionCompletePanel"));
   EXPECT_FALSE(pickup->ActiveInHierarchy()) << "the delivered pickup is taken away";
   EXPECT_FALSE(Input::Current()->CursorCaptured()) << "the mouse that looks round is free for its button";
-  Shot(*driver, "first_wheels_paid");
+  play::ShotIfAsked(*driver, "first_wheels_paid");
   Tap("CompleteOkButton");
   driver->Step(2);
   EXPECT_EQ(Time::Scale(), 1);

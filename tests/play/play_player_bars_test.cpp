@@ -49,7 +49,7 @@ TEST_F(PlayPlayerBars, AJumpDrawsOnTheStaminaBarAndAHardLandingOnTheHealthBarWhi
     driver.Step(1);
     brightest = std::max(brightest, health->blinkingImage->color.w);
   }
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/hero_bars.png");
+  play::ShotIfAsked(driver, "hero_bars");
   EXPECT_NEAR(health->GetSlider()->Value(), hero->Health.Current / hero->Health.Max, 0.01f);
   EXPECT_LT(health->GetSlider()->Value(), 1);
   EXPECT_GT(brightest, 0.3f) << "the bar flashes at the blow";

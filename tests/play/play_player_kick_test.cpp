@@ -26,10 +26,6 @@ namespace {
 
 using play::Shows;
 
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 class PlayPlayerInCity : public play::HeroInTheCity {
  protected:
 
@@ -71,7 +67,7 @@ TEST_F(PlayPlayerInCity, KickSendsAParkedCarFlyingForFiftyStaminaAndCoolsDownFor
   EXPECT_NEAR(hero->Stamina.Current, stamina - 50, 0.5f) << "the kick costs 50 stamina";
   EXPECT_FALSE(Shows("SuperKick")) << "hidden while it cools down";
   driver.Wait(0.2f);
-  Shot(driver, "kick_windup");
+  play::ShotIfAsked(driver, "kick_windup");
   EXPECT_EQ(hero->animController->MainAnimator->GetCurrentStateInfo(0).name, "Kick");
   EXPECT_LT(BodySpeed(*car), 0.5f) << "nothing moves before the leg lands";
   driver.Wait(0.4f);
@@ -80,7 +76,7 @@ TEST_F(PlayPlayerInCity, KickSendsAParkedCarFlyingForFiftyStaminaAndCoolsDownFor
   EXPECT_GT(body->Velocity().y, 2) << "and up";
   EXPECT_GT(Dot(body->Velocity(), hero->GetTransform().Forward()), 10) << "the way the hero faces";
   driver.Wait(0.3f);
-  Shot(driver, "kick_flight");
+  play::ShotIfAsked(driver, "kick_flight");
   EXPECT_GT(car->transform.Position().y - carStart.y, 0.5f) << "the car is in the air";
 
   // At the next car within the cool-down nothing is offered and the key does nothing.

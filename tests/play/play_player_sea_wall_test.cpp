@@ -24,10 +24,6 @@ namespace {
 using PlayPlayerSeaWall = play::HeroInTheCity;
 
 /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 /// On the flight's slope, seen from above: along the wall between its top and foot, and out from the wall's face.
 bool OnTheFlight(const SeaSteps& s, Vec2 p) {
   const Vec2 d = p - s.top;
@@ -72,7 +68,7 @@ TEST_F(PlayPlayerSeaWall, InTheSeaOffTheEastWallHeSwimsToTheStepsAndClimbsOntoTh
   driver.SetKey(Key::W, true);
   ASSERT_TRUE(headFor(offTheFoot, sea, [&] { return glm::distance(flat(), offTheFoot) < 2.5f; }, kSwimTime))
       << "swims to the foot of the steps; at " << pos().x << " " << pos().y << " " << pos().z;
-  Shot(driver, "sea_wall_1_at_the_foot");
+  play::ShotIfAsked(driver, "sea_wall_1_at_the_foot");
   const Vec2 topOfTheFlight = nearest->top + nearest->out * (SeaSteps::kWidth * 0.5f);
   ASSERT_TRUE(headFor(
       topOfTheFlight, CityPlan::kGroundHeight + 1,
@@ -80,7 +76,7 @@ TEST_F(PlayPlayerSeaWall, InTheSeaOffTheEastWallHeSwimsToTheStepsAndClimbsOntoTh
       << "walks up out of the water; at " << pos().x << " " << pos().y << " " << pos().z << ", swimming "
       << hero->IsSwiming;
   EXPECT_TRUE(OnTheFlight(*nearest, flat())) << "up the steps, at " << pos().x << " " << pos().z;
-  Shot(driver, "sea_wall_2_up_the_steps");
+  play::ShotIfAsked(driver, "sea_wall_2_up_the_steps");
   const Vec2 inland = nearest->top - nearest->out * 8.0f;
   ASSERT_TRUE(headFor(
       inland, CityPlan::kGroundHeight + 1,
@@ -95,7 +91,7 @@ TEST_F(PlayPlayerSeaWall, InTheSeaOffTheEastWallHeSwimsToTheStepsAndClimbsOntoTh
   EXPECT_TRUE(plan.OnIsland(flat(), 0.5f));
   EXPECT_NEAR(pos().y, CityPlan::kGroundHeight, 0.1f);
   EXPECT_FALSE(hero->IsSwiming);
-  Shot(driver, "sea_wall_3_on_the_quay");
+  play::ShotIfAsked(driver, "sea_wall_3_on_the_quay");
 }
 
 // Rays down at the wall's face all round, corners included: the ground is solid just inside the edge as drawn and

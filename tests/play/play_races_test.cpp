@@ -39,10 +39,6 @@
 namespace bay {
 namespace {
 
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 std::string TextOf(const char* name) {
   SceneObject* o = SceneObject::Find(name);
   Text* t = o ? o->Get<Text>() : nullptr;
@@ -94,7 +90,6 @@ class PlayRaces : public ::testing::Test {
     car = PlayerRaceCar();
     ASSERT_NE(car, nullptr);
   }
-
 
   /// Runs the centre race to its end, won by racing or lost by a timid drive, gets out of the car and walks into
   /// the coast race's light: the prompt comes up and the coast race starts.
@@ -181,13 +176,7 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
                bool dabs = true) {
   constexpr float kPassed = 9, kBrakeZone = 22, kBraking = 6, kBrakeMargin = 8, kCurveStep = 18,
                   kSteerFrom = 0.05f;
-  Key held[2] = {Key::None, Key::None};
-  auto hold = [&](int slot, Key want) {
-    if (want == held[slot]) return;
-    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
-    if (want != Key::None) driver.SetKey(want, true);
-    held[slot] = want;
-  };
+  HeldKeys keys(driver);
   size_t next = 0;
   bool ok = false;
   for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -207,11 +196,11 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
     // A turn once begun is held until the car points at the mark, not flicked left and right each step: that
     // rocks the car onto two wheels.
-    Key steer = held[0];
+    Key steer = keys.Held(0);
     if (steer == Key::D && side < 0.01f) steer = Key::None;
     if (steer == Key::A && side > -0.01f) steer = Key::None;
     if (steer == Key::None) steer = side > kSteerFrom ? Key::D : side < -kSteerFrom ? Key::A : Key::None;
-    hold(0, steer);
+    keys.Hold(0, steer);
     float speed = BodySpeed(car);
     // The faster he comes, the sooner he brakes for the bend. Only the turn at the point is braked for, the sharper the slower: a point on a straight is taken flat out, a
     // point of a rounded curve (closer than a straight's length to the next) at the bend speed.
@@ -230,22 +219,21 @@ bool RaceAlong(GameDriver& driver, SceneObject& car, const std::vector<Vec3>& ro
     // He brakes in short dabs, one step in three: held down, the brake locks the wheels and the car pitches and
     // rocks onto two wheels, which leaves it without drive.
     const bool dab = !dabs || frame % 3 == 0;
-    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
+    keys.Hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2.0f && dab ? Key::S : Key::None);
     driver.Step();
     if (frame % 30 == 0) play::TapAwayWhatHoldsTheGame(driver);
     if (watch && frame % 15 == 0) watch();
     if (frame % 60 == 0 && std::getenv("BAYLINE_RACE_TRACE"))
       std::printf("%5.1f s  %s leader's way %.0f m\n", frame / 60.0f, RaceTrace().c_str(), LeadingRivalWayToTheLine());
   }
-  hold(0, Key::None);
-  hold(1, Key::None);
+  keys.ReleaseAll();
   return ok;
 }
 
 TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   constexpr float kDark = 0.9f;  ///< The fade's opacity that hides the street.
   WalkIntoTheRaceStart();
-  Shot(*driver, "race_prompt");
+  play::ShotIfAsked(*driver, "race_prompt");
   std::string why;
   ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
   // The grid fills with the rivals, then the player is seated in the race car and held there. From the moment the
@@ -268,17 +256,17 @@ TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 10));
   driver->Wait(1.5f);
-  Shot(*driver, "race_countdown");
+  play::ShotIfAsked(*driver, "race_countdown");
   ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Race; }, 6));
   driver->Step(2);
   EXPECT_EQ(TextOf("RacePosition").substr(1), "/4");
   EXPECT_EQ(TextOf("RaceLap"), "LAP 1/2");
   // Off the line: the player drives and the rivals race on their autopilots.
   play::Hold(*driver, Key::W, 4);
-  Shot(*driver, "race_hud");
+  play::ShotIfAsked(*driver, "race_hud");
   driver->SetKey(Key::W, true);
   driver->Wait(3);
-  Shot(*driver, "race_hud_later");
+  play::ShotIfAsked(*driver, "race_hud_later");
   driver->SetKey(Key::W, false);
   EXPECT_GT(PlayerRaceCarPosition().x, races::CentreRaceStart().x + 10);
   // Every rival has left its grid slot, the rearmost of which is 8 m behind the line.
@@ -326,7 +314,7 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   // Home with a clear lead: the best rival still has most of a side of the block to drive.
   EXPECT_GT(LeadingRivalWayToTheLine(), 40) << StandingsReport();
   driver->Step(2);
-  Shot(*driver, "race_results");
+  play::ShotIfAsked(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
   SceneObject* rows = SceneObject::Find("RaceResults");
   ASSERT_NE(rows, nullptr);
@@ -494,7 +482,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
       << "at " << car->transform.Position().x << ", " << car->transform.Position().z << ": " << StandingsReport();
   EXPECT_GT(LeadingRivalWayToTheLine(), 40) << StandingsReport();
   driver->Step(2);
-  Shot(*driver, "coast_race_results");
+  play::ShotIfAsked(*driver, "coast_race_results");
   SceneObject* rows = SceneObject::Find("RaceResults");
   ASSERT_NE(rows, nullptr);
   SceneObject* firstName = rows->FindDeep("RacerName");
@@ -588,7 +576,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceIsLostToARivalWhoKeepsToTheRoadAndIsOfferedAga
     failed = lost();
   }
   ASSERT_TRUE(failed) << StandingsReport();
-  Shot(*driver, "coast_race_lost");
+  play::ShotIfAsked(*driver, "coast_race_lost");
   EXPECT_GT(lowest, CityPlan::kSeaLevel) << "a rival went into the sea";
   // On the road, or over a corner of its sidewalk where a bend is cut.
   EXPECT_LT(furthestOff, CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth)

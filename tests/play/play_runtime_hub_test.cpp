@@ -69,7 +69,7 @@ class PlayRuntimeHub : public ::testing::Test {
     driver->Step(2);
   }
   void Shot(const char* name) {
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
+    play::ShotIfAsked(*driver, name);
   }
   static Player* Hero() {
     PlayerInteractionsManager* p = PlayerInteractionsManager::Instance();

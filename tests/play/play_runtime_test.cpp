@@ -283,7 +283,6 @@ TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {
   EXPECT_EQ(PerformanceDetecting::SceneAfterSplash("MainMenu"), "MainMenu") << "the second launch skips it";
 }
 
-
 /// A visible widget by object name or text.
 using play::Shows;
 
@@ -591,7 +590,7 @@ TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVi
   ASSERT_TRUE(driver.Tap("HealthOfferButton"));
   driver.Step(2);
   ASSERT_TRUE(Shows("HealthWatchButton"));
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/health_offer.png");
+  play::ShotIfAsked(driver, "health_offer");
   EXPECT_EQ(AdsManager::MrecPlacement(), "Health_popup");
   EXPECT_FALSE(Shows("HealthOfferButton"));
   ASSERT_TRUE(driver.Tap("HealthLaterButton"));
@@ -678,10 +677,6 @@ TEST_F(PlayRuntime, FollowingPaysOnceInTheMenuAndTheScreenshotKeySavesTheFrame) 
 }
 
 /// A picture for the tour's reader, when BAYLINE_SHOTS names a folder.
-void ShotIfAsked(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(fmt::format("{}/{}.png", dir, name));
-}
-
 TEST_F(PlayRuntime, TheParkHorseIsMountedRiddenAndLeftAndTheHeroWalksOn) {
   GameDriver driver{{.scene = "Game"}};
   ASSERT_TRUE(driver.Boot());
@@ -719,7 +714,7 @@ TEST_F(PlayRuntime, TheParkHorseIsMountedRiddenAndLeftAndTheHeroWalksOn) {
   Hold(driver, Key::W, 3);
   EXPECT_GT(Distance(horse.transform.Position(), before), 5.0f) << "the horse carries him";
   EXPECT_LT(Distance(hero->GetTransform().Position(), horse.transform.Position()), 3.0f) << "he rides on it";
-  ShotIfAsked(driver, "horse_ride");
+  play::ShotIfAsked(driver, "horse_ride");
 
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && !interactions->sitInVehicle; }, 6))
@@ -777,7 +772,7 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
       << "raising the phone wakes it with a chime";
   if (std::getenv("BAYLINE_SHOTS")) {
     play::TurnViewTowards(driver, -hero->GetTransform().Forward());  // to see it, the view goes round to his front
-    ShotIfAsked(driver, "phone_in_hand");
+    play::ShotIfAsked(driver, "phone_in_hand");
   }
 
   // Into the sea: swimming puts the phone away, and the phone button does nothing while he swims.
@@ -806,7 +801,7 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
   const float surface = CityPlan::kSeaLevel;
   EXPECT_GT(height(), surface) << "a swimmer looks over the water";
   EXPECT_FALSE(water->effectEnabled);
-  ShotIfAsked(driver, "swimming");
+  play::ShotIfAsked(driver, "swimming");
   IVec2 screen = Camera::ScreenSize();
   float sense = 1;  // which way on the pad tilts the view up is found from the first drag
   for (int drag = 0; drag < 8 && height() > surface - UnderwaterEffect::kSurfaceMargin - 0.05f; ++drag) {
@@ -820,7 +815,7 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
   EXPECT_TRUE(RenderSettings::Active().fog);
   EXPECT_EQ(RenderSettings::Active().fogColor, water->FogColor);
   EXPECT_EQ(lens->clear, CameraClear::SolidColor);
-  ShotIfAsked(driver, "under_water");
+  play::ShotIfAsked(driver, "under_water");
   const Landmark* port = SharedCityPlan().FindLandmark("Port1");
   ASSERT_NE(port, nullptr);
   hero->GetTransform().SetPosition(Vec3(port->position.x, CityPlan::kKerbHeight + 0.3f, port->position.y));
@@ -902,7 +897,7 @@ TEST_F(PlayRuntime, ARammedLampPostFliesTheCarDrivesOnAndThePostStandsAgainAfter
   ASSERT_NE(lamp->OwnRigidbody(), nullptr);
   driver.Wait(1);
   EXPECT_GT(Distance(lamp->Owner().transform.Position(), stands), 1.0f) << "the post flies";
-  ShotIfAsked(driver, "lamp_knocked");
+  play::ShotIfAsked(driver, "lamp_knocked");
 
   // Far away its sector sleeps; on the way back the post stands in its place again.
   driver.SetKey(Key::S, true);

@@ -26,10 +26,6 @@ namespace bay {
 namespace {
 
 /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 class PlaySea : public play::HeroInTheCity {
  protected:
   void SetUp() override {
@@ -90,7 +86,7 @@ TEST_F(PlaySea, APickupAtSixtyOverTheCoastRoadStopsAtTheBollardsBeforeTheSand) {
   EXPECT_GT(atTheCoastRoad * 3.6f, 55) << "at about 60 km/h";
   driver.Wait(3);
   driver.SetKey(Key::W, false);
-  Shot(driver, "sea_bollards");
+  play::ShotIfAsked(driver, "sea_bollards");
   const Vec3 stood = car->transform.Position();
   EXPECT_LT(stood.x, line) << "stopped at the bollards";
   EXPECT_GT(stood.y, CityPlan::kGroundHeight - 0.2f) << "on the road, not over the edge";
@@ -119,14 +115,14 @@ TEST_F(PlaySea, DrivenIntoTheSeaTheCarSinksAndTheHeroGetsOutAndSwimsBackToTheBea
   if (ViewHeight() < CityPlan::kSeaLevel - UnderwaterEffect::kSurfaceMargin) {
     EXPECT_TRUE(UnderwaterEffect::Current()->effectEnabled) << "a view under the surface looks it";
   }
-  Shot(driver, "sea_sunk");
+  play::ShotIfAsked(driver, "sea_sunk");
 
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->IsSwiming; }, 5))
       << "out of the car and swimming";
   ASSERT_TRUE(driver.WaitUntil([&] { return Hero().y > CityPlan::kSeaLevel - 2; }, 5)) << "up at the surface";
   driver.Wait(0.5f);
-  Shot(driver, "sea_swimming");
+  play::ShotIfAsked(driver, "sea_swimming");
   const float drenched = hero->Health.Current;
   EXPECT_GT(ViewHeight(), CityPlan::kSeaLevel) << "the view stays above the water";
 

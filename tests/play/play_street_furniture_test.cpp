@@ -55,7 +55,7 @@ TEST_F(PlayStreetFurniture, AHeroDroppedOnAShopAwningStandsOnItAndWalksOffItsEdg
   const float standing = hero->GetTransform().Position().y;
   EXPECT_GT(standing, pavement + 3.4f) << "he lands on the awning, not through it onto the pavement";
   EXPECT_LT(standing, pavement + 4) << "on its top";
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/street_awning.png");
+  play::ShotIfAsked(driver, "street_awning");
 
   // Walking on towards the road takes him over its edge and down; nothing holds him up there.
   const Vec3 road(over.x, pavement, shop->area.min.y - CityPlan::kSidewalkWidth + 0.5f);

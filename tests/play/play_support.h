@@ -118,7 +118,7 @@ inline DriverOptions At(std::string scene, std::string profile = {}) {
   return o;
 }
 
-// A player's hands on the keys (ViewForward, Press, Hold, WalkTo) come from app/player_hands.h.
+// A player's hands on the keys (ViewForward, Press, Hold, HeldKeys, WalkTo) come from app/player_hands.h.
 using bay::Hold;
 using bay::Press;
 using bay::ViewForward;

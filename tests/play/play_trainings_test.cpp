@@ -55,7 +55,7 @@ class PlayTrainings : public ::testing::Test {
     return t ? t->TrainingName : "";
   }
   void Shot(const char* name) {
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver->Shot(fmt::format("{}/{}.png", dir, name));
+    play::ShotIfAsked(*driver, name);
   }
   std::string profile;
   std::unique_ptr<GameDriver> driver;

@@ -70,7 +70,7 @@ class PlayVehicles : public ::testing::Test {
  public:
   /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
   static void Shot(GameDriver& driver, const char* name) {
-    if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
+    play::ShotIfAsked(driver, name);
   }
 
  protected:

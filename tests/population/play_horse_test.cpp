@@ -18,10 +18,6 @@
 namespace bay {
 namespace {
 
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 DrivableAnimal* Horse() {
   for (DrivableAnimal* a : SceneObject::FindAllOfType<DrivableAnimal>())
     if (a->Owner().ActiveInHierarchy()) return a;
@@ -54,7 +50,7 @@ TEST(PlayPopulation, TheHeroRidesTheHorseAndGetsOffByItsButton) {
   hero->GetTransform().SetPosition(h.Position() - h.Right() * 1.6f + Vec3(0, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 4)) << "the ride is not offered";
   driver.Wait(1);  // lands on his feet first
-  Shot(driver, "horse_offered");
+  play::ShotIfAsked(driver, "horse_offered");
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "never got on";
   EXPECT_EQ(hero->GetTransform().Parent(), &h) << "sits on the horse";
@@ -68,7 +64,7 @@ TEST(PlayPopulation, TheHeroRidesTheHorseAndGetsOffByItsButton) {
   const Vec3 start = h.Position();
   const Vec3 heading = h.Forward();
   Hold(driver, Key::W, 4);
-  Shot(driver, "horse_ride");
+  play::ShotIfAsked(driver, "horse_ride");
   EXPECT_GT(Dot(h.Position() - start, heading), 8) << "gallops along its head";
   EXPECT_NEAR(h.Up().y, 1, 0.02f) << "stays upright";
   EXPECT_NE(horse.Owner().Get<AnimalGait>()->phase, 0) << "its legs walked";

@@ -19,10 +19,6 @@
 namespace bay {
 namespace {
 
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 // The hero drives a parked car into a man standing in the street at about 30 km/h: he is thrown down, lies as a
 // living ragdoll, comes to rest and gets up again.
 TEST(PlayPopulation, APedestrianRunDownAtThirtyFallsRestsAndGetsUp) {
@@ -65,12 +61,12 @@ TEST(PlayPopulation, APedestrianRunDownAtThirtyFallsRestsAndGetsUp) {
   driver.SetKey(Key::S, true);
   driver.Wait(1);
   driver.SetKey(Key::S, false);
-  Shot(driver, "knocked_down");
+  play::ShotIfAsked(driver, "knocked_down");
   EXPECT_TRUE(lying->Get<RagdollStatus>()->IsLiving()) << "thrown down, not killed";
   // He stands up once every main bone has come to rest, which a body thrown across the kerb can take 15 s to do.
   ASSERT_TRUE(driver.WaitUntil([&] { return man->ActiveSelf() && !status.Dead; }, 20)) << "never got up";
   EXPECT_GT(status.Health.Current, 0);
-  Shot(driver, "got_up");
+  play::ShotIfAsked(driver, "got_up");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -31,10 +31,6 @@
 namespace bay {
 namespace {
 
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 /// The first police NPC on foot whose combat brain runs.
 SmartHumanoidController* OfficerBrain() {
   for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
@@ -68,7 +64,7 @@ TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
     return o && o->currentActionState == ActionState::Enemy && (o->moveToDestination || o->attackEnemy);
   }, 3));
   driver.Wait(1);
-  Shot(driver, "police_engages");
+  play::ShotIfAsked(driver, "police_engages");
   // The hero walks right up to him: within reach the officer puts the pistol away and fights with his fists.
   Ref<SceneObject> body(&OfficerBrain()->CurrentControlledNpc->Owner());
   auto gap = [&] { return body ? Distance(body->transform.Position(), hero->GetTransform().Position()) : 1e9f; };
@@ -216,7 +212,7 @@ TEST(PlayPopulation, AStreetGangMemberFightsBackUntilBadlyHurtThenRuns) {
       << "badly hurt, he does not flee";
   EXPECT_TRUE(driver.WaitUntil([&] { return member && apart() > 10; }, 6)) << "and he does not get away";
   if (member) play::TurnViewTowards(driver, member->GetTransform().Position() - hero->GetTransform().Position());
-  Shot(driver, "gang_member_runs");
+  play::ShotIfAsked(driver, "gang_member_runs");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

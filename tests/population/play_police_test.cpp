@@ -22,10 +22,6 @@ namespace bay {
 namespace {
 
 /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 // Wanted with one star, the hero standing still draws one police car through the streets; it stops near him and
 // its officer gets out. Once the star has faded no more come, and the car is sent home.
 TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
@@ -57,10 +53,10 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
   };
   EXPECT_TRUE(doorOpen()) << "the crew's door opens";
   driver.Wait(0.3f);
-  Shot(driver, "police_door");
+  play::ShotIfAsked(driver, "police_door");
   driver.Wait(1);
   EXPECT_FALSE(doorOpen()) << "and shuts";
-  Shot(driver, "police_arrived");
+  play::ShotIfAsked(driver, "police_arrived");
   const auto car = ProbePolice().front();
   EXPECT_TRUE(car.crewOut);
   EXPECT_LT(Distance(car.position, hero), 22);

@@ -24,10 +24,6 @@
 namespace bay {
 namespace {
 
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 SharkAttackManager* LiveShark() {
   for (SharkAttackManager* s : SceneObject::FindAllOfType<SharkAttackManager>())
     if (s->Owner().ActiveInHierarchy()) return s;
@@ -50,7 +46,7 @@ TEST(PlayPopulation, TheBeachSharkHuntsBitesAndDiesAfterItsFirstAttack) {
   SharkAttackManager* shark = LiveShark();
   driver.Wait(2);
   EXPECT_FALSE(shark->followPlayer);
-  Shot(driver, "shark_waiting");
+  play::ShotIfAsked(driver, "shark_waiting");
 
   const float health = hero->Health.Current;
   // Beside the line of view, so the pictures show it from the side as it comes.
@@ -60,7 +56,7 @@ TEST(PlayPopulation, TheBeachSharkHuntsBitesAndDiesAfterItsFirstAttack) {
   ASSERT_TRUE(driver.WaitUntil([&] { return shark->followPlayer; }, 3)) << "the shark never noticed the hero";
   ASSERT_TRUE(driver.WaitUntil([&] { return shark->isDead; }, 10)) << "the shark never bit";
   const double firstBite = Time::Now();
-  Shot(driver, "shark_bite");
+  play::ShotIfAsked(driver, "shark_bite");
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->Health.Current < health; }, 3)) << "the bite did no harm";
   EXPECT_FLOAT_EQ(health - hero->Health.Current, 50.0f);
   ASSERT_TRUE(driver.WaitUntil([&] { return !shark->Owner().ActiveInHierarchy(); }, 8)) << "the shark lived on";
@@ -70,7 +66,7 @@ TEST(PlayPopulation, TheBeachSharkHuntsBitesAndDiesAfterItsFirstAttack) {
     carcass = carcass || body->Owner().name.starts_with("SharkCarcass");
   EXPECT_TRUE(carcass) << "no carcass where it died";
   driver.Wait(0.5f);
-  Shot(driver, "shark_dead");
+  play::ShotIfAsked(driver, "shark_dead");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -128,7 +124,7 @@ TEST(PlayPopulation, ASharkProbeGivesARideableSharkOnTheSeaAndAHuntingOneOnLand)
   Hold(driver, Key::A, 2.5f);
   driver.Wait(2);
   driver.SetKey(Key::W, false);
-  Shot(driver, "shark_ride");
+  play::ShotIfAsked(driver, "shark_ride");
   EXPECT_GT(Distance(shark->transform.Position(), start), 8) << "rides";
   EXPECT_GT(shark->transform.Position().y, CityPlan::kSeaLevel) << "on the water, not in it";
 

@@ -23,10 +23,6 @@ namespace bay {
 namespace {
 
 /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
-void Shot(GameDriver& driver, const char* name) {
-  if (const char* dir = std::getenv("BAYLINE_SHOTS")) driver.Shot(std::string(dir) + "/" + name + ".png");
-}
-
 /// The first traffic car with a driver, stopped by the hero standing 12 m ahead of it in its lane; nullptr when
 /// none comes within 15 s or it does not stop within 6 s.
 DrivableVehicle* ATrafficCarStoppedFor(GameDriver& driver, Player& hero) {
@@ -61,7 +57,7 @@ TEST(PlayPopulation, TheHeroTakesATrafficCarAndItsDriverIsPulledOut) {
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "never got in";
   ASSERT_TRUE(driver.WaitUntil([&] { return !ProbeVehicle(*vehicle).hasDummyDriver; }, 4));
   driver.Wait(1);
-  Shot(driver, "traffic_pulled_out");
+  play::ShotIfAsked(driver, "traffic_pulled_out");
   const VehicleProbe car = ProbeVehicle(*vehicle);
   EXPECT_FALSE(car.trafficDriven);
   // Traffic comes and goes meanwhile; the driver is the new pedestrian beside his car.

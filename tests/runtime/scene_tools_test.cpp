@@ -5,6 +5,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/system/system_info.h"
 #include "player/managers/player_debug.h"
+#include "runtime/scene_tools/debug_aids.h"
 #include "runtime/scene_tools/scene_effects.h"
 #include "runtime/scene_tools/scene_tools.h"
 #include "runtime_fixture.h"

@@ -36,17 +36,6 @@ constexpr float kStuckSeconds = 30;  ///< A car that has not moved 2 m in this l
 constexpr float kStuckReach = 2;
 constexpr float kOffRoadMargin = 1;  ///< Beyond a road's half width by this much, a car has left the road (m).
 
-/// How far a point lies outside the nearest road of the plan: 0 on the carriageway, else metres beyond its edge.
-float BeyondTheRoad(const CityPlan& plan, Vec2 p) {
-  float best = 1e9f;
-  for (const RoadEdge& e : plan.edges) {
-    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    best = std::min(best, glm::length(p - (a + ab * t)) - CityPlan::RoadHalfWidth(e.lineCount));
-  }
-  return std::max(best, 0.0f);
-}
-
 /// What holds a jammed car: its driver's view of the road and what its box ahead meets.
 void Explain(DrivableVehicle& vehicle) {
   TrafficDriver* d = vehicle.Owner().GetInChildren<TrafficDriver>();
@@ -207,7 +196,7 @@ BenchWorkload traffic("traffic_flow",
           Explain(*vehicle);
           std::fprintf(stderr, "%s", w.trail.c_str());
         }
-        const float beyond = BeyondTheRoad(plan, Vec2(at.x, at.z));
+        const float beyond = plan.BeyondTheRoads(Vec2(at.x, at.z));
         const float upright = vehicle->GetTransform().Up().y;
         if (!w.offRoad && (beyond > kOffRoadMargin || upright < 0.5f)) {
           w.offRoad = true;

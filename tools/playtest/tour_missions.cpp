@@ -43,13 +43,7 @@ constexpr float kLineTypedSeconds = 2;  ///< Long enough for a line of dialog to
 /// player would, and the time it holds the game does not count.
 void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Vec3>& points, float cruise,
                   float seconds, const std::function<bool()>& done) {
-  Key held[2] = {Key::None, Key::None};
-  auto hold = [&](int slot, Key want) {
-    if (want == held[slot]) return;
-    if (held[slot] != Key::None) driver.SetKey(held[slot], false);
-    if (want != Key::None) driver.SetKey(want, true);
-    held[slot] = want;
-  };
+  HeldKeys keys(driver);
   size_t next = 0;
   for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) {
     AnswerWhatCameUp(driver);
@@ -64,13 +58,12 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
     }
     const Vec3 ahead = Normalize(to);
     const float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
-    hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
+    keys.Hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
     const float wanted = along < 0.9f ? 8 : cruise, speed = Length(body->Velocity());
-    hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2 ? Key::S : Key::None);
+    keys.Hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2 ? Key::S : Key::None);
     driver.Step();
   }
-  hold(0, Key::None);
-  hold(1, Key::None);
+  keys.ReleaseAll();
 }
 
 /// Taps the dialog on screen, and any queued after it, through to its end.

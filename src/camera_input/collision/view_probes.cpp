@@ -12,13 +12,6 @@ namespace bay {
 
 namespace {
 
-constexpr float kTinyLength = 1e-5f;
-
-Vec3 NormalizedOrZero(const Vec3& v) {
-  float len = Length(v);
-  return len > kTinyLength ? v / len : kVec3Zero;
-}
-
 void SortByDistance(std::span<RaycastHit> hits) {
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -70,7 +63,7 @@ void ViewCollision::UpdateTransparency(const Collider& collider) {
 
 void ViewCollision::FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& cameraDir, float distance, float margin,
                                       Config* config) {
-  Vec3 dir = NormalizedOrZero(cameraDir);
+  Vec3 dir = Normalize(cameraDir);
   if (!(distance > 0) || !(margin > 0) || Length(dir) == 0) return;
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
   // The swept sphere stops a margin short of the camera, so what stands behind the camera is left alone.
@@ -107,13 +100,13 @@ float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float 
 
 float SimpleCollision::Process(const Vec3& cameraTarget, const Vec3& cameraDir, float distance) {
   float t = Value(config, "RaycastTolerance", 0);
-  hits = Physics::RaycastAll(cameraTarget, NormalizedOrZero(-cameraDir), distance + t, kQueryMask);
+  hits = Physics::RaycastAll(cameraTarget, Normalize(-cameraDir), distance + t, kQueryMask);
   return Resolve(hits, distance, t);
 }
 
 float SphericalCollision::Process(const Vec3& cameraTarget, const Vec3& cameraDir, float distance) {
   float t = Value(config, "SphereCastTolerance", 0), R = Value(config, "SphereCastRadius", 0);
-  Vec3 dir = NormalizedOrZero(cameraDir);
+  Vec3 dir = Normalize(cameraDir);
   Vec3 s = cameraTarget + dir * R;
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
   bool inside = false;
@@ -131,7 +124,7 @@ float VolumetricCollision::Process(const Vec3& cameraTarget, const Vec3& cameraD
   float t = Value(config, "RaycastTolerance", 0);
   Vec2 cone = config ? config->GetVector2("ConeRadius") : Vec2(0);
   int segments = std::clamp(FloatToInt(Value(config, "ConeSegments", 3)), 0, maxRays);
-  Vec3 dir = NormalizedOrZero(cameraDir);
+  Vec3 dir = Normalize(cameraDir);
   Vec3 p = Cross(dir, kVec3Up);
   hits.clear();
   // Every ray runs from the look-at end of the cone to its camera end.
@@ -139,7 +132,7 @@ float VolumetricCollision::Process(const Vec3& cameraTarget, const Vec3& cameraD
     Quat q = AngleAxis(static_cast<float>(i) / static_cast<float>(segments) * 360.0f, dir);
     Vec3 origin = cameraTarget + q * (p * cone.x);
     Vec3 aim = (cameraTarget - dir * distance) + q * (p * cone.y) - origin;
-    int n = Physics::RaycastNonAlloc(origin, NormalizedOrZero(aim), currentHits, Length(aim) + t, kQueryMask);
+    int n = Physics::RaycastNonAlloc(origin, Normalize(aim), currentHits, Length(aim) + t, kQueryMask);
     hits.insert(hits.end(), currentHits.begin(), currentHits.begin() + n);
   }
   return Resolve(hits, distance, t);
@@ -149,7 +142,7 @@ float TargetCollision::CalculateTarget(const Vec3& targetHead, const Vec3& camer
   float r = Value(config, "TargetSphereRadius", 0);
   Vec3 line = cameraTarget - targetHead;
   float len = Length(line);
-  Vec3 u = NormalizedOrZero(line);
+  Vec3 u = Normalize(line);
   int n = Physics::RaycastNonAlloc(targetHead, u, currentHits, r + 1, ViewCollision::kQueryMask);
   std::span<RaycastHit> found(currentHits.data(), static_cast<size_t>(n));
   SortByDistance(found);

@@ -9,8 +9,6 @@ namespace bay {
 
 namespace {
 
-float SCurve(float t) { return t * t * (3.0f - 2.0f * t); }
-float LerpN(float t, float a, float b) { return a + t * (b - a); }
 /// Uniform in [-1, 1) in steps of 1/256.
 float DrawComponent(Random& r) { return static_cast<float>(r.Range(0, 512) - 256) / 256.0f; }
 
@@ -39,8 +37,8 @@ float Perlin::Noise(float x) const {
   float t = x + N;
   int bx0 = static_cast<int>(t) & BM, bx1 = (bx0 + 1) & BM;
   float rx0 = t - static_cast<int>(t), rx1 = rx0 - 1;
-  float sx = SCurve(rx0);
-  return LerpN(sx, rx0 * g1[p[bx0]], rx1 * g1[p[bx1]]);
+  float sx = SmoothStep(rx0);
+  return LerpUnclamped(rx0 * g1[p[bx0]], rx1 * g1[p[bx1]], sx);
 }
 
 float Perlin::Noise(float x, float y) const {
@@ -51,11 +49,11 @@ float Perlin::Noise(float x, float y) const {
   float ry0 = ty - static_cast<int>(ty), ry1 = ry0 - 1;
   int i = p[bx0], j = p[bx1];
   int b00 = p[i + by0], b10 = p[j + by0], b01 = p[i + by1], b11 = p[j + by1];
-  float sx = SCurve(rx0), sy = SCurve(ry0);
+  float sx = SmoothStep(rx0), sy = SmoothStep(ry0);
   auto at2 = [](const Vec2& g, float rx, float ry) { return rx * g.x + ry * g.y; };
-  float a = LerpN(sx, at2(g2[b00], rx0, ry0), at2(g2[b10], rx1, ry0));
-  float b = LerpN(sx, at2(g2[b01], rx0, ry1), at2(g2[b11], rx1, ry1));
-  return LerpN(sy, a, b);
+  float a = LerpUnclamped(at2(g2[b00], rx0, ry0), at2(g2[b10], rx1, ry0), sx);
+  float b = LerpUnclamped(at2(g2[b01], rx0, ry1), at2(g2[b11], rx1, ry1), sx);
+  return LerpUnclamped(a, b, sy);
 }
 
 FractalNoise::FractalNoise(float inH, float inLacunarity, float inOctaves, std::shared_ptr<Perlin> n)

@@ -64,7 +64,7 @@ void LookAtCameraMode::PostUpdate() {
   float dt = Time::Delta();
   targetTimeout -= dt;
   float t = targetTimeoutMax >= kSmallest ? Clamp01(1 - targetTimeout / targetTimeoutMax) : 1;
-  float s = t * t * (3 - 2 * t);
+  float s = SmoothStep(t);
   if (!c || !c->GetBool("InterpolateTarget")) {
     Quat q = Slerp(oldRot, newRot, s);
     cam->transform.SetRotation(Slerp(cam->transform.Rotation(), q, dt));

@@ -17,7 +17,7 @@ class Interpolation {
   /// Smoothstep weight 3t² − 2t³.
   template <class T>
   static T LerpS(const T& a, const T& b, float t) {
-    return Lerp(a, b, t * t * (3.0f - 2.0f * t));
+    return Lerp(a, b, SmoothStep(t));
   }
   /// Starts at full speed and lands with zero slope: t + t² − t³.
   template <class T>

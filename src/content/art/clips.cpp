@@ -161,10 +161,7 @@ constexpr float kFootSpread = 0.012f;  ///< Feet a little wider than the hips, s
 constexpr float kCrawlRise = 0.5f;
 constexpr float kTreadRise = 0.15f;
 
-float Smooth(float u) {
-  u = Clamp01(u);
-  return u * u * (3.0f - 2.0f * u);
-}
+float Smooth(float u) { return SmoothStep(Clamp01(u)); }
 
 float Frac(float v) { return v - std::floor(v); }
 

@@ -77,7 +77,7 @@ void MeshBuilder::Emit(const Vec3& p, const Vec3& n, const Vec4& c, const Bindin
     if (bind.boneB >= 0) {
       float d = Dot(p - bind.joint, bind.axis);
       float t = Clamp01((d + bind.halfWidth) / (2.0f * bind.halfWidth));
-      t = t * t * (3.0f - 2.0f * t);
+      t = SmoothStep(t);
       idx[1] = static_cast<uint8_t>(bind.boneB);
       w = Vec4(1.0f - t, t, 0, 0);
     }

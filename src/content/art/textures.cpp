@@ -24,8 +24,6 @@ float Lattice(int x, int y, uint32_t seed, int period) {
   return static_cast<float>(Hash(x, y, seed) & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
 }
 
-float Fade(float t) { return t * t * (3.0f - 2.0f * t); }
-
 struct Rgba {
   float r, g, b, a;
 };
@@ -69,7 +67,7 @@ float Coverage(float distance) { return Clamp01(0.5f - distance); }
 
 float ValueNoise(float x, float y, uint32_t seed, int period) {
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-  float fx = Fade(x - x0), fy = Fade(y - y0);
+  float fx = SmoothStep(x - x0), fy = SmoothStep(y - y0);
   float a = Lattice(x0, y0, seed, period), b = Lattice(x0 + 1, y0, seed, period);
   float c = Lattice(x0, y0 + 1, seed, period), d = Lattice(x0 + 1, y0 + 1, seed, period);
   return LerpUnclamped(LerpUnclamped(a, b, fx), LerpUnclamped(c, d, fx), fy);
@@ -246,7 +244,7 @@ ImageData SoftCircle(int size) {
     float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
     float r = std::sqrt(dx * dx + dy * dy);
     float a = Clamp01(1.0f - r);
-    return Rgba{1, 1, 1, a * a * (3.0f - 2.0f * a)};
+    return Rgba{1, 1, 1, SmoothStep(a)};
   });
 }
 

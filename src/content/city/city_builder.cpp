@@ -92,14 +92,19 @@ Materials MakeMaterials() {
 
 Vec3 At(Vec2 p, float y) { return {p.x, y, p.y}; }
 
-SceneObject& StaticPiece(SceneObject& parent, const std::string& name, MeshData mesh,
-                         std::vector<std::shared_ptr<Material>> materials, int layer) {
-  SceneObject& o = SceneObject::Create(name, &parent);
-  o.layer = layer;
+/// Draws `mesh` on `o` as a renderer that never moves.
+void DrawStatic(SceneObject& o, MeshData mesh, std::vector<std::shared_ptr<Material>> materials) {
   auto& r = o.Add<MeshRenderer>();
   r.mesh = Mesh::Create(std::move(mesh));
   r.materials = std::move(materials);
   r.isStatic = true;
+}
+
+SceneObject& StaticPiece(SceneObject& parent, const std::string& name, MeshData mesh,
+                         std::vector<std::shared_ptr<Material>> materials, int layer) {
+  SceneObject& o = SceneObject::Create(name, &parent);
+  o.layer = layer;
+  DrawStatic(o, std::move(mesh), std::move(materials));
   return o;
 }
 
@@ -649,10 +654,7 @@ class CityMaker {
     for (Vec2 p : plan.bollards) SolidBox(posts, o, At(p, CityPlan::kGroundHeight + size.y * 0.5f), size);
     MeshData mesh = posts.Build();
     stats.triangles += mesh.TriangleCount();
-    auto& r = o.Add<MeshRenderer>();
-    r.mesh = Mesh::Create(std::move(mesh));
-    r.materials = {materials.flat};
-    r.isStatic = true;
+    DrawStatic(o, std::move(mesh), {materials.flat});
     // Thin posts: the view passes them rather than jump in front of the hero walking along the line.
     LetFollowViewsPass(o);
   }
@@ -704,10 +706,7 @@ class CityMaker {
     }
     MeshData mesh = fence.Build();
     stats.triangles += mesh.TriangleCount();
-    auto& r = o.Add<MeshRenderer>();
-    r.mesh = Mesh::Create(std::move(mesh));
-    r.materials = {materials.flat};
-    r.isStatic = true;
+    DrawStatic(o, std::move(mesh), {materials.flat});
     LetFollowViewsPass(o);
   }
 

@@ -549,6 +549,16 @@ bool CityPlan::OnIsland(Vec2 p, float margin) const {
   return glm::length(q) <= coastCornerRadius;
 }
 
+float CityPlan::BeyondTheRoads(Vec2 p) const {
+  float best = 1e9f;
+  for (const RoadEdge& e : edges) {
+    const Vec2 a = nodes[e.a].position, b = nodes[e.b].position, ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    best = std::min(best, glm::length(p - (a + ab * t)) - RoadHalfWidth(e.lineCount));
+  }
+  return std::max(best, 0.0f);
+}
+
 std::vector<Vec2> CityPlan::CoastOutline() const {
   std::vector<Vec2> outline;
   const Vec2 h = islandHalfSize;

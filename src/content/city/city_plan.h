@@ -165,6 +165,8 @@ struct CityPlan {
   static float RoadHalfWidth(int lineCount) { return kLaneWidth * lineCount + kLaneSpacer; }
   const Landmark* FindLandmark(std::string_view name) const;
   bool OnIsland(Vec2 p, float margin = 0) const;
+  /// How far a point lies outside the nearest road: 0 on a carriageway, else metres beyond its edge.
+  float BeyondTheRoads(Vec2 p) const;
   /// The island's edge as drawn and made solid: the straight sides and each rounded corner in six pieces, going
   /// anticlockwise seen from above (east, then north, west, south).
   std::vector<Vec2> CoastOutline() const;

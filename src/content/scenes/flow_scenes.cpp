@@ -91,6 +91,7 @@
 #include "runtime/pools/pool_manager.h"
 #include "runtime/profile/clear_prefs_button.h"
 #include "player/managers/player_debug.h"
+#include "runtime/scene_tools/debug_aids.h"
 #include "runtime/scene_tools/scene_effects.h"
 #include "runtime/scene_tools/scene_tools.h"
 #include "services/ads/ads_manager.h"
@@ -319,6 +320,32 @@ Button& OfferButton(SceneObject& panel, const std::string& name, Icon icon, floa
   return b;
 }
 
+/// A question over play that a video answers.
+struct VideoQuestion {
+  SceneObject& panel;
+  Button& yes;
+  Button& no;
+};
+
+/// The question's panel over the canvas: a veil, a card (`stem` + "Card") with the message, the yes button on the
+/// right and "No thanks" on the left. It frees the cursor and holds the game's keys while it shows; the caller wires
+/// the buttons and puts it away.
+VideoQuestion VideoQuestionPanel(SceneObject& canvas, const std::string& panelName, const std::string& stem,
+                                 const char* title, const char* message, const char* yesName, const char* yesText,
+                                 Icon yesIcon, const char* noName) {
+  SceneObject& panel = Fill(panelName, canvas);
+  Veil(panel, stem + "Veil");
+  panel.Add<FreesCursor>();
+  panel.Add<HoldsGameKeys>();
+  SceneObject& card = TitledCard(panel, stem + "Card", title, {860, 480});
+  AddLabel(card, "Message", message, {0, 0}, {1, 1}, {0, 30}, {-100, -260}, kBodySize);
+  Button& yes = MakeButton(card, yesName, yesText, ButtonStyle::Primary, {0.5f, 0}, {170, 100}, {300, kButtonHeight},
+                           static_cast<int>(yesIcon));
+  Button& no = MakeButton(card, noName, "No thanks", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
+                          {300, kButtonHeight}, static_cast<int>(Icon::Close));
+  return {panel, yes, no};
+}
+
 /// The hub on its own object, with the revive offer and the rewarded refill and police buttons it shows.
 GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero) {
   GameManager& hub = SceneObject::Create("GameManager").Add<GameManager>();
@@ -352,56 +379,32 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
         population::BuildAnimalRidePanel(hub, *controls);
       }
 
-  SceneObject& revive = Fill("RevivePanel", canvas);
-  Veil(revive, "ReviveVeil");
-  revive.Add<FreesCursor>();
-  revive.Add<HoldsGameKeys>();
-  SceneObject& card = TitledCard(revive, "ReviveCard", "You are down", {860, 480});
-  AddLabel(card, "Message", "Watch a short video to get back up on the spot?", {0, 0}, {1, 1}, {0, 30},
-           {-100, -260}, kBodySize);
-  Button& yes = MakeButton(card, "ReviveButton", "Revive", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
-                           {300, kButtonHeight}, static_cast<int>(Icon::Heart));
-  Button& no = MakeButton(card, "NoReviveButton", "No thanks", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
-                          {300, kButtonHeight}, static_cast<int>(Icon::Close));
-  bind(yes, &GameManager::ShowPlayerHealthRewardedVideo);
-  OnClick(no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
-  revive.SetActive(false);
-  hub.revivePanel = revive;
+  VideoQuestion revive = VideoQuestionPanel(canvas, "RevivePanel", "Revive", "You are down",
+                                            "Watch a short video to get back up on the spot?", "ReviveButton",
+                                            "Revive", Icon::Heart, "NoReviveButton");
+  bind(revive.yes, &GameManager::ShowPlayerHealthRewardedVideo);
+  OnClick(revive.no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
+  revive.panel.SetActive(false);
+  hub.revivePanel = revive.panel;
 
   // The health offer asks first: a video fills the hero up, or the offer waits on its button.
-  SceneObject& healthPopup = Fill("HealthVideoPopup", canvas);
-  Veil(healthPopup, "HealthVideoVeil");
-  healthPopup.Add<FreesCursor>();
-  healthPopup.Add<HoldsGameKeys>();
-  SceneObject& healthCard = TitledCard(healthPopup, "HealthVideoCard", "Low on health", {860, 480});
-  AddLabel(healthCard, "Message", "Watch a short video to fill your health?", {0, 0}, {1, 1}, {0, 30}, {-100, -260},
-           kBodySize);
-  Button& watch = MakeButton(healthCard, "HealthWatchButton", "Watch", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
-                             {300, kButtonHeight}, static_cast<int>(Icon::Heart));
-  Button& later = MakeButton(healthCard, "HealthLaterButton", "No thanks", ButtonStyle::Secondary, {0.5f, 0},
-                             {-170, 100}, {300, kButtonHeight}, static_cast<int>(Icon::Close));
-  later.Owner().Add<BackButton>();
-  bind(watch, &GameManager::ShowRewardedHealth);
-  bind(later, &GameManager::WatchVideoHealthPOpupClose);
-  healthPopup.SetActive(false);
-  hub.healthVideoPopup = healthPopup;
+  VideoQuestion health = VideoQuestionPanel(canvas, "HealthVideoPopup", "HealthVideo", "Low on health",
+                                            "Watch a short video to fill your health?", "HealthWatchButton", "Watch",
+                                            Icon::Heart, "HealthLaterButton");
+  health.no.Owner().Add<BackButton>();
+  bind(health.yes, &GameManager::ShowRewardedHealth);
+  bind(health.no, &GameManager::WatchVideoHealthPOpupClose);
+  health.panel.SetActive(false);
+  hub.healthVideoPopup = health.panel;
 
   // A gun stand's offer: the world stands still until the player takes the gun or walks on.
-  SceneObject& pickUp = Fill("GunPickUpPanel", canvas);
-  Veil(pickUp, "GunPickUpVeil");
-  pickUp.Add<FreesCursor>();
-  pickUp.Add<HoldsGameKeys>();
-  SceneObject& offer = TitledCard(pickUp, "GunPickUpCard", "Free gun", {860, 480});
-  AddLabel(offer, "Message", "Watch a short video to take this gun? Its wheel slot stays open for good.", {0, 0},
-           {1, 1}, {0, 30}, {-100, -260}, kBodySize);
-  Button& take = MakeButton(offer, "TakeGunButton", "Take it", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
-                            {300, kButtonHeight}, static_cast<int>(Icon::Check));
-  Button& leave = MakeButton(offer, "LeaveGunButton", "No thanks", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
-                             {300, kButtonHeight}, static_cast<int>(Icon::Close));
-  bind(take, &GameManager::RewardedVideoGunPickUp);
-  bind(leave, &GameManager::GunPickUpNo);
-  pickUp.SetActive(false);
-  hub.pickupGunPanel = pickUp;
+  VideoQuestion gun = VideoQuestionPanel(canvas, "GunPickUpPanel", "GunPickUp", "Free gun",
+                                         "Watch a short video to take this gun? Its wheel slot stays open for good.",
+                                         "TakeGunButton", "Take it", Icon::Check, "LeaveGunButton");
+  bind(gun.yes, &GameManager::RewardedVideoGunPickUp);
+  bind(gun.no, &GameManager::GunPickUpNo);
+  gun.panel.SetActive(false);
+  hub.pickupGunPanel = gun.panel;
   return hub;
 }
 

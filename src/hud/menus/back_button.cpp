@@ -8,23 +8,13 @@
 
 namespace bay {
 
-namespace {
-
-bool InsideKeyHolder(const SceneObject& o) {
-  for (const SceneObject* p = &o; p; p = p->Parent())
-    if (auto* h = p->Get<HoldsGameKeys>(); h && h->IsActiveAndEnabled()) return true;
-  return false;
-}
-
-}  // namespace
-
 void BackButton::OnFrame() {
   if (!BackButtonsActive) return;
   Input* input = Input::Current();
   Button* button = Owner().Get<Button>();
   if (!input || !button || !input->RawKeyDown(Key::P) || input->TextFocus()) return;
   // A panel that holds the game's keys lets only its own back button act.
-  if (input->GameKeysHeld() && !InsideKeyHolder(Owner())) return;
+  if (input->GameKeysHeld() && !HoldsGameKeys::Covers(Owner())) return;
   // A question drawn over the button takes the key from it.
   Ui* ui = Ui::Current();
   RectTransform* rect = Owner().Get<RectTransform>();

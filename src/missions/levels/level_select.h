@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "runtime/flow/constants.h"
 
 namespace bay {
 
@@ -57,7 +58,6 @@ class LevelButtonController : public Component {
 class LevelSelectManager : public Component {
  public:
   static constexpr float kLoadDelay = 0.5f;  ///< s from the press to the load.
-  static constexpr const char* kGameScene = "Game";
 
   Ref<bay::MenuPanelManager> MenuPanelManager;
   Ref<SceneObject> LoadingPanel;

@@ -162,9 +162,7 @@ bool TrainingManager::PanelShownOver(const TrainingBase& training) {
   Input* input = Input::Current();
   if (!input || !input->GameKeysHeld()) return false;
   // A hint that points into the panel itself (a station on the metro map) is what that panel is for.
-  for (const SceneObject* p = element ? &element->Owner() : nullptr; p; p = p->Parent())
-    if (auto* h = p->Get<HoldsGameKeys>(); h && h->IsActiveAndEnabled()) return false;
-  return true;
+  return !(element && HoldsGameKeys::Covers(element->Owner()));
 }
 
 void TrainingManager::OnFrame() {

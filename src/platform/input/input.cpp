@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/system/application.h"
 
@@ -576,6 +577,12 @@ void Input::AddPressKeeper(double newUntil) {
 void Input::RemovePressKeeper() {
   pressKeepers = pressKeepers > 0 ? pressKeepers - 1 : 0;
   if (pressKeepers == 0) keepNewUntil = 0;
+}
+
+bool HoldsGameKeys::Covers(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->Parent())
+    if (auto* h = p->Get<HoldsGameKeys>(); h && h->IsActiveAndEnabled()) return true;
+  return false;
 }
 
 void HoldsGameKeys::OnEnable() {

@@ -221,6 +221,8 @@ class HoldsGameKeys : public Component {
       : Component(other), keepsCaughtPresses(other.keepsCaughtPresses), keepNewFor(other.keepNewFor) {}
   void OnEnable();
   void OnDisable();
+  /// Whether `o` lies inside a panel that holds the keys: an enabled holder on it or on an object above it.
+  static bool Covers(const SceneObject& o);
 
   /// A panel that comes up unasked can land on a press the player began before he could see it. With this set, a
   /// shortcut press of a control outside the panel that was down when it came up, or that came within `keepNewFor`

@@ -156,6 +156,8 @@ Vec3 EulerFromQuat(const Quat& qIn) {
   return {WrapDegrees(x * kRad2Deg), WrapDegrees(y * kRad2Deg), WrapDegrees(z * kRad2Deg)};
 }
 
+Quat YawOnly(const Quat& q) { return QuatFromEuler(Vec3(0, EulerFromQuat(q).y, 0)); }
+
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
   Vec3 f = Normalize(forward);
   if (f == kVec3Zero) return kQuatIdentity;

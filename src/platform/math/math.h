@@ -42,6 +42,8 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); 
 inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
 inline Vec2 Lerp(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+/// The S-curve 3t² − 2t³: 0 at 0 and 1 at 1, with flat ends. t is not clamped.
+inline float SmoothStep(float t) { return t * t * (3.0f - 2.0f * t); }
 inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
 /// Shortest signed difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
@@ -81,6 +83,8 @@ bool IsFinite(const Quat& q);
 /// Euler angles in degrees, applied z, then x, then y; read back in [0, 360).
 Quat QuatFromEuler(const Vec3& degrees);
 Vec3 EulerFromQuat(const Quat& q);
+/// The rotation's turn about the up axis alone: pitch and roll taken out, as a body stood up straight.
+Quat YawOnly(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);
 /// Rotation whose forward (+z) is `forward` and whose up is as close to `up` as it can be.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kVec3Up);

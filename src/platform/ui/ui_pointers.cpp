@@ -26,12 +26,6 @@ void ForEachHandler(SceneObject& o, uint32_t kind, Fn&& fn) {
   }
 }
 
-bool InsideKeyHolder(const SceneObject& o) {
-  for (const SceneObject* p = &o; p; p = p->Parent())
-    if (auto* h = p->Get<HoldsGameKeys>(); h && h->IsActiveAndEnabled()) return true;
-  return false;
-}
-
 }  // namespace
 
 SceneObject* FindPointerTarget(SceneObject* from, uint32_t kind) {
@@ -247,7 +241,7 @@ void Ui::ProcessKeys() {
       if (target) {
         SendPointer(target, kPointerUp, e);
         // A press that a panel came up over is carried out after it, not under it, when the panel keeps presses.
-        if (shows && up && in->KeepsPresses() && !InsideKeyHolder(*target))
+        if (shows && up && in->KeepsPresses() && !HoldsGameKeys::Covers(*target))
           KeepPress(*target, it->key);
         else if (shows && up)
           SendPointer(target, kPointerClick, e);
@@ -264,7 +258,7 @@ void Ui::ProcessKeys() {
     if (!k || !k->Enabled() || k->key == Key::None || !in->RawKeyDown(k->key)) continue;
     // Typing never presses controls; a panel holding the game's keys lets only its own controls act.
     if (in->TextFocus()) continue;
-    const bool caught = in->GameKeysHeld() && !InsideKeyHolder(*n.object);
+    const bool caught = in->GameKeysHeld() && !HoldsGameKeys::Covers(*n.object);
     if (caught && !in->KeepsNewPresses(Time::RealNow())) continue;
     if (!Shows(*n.object)) continue;
     if (auto* sel = n.parts.selectable; sel && !sel->IsInteractable()) continue;

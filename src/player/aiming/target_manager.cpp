@@ -26,11 +26,6 @@ namespace bay {
 
 namespace {
 
-Vec3 NormalizeOrZero(const Vec3& v) {
-  float length = Length(v);
-  return length > TargetManager::kNormalizeEpsilon ? v / length : Vec3(0);
-}
-
 bool IsFriendly(const HitEntity* owner, const HitEntity& target) {
   FactionsManager* factions = FactionsManager::TryInstance();
   if (!factions) return false;
@@ -204,11 +199,11 @@ const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, const Vec3& s
     local.z = 0;
     origin = body.TransformPoint(local);
   }
-  Vec3 direction = NormalizeOrZero(aimPoint - origin);
+  Vec3 direction = Normalize(aimPoint - origin);
   bool keepDirection = weapon && weapon->IgnoreMuzzleDirection;
   if (muzzle && !keepDirection && Dot(direction, muzzle->Forward()) < 0 && camera)
-    direction = NormalizeOrZero(camera->GetTransform().Forward());
-  direction = NormalizeOrZero(direction + scatterVector);
+    direction = Normalize(camera->GetTransform().Forward());
+  direction = Normalize(direction + scatterVector);
   if (shotDirVector) *shotDirVector = direction;
   return CastWithRay(owner, Ray{origin, direction}, range);
 }
@@ -220,7 +215,7 @@ const CastResult& TargetManager::ShootAt(HitEntity* owner, const Vec3& direction
 
 const CastResult& TargetManager::ShootFromAt(HitEntity* owner, const Vec3& fromPos, const Vec3& direction,
                                              float maxShootDistance) {
-  return CastWithRay(owner, Ray{fromPos, NormalizeOrZero(direction)}, maxShootDistance);
+  return CastWithRay(owner, Ray{fromPos, Normalize(direction)}, maxShootDistance);
 }
 
 void TargetManager::SlowUpdate() {

@@ -38,7 +38,6 @@ class TargetManager : public Component {
   static constexpr float VehiclePierceRange = 4.0f;  ///< How far behind a struck vehicle a driver is found (m).
   static constexpr float kBodyDepth = 1.0f;  ///< How far past a body's outer collider its parts are looked for (m).
   static constexpr std::string_view AutoAimKey = "AutoAim";
-  static constexpr float kNormalizeEpsilon = 1e-5f;  ///< Shorter vectors normalise to zero.
   static constexpr Vec4 kTargetColor{1, 0, 0, 1};
   static constexpr float kDefaultFarClip = 1000;  ///< Ray length without a camera (m).
 

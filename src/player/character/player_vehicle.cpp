@@ -22,13 +22,12 @@ namespace bay {
 
 namespace {
 
-constexpr float kTinyLength = 0.00001f;
 constexpr float kRoundingMargin = 0.9f;  ///< How far beyond the nose or tail the walk rounds a vehicle (m).
 constexpr int kProxyForgetTag = 71;      ///< The proxy's return makes the player forget it.
 
 Vec3 FlatNormalized(Vec3 v) {
   v.y = 0;
-  return Length(v) < kTinyLength ? kVec3Zero : Normalize(v);
+  return Normalize(v);
 }
 
 WeaponController* WeaponsOf(SceneObject& o) { return o.GetInChildren<WeaponController>(true); }
@@ -73,7 +72,7 @@ Vec3 Player::SmoothVelocityVector(const Vec3& v) {
   for (int i = 0; i < velocitySampleCount; ++i) sum += velocitySamples[size_t(i)];
   Vec2 mean = sum / float(velocitySampleCount);
   Vec3 out(mean.x, 0, mean.y);
-  return Length(out) < kTinyLength ? kVec3Zero : Normalize(out);
+  return Normalize(out);
 }
 
 Vec3 Player::DoorSteeringPoint() const {

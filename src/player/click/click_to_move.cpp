@@ -97,10 +97,8 @@ void AIController::SetTarget(const Vec3& target) {
 
 Vec3 AIController::SmoothVelocityVector(const Vec3& v) {
   velocityFilter.AddSample(Vec2(v.x, v.z));
-  Vec2 f = velocityFilter.GetValue();
-  float length = std::sqrt(f.x * f.x + f.y * f.y);
-  if (length <= 1e-5f) return Vec3(0);
-  return Vec3(f.x / length, 0, f.y / length);
+  const Vec2 f = velocityFilter.GetValue();
+  return Normalize(Vec3(f.x, 0, f.y));
 }
 
 void AIController::OnFrame() {

@@ -27,11 +27,6 @@ namespace bay {
 namespace {
 
 bool IsZero(const Vec3& v) { return Length(v) < std::numeric_limits<float>::denorm_min(); }
-
-Quat YawOnly(const Quat& q) {
-  Vec3 e = EulerFromQuat(q);
-  return QuatFromEuler(Vec3(0, e.y, 0));
-}
 }  // namespace
 
 CapsuleCollider* AnimationController::Capsule() const { return capsule.Get(); }

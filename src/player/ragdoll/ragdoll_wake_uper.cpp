@@ -19,10 +19,6 @@
 
 namespace bay {
 
-namespace {
-Quat YawOnly(const Quat& q) { return QuatFromEuler(Vec3(0, EulerFromQuat(q).y, 0)); }
-}  // namespace
-
 Transform* RagdollWakeUper::RootTransform() const { return anim ? &anim->Owner().transform : nullptr; }
 
 Transform* RagdollWakeUper::Bone(std::string_view name) const {

@@ -591,8 +591,7 @@ void SmartHumanoidController::ProceedMove() {
 Vec3 SmartHumanoidController::SmoothVelocityVector(const Vec3& v) {
   velocityFilter.AddSample(Vec2(v.x, v.z));
   const Vec2 f = velocityFilter.GetValue();
-  const Vec3 r(f.x, 0, f.y);
-  return Length(r) < kVectorEpsilon ? kVec3Zero : Normalize(r);
+  return Normalize(Vec3(f.x, 0, f.y));
 }
 
 Vec3 SmartHumanoidController::CalculateMoveVectorWithObstaclesAvoid(Vec3 v, bool resetEvade, float evadeTime) {

@@ -7,13 +7,7 @@ namespace bay {
 
 namespace {
 constexpr int kHubEdgeCount = 4;  ///< Points with more edges are junction hubs.
-constexpr float kZeroDirection = 0.00001f;
 constexpr float kStraightFactor = 1;
-
-Vec3 UnitOrZero(const Vec3& v) {
-  float length = Length(v);
-  return length < kZeroDirection ? Vec3(0) : v / length;
-}
 }  // namespace
 
 Vec3 TrafficManager::CrossRoadShift(const RoadPoint& atPoint, const Vec3& lineDirection, float /*shiftValue*/) {
@@ -22,16 +16,16 @@ Vec3 TrafficManager::CrossRoadShift(const RoadPoint& atPoint, const Vec3& lineDi
 }
 
 Vec3 TrafficManager::LineNormal(const RoadPoint& normalPoint, const RoadPoint& oppositePoint, float& turnRadius) {
-  Vec3 a = UnitOrZero(normalPoint.Point - oppositePoint.Point);
+  Vec3 a = Normalize(normalPoint.Point - oppositePoint.Point);
   if (normalPoint.RoadLinks.size() != 2) {
     turnRadius = kStraightFactor;
     return Cross(a, kVec3Up);
   }
   const RoadPoint* other =
       normalPoint.RoadLinks[0].Link == &oppositePoint ? normalPoint.RoadLinks[1].Link : normalPoint.RoadLinks[0].Link;
-  Vec3 b = other ? UnitOrZero(other->Point - normalPoint.Point) : Vec3(0);
+  Vec3 b = other ? Normalize(other->Point - normalPoint.Point) : Vec3(0);
   turnRadius = std::max(kStraightFactor, Length(a - b));
-  return Cross(UnitOrZero(a + b), kVec3Up);
+  return Cross(Normalize(a + b), kVec3Up);
 }
 
 float TrafficManager::CalculateSpacerLineWidth(const RoadPoint& firsPoint, const RoadPoint& secondPoint) {
@@ -45,7 +39,7 @@ float TrafficManager::CalculateSpacerLineWidth(const RoadPoint& firsPoint, const
 
 void TrafficManager::CalcLine(const RoadPoint& from, const RoadPoint& to, int line, float width, float lift,
                               Vec3& startLine, Vec3& endLine) const {
-  Vec3 d = UnitOrZero(to.Point - from.Point);
+  Vec3 d = Normalize(to.Point - from.Point);
   Vec3 shiftFrom = CrossRoadShift(from, d);
   Vec3 shiftTo = CrossRoadShift(to, d);
   float kFrom = 1, kTo = 1;

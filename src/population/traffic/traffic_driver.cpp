@@ -29,13 +29,6 @@ namespace {
 constexpr float kMinCruisePercent = 20, kMaxCruisePercent = 39;
 constexpr float kSameHeading = 1e-10f;
 constexpr float kTriggerCentreShare = 0.51f;
-
-Vec3 UnitOrZero(const Vec3& v) {
-  float l = Length(v);
-  return l < 1e-5f ? Vec3(0) : v / l;
-}
-
-float Approach(float value, float goal, float fraction) { return value + (goal - value) * std::clamp(fraction, 0.f, 1.f); }
 }  // namespace
 
 void TrafficDriver::OnCreate() {
@@ -193,7 +186,7 @@ void TrafficDriver::OnFrame() {
   TrafficManager* traffic = TrafficManager::TryInstance();
   if (line == kOverTheCentreLine) {
     const DrivableVehicle* standing = passing.Get();
-    const Vec3 way = UnitOrZero(target - startLine);
+    const Vec3 way = Normalize(target - startLine);
     if (passingLeft <= 0 || !standing ||
         Dot(standing->MainRigidbodyPosition() - position, way) < -kPassedBy)
       EndDetour();
@@ -205,8 +198,8 @@ void TrafficDriver::OnFrame() {
   }
   // Aim at the lane end, bent back towards the lane when the car has drifted off it.
   const Vec3 lane = target - startLine;
-  const Vec3 L = UnitOrZero(lane);
-  Vec3 T = UnitOrZero(target - position);
+  const Vec3 L = Normalize(lane);
+  Vec3 T = Normalize(target - position);
   float heading = Dot(T, t.Forward());
   const float laneLength = Length(lane);
   const float offLane = laneLength > 1e-5f ? Length(Cross(lane, target - position)) / laneLength : 0;
@@ -217,10 +210,10 @@ void TrafficDriver::OnFrame() {
     if (passingLeft > 0) {
       // Pulling out round a standing car: aim a little way ahead on the new lane, so the car clears it.
       const Vec3 alongLane = startLine + L * Dot(position - startLine, L);
-      T = UnitOrZero(alongLane + L * kDetourLead - position);
+      T = Normalize(alongLane + L * kDetourLead - position);
     } else {
       Vec3 n = Cross(L, kVec3Up);
-      T = UnitOrZero(T + n * (ReturnToLineSpeed * Dot(n, T)));
+      T = Normalize(T + n * (ReturnToLineSpeed * Dot(n, T)));
     }
     heading *= 0.5f;
   }
@@ -232,10 +225,10 @@ void TrafficDriver::OnFrame() {
   if (wanted == 0)
     accelerationImitation = 0;
   else
-    accelerationImitation = Approach(accelerationImitation, 1, dt * AccelerationImitationRate);
-  onBrakeForceMultiplier = braking ? Approach(onBrakeForceMultiplier, OnBrakeForceMultiplier, dt * OnBrakeForceRate) : 0;
+    accelerationImitation = Lerp(accelerationImitation, 1, dt * AccelerationImitationRate);
+  onBrakeForceMultiplier = braking ? Lerp(onBrakeForceMultiplier, OnBrakeForceMultiplier, dt * OnBrakeForceRate) : 0;
   if (AudioSource* engine = EngineAudioSource.Get())
-    engine->pitch = Approach(engine->pitch, std::clamp(accelerationImitation + MinPitch, MinPitch, MaxPitch), dt);
+    engine->pitch = Lerp(engine->pitch, std::clamp(accelerationImitation + MinPitch, MinPitch, MaxPitch), dt);
   const float m = braking ? onBrakeForceMultiplier : accelerationImitation;
   body->AddRelativeForce(kVec3Forward * (m * dt * accel * static_cast<float>(pullForce)));
   if (!wheels.empty()) {
@@ -295,7 +288,7 @@ bool TrafficDriver::CheckStartSpeed() {
 
 void TrafficDriver::FinishStartSpeed(bool seen) {
   if (!seen)
-    if (Rigidbody* body = RootBody.Get()) body->SetVelocity(UnitOrZero(target - startLine) * (cruiseVel / 3.6f));
+    if (Rigidbody* body = RootBody.Get()) body->SetVelocity(Normalize(target - startLine) * (cruiseVel / 3.6f));
   startWatchLeft = -1;
   calculateStartSpeed = false;
 }
@@ -419,7 +412,7 @@ bool TrafficDriver::WayRoundIsClear(const DrivableVehicle& standing, const Vec3&
   Rigidbody* body = RootBody.Get();
   TrafficManager* traffic = TrafficManager::TryInstance();
   if (!body || !traffic) return false;
-  const Vec3 along = UnitOrZero(Vec3(detourEnd.x - detourStart.x, 0, detourEnd.z - detourStart.z));
+  const Vec3 along = Normalize(Vec3(detourEnd.x - detourStart.x, 0, detourEnd.z - detourStart.z));
   if (Length(along) < 0.5f) return false;
   // The strip between the centre line and the far kerb of the other way's lane, from a car's length behind.
   const Vec3 position = body->GetTransform().Position();

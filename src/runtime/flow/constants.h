@@ -5,6 +5,10 @@
 
 namespace bay {
 
+/// The names the scene list registers the menu and the gameplay scene under.
+inline constexpr const char* kMenuScene = "Menu";  ///< Also loaded as "MainMenu".
+inline constexpr const char* kGameScene = "Game";  ///< Also loaded as "GamePlay".
+
 struct Constants {
   enum class Scenes { Menu = 0, Game = 1, PerformanceDetecting = 2 };
   enum class MenuState { None = 0, Levels = 1 };
@@ -13,13 +17,13 @@ struct Constants {
   static std::string SceneName(Scenes scene) {
     switch (scene) {
       case Scenes::Menu:
-        return "Menu";
+        return kMenuScene;
       case Scenes::Game:
-        return "Game";
+        return kGameScene;
       case Scenes::PerformanceDetecting:
         return "PerformanceDetecting";
     }
-    return "Menu";
+    return kMenuScene;
   }
 };
 

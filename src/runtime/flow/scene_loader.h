@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "runtime/flow/constants.h"
 
 namespace bay {
 
@@ -31,7 +32,7 @@ class SceneLoader : public Component {
   SceneName sceneName = SceneName::Menu;
 
   /// The member's name, which is the scene's name.
-  static const char* NameOf(SceneName scene) { return scene == SceneName::Game ? "Game" : "Menu"; }
+  static const char* NameOf(SceneName scene) { return scene == SceneName::Game ? kGameScene : kMenuScene; }
 
   void OnCreate() { startLoading = false; }
   void OnEnable();

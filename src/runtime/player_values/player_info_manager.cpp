@@ -6,15 +6,12 @@
 #include "hud/game/ui_game.h"
 #include "platform/core/scene.h"
 #include "platform/math/math.h"
+#include "runtime/flow/constants.h"
 #include "runtime/profile/base_profile.h"
 
 namespace bay {
 namespace {
 
-constexpr std::string_view kGameScene = "Game";
-constexpr std::string_view kMenuScene = "Menu";
-constexpr int kGemsTotalTag = 1;
-constexpr int kMoneyTotalTag = 2;
 constexpr int kPausePanelTag = 3;
 
 bool IsWalletScene(const Scene& scene) { return scene.Name() == kGameScene || scene.Name() == kMenuScene; }

@@ -10,7 +10,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
 #include "runtime/respawn/object_respawner.h"
-#include "runtime/scene_tools/scene_effects.h"
+#include "runtime/scene_tools/debug_aids.h"
 #include "services/ads/helpfull_ads_manager.h"
 #include "player/character/player.h"
 

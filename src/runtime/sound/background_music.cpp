@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "runtime/flow/constants.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/sound/radio_manager.h"
 #include "runtime/sound/sound_manager.h"
@@ -12,7 +13,6 @@
 namespace bay {
 
 namespace {
-constexpr const char* kMenuScene = "Menu";
 constexpr std::string_view kPerformanceDetectedKey = SystemSettingName(SystemSettingsList::PerformanceDetected);
 }  // namespace
 

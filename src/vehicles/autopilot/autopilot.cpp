@@ -61,7 +61,6 @@ constexpr int kCopKillTag = 71;
 constexpr int kCrewSlotTag = 72;
 constexpr int kCrewHomeTag = 73;
 
-float SignOf(float v) { return v < 0 ? -1.f : 1.f; }
 }  // namespace
 
 const std::map<Autopilot::Sensor, float>& Autopilot::SensorsExpanders() {
@@ -351,7 +350,7 @@ void Autopilot::ThrottleFixedUpdate(float throttle) {
   if (!body) return;
   const float dt = Time::Delta();
   float force = throttle * PullForce * dt;
-  if (SignOf(speed) * SignOf(throttle) < 0 && throttle != 0) force *= OnBrakeForceMultiplier;
+  if (Sign(speed) * Sign(throttle) < 0 && throttle != 0) force *= OnBrakeForceMultiplier;
   body->AddRelativeForce(kVec3Forward * force);
   if (wheels.empty()) return;
   const float torque = dt * throttle * EngineTorque / static_cast<float>(wheels.size());
