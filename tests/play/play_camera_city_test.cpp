@@ -204,7 +204,7 @@ TEST_F(PlayCameraCity, UnderTheBusShelterLookingOutTheViewStandsBeyondItsGlassBa
         << "tilted " << tilt << ": the glass between them fades";
     EXPECT_EQ(play::ViewFault(), "") << "tilted " << tilt;
   }
-  Shot(driver, "camera_city_bus_shelter");
+  play::ShotIfAsked(driver, "camera_city_bus_shelter");
 }
 
 // Somebody standing right behind the hero is no wall: the view keeps its distance behind him rather than snap in
