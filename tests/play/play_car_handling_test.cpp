@@ -427,16 +427,18 @@ class PlayCarHandling : public ::testing::Test {
   SceneObject* car = nullptr;
 };
 
-// A steering key held for a second and a half at town and road speed, W held all along, turns the car, and once let
-// go the car runs straight again within half a second, without sliding out, at a fast and a slow frame rate: the
-// first job's pickup, and a saloon from the traffic's line-up.
+// A steering key held for a second and a half at corner, town and road speed, W held all along, turns the car, and
+// once let go the car runs straight again within half a second, without sliding out, at a fast and a slow frame rate
+// and at the five frames a second of a machine that struggles to draw the city, where each frame the wheels stayed
+// turned after the key came up ran the car a good way on round the turn: the first job's pickup, and a saloon from
+// the traffic's line-up.
 void PlayCarHandling::LetGoOfAHeldSteeringKey(SceneObject& vehicle, const char* name) {
   constexpr float kTurnsAtLeast = 30, kStillTurning = 5, kRunsOnAtMost = 15, kSlideAtMost = 3;  // deg, deg/s, m/s
   TakeTheWheel(vehicle);
   if (::testing::Test::HasFatalFailure()) return;
-  for (float rate : {60.0f, 20.0f}) {
+  for (float rate : {60.0f, 20.0f, 5.0f}) {
     frameLength = 1 / rate;
-    for (float kmh : {30.0f, 50.0f, 70.0f}) {
+    for (float kmh : {20.0f, 30.0f, 50.0f, 70.0f}) {
       SCOPED_TRACE(std::to_string(int(kmh)) + " km/h at " + std::to_string(int(rate)) + " frames a second");
       const Release r = SteerAndLetGo(kmh, 1.5f);
       std::printf("%s, %.0f km/h, %.0f fps: turned %.0f deg held, %.0f after; yaw %.1f / %.1f / %.1f deg/s "
