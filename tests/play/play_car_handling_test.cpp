@@ -421,16 +421,18 @@ class PlayCarHandling : public ::testing::Test {
   SceneObject* car = nullptr;
 };
 
-// A steering key held for a second and a half at town and road speed, W held all along, turns the car, and once let
-// go the car runs straight again within half a second, without sliding out, at a fast and a slow frame rate: the
-// first job's pickup, and a saloon from the traffic's line-up.
+// A steering key held for a second and a half at corner, town and road speed, W held all along, turns the car, and
+// once let go the car runs straight again within half a second, without sliding out, at a fast and a slow frame rate
+// and at the five frames a second of a machine that struggles to draw the city, where each frame the wheels stayed
+// turned after the key came up ran the car a good way on round the turn: the first job's pickup, and a saloon from
+// the traffic's line-up.
 void PlayCarHandling::LetGoOfAHeldSteeringKey(SceneObject& vehicle, const char* name) {
   constexpr float kTurnsAtLeast = 30, kStillTurning = 5, kRunsOnAtMost = 15, kSlideAtMost = 3;  // deg, deg/s, m/s
   TakeTheWheel(vehicle);
   if (::testing::Test::HasFatalFailure()) return;
-  for (float rate : {60.0f, 20.0f}) {
+  for (float rate : {60.0f, 20.0f, 5.0f}) {
     frameLength = 1 / rate;
-    for (float kmh : {30.0f, 50.0f, 70.0f}) {
+    for (float kmh : {20.0f, 30.0f, 50.0f, 70.0f}) {
       SCOPED_TRACE(std::to_string(int(kmh)) + " km/h at " + std::to_string(int(rate)) + " frames a second");
       const Release r = SteerAndLetGo(kmh, 1.5f);
       std::printf("%s, %.0f km/h, %.0f fps: turned %.0f deg held, %.0f after; yaw %.1f / %.1f / %.1f deg/s "
@@ -663,6 +665,69 @@ TEST_F(PlayCarHandling, AtACrawlTheViewStaysBehindThePickupThroughATurnForwardsA
     driver.SetKey(Key::S, false);
   }
   EXPECT_FALSE(heldBack) << "nothing over the game held the keys back";
+}
+
+// Driven into a wall at town speed and held against it, then backed away from it fast (the view swings round to look
+// along the way it backs), the car is driven on round the wall: within a few seconds the view is behind it again, so W
+// goes up the screen, at a fast frame rate and at the five frames a second of a machine that struggles to draw the
+// city, where the view's turn gathered speed frame by frame and took many seconds to come round.
+TEST_F(PlayCarHandling, AfterACrashAndBackingAwayTheViewComesBackBehindThePickupAsItDrivesOn) {
+  constexpr float kWallAhead = 150;                 // m from the start line
+  constexpr float kBackFor = 6, kTurnFor = 1.5f;    // s
+  constexpr float kBehindWithin = 3, kOffAtMost = 10;  // s after the turn; degrees off the car's heading
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  auto off = [&] {
+    const Vec3 v = rig->Camera().transform.Forward(), c = car->transform.Forward();
+    return std::fabs(Turn(std::atan2(c.x, c.z) * kRad2Deg, std::atan2(v.x, v.z) * kRad2Deg));
+  };
+  SceneObject& wall = SceneObject::Create("TestWall");
+  wall.layer = layers::kSimpleStaticObject;
+  wall.transform.SetPosition(Vec3(kStartX + kWallAhead, kDeckHeight + 1.5f, 0));
+  wall.Add<BoxCollider>(Vec3(1, 3, 20), Vec3(0));
+  for (float rate : {60.0f, 5.0f}) {
+    SCOPED_TRACE(std::to_string(int(rate)) + " frames a second");
+    frameLength = 1 / rate;
+    struct Seen {
+      bool hit = false;
+      float swung = 0, back = -1;  ///< degrees the view swung while backing; seconds until behind again
+    };
+    const Seen seen = Measured(0, [&] {
+      Seen r;
+      for (float t = 0; t < 30 && !r.hit; t += frameLength) {
+        driver.SetKey(Key::W, Kmh() < 50);
+        Tick();
+        r.hit = car->transform.Position().x > kStartX + kWallAhead - 8 && std::fabs(Kmh()) < 10;
+      }
+      driver.SetKey(Key::W, true);
+      For(1);
+      driver.SetKey(Key::W, false);
+      driver.SetKey(Key::S, true);
+      For(kBackFor, [&] { r.swung = std::max(r.swung, off()); });
+      driver.SetKey(Key::S, false);
+      driver.SetKey(Key::W, true);
+      driver.SetKey(Key::A, true);
+      For(kTurnFor);
+      driver.SetKey(Key::A, false);
+      for (float t = 0; t < 10; t += frameLength) {
+        if (off() < kOffAtMost) {
+          r.back = t;
+          break;
+        }
+        Tick();
+      }
+      driver.SetKey(Key::W, false);
+      return r;
+    });
+    std::printf("pickup at %.0f fps: backing from the wall the view swung %.0f deg round; behind it again %.1f s "
+                "after the turn\n", rate, seen.swung, seen.back);
+    EXPECT_TRUE(seen.hit) << "it met the wall";
+    EXPECT_GT(seen.swung, 90) << "backing fast, the view looks along the way it goes";
+    EXPECT_GE(seen.back, 0) << "the view comes back behind";
+    EXPECT_LT(seen.back, kBehindWithin);
+  }
 }
 
 // Backing up or driving at full throttle into a wall and holding the key against it, a van and the pickup stay

@@ -989,9 +989,10 @@ TEST_F(PlayVehicles, ASteeringKeyPressTurnsThePickupAlikeAtEveryFrameRate) {
   for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
     if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
   ASSERT_NE(car, nullptr) << "the job's pickup waits at the kerb";
-  // Out on the open street, clear of the kerb: a right turn started in the kerb lane puts a wheel against it, and
-  // then the kerb, not the steering, decides how far the car turns.
-  constexpr float kClearOfTheKerb = 3.8f;  // m out from the far kerb
+  // Out on the open street, clear of the kerb and the posts along it: a right turn started in the kerb lane puts a
+  // wheel against it, and then the kerb, not the steering, decides how far the car turns. The half-second press takes
+  // the car some three metres over towards it by the reading.
+  constexpr float kClearOfTheKerb = 4.5f;  // m out from the far kerb
   TakeThePickupOut(kClearOfTheKerb);
   if (HasFatalFailure()) return;
   // The street to itself: a passing car that knocks a lamp down into the lane would decide one of the turns.

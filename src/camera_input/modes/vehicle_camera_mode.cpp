@@ -22,6 +22,7 @@ namespace {
 constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
 constexpr float kLookInputGrace = 0.1f;
 constexpr float kTinyLook = 1e-5f;
+constexpr float kAutoTurnFrame = 1.0f / 60;  ///< s: the frame that "AutoTurnAcceleration" is the growth of.
 }  // namespace
 
 float VehicleCameraMode::Param(const char* name) const {
@@ -275,7 +276,11 @@ void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {
   // The exact remaining angle: a cut-off on the quaternions' dot would count every slow turn as none.
   float a = Angle(dir, goal);
   float low = autoRotSpeed;
-  float high = std::min(Param("AutoTurnMaxSpeed"), autoRotSpeed * Param("AutoTurnAcceleration"));
+  // The growth is set per frame of a full frame rate and taken by the frame's time: counted per frame, a machine that
+  // draws five frames a second turned the view twelve times slower, and a view left before a car that drives on took
+  // many seconds to come round behind it.
+  const float growth = std::pow(std::max(Param("AutoTurnAcceleration"), 1.0f), dt / kAutoTurnFrame);
+  float high = std::min(Param("AutoTurnMaxSpeed"), autoRotSpeed * growth);
   autoRotSpeed = std::min(std::max(a, low), high);
   Math::ToSpherical(dir, rotX, rotY);
   if (a > 0) {

@@ -341,7 +341,15 @@ void Joystick::Release() {
   Write(Vec2(0));
 }
 
-void Joystick::OnFrame() {
+void Joystick::OnPhysicsStep() {
+  if (KeysBeforePhysics) StepKeys();
+}
+
+void Joystick::OnFrame() { StepKeys(); }
+
+void Joystick::StepKeys() {
+  if (keysSteppedFrame == Time::FrameCount()) return;
+  keysSteppedFrame = Time::FrameCount();
   Input* in = Input::Current();
   if (!in || pointerHeld || !ShowsOnScreen(*this)) return;
   const bool down = in->GetKey(keyDown), up = in->GetKey(keyUp) && !(DownKeyWins && down);

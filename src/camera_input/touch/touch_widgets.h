@@ -2,6 +2,7 @@
 /// The on-screen sticks, pads, wheel and buttons: they turn pointer events (and, on a desktop, the keys and mouse
 /// that stand in for them while they show) into named axes and buttons of the virtual input layer.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,7 +137,7 @@ class TouchPad : public Component, public PointerHandler {
 
 /// Movement stick with a response curve; on a desktop W, A, S and D push it while it shows. A finger moves it in
 /// the pointer events, ahead of every frame step; the keys move it in its own frame step, which keeps the default
-/// order, as the vehicles' key steering is tuned to the wheels taking up the keyed stick a frame later.
+/// order, unless it is set to take the keys ahead of the frame's physics steps.
 class Joystick : public Component, public PointerHandler {
  public:
   int MovementRange = 100;  ///< Pixels.
@@ -154,10 +155,15 @@ class Joystick : public Component, public PointerHandler {
   /// With both keys of an axis held, the down key's way counts: the brake over the throttle, as a driver who
   /// stamps on the brake with his foot still on the gas expects. Off, the two cancel out.
   bool DownKeyWins = false;
+  /// The keys move the stick in the frame's first physics step (or its frame step when no physics step runs), so
+  /// what the physics steps drive by answers a key in the same frame. A car's steering needs it: a frame late, a
+  /// let-go key left the car turning for a whole frame, a long way at a low frame rate.
+  bool KeysBeforePhysics = false;
 
   void OnCreate();
   void OnEnable();
   void OnDisable();
+  void OnPhysicsStep();
   void OnFrame();
   void OnPause(bool paused) { (void)paused, Release(); }
   void OnPointerDown(PointerEvent& e) override;
@@ -166,6 +172,9 @@ class Joystick : public Component, public PointerHandler {
   void OnEndDrag(PointerEvent& e) override;
 
  private:
+  /// Moves the stick by the keys held, by this frame's time; once a frame.
+  void StepKeys();
+  int64_t keysSteppedFrame = -1;  ///< The frame the keys last moved the stick in.
   void Drag(Vec2 p);
   void Release();
   void Write(Vec2 raw);

@@ -29,7 +29,7 @@ constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 /// longer to its reach, up to the longest: a tap of 0.4 s at 40 km/h then moves the car over by about a lane, where
 /// the crawl's quick ramp turned it 15 degrees and across the street.
 constexpr float kKeySteerReachTime = 0.25f;
-constexpr float kKeySteerLongestReachTime = 0.6f;
+constexpr float kKeySteerLongestReachTime = 0.57f;
 constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
 // A held key keeps full lock through a street corner taken slowly, then eases off steeply, so that at town speed it
 // follows a bend instead of crossing the street.
@@ -309,6 +309,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   Joystick& steer = SteerLever(car);
   steer.KeyRampTime = kKeySteerReachTime;
   steer.KeyReturnTime = kKeySteerReturn;
+  steer.KeysBeforePhysics = true;
   SteeringKeys& keys = steer.Owner().Add<SteeringKeys>();
   keys.Lever = steer;
   keys.FullLockSpeed = kKeyFullLockSpeed;

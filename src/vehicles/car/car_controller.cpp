@@ -92,7 +92,11 @@ void CarController::Animate(bay::DrivableVehicle& drivableVehicle) {
 
 void CarController::OnFrame() {
   if (!IsInitialized) return;
-  float angle = VirtualInput::GetAxis(kSteerAxeName) * kSteerMaxAngle;
+  TurnWheels(VirtualInput::GetAxis(kSteerAxeName));
+}
+
+void CarController::TurnWheels(float steer) {
+  const float angle = steer * kSteerMaxAngle;
   for (const Ref<WheelCollider>& wheel : steerWheels)
     if (wheel) wheel->steerAngle = angle;
 }
@@ -103,6 +107,9 @@ void CarController::OnPhysicsStep() {
   speed = CalcSpeedKmh();
   float throttle = VirtualInput::GetAxis(kThrottleAxeName);
   float steer = VirtualInput::GetAxis(kSteerAxeName);
+  // The wheels take the axis the step drives by: set only in the frame, after the steps, a let-go key would leave
+  // them turned for the whole of the next frame's steps, and at a low frame rate the car ran on round the turn.
+  TurnWheels(steer);
   isBraking = throttle * std::trunc(speed) < 0;
   BrakeEffect();
   if (!engineEnabled) throttle = 0;

@@ -103,6 +103,8 @@ class CarController : public VehicleController {
   /// The driving panel's readout follows the speed of `vehicle` (none: of no car).
   void ShowSpeed(bay::DrivableVehicle* vehicle);
   float Stat(int stat) const;
+  /// Turns the steered wheels to `steer` (-1 to 1) of full lock.
+  void TurnWheels(float steer);
   void Drive(float throttle);
   void Coast(float throttle);
   Ref<SpeedCalculator> speedometer;  ///< The driven car's, while it writes to the readout.
