@@ -56,7 +56,7 @@ const KindClips kKindClips[] = {
     {TypeOfSound::NormalLanding, {"Landing", nullptr}, 0.6f},
     {TypeOfSound::HardLanding, {"HitSuperKick", nullptr}, 0.9f},
     {TypeOfSound::RopeShoot, {"RopeShoot", nullptr}, 0.7f},
-    {TypeOfSound::Mech, {"FootstepMetal1", "FootstepMetal2"}, 1.0f},
+    {TypeOfSound::Mech, {"MechStomp1", "MechStomp2"}, 1.0f},
     {TypeOfSound::TransformationMain, {"FlyWhoosh", nullptr}, 0.9f},
     {TypeOfSound::GetAchievment, {"LevelUp", nullptr}, 0.8f},
     {TypeOfSound::GetCollectionItem, {"PickUpItem", nullptr}, 0.8f},
