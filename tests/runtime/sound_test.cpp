@@ -213,30 +213,6 @@ TEST_F(PointSounds, KindsPickEveryClipNamesPlayOnceAndObjectsGoBackAfterTheClip)
   EXPECT_EQ(Loudness(0.1f), 0);
 }
 
-// Two contacts of one crash report it twice in a frame: it is heard once, as loud as one; another clip there, the
-// same clip elsewhere or in the next frame still play.
-TEST_F(PointSounds, OneClipAtOneSpotInOneFrameIsHeardOnce) {
-  auto crash = Tone("crash", 0.3f), bell = Tone("bell", 0.3f, 880);
-  engine.Frame(0.02f);
-  manager->PlaySound(crash, Vec3(0), 1, nullptr);
-  const float once = Loudness(0.1f);
-  ASSERT_GT(once, 0.01f);
-  Loudness(0.4f);
-  const size_t before = manager->PlayedSounds().size();
-  manager->PlaySound(crash, Vec3(0), 1, nullptr);
-  manager->PlaySound(crash, Vec3(0.5f, 0, 0), 1, nullptr);
-  EXPECT_NEAR(Loudness(0.1f), once, once * 0.05f) << "the second report adds nothing";
-  Loudness(0.4f);
-  manager->PlaySound(crash, Vec3(0), 1, nullptr);
-  manager->PlaySound(bell, Vec3(0), 1, nullptr);
-  manager->PlaySound(crash, Vec3(30, 0, 0), 1, nullptr);
-  engine.Frame(0.02f);
-  manager->PlaySound(crash, Vec3(0), 1, nullptr);
-  std::vector<std::string> heard;
-  for (size_t i = before; i < manager->PlayedSounds().size(); ++i) heard.push_back(manager->PlayedSounds()[i].clip);
-  EXPECT_EQ(heard, (std::vector<std::string>{"crash", "crash", "bell", "crash", "crash"}));
-}
-
 // A blast is heard through the point sounds, so it follows the sound level and the game sounds' mute like every
 // other sound in the world: a kind's clip by default, a caller's own clip at its volume.
 TEST_F(PointSounds, AnExplosionSoundsThroughThePointSoundsAndFallsSilentWithTheGameSounds) {
@@ -252,7 +228,6 @@ TEST_F(PointSounds, AnExplosionSoundsThroughThePointSoundsAndFallsSilentWithTheG
   EXPECT_EQ(manager->PlayedSounds().back().clip, "boom");
   EXPECT_FLOAT_EQ(manager->PlayedSounds().back().volume, 0.2f) << "the manager's 0.5 times the caller's 0.4";
   SoundManager::Instance().SetGameSoundMute(true);
-  engine.Frame(0.02f);  // a later blast: the same clip at the same spot in one frame plays once
   blasts.Emit(at, nullptr);
   EXPECT_FLOAT_EQ(manager->PlayedSounds().back().volume, 0) << "silent while the game sounds are muted";
   SoundManager::Instance().SetGameSoundMute(false);

@@ -5,7 +5,6 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/time.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sound/sound_manager.h"
 
@@ -69,7 +68,7 @@ void PointSoundManager::Play3DSoundOnPoint(const Vec3& position, std::shared_ptr
 
 void PointSoundManager::PlaySound(std::shared_ptr<AudioClip> clip, const Vec3& position, float volume,
                                   SceneObject* soundTemplate, const std::string& label) {
-  if (!clip || StartedHereThisFrame(*clip, position)) return;
+  if (!clip) return;
   if (!soundTemplate) soundTemplate = pointSound.Get();
   PoolManager* pools = PoolManager::TryInstance();
   if (!soundTemplate || !pools) return;
@@ -88,17 +87,6 @@ void PointSoundManager::PlaySound(std::shared_ptr<AudioClip> clip, const Vec3& p
   pools->ReturnToPoolWithDelay(sound, clip->Length());
   played.push_back({position, label.empty() ? clip->Name() : label, volume});
   if (played.size() > kPlayedHistory) played.erase(played.begin());
-}
-
-bool PointSoundManager::StartedHereThisFrame(const AudioClip& clip, const Vec3& position) {
-  if (startedFrame != Time::FrameCount()) {
-    startedFrame = Time::FrameCount();
-    startedThisFrame.clear();
-  }
-  for (const Started& s : startedThisFrame)
-    if (s.clip == &clip && Distance(s.position, position) <= kSameSpotDistance) return true;
-  startedThisFrame.push_back({&clip, position});
-  return false;
 }
 
 }  // namespace bay

@@ -55,9 +55,6 @@ class PointSoundManager : public Component {
     float volume = 0;
   };
   static constexpr size_t kPlayedHistory = 32;
-  /// A clip that has already started within this distance in the same frame is not started again (m): the second
-  /// of two contacts of one crash would only double its loudness.
-  static constexpr float kSameSpotDistance = 2;
 
   Ref<SceneObject> pointSound;          ///< Template of the default sound object (an object with an audio source).
   Ref<SceneObject> SamplePointSound3D;  ///< Template of the 3D sound object.
@@ -82,8 +79,6 @@ class PointSoundManager : public Component {
   }
   void PlayCustomClipAtPoint(const Vec3& position, std::shared_ptr<AudioClip> clip, SceneObject* soundTemplate);
   void Play3DSoundOnPoint(const Vec3& position, std::shared_ptr<AudioClip> clip);
-  /// The common step: plays the clip once at the position on an object from the template's pool (none: the default
-  /// sound object). The same clip started at the same spot in the same frame plays once.
   void PlaySound(std::shared_ptr<AudioClip> clip, const Vec3& position, float volume, SceneObject* soundTemplate,
                  const std::string& label = "");
 
@@ -91,16 +86,8 @@ class PointSoundManager : public Component {
   const std::vector<Played>& PlayedSounds() const { return played; }
 
  private:
-  struct Started {
-    const AudioClip* clip;
-    Vec3 position;
-  };
-  bool StartedHereThisFrame(const AudioClip& clip, const Vec3& position);
-
   float currentVolume = 0;
   std::vector<Played> played;
-  std::vector<Started> startedThisFrame;
-  int64_t startedFrame = -1;  ///< The frame `startedThisFrame` belongs to.
   static inline Ref<PointSoundManager> instance;
 };
 
