@@ -276,6 +276,14 @@ void BuildAmbientZones(Scene&) {
   AddShore(plan, cityBed, source, boxSource);
 }
 
+void AddPanelClick(SceneObject& switcher) {
+  AudioSource& click = switcher.Add<AudioSource>();
+  click.clip = SharedClip("UiClick");
+  click.spatialBlend = 0;
+  click.mixerGroup = kGameSoundGroup;
+  FollowSoundVolume(click);
+}
+
 SceneObject& BuildBackgroundMusic() {
   SceneObject& o = SceneObject::Create("BackgroundMusic");
   AudioSource& source = o.Add<AudioSource>();
