@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "app/mix_recorder.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -48,6 +51,8 @@ void GameDriver::StopOnTerminationSignals() {
 }
 
 GameDriver::GameDriver(DriverOptions o) : options(std::move(o)) {
+  if (const char* record = std::getenv("BAYLINE_RECORD"); record && options.recordPath.empty())
+    options.recordPath = record;
   if (options.profileDir.empty()) {
     profileDir = MakeTempProfile();
     ownsProfile = true;
@@ -63,6 +68,7 @@ GameDriver::GameDriver(DriverOptions o) : options(std::move(o)) {
 
 GameDriver::~GameDriver() {
   app.Shutdown();
+  recorder.reset();
   Log::RemoveListener(logHandle);
   if (ownsProfile) {
     std::error_code ec;
@@ -81,12 +87,18 @@ bool GameDriver::Boot() {
   a.headless = !options.window;
   a.virtualClock = true;
   a.draw = options.draw || options.window;
-  a.silent = true;
+  const bool recording = !options.recordPath.empty() && !options.window;
+  a.silent = !recording;
   a.skipTrainings = !options.trainings;
   a.skipDailyBonus = !options.dailyBonus;
   // A fixed wall clock keeps day-based rules reproducible; it is set before the daily bonus reads the day.
   if (!WallClock::IsFixed()) WallClock::Set(1798761600000);  // 2027-01-01 00:00 UTC
-  return app.Boot(a);
+  if (!app.Boot(a)) return false;
+  if (recording) {
+    recorder = std::make_unique<MixRecorder>(options.recordPath, Audio::kLoopbackRate);
+    if (!recorder->Ok()) return false;
+  }
+  return true;
 }
 
 void GameDriver::Step(int frames) {
@@ -94,6 +106,7 @@ void GameDriver::Step(int frames) {
     ThrowIfStopped();
     WallClock::Advance(static_cast<int64_t>(GameApp::kVirtualStep * 1000.0f));
     app.Frame(GameApp::kVirtualStep);
+    if (Audio* audio = recorder ? Audio::Instance() : nullptr) recorder->Append(audio->LastMix());
   }
 }
 

@@ -27,6 +27,9 @@ struct DriverOptions {
   /// On, the game opens a real window that reads the desktop's keyboard and mouse, and `Live` plays it in real
   /// time; scripted frames still run on the virtual clock.
   bool window = false;
+  /// Non-empty (and no window): the sound is mixed into memory, frame by frame on the virtual clock, and written
+  /// to this WAV file. Empty, `BAYLINE_RECORD` may name the file, so that any playthrough can be listened to.
+  std::string recordPath;
 };
 
 /// Thrown out of a step once a termination signal has come in, so a tool's run unwinds to its end and the game
@@ -34,6 +37,8 @@ struct DriverOptions {
 struct DriverStopped : std::runtime_error {
   DriverStopped() : std::runtime_error("stopped by a termination signal") {}
 };
+
+class MixRecorder;
 
 class GameDriver {
  public:
@@ -78,6 +83,7 @@ class GameDriver {
   int errors = 0;
   std::string lastError;
   int logHandle = 0;
+  std::unique_ptr<MixRecorder> recorder;
 };
 
 }  // namespace bay

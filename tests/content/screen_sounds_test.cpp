@@ -5,6 +5,8 @@
 
 #include "app/game_driver.h"
 #include "content/scenes/scenes.h"
+#include "hud/menus/menu_panel_manager.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "runtime/sound/sound_manager.h"
@@ -45,6 +47,37 @@ TEST(ScreenSounds, FollowTheSoundVolumeAndStayHeardWhileTheHeroLiesDead) {
   for (SceneObject* o : screens) o->SetActive(false);
   driver.Step(1);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Switching a screen's panel (the menu's settings, the HUD's pause card) clicks, at the sound volume the player chose.
+TEST(ScreenSounds, TheMenuAndTheHudClickAsTheyOpenAPanel) {
+  RegisterScenes();
+  for (const char* scene : {"MainMenu", "Game"}) {
+    SCOPED_TRACE(scene);
+    GameDriver driver({.scene = scene});
+    ASSERT_TRUE(driver.Boot());
+    driver.Step(3);
+    MenuPanelManager* panels = nullptr;
+    for (MenuPanelManager* m : SceneObject::FindAllOfType<MenuPanelManager>())
+      if (m->Owner().name == "MenuCanvas" || m->Owner().name == "HudCanvas") panels = m;
+    ASSERT_NE(panels, nullptr);
+    AudioSource* click = panels->Owner().Get<AudioSource>();
+    ASSERT_NE(click, nullptr);
+    ASSERT_TRUE(click->clip);
+    EXPECT_EQ(click->clip->Name(), "UiClick");
+    SoundManager::Instance().SetSoundValue(0.5f);
+    EXPECT_NEAR(click->volume, 0.5f, 1e-4f);
+    SoundManager::Instance().SetSoundValue(1);
+    SceneObject* open = panels->CurrentPanel();
+    ASSERT_NE(open, nullptr) << "the screen has opened its first panel";
+    driver.Wait(1);
+    EXPECT_FALSE(click->IsPlaying());
+    panels->OpenPanel(nullptr);
+    EXPECT_TRUE(click->IsPlaying()) << "closing " << open->name;
+    panels->OpenPanel(open);
+    driver.Step(1);
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
 }
 
 }  // namespace

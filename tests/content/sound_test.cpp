@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/player/hero_animator.h"
 #include "content/sound/music.h"
 #include "content/sound/sound_library.h"
 #include "content/sound/synth.h"
@@ -73,7 +74,10 @@ TEST(Synth, FiltersEnvelopesAndLoops) {
 TEST(SoundLibrary, EveryClipIsCleanLevelledAndNamedOnce) {
   std::set<std::string> names;
   for (const sounds::Entry& e : sounds::All()) {
-    const auto& s = e.clip.samples;
+    // A silent tail that sets a clip's length (a step's cadence) is left out of its level.
+    std::vector<float> s = e.clip.samples;
+    if (e.category == sounds::Category::Light)
+      while (!s.empty() && s.back() == 0.0f) s.pop_back();
     EXPECT_TRUE(names.insert(e.clip.name).second) << e.clip.name;
     ASSERT_FALSE(s.empty()) << e.clip.name;
     EXPECT_EQ(e.clip.sampleRate, kSampleRate);
@@ -93,6 +97,29 @@ TEST(SoundLibrary, EveryClipIsCleanLevelledAndNamedOnce) {
                              "Explosion", "Siren", "Horn", "Klaxon", "UiClick", "AmbientCity", "AmbientSea",
                              "AmbientPark", "MenuTheme", "QwestFailed", "RopeShoot", "Splash"})
     EXPECT_NE(sounds::Find(needed), nullptr) << needed;
+}
+
+float ClipRms(const char* name) {
+  const sounds::Entry* e = sounds::Find(name);
+  return e ? Rms(e->clip.samples) : 0;
+}
+
+// A step is well under a shot or a punch, and a step clip's length paces the hero's steps (he steps again each time
+// his pace has played one through): about two a second walking and four sprinting, not a patter.
+TEST(SoundLibrary, StepsAreQuietAndPacedLikeFeet) {
+  for (const char* step : {"FootstepConcrete1", "FootstepGrass2", "FootstepWater1"}) {
+    SCOPED_TRACE(step);
+    for (const char* loud : {"ShotPistol", "HitPunch", "CarCrash"})
+      EXPECT_LT(ClipRms(step), ClipRms(loud) * 0.35f) << loud;
+    const sounds::Entry* e = sounds::Find(step);
+    ASSERT_NE(e, nullptr);
+    const float length = e->clip.Length();
+    EXPECT_GT(2 * kHeroWalkForward / length, 1.4f) << "steps a second walking";
+    EXPECT_LT(2 * kHeroWalkForward / length, 2.4f) << "steps a second walking";
+    EXPECT_GT(2 * kHeroSprintForward / length, 3.0f) << "steps a second sprinting";
+    EXPECT_LT(2 * kHeroSprintForward / length, 5.0f) << "steps a second sprinting";
+  }
+  EXPECT_GT(ClipRms("MechStomp1"), ClipRms("FootstepMetal1") * 2) << "a walking machine stomps";
 }
 
 TEST(SoundLibrary, RadioStationsHoldThreeTunesOfTenToTwentySeconds) {

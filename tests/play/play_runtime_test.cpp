@@ -139,7 +139,7 @@ TEST_F(PlayRuntime, StreetsCarryEverySoundKindAndTheParkFadesInAroundTheHero) {
   SceneObject* holder = SceneObject::Find(AmbientSoundPoint::PointsParetName);
   ASSERT_NE(holder, nullptr);
   std::vector<AmbientSoundPoint*> zones = SceneObject::FindAllOfType<AmbientSoundPoint>();
-  ASSERT_EQ(zones.size(), 3u);
+  ASSERT_GE(zones.size(), 3u);
 
   const Landmark* park = SharedCityPlan().FindLandmark("Park");
   ASSERT_NE(park, nullptr);
@@ -263,6 +263,53 @@ TEST_F(PlayRuntime, DowntownsBoxIsHeardEvenlyFromItsSpawnToItsCornersAndNotOutsi
   standAt(middle + Vec3(half.x + 10, 0, 0), 20);
   EXPECT_FALSE(zone->IsPlaing);
   EXPECT_EQ(heard(), 0.0f) << "stepping out of the box, it fades down and stops";
+}
+
+// Wherever he walks, the island sounds: the city's hum in the streets between the zones, and the sea along every
+// coast, not only at the beach.
+TEST_F(PlayRuntime, NoStreetIsSilentAndEveryCoastSoundsOfTheSea) {
+  LoadStreets();
+  PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
+  ASSERT_NE(player, nullptr);
+  const CityPlan& plan = SharedCityPlan();
+  auto at = [&](const char* landmark) {
+    const Landmark* l = plan.FindLandmark(landmark);
+    return l ? Vec3(l->position.x, 0, l->position.y) : Vec3(0);
+  };
+  constexpr float kInland = 15;  // m from the coast
+  const Vec2 half = plan.islandHalfSize;
+  const struct {
+    const char* where;
+    Vec3 at;
+    bool sea;
+  } places[] = {{"the houses", at("MetroHouses"), false},
+                {"the gang's yard", at("GangYard"), false},
+                {"the docks", at("Port1") + Vec3(0, 0, 12), true},
+                {"the north coast", Vec3(0, 0, half.y - kInland), true},
+                {"the east coast", Vec3(half.x - kInland, 0, 60), true},
+                {"the west coast", Vec3(-half.x + kInland, 0, -60), true}};
+  // What the host mixes of the ambience: every playing zone source's level, faded as far as it is placed.
+  auto ambience = [](bool seaOnly) {
+    float heard = 0;
+    AudioListener* ears = AudioListener::Current();
+    for (AmbientSoundPoint* z : SceneObject::FindAllOfType<AmbientSoundPoint>())
+      for (const AmbientSoundPoint::AmbientPoint& p : z->AmbientPoints) {
+        AudioSource* s = p.AudioSource.Get();
+        if (!s || !ears || !s->IsPlaying() || (seaOnly && p.Name != "AmbientSea")) continue;
+        float distance = Distance(ears->GetTransform().Position(), s->GetTransform().Position());
+        heard += s->volume * Lerp(1.0f, AudioSource::Rolloff(distance, s->minDistance, s->maxDistance),
+                                  Clamp01(s->spatialBlend));
+      }
+    return heard;
+  };
+  for (const auto& place : places) {
+    player->GetTransform().SetPosition(place.at + Vec3(0, CityPlan::kKerbHeight, 0));
+    Run(6);
+    EXPECT_GT(ambience(false), 0.15f) << place.where;
+    if (place.sea) {
+      EXPECT_GT(ambience(true), 0.15f) << "the sea at " << place.where;
+    }
+  }
 }
 
 TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "player_fixture.h"
 
@@ -27,6 +32,37 @@ TEST_F(Footsteps, WalkingPlaysHisStepsFromHisOwnSourceAndStandingStillIsSilent) 
   ASSERT_FALSE(heard.empty()) << "walking: steps";
   EXPECT_EQ(heard.front(), player->footsteps.front().get());
   EXPECT_GT(Length(player->GetTransform().Position()), 1) << "he did walk";
+}
+
+// Heard through the mixer, a run's steps come at one even beat: the step before has neither to end nor to be
+// heard over for the next to start on time.
+TEST_F(Footsteps, RunningStepsAreHeardAtAnEvenBeat) {
+  Audio audio{AudioOutput::Loopback};
+  engine.AddModule(&audio);
+  AudioMixer::Main().Reset();
+  SceneObject::Create("Ears").Add<AudioListener>();
+  SpawnHero(Vec3(0, 0.05f, 0));
+  Run(1);
+  VirtualInput::SetAxis("Vertical", 1);
+  std::vector<float> onsets;
+  float before = 0, clock = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    engine.Frame(Time::FixedDelta());
+    clock += Time::FixedDelta();
+    float peak = 0;
+    for (float v : audio.LastMix()) peak = std::max(peak, std::fabs(v));
+    if (peak > 0.02f && peak > 4 * before) onsets.push_back(clock);
+    before = peak;
+  }
+  VirtualInput::SetAxis("Vertical", 0);
+  engine.Shutdown();
+  engine.RemoveModule(&audio);
+  ASSERT_GE(onsets.size(), 6u) << "steps heard while running";
+  std::vector<float> gaps;
+  for (size_t i = 2; i < onsets.size(); ++i) gaps.push_back(onsets[i] - onsets[i - 1]);
+  const auto [shortest, longest] = std::minmax_element(gaps.begin(), gaps.end());
+  EXPECT_LT(*longest, *shortest * 1.3f) << "a run does not limp";
+  EXPECT_GT(*shortest, 0.2f) << "steps, not a patter";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Scripted play of the whole game through real input, and the picture tour.
-//   playtest script FILE [--seed N] [--profile DIR] [--window]
+//   playtest script FILE [--seed N] [--profile DIR] [--window | --record FILE.wav]
 //   playtest tour DIR [--section NAME[,NAME...]] [--width W --height H]
 //   playtest soak [--seed N] [--minutes M]
 
@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
   script->add_option("--scene", scene, "Start in this scene instead of the splash");
   bool window = false;
   script->add_flag("--window", window, "Open a real window; the script's live command plays it by hand");
+  std::string record;
+  script->add_option("--record", record, "Write what the sound mixer plays, in game time, to this WAV file")
+      ->excludes("--window");
   int width = 1280, height = 720;
   script->add_option("--width", width, "Window width (px)");
   script->add_option("--height", height, "Window height (px)");
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   options.height = height;
   options.draw = false;  // only the frames that pictures are taken of
   options.window = window;
+  options.recordPath = record;
   // Stopped from outside, the run unwinds and the game shuts down as it does on quit; the exit is a failure, for the
   // run did not get to its end.
   GameDriver::StopOnTerminationSignals();

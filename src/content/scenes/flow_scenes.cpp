@@ -519,6 +519,7 @@ void BuildMenuScene(Scene&) {
   SceneObject& canvas = MakeCanvas("MenuCanvas");
   Backdrop(canvas);
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
+  AddPanelClick(canvas);
   MainMenu& menu = canvas.Add<MainMenu>();
   canvas.Add<PerformanceDetectingManager>().MenuPanelManager = panels;
 
@@ -716,6 +717,7 @@ void BuildGameScene(Scene& scene) {
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");
   MenuPanelManager& panels = canvas.Add<MenuPanelManager>();
+  AddPanelClick(canvas);
   UIGame& game = canvas.Add<UIGame>();
 
   // The game panel: the pause control top left and the wallet top right.

@@ -56,7 +56,7 @@ const KindClips kKindClips[] = {
     {TypeOfSound::NormalLanding, {"Landing", nullptr}, 0.6f},
     {TypeOfSound::HardLanding, {"HitSuperKick", nullptr}, 0.9f},
     {TypeOfSound::RopeShoot, {"RopeShoot", nullptr}, 0.7f},
-    {TypeOfSound::Mech, {"FootstepMetal1", "FootstepMetal2"}, 1.0f},
+    {TypeOfSound::Mech, {"MechStomp1", "MechStomp2"}, 1.0f},
     {TypeOfSound::TransformationMain, {"FlyWhoosh", nullptr}, 0.9f},
     {TypeOfSound::GetAchievment, {"LevelUp", nullptr}, 0.8f},
     {TypeOfSound::GetCollectionItem, {"PickUpItem", nullptr}, 0.8f},
@@ -120,6 +120,12 @@ struct Zone {
   const char* clip;
   float minVolume, maxVolume;
 };
+/// Under the whole island, a low city bed so that no street is silent; it gives way (fades out) to any zone within
+/// it that plays.
+constexpr float kCityBedHeight = 100;  ///< m: from below the quays to above the roofs.
+constexpr float kCityBedMargin = 20;   ///< m beyond the coast, so the bed reaches the piers.
+const Zone kCityBed{"CityZone", nullptr, {0, 10, 0}, AmbientSoundPoint::ZoneType::Box, 0, Vec3(0), "AmbientCity",
+                    0, 0.4f};
 const Zone kZones[] = {
     {"SeaZone", "Beach", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 70, Vec3(0), "AmbientSea", 0.05f, 0.9f},
     {"ParkZone", "Park", {0, 0, 0}, AmbientSoundPoint::ZoneType::Sphere, 45, Vec3(0), "AmbientPark", 0.05f, 0.8f},
@@ -134,6 +140,12 @@ const Zone kZones[] = {
      0.1f,
      0.7f},
 };
+/// The shore all round: strips of sea sound along each coast, reaching this far inland and out to sea.
+constexpr int kShorePiecesPerSide = 4;
+constexpr float kShoreInland = 45;  ///< m.
+constexpr float kShoreOut = 25;     ///< m.
+constexpr float kShoreHeight = 40;  ///< m.
+constexpr float kShoreMinVolume = 0.05f, kShoreMaxVolume = 0.6f;
 
 SceneObject& SoundTemplate(const char* name, float spatialBlend, bool loop) {
   SceneObject& t = SceneObject::CreateTemplate(name);
@@ -198,6 +210,47 @@ RadioManager& RadioStationsTemplate() {
   return radio;
 }
 
+namespace {
+
+AmbientSoundPoint& AddZone(const Zone& z, const Vec3& at, SceneObject& parent, SceneObject& sphereSource,
+                           SceneObject& boxSource) {
+  SceneObject& o = SceneObject::Create(z.name, &parent);
+  o.transform.SetPosition(at);
+  AmbientSoundPoint& zone = o.Add<AmbientSoundPoint>();
+  zone.CurrZoneType = z.type;
+  zone.SwitchingDistance = z.radius;
+  zone.BoxRect = z.box;
+  zone.AmbiantPointPrefab = z.type == AmbientSoundPoint::ZoneType::Box ? boxSource : sphereSource;
+  zone.AmbientPoints.push_back(
+      {.Name = z.clip, .AmbientSound = SharedClip(z.clip), .MaxVolume = z.maxVolume, .MinVolume = z.minVolume});
+  return zone;
+}
+
+/// Boxes along the four coasts, each a stretch of shore as long as a side's share: far from a zone's middle a box
+/// fades down, so a side is cut into pieces short enough to be heard evenly.
+void AddShore(const CityPlan& plan, SceneObject& bed, SceneObject& sphereSource, SceneObject& boxSource) {
+  const Vec2 half = plan.islandHalfSize;
+  const float depth = kShoreInland + kShoreOut, middle = (kShoreInland - kShoreOut) * 0.5f;
+  int n = 0;
+  for (int side = 0; side < 4; ++side) {
+    const bool alongX = side < 2;  // the north and south coasts run along x
+    const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+    const float length = 2 * (alongX ? half.x : half.y), piece = length / kShorePiecesPerSide;
+    for (int k = 0; k < kShorePiecesPerSide; ++k) {
+      const float along = -length * 0.5f + piece * (static_cast<float>(k) + 0.5f);
+      const float across = sign * ((alongX ? half.y : half.x) - middle);
+      const Vec3 at = alongX ? Vec3(along, 0, across) : Vec3(across, 0, along);
+      const Vec3 box = alongX ? Vec3(piece, kShoreHeight, depth) : Vec3(depth, kShoreHeight, piece);
+      std::string name = "ShoreZone" + std::to_string(++n);
+      AddZone({name.c_str(), nullptr, Vec3(0), AmbientSoundPoint::ZoneType::Box, 0, box, "AmbientSea", kShoreMinVolume,
+               kShoreMaxVolume},
+              at, bed, sphereSource, boxSource);
+    }
+  }
+}
+
+}  // namespace
+
 void BuildAmbientZones(Scene&) {
   Pools();
   SceneObject& sources = SceneObject::Create(AmbientSoundPoint::PointsParetName);
@@ -211,19 +264,25 @@ void BuildAmbientZones(Scene&) {
   boxSource.Add<BaseSoundController>().IsInGameSound = true;
   const CityPlan& plan = SharedCityPlan();
   SceneObject& zones = SceneObject::Create("AmbientZones");
+  Zone bed = kCityBed;
+  bed.box = Vec3(2 * (plan.islandHalfSize.x + kCityBedMargin), kCityBedHeight,
+                 2 * (plan.islandHalfSize.y + kCityBedMargin));
+  // The other zones sit inside the bed's object, so that it hands over to them.
+  SceneObject& cityBed = AddZone(bed, bed.offset, zones, source, boxSource).Owner();
   for (const Zone& z : kZones) {
     const Landmark* l = plan.FindLandmark(z.landmark);
     Vec3 at = (l ? Vec3(l->position.x, 0, l->position.y) : Vec3(0)) + z.offset;
-    SceneObject& o = SceneObject::Create(z.name, &zones);
-    o.transform.SetPosition(at);
-    AmbientSoundPoint& zone = o.Add<AmbientSoundPoint>();
-    zone.CurrZoneType = z.type;
-    zone.SwitchingDistance = z.radius;
-    zone.BoxRect = z.box;
-    zone.AmbiantPointPrefab = z.type == AmbientSoundPoint::ZoneType::Box ? boxSource : source;
-    zone.AmbientPoints.push_back(
-        {.Name = z.clip, .AmbientSound = SharedClip(z.clip), .MaxVolume = z.maxVolume, .MinVolume = z.minVolume});
+    AddZone(z, at, cityBed, source, boxSource);
   }
+  AddShore(plan, cityBed, source, boxSource);
+}
+
+void AddPanelClick(SceneObject& switcher) {
+  AudioSource& click = switcher.Add<AudioSource>();
+  click.clip = SharedClip("UiClick");
+  click.spatialBlend = 0;
+  click.mixerGroup = kGameSoundGroup;
+  FollowSoundVolume(click);
 }
 
 SceneObject& BuildBackgroundMusic() {

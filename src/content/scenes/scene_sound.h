@@ -21,7 +21,11 @@ void BuildGameplaySound(Scene& scene);
 RadioManager& RadioStationsTemplate();
 /// The radio's panel at the top of the HUD: the station's badge and name between the tuning arrows.
 void BuildRadioPanel(Scene& scene, SceneObject& hud);
-/// Sea, park and downtown zones under "AudioSorses".
+/// The click a screen's panel switcher plays as it opens a panel, on the switcher's own object: heard at the sound
+/// volume, and also while the hero lies dead.
+void AddPanelClick(SceneObject& switcher);
+/// The city's hum under the whole island, the sea along its coasts, and the beach, park and downtown zones inside
+/// it, with their sources under "AudioSorses".
 void BuildAmbientZones(Scene& scene);
 /// The persistent music source with the menu theme and the timed-mission clip; a second copy removes itself.
 SceneObject& BuildBackgroundMusic();

@@ -43,6 +43,10 @@ namespace {
 using namespace synth;
 
 constexpr float kLoopFade = 0.12f;  ///< Crossfade over a loop's seam (s).
+/// A step clip's whole length, its silent tail included (s). The hero steps again each time his pace has played
+/// through a clip, so this sets the cadence: about two steps a second walking, three running and four sprinting,
+/// as the walk, run and sprint cycles put the feet down.
+constexpr float kFootstepLength = 0.5f;
 
 float Time(size_t i) { return static_cast<float>(i) / kSampleRate; }
 
@@ -280,12 +284,14 @@ Buffer ParkLoop() {
 /// Clips to make: each job synthesises one entry, independent of the others, so they can run side by side.
 struct Jobs {
   std::vector<std::function<Entry()>> list;
+  /// `minLength` (s): a shorter clip is levelled on what sounds, then lengthened with silence.
   template <class F>
-  void Add(std::string name, Category c, F make, bool loop = false, float loopLength = 0) {
-    list.push_back([name, c, make, loop, loopLength]() {
+  void Add(std::string name, Category c, F make, bool loop = false, float loopLength = 0, float minLength = 0) {
+    list.push_back([name, c, make, loop, loopLength, minLength]() {
       Buffer b = make();
       if (loop) b = MakeLoop(b, Samples(loopLength));
       Normalise(b, TargetRms(c));
+      if (b.size() < Samples(minLength)) b.resize(Samples(minLength), 0.0f);
       return Entry{ToClip(name.c_str(), std::move(b)), c, loop};
     });
   }
@@ -329,9 +335,16 @@ std::vector<Entry> Build() {
                               {"Sand", 60, 1800, 0.6f, 18, 0.7f},     {"Water", 80, 700, 0.8f, 12, 0.8f}};
   for (const Surface& s : surfaces)
     for (uint32_t v = 0; v < 2; ++v)
-      jobs.Add(std::string("Footstep") + s.name + std::to_string(v + 1), Category::Effect, [s, v] {
-        return Step(s.thump * (1.0f + 0.08f * v), s.cut * (1.0f + 0.1f * v), s.q, s.decay, s.noise, 100 + v);
-      });
+      jobs.Add(
+          std::string("Footstep") + s.name + std::to_string(v + 1), Category::Light,
+          [s, v] {
+            return Step(s.thump * (1.0f + 0.08f * v), s.cut * (1.0f + 0.1f * v), s.q, s.decay, s.noise, 100 + v);
+          },
+          false, 0, kFootstepLength);
+  // A walking machine's stomp: deep, slow to die and loud, unlike a man's step.
+  for (uint32_t v = 0; v < 2; ++v)
+    jobs.Add("MechStomp" + std::to_string(v + 1), Category::Effect,
+             [v] { return Step(55.0f * (1.0f + 0.08f * v), 1800, 5.0f, 9, 0.7f, 260 + v); });
 
   const GunSpec guns[] = {{"ShotPistol", 2500, 180, 0.6f, 9, 0.6f},     {"ShotRifle", 3500, 140, 0.9f, 6, 0.8f},
                           {"ShotSmg", 3000, 170, 0.35f, 14, 0.5f},      {"ShotShotgun", 1500, 90, 1.1f, 5, 1.2f},
@@ -348,6 +361,9 @@ std::vector<Entry> Build() {
   jobs.Add("HitSuperKick", Category::Effect, [] { return Hit(232, 80, 1.2f); });
   jobs.Add("HitBullet", Category::Effect, [] { return Hit(233, 900, 1.0f); });
   jobs.Add("HitMetal", Category::Effect, [] { return Step(400, 3500, 8.0f, 10, 0.8f, 234); });
+  jobs.Add("SwingFist", Category::Light, [] { return Whoosh(0.18f, 700, 2200, 246); });
+  jobs.Add("SwingHeavy", Category::Light, [] { return Whoosh(0.3f, 400, 1400, 247); });
+  jobs.Add("GunReload", Category::Light, [] { return Step(300, 4000, 9.0f, 35, 0.9f, 248); });
   jobs.Add("CarCrash", Category::Effect, [] { return Gun({"", 1200, 70, 1.0f, 5, 1.4f}, 235); });
   jobs.Add(
       "Siren", Category::Effect, [] { return Siren(); }, true, 3.0f);
@@ -401,6 +417,8 @@ float TargetRms(Category c) {
   switch (c) {
     case Category::Effect:
       return 0.2f;
+    case Category::Light:
+      return 0.05f;
     case Category::Interface:
       return 0.12f;
     case Category::Ambient:

@@ -28,7 +28,13 @@ void FollowSoundVolume(AudioSource& source);
 
 namespace bay::sounds {
 
-enum class Category { Effect, Interface, Ambient, Music };
+enum class Category {
+  Effect,
+  Light,  ///< The hero's own small sounds (steps, swings, a reload): under the shots and hits, as in a street.
+  Interface,
+  Ambient,
+  Music
+};
 
 /// Target loudness (RMS of the samples) of a category; the mixer's groups set the balance on top.
 float TargetRms(Category category);

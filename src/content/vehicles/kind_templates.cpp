@@ -98,6 +98,8 @@ struct Frame {
 
 constexpr float kWreckMassShare = 0.8f;  ///< Of the vehicle's mass.
 constexpr float kLeastWreckMass = 1200;  ///< kg: the blast's fixed push would throw a lighter wreck sky-high.
+/// The pedals tick with a step clip, a light sound already, so it plays at its own level.
+constexpr float kPedalVolume = 1;
 
 /// What is left after the blast: the charred body on a body of its own, burning, with the bang.
 SceneObject& KindWreck(const std::string& name, float mass, MeshData body, const Vec3& hullSize,
@@ -461,7 +463,7 @@ SceneObject& BuildBicycle() {
     rider.cycleSound = Source(c, 0);
     rider.cycleSound->clip = pedal;
     rider.cycleSound->loop = true;
-    rider.cycleSound->volume = 0.3f;
+    rider.cycleSound->volume = kPedalVolume;
     FollowGameSounds(*rider.cycleSound);
     rider.cycleSound->SetEnabled(false);
   }

@@ -332,7 +332,7 @@ SceneObject& Knife() {
                       .reach = 1.2f,
                       .damage = 55,
                       .attackDelay = 0.5f,
-                      .swingSound = "HitKick",
+                      .swingSound = "SwingFist",
                       .hitSound = "HitPunch"});
   AddSwing(o, w, MeleeAttackState::StabRight1, 0.45f, {0, 0.1f, 0.25f}, Vec3(0.35f, 0.35f, 0.6f));
   w.image = Icon(palette::kChrome, {{0.08f, 0.4f, 0.36f, 0.62f}, {0.34f, 0.44f, 0.94f, 0.58f}});
@@ -442,7 +442,7 @@ SceneObject& Smg(SceneObject& trace) {
             .scatter = 3,
             .kick = 1,
             .shotSound = "ShotSmg",
-            .reloadSound = "HitPunch"},
+            .reloadSound = "GunReload"},
            &trace);
   g.image = Icon(palette::kMetalGrey, {{0.15f, 0.3f, 0.85f, 0.48f}, {0.38f, 0.48f, 0.5f, 0.9f}, {0.6f, 0.48f, 0.7f, 0.7f}});
   MeshBuilder b("Smg");
@@ -472,7 +472,7 @@ SceneObject& Revolver(SceneObject& trace) {
             .scatter = 0.5f,
             .kick = 4,
             .shotSound = "ShotSniper",
-            .reloadSound = "HitKick"},
+            .reloadSound = "GunReload"},
            &trace);
   g.image = Icon(palette::kChrome, {{0.1f, 0.33f, 0.8f, 0.45f}, {0.45f, 0.3f, 0.62f, 0.55f}, {0.55f, 0.5f, 0.72f, 0.85f}});
   MeshBuilder b("Revolver");
@@ -572,7 +572,7 @@ SceneObject& Minigun(SceneObject& trace) {
             .scatter = 2.5f,
             .kick = 0.6f,
             .shotSound = "ShotMinigun",
-            .reloadSound = "HitKick"},
+            .reloadSound = "GunReload"},
            &trace);
   // Ten degrees a step is reached after about 0.8 s of holding fire.
   g.RotateToShooting = 10;
@@ -625,7 +625,7 @@ SceneObject& BuildFists(SceneObject* holder, FistReach reach) {
                       .reach = 1,
                       .damage = 34,  // three punches put a passer-by down
                       .attackDelay = 0.6f,
-                      .swingSound = "HitPunch",
+                      .swingSound = "SwingFist",
                       .hitSound = "HitPunch"});
   const bool hero = reach == FistReach::Hero;
   const Vec3 at = hero ? kHeroFistReachAt : kFistReachAt, size = hero ? kHeroFistReachSize : kFistReachSize;
@@ -700,7 +700,7 @@ SceneObject& BuildBat(SceneObject* holder) {
                       .reach = 1.6f,
                       .damage = 25,
                       .attackDelay = 0.9f,
-                      .swingSound = "HitKick",
+                      .swingSound = "SwingHeavy",
                       .hitSound = "HitKick"});
   AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
   w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
@@ -727,7 +727,7 @@ SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer) {
             .scatter = 1,
             .kick = 2,
             .shotSound = "ShotPistol",
-            .reloadSound = "HitPunch"},
+            .reloadSound = "GunReload"},
            tracer);
   g.image = Icon(palette::kCharcoal, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
   MeshBuilder b("Pistol");
@@ -763,7 +763,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
               .scatter = 2,
               .kick = 1.5f,
               .shotSound = "ShotRifle",
-              .reloadSound = "HitKick"},
+              .reloadSound = "GunReload"},
              &trace);
     g.image =
         Icon(palette::kOliveDark, {{0.05f, 0.35f, 0.95f, 0.5f}, {0.3f, 0.5f, 0.38f, 0.8f}, {0.5f, 0.5f, 0.58f, 0.75f}});
@@ -793,7 +793,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
               .scatter = 6,
               .kick = 5,
               .shotSound = "ShotShotgun",
-              .reloadSound = "HitKick"},
+              .reloadSound = "GunReload"},
              &trace);
     g.ShotgunBulletsCount = 8;
     g.image = Icon(palette::kBark, {{0.05f, 0.38f, 0.95f, 0.5f}, {0.05f, 0.5f, 0.3f, 0.7f}});

@@ -107,6 +107,7 @@ void Audio::OpenDevice(AudioOutput output, int loopbackRate) {
 
 void Audio::CloseDevice() {
   if (!device) return;
+  FreeFadedVoices(true);
   for (unsigned v : freeVoices) alDeleteSources(1, &v);
   freeVoices.clear();
   for (unsigned b : buffers) alDeleteBuffers(1, &b);
@@ -138,6 +139,7 @@ void Audio::OnEndFrame() {
 }
 
 void Audio::Sync() {
+  FreeFadedVoices(false);
   auto sources = AudioSource::Active();
   for (AudioSource* s : sources) s->Step();
 }
@@ -163,10 +165,31 @@ unsigned Audio::AcquireVoice() {
 
 void Audio::ReleaseVoice(unsigned voice) {
   if (!device || voice == 0) return;
+  ALint state = AL_STOPPED;
+  alGetSourcei(voice, AL_SOURCE_STATE, &state);
+  if (state == AL_PLAYING) {
+    // The device eases a gain change over its next mix, so a gain of zero is a short fade rather than a cut.
+    alSourcef(voice, AL_GAIN, 0);
+    fading.push_back({voice, Time::RealNow() + kStopFade});
+    return;
+  }
   alSourceStop(voice);
   alSourcei(voice, AL_BUFFER, 0);
   freeVoices.push_back(voice);
   --voicesInUse;
+}
+
+void Audio::FreeFadedVoices(bool all) {
+  const double now = Time::RealNow();
+  std::erase_if(fading, [&](const Fading& f) {
+    if (!all && now < f.freeAt) return false;
+    ALuint v = f.voice;
+    alSourceStop(v);
+    alSourcei(v, AL_BUFFER, 0);
+    freeVoices.push_back(v);
+    --voicesInUse;
+    return true;
+  });
 }
 
 unsigned Audio::BufferFor(AudioClip& clip) {

@@ -26,6 +26,9 @@ class Audio : public EngineModule {
  public:
   static constexpr int kLoopbackRate = 48000;  ///< Loopback mix rate (Hz).
   static constexpr int kMaxVoices = 128;       ///< Sources that can sound at once; more play silently.
+  /// A voice stopped while it sounds is faded out over the next mix and freed after this long (real s), for a cut
+  /// wave clicks; it still counts among the voices meanwhile.
+  static constexpr double kStopFade = 0.04;
 
   explicit Audio(AudioOutput output = AudioOutput::Device, int loopbackRate = kLoopbackRate);
   ~Audio() override;
@@ -45,6 +48,7 @@ class Audio : public EngineModule {
 
   // Host side, used by AudioSource and AudioClip.
   unsigned AcquireVoice();
+  /// Gives a voice back: one still sounding fades out first, and is not heard from again.
   void ReleaseVoice(unsigned voice);
   /// The device buffer for a clip, uploaded on first use; 0 without a device.
   unsigned BufferFor(AudioClip& clip);
@@ -65,7 +69,14 @@ class Audio : public EngineModule {
   std::vector<float> lastMix;
   int sampleRate = 0;
   uint64_t generation = 0;
+  struct Fading {
+    unsigned voice;
+    double freeAt;  ///< Real time.
+  };
+  void FreeFadedVoices(bool all);
+
   std::vector<unsigned> freeVoices;
+  std::vector<Fading> fading;
   int voicesInUse = 0;
   std::vector<unsigned> buffers;
 };

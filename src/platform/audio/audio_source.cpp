@@ -95,6 +95,8 @@ float AudioSource::ClampedPitch() const { return std::isfinite(pitch) ? Clamp(pi
 bool AudioSource::StartVoice(float offset) {
   Audio* audio = Audio::Instance();
   unsigned buffer = audio && clip ? audio->BufferFor(*clip) : 0;
+  // A play over a sounding voice starts on a fresh one, so the old sound fades rather than cuts off.
+  if (buffer && voice && VoiceState(voice) == AL_PLAYING) ReleaseVoice();
   if (buffer && !voice) voice = audio->AcquireVoice();
   if (buffer && voice) {
     alSourceStop(voice);

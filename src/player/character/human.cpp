@@ -124,7 +124,16 @@ void Human::Footsteps() {
   const std::shared_ptr<AudioClip>& step = footsteps[footstepIndex];
   timeToClipEnd = step ? step->Length() : 0;
   const bool swimming = surface.InWater && !SwimSplashes.empty();
-  if (const std::shared_ptr<AudioClip>& clip = swimming ? SwimSplashes[SplashIndex] : step) source->PlayOneShot(clip);
+  if (swimming) {
+    if (const std::shared_ptr<AudioClip>& splash = SwimSplashes[SplashIndex]) source->PlayOneShot(splash);
+    return;
+  }
+  // A step is started on the source itself rather than over it: a step left playing there would end, and the
+  // source fall idle and step again, between two paced steps, and a run would limp in a long-short rhythm.
+  if (step) {
+    source->clip = step;
+    source->Play();
+  }
 }
 
 void Human::Swim() {

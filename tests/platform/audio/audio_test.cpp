@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
@@ -176,6 +177,39 @@ TEST_F(AudioLoopback, LoopHasNoClickAtTheSeamAtTheDeviceRateOrResampled) {
     EXPECT_GT(minWindowRms, peak * 0.6f) << "no gap in the sound at rate " << rate;
     EXPECT_TRUE(s.IsPlaying());
     SceneObject::DestroyImmediate(s.Owner());
+    Run(0.1f);  // the stopped loop fades out before the next rate is heard
+  }
+}
+
+// A sound cut off mid-wave clicks: a loop stopped, or started again over itself, fades out within a frame instead,
+// and is not heard after it; its voice is soon free for the next sound.
+TEST_F(AudioLoopback, AStoppedOrRestartedSoundFadesOutInsteadOfClicking) {
+  constexpr float kHz = 137;  // the wave is far from a zero crossing where a frame ends
+  auto& s = Source({0, 0, 0}, 0, Sine(kHz, 1, kRate, 0.9f));
+  s.loop = true;
+  // Neighbouring samples of the clean wave differ by at most amplitude x 2 pi f / rate; a cut jumps by up to it all.
+  auto largestStep = [](const Stereo& st, float from) {
+    float step = st.left.empty() ? 0 : std::abs(st.left[0] - from);
+    for (size_t i = 1; i < st.left.size(); ++i) step = std::max(step, std::abs(st.left[i] - st.left[i - 1]));
+    return step;
+  };
+  for (const char* how : {"stopped", "restarted"}) {
+    s.Play();
+    Stereo before = Run(0.3f);
+    const float clean = 0.9f * 2 * std::numbers::pi_v<float> * kHz / kRate;
+    ASSERT_GT(Stereo::Rms(before.left), 0.3f) << how;
+    if (std::string_view(how) == "stopped") {
+      s.Stop();
+    } else {
+      s.clip = Sine(kHz, 1, kRate, 0.0f);  // the same source starts a silent clip over its loud one
+      s.Play();
+    }
+    Stereo fade = Run(kFrame);
+    EXPECT_LT(largestStep(fade, before.left.back()), clean * 1.2f) << how << ": no jump as it ends";
+    EXPECT_LT(std::abs(fade.left.back()), 0.01f) << how << ": faded out within the frame";
+    EXPECT_LT(Stereo::Rms(Run(0.1f).left), 1e-4f) << how << ": not heard afterwards";
+    s.Stop();
+    s.clip = Sine(kHz, 1, kRate, 0.9f);
   }
 }
 
