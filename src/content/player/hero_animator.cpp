@@ -58,8 +58,8 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
                                              {Clip("Walk"), {0, kHeroWalkForward}},
                                              {Clip("Run"), {0, kHeroRunForward}},
                                              {Clip("WalkBack"), {0, -kHeroRunForward}},
-                                             {Clip("StrafeRight"), {kHeroRunForward, 0}},
-                                             {Clip("StrafeLeft"), {-kHeroRunForward, 0}}}));
+                                             {Clip("GuardStepRight"), {kHeroRunForward, 0}},
+                                             {Clip("GuardStepLeft"), {-kHeroRunForward, 0}}}));
   base.State("Airborne", BlendTree::Simple1D("Jump", {{Clip("Fall"), -3}, {Clip("Jump"), 3}}));
   base.State("Land", Clip("Land"));
   base.State("Gliding", Clip("Glide"));
