@@ -147,6 +147,82 @@ TEST_F(PlayCombat, AStruckPasserByIsCaughtAgainByTheHeroRunningWithoutASprint) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// A player after a walking passer-by: a few metres behind him, he keeps the man ahead with a finger on the look pad
+// and holds only the walk key; he taps the punch key once the man is close, or holds it down all along. His fists up
+// leave him his walk and run, so he comes up with the man and keeps in reach between blows; once the man is down,
+// the note he drops is taken by walking over it. With the fists up the hero used to stand rooted, or slide on at the
+// speed he had, and the man walked away from him.
+TEST_F(PlayCombat, FollowingAPasserByWithTheWalkKeyWhilePunchingHeKeepsInReachPutsHimDownAndTakesHisMoney) {
+  struct Hands {
+    const char* how;
+    int tapEvery;   ///< Frames from one tap to the next; 0: the key is held down from the start.
+    int tapFrames;  ///< Frames a tap holds the key down: a finger's tap lasts a few.
+  };
+  const Hands players[] = {{"taps the punch key", 15, 7}, {"holds the punch key down", 0, 0}};
+  constexpr float kClose = 1.6f;      ///< m apart from which he punches.
+  constexpr float kGiveUp = 20;       ///< s.
+  constexpr float kTurnGain = 0.25f;  ///< Of the view's error taken up by the finger in each frame.
+  constexpr int kFinger = 7;
+  Boot();
+  const IVec2 screen = Camera::ScreenSize();
+  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+  const Vec2 padHome{screen.x * 0.75f, screen.y * 0.5f};
+  for (const Hands& hands : players) {
+    SCOPED_TRACE(hands.how);
+    HumanoidStatusNPC* found = StandBehindAPasserBy(5);
+    ASSERT_TRUE(found);
+    Ref<HumanoidStatusNPC> victim(found);
+    auto apart = [&] {
+      const Vec3 d = victim->GetTransform().Position() - Hero()->transform.Position();
+      return Length(Vec3(d.x, 0, d.z));
+    };
+    const int purse = PlayerInfoManager::Money();
+    Vec2 finger = padHome;
+    driver->Touch(kFinger, InputEvent::Kind::FingerDown, finger);
+    driver->SetKey(Key::W, true);
+    int frame = 0, taps = 0, blows = 0, tapStart = -1000;
+    float health = victim->Health.Current;
+    for (; frame < kGiveUp * 60 && victim && !victim->Dead; ++frame) {
+      TapAwayWhatHoldsTheGame(*driver);
+      const Vec3 d = victim->GetTransform().Position() - Hero()->transform.Position(), f = ViewForward();
+      finger.x += Math::WrapPi(std::atan2(d.x, d.z) - std::atan2(f.x, f.z)) * pixelsPerRadian * kTurnGain;
+      if (std::fabs(finger.x - padHome.x) > screen.x * 0.2f) {  // at the pad's edge: lift the finger, put it back
+        driver->Touch(kFinger, InputEvent::Kind::FingerUp, finger);
+        driver->Step(1);
+        finger = padHome;
+        driver->Touch(kFinger, InputEvent::Kind::FingerDown, finger);
+      } else {
+        driver->Touch(kFinger, InputEvent::Kind::FingerMove, finger);
+      }
+      const bool close = apart() < kClose;
+      if (hands.tapEvery > 0 && close && frame - tapStart >= hands.tapEvery) tapStart = frame, ++taps;
+      driver->SetKey(Key::X, hands.tapEvery == 0 || (taps > 0 && frame - tapStart < hands.tapFrames));
+      driver->Step(1);
+      if (!victim) break;
+      blows += victim->Health.Current < health;
+      health = victim->Health.Current;
+    }
+    driver->SetKey(Key::X, false);
+    driver->SetKey(Key::W, false);
+    driver->Touch(kFinger, InputEvent::Kind::FingerUp, finger);
+    driver->Step(2);
+    ASSERT_TRUE(!victim || victim->Dead) << "down within " << kGiveUp << " s; " << blows << " blows, "
+                                         << (victim ? apart() : 0) << " m apart at the end";
+    EXPECT_GE(blows, 2) << "it takes more than one blow";
+
+    const auto& dropped = PickUpManager::Instance().DroppedPickups();
+    Ref<PickUp> money = dropped.empty() ? Ref<PickUp>() : dropped.back();
+    ASSERT_TRUE(money || PlayerInfoManager::Money() > purse) << "he drops money";
+    if (money) {
+      const Vec3 at = money->Owner().transform.Position();
+      EXPECT_TRUE(WalkTo(*driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > purse; }, 8))
+          << "walking over the note takes it";
+    }
+    EXPECT_GE(PlayerInfoManager::Money() - purse, PickUpManager::MinMoney) << "the wallet rises";
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // Where a punch lands: a passer-by set down before the hero, facing him, and one press of the punch key. Straight
 // ahead, at arm's length, and a little to one side as a player lines him up by eye, the fist finds him; out to the
 // side past the shoulder it does not.

@@ -51,6 +51,15 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
                                                 {Clip("WalkBack"), {0, -kHeroRunForward}},
                                                 {Clip("StrafeRight"), {kHeroRunForward, 0}},
                                                 {Clip("StrafeLeft"), {-kHeroRunForward, 0}}}));
+  // Fists up (the punch held, no gun in hand) the stick still walks and runs him: a man he hits runs, and a hero
+  // held to the aiming walk could never keep up with him between blows. Sprint puts the fists down by itself.
+  base.State("Guard", BlendTree::Freeform2D("StrafeDir", "Forward",
+                                            {{Clip("Idle"), {0, 0}},
+                                             {Clip("Walk"), {0, kHeroWalkForward}},
+                                             {Clip("Run"), {0, kHeroRunForward}},
+                                             {Clip("WalkBack"), {0, -kHeroRunForward}},
+                                             {Clip("GuardStepRight"), {kHeroRunForward, 0}},
+                                             {Clip("GuardStepLeft"), {-kHeroRunForward, 0}}}));
   base.State("Airborne", BlendTree::Simple1D("Jump", {{Clip("Fall"), -3}, {Clip("Jump"), 3}}));
   base.State("Land", Clip("Land"));
   base.State("Gliding", Clip("Glide"));
@@ -84,13 +93,13 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.AnyTransition("GetOut").If("GetOut").FixedDuration(0.15f).NoSelf();
   // Boarding finds the hero standing, crouched, aiming, landing or still in the air from a step off a kerb; a boat
   // takes him from the water. Vaults are never cut short.
-  for (const char* from : {"Grounded", "Crouching", "Strafing", "Airborne", "Land", "Fail", "Kick", "Swimming"})
+  for (const char* from : {"Grounded", "Crouching", "Strafing", "Guard", "Airborne", "Land", "Fail", "Kick", "Swimming"})
     base.Transition(from, "GetIn").If("GetIn").FixedDuration(0.15f);
   base.Transition("GetIn", "Drive").ExitTime(0.95f).FixedDuration(0.1f);
   base.Transition("GetOut", "Grounded").ExitTime(0.95f).FixedDuration(0.15f);
   base.Transition("Drive", "GetOut").If("GetOut").FixedDuration(0.15f);
   // The super kick: from standing or moving, back once the leg is down.
-  for (const char* from : {"Grounded", "Crouching", "Strafing", "Land"})
+  for (const char* from : {"Grounded", "Crouching", "Strafing", "Guard", "Land"})
     base.Transition(from, "Kick").If("DoAbility").FixedDuration(0.08f);
   base.Transition("Kick", "Grounded").ExitTime(0.9f).FixedDuration(0.12f);
   base.Transition("Kick", "Airborne").IfNot("OnGround").FixedDuration(0.1f);
@@ -100,12 +109,12 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.Transition("RopeDrag", "Airborne").IfNot("OnGround").FixedDuration(0.2f);
   base.Transition("RopeDrag", "Grounded").If("OnGround").ExitTime(0.9f).FixedDuration(0.2f);
 
-  for (const char* from : {"Grounded", "Crouching", "Strafing", "Airborne", "Gliding"})
+  for (const char* from : {"Grounded", "Crouching", "Strafing", "Guard", "Airborne", "Gliding"})
     base.Transition(from, "Swimming").If("IsOnWater").FixedDuration(0.3f);
 
   // Super flight: hovering and cruising by the stick, lying flat at a sprint.
   for (const char* from :
-       {"Grounded", "Crouching", "Strafing", "Airborne", "Gliding", "Land", "WallClimb", "RopeFly", "Swimming"})
+       {"Grounded", "Crouching", "Strafing", "Guard", "Airborne", "Gliding", "Land", "WallClimb", "RopeFly", "Swimming"})
     base.Transition(from, "Flight").If("IsFlying").FixedDuration(0.3f);
   base.Transition("Flight", "FlySprint").If("Sprint").FixedDuration(0.25f);
   base.Transition("FlySprint", "Flight").IfNot("Sprint").FixedDuration(0.3f);
@@ -131,7 +140,7 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.Transition("Swimming", "Grounded").IfNot("IsOnWater").If("OnGround").ExitTime(0.1f).FixedDuration(0.3f);
   base.Transition("Swimming", "Airborne").IfNot("IsOnWater").IfNot("OnGround").ExitTime(0.1f).FixedDuration(0.3f);
 
-  for (const char* from : {"Grounded", "Crouching", "Strafing"})
+  for (const char* from : {"Grounded", "Crouching", "Strafing", "Guard"})
     base.Transition(from, "Airborne").IfNot("OnGround").FixedDuration(0.1f);
   base.Transition("Airborne", "Gliding").If("Gliding").FixedDuration(0.3f);
   base.Transition("Gliding", "Grounded").If("OnGround").FixedDuration(0.15f);
@@ -143,9 +152,17 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
 
   base.Transition("Grounded", "Crouching").If("Crouch").FixedDuration(0.2f);
   base.Transition("Crouching", "Grounded").IfNot("Crouch").FixedDuration(0.2f);
-  base.Transition("Grounded", "Strafing").If("Strafe").FixedDuration(0.15f);
-  base.Transition("Crouching", "Strafing").If("Strafe").IfNot("Crouch").FixedDuration(0.15f);
-  base.Transition("Strafing", "Grounded").IfNot("Strafe").FixedDuration(0.15f);
+  // A gun in hand aims ("RangedWeaponType" names its kind); bare fists or a blade raise the guard.
+  constexpr float kNoGun = static_cast<float>(RangedWeaponType::None) + 0.5f;
+  base.Transition("Grounded", "Strafing").If("Strafe").Greater("RangedWeaponType", kNoGun).FixedDuration(0.15f);
+  base.Transition("Grounded", "Guard").If("Strafe").Less("RangedWeaponType", kNoGun).FixedDuration(0.15f);
+  base.Transition("Crouching", "Strafing").If("Strafe").IfNot("Crouch").Greater("RangedWeaponType", kNoGun)
+      .FixedDuration(0.15f);
+  base.Transition("Crouching", "Guard").If("Strafe").IfNot("Crouch").Less("RangedWeaponType", kNoGun)
+      .FixedDuration(0.15f);
+  base.Transition("Strafing", "Guard").Less("RangedWeaponType", kNoGun).FixedDuration(0.15f);
+  base.Transition("Guard", "Strafing").Greater("RangedWeaponType", kNoGun).FixedDuration(0.15f);
+  for (const char* from : {"Strafing", "Guard"}) base.Transition(from, "Grounded").IfNot("Strafe").FixedDuration(0.15f);
   BuildArmsLayer(*c, {.meleeAssistant = MakeBehaviour<MeleeHitAssistant>(),
                       .shootingAssistant = MakeBehaviour<ShootingAssistant>(),
                       .guns = AllGunPoses(),

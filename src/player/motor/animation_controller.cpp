@@ -595,10 +595,11 @@ void AnimationController::OnAnimatorMove() {
     if (input.smoothAimRotation) yaw *= dt * 10;
     t.Rotate(Vec3(0, yaw, 0));
   }
+  // Aiming (a gun raised, or fists up while the punch is held) walks by the strafing clips as any other ground
+  // state does; without it the body stood rooted, or slid on at the speed it had when the aim began.
   if (IsSuperFlying) {
     SuperFlyMovement(lookDelta);
-  } else if (animState != AnimState::Obstacle && animState != AnimState::MoveAim &&
-             animState != AnimState::WallClimb) {
+  } else if (animState != AnimState::Obstacle && animState != AnimState::WallClimb) {
     t.SetRotation(a->RootRotation());
     if ((AnimOnGround || Swimming()) && dt > 0 && rbody) {
       Vec3 dp = a->DeltaPosition();
