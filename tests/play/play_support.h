@@ -245,8 +245,7 @@ inline bool PickOnTheWheel(GameDriver& driver, int slot, std::string* why = null
 
 /// Strikes `npc` until it is down: runs after it along the way it took, sprinting while it is out of reach and well
 /// ahead in the view (a struck passer-by runs for his life, round corners and lamps; flat out with the goal to one
-/// side the hero would circle it), and holds the attack button while it is within `reach`, as a player would. Near
-/// it, a finger on the look pad keeps it in front of the view, where the raised fists strike.
+/// side the hero would circle it), and holds the attack button while it is within `reach`, as a player would.
 /// `eachFrame` runs after every frame. With `letGoBeyond` set (m), a runner who gets that far ahead is let go, as a
 /// player lets go one who has outrun him rather than chase him while the police close in. True once it is dead.
 template <class Npc>
@@ -257,19 +256,6 @@ bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float sec
   bool attacking = false, sprinting = false;
   int frame = 0;
   std::deque<Vec3> trail;  // where it ran, oldest first
-  constexpr float kFaceWithin = 3;    // m: close enough to fight, the player turns the view onto it
-  constexpr float kTurnGain = 0.25f;  // of the view's error the finger takes up each frame
-  constexpr int kLookFinger = 8;
-  const IVec2 screen = Camera::ScreenSize();
-  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
-  const Vec2 padHome{screen.x * 0.75f, screen.y * 0.5f};
-  Vec2 finger = padHome;
-  bool fingerDown = false;
-  auto lift = [&] {
-    if (fingerDown) driver.Touch(kLookFinger, InputEvent::Kind::FingerUp, finger);
-    fingerDown = false;
-    finger = padHome;
-  };
   auto goal = [&] {
     if (!ref || !hero) return hero ? hero->transform.Position() : Vec3(0);
     return trail.empty() ? ref->GetTransform().Position() : trail.front();
@@ -286,22 +272,12 @@ bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float sec
     while (!trail.empty() && (flat(trail.front()) < 1.5f || close)) trail.pop_front();
     const Vec3 g = goal() - at, f = ViewForward();
     const bool ahead = Dot(g, f) > 2 * std::fabs(Dot(g, Vec3(f.z, 0, -f.x)));
-    if (apart < kFaceWithin) {
-      const Vec3 f = ViewForward(), to = him - at;
-      finger.x += Math::WrapPi(std::atan2(to.x, to.z) - std::atan2(f.x, f.z)) * pixelsPerRadian * kTurnGain;
-      if (std::fabs(finger.x - padHome.x) > screen.x * 0.2f) lift();  // at the pad's edge: put it back
-      driver.Touch(kLookFinger, fingerDown ? InputEvent::Kind::FingerMove : InputEvent::Kind::FingerDown, finger);
-      fingerDown = true;
-    } else {
-      lift();
-    }
     // What holds the game lets the keys go: press again whatever is wanted.
     driver.SetKey(Key::X, attacking = close);
     if ((!close && ahead) != sprinting) driver.SetKey(Key::LeftShift, sprinting = !close && ahead);
     if (eachFrame) eachFrame();
     return true;
   });
-  lift();
   driver.SetKey(Key::X, false);
   driver.SetKey(Key::LeftShift, false);
   return !ref || ref->Dead;
