@@ -243,9 +243,13 @@ inline bool PickOnTheWheel(GameDriver& driver, int slot, std::string* why = null
   return driver.Tap("WeaponSlot" + std::to_string(slot), why);
 }
 
+inline constexpr float kFacingDot = 0.5f;  ///< Cosine of the widest angle off his facing at which he swings.
+
 /// Strikes `npc` until it is down: runs after it along the way it took, sprinting while it is out of reach and well
 /// ahead in the view (a struck passer-by runs for his life, round corners and lamps; flat out with the goal to one
-/// side the hero would circle it), and holds the attack button while it is within `reach`, as a player would.
+/// side the hero would circle it), and holds the attack button while it is within `reach` and before him, as a player
+/// would. One at his side or his back he turns to first: a blow lands where he faces, and while he swings he cannot
+/// turn, so a runner who has come up alongside, or shoves him from behind, would never be hit.
 /// `eachFrame` runs after every frame. With `letGoBeyond` set (m), a runner who gets that far ahead is let go, as a
 /// player lets go one who has outrun him rather than chase him while the police close in. True once it is dead.
 template <class Npc>
@@ -272,8 +276,10 @@ bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float sec
     while (!trail.empty() && (flat(trail.front()) < 1.5f || close)) trail.pop_front();
     const Vec3 g = goal() - at, f = ViewForward();
     const bool ahead = Dot(g, f) > 2 * std::fabs(Dot(g, Vec3(f.z, 0, -f.x)));
+    const bool facing =
+        apart > 0 && Dot(hero->transform.Forward(), Vec3(him.x - at.x, 0, him.z - at.z)) > kFacingDot * apart;
     // What holds the game lets the keys go: press again whatever is wanted.
-    driver.SetKey(Key::X, attacking = close);
+    driver.SetKey(Key::X, attacking = close && facing);
     if ((!close && ahead) != sprinting) driver.SetKey(Key::LeftShift, sprinting = !close && ahead);
     if (eachFrame) eachFrame();
     return true;
