@@ -249,7 +249,7 @@ inline constexpr float kFacingDot = 0.5f;  ///< Cosine of the widest angle off h
 /// ahead in the view (a struck passer-by runs for his life, round corners and lamps; flat out with the goal to one
 /// side the hero would circle it), and holds the attack button while it is within `reach` and before him, as a player
 /// would. One at his side or his back he turns to first: a blow lands where he faces, and while he swings he cannot
-/// turn, so a runner who has come up alongside, or shoves him from behind, would never be hit.
+/// turn, so a runner who keeps pace at his side would never be hit.
 /// `eachFrame` runs after every frame. With `letGoBeyond` set (m), a runner who gets that far ahead is let go, as a
 /// player lets go one who has outrun him rather than chase him while the police close in. True once it is dead.
 template <class Npc>
