@@ -180,8 +180,13 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
 /// `point` gives, read anew before each drag and led by as far as it moved during the last one: a player keeps the
 /// crosshair on a runner, not on where he was. The view turns and tilts. The tilt's sense on the pad is read from how
 /// the view answered a clear tilt; a small one tells nothing, for a gun's kick and its settling move the view as much.
+/// A slow drag of a few pixels across may leave the view where it was; a turn that brought the crosshair no nearer is
+/// made again with a firmer hand, as a player pushes harder at a view that will not come round.
 inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
   constexpr float kClearTilt = 0.08f;  // rad: a tilt asked for that the view's own sway cannot hide
+  constexpr float kOnTarget = 0.01f;   // rad off the point, either way, that is on it
+  constexpr float kNoNearer = 0.8f;    // share of the last turn left to make after a drag that did not take
+  constexpr float kMostFirmness = 8;   // times the plain drag
   IVec2 screen = Camera::ScreenSize();
   const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
   const Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
@@ -189,6 +194,7 @@ inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
   bool senseRead = false;
   float askedTilt = 0, pitchBefore = 0;
   Vec3 lastPoint = point();
+  float firmness = 1, lastYaw = 0;
   for (int attempt = 0; attempt < 6; ++attempt) {
     SceneObject* cam = SceneObject::FindWithTag("MainCamera");
     if (!cam) return;
@@ -206,10 +212,13 @@ inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
       if ((pitch - pitchBefore) * askedTilt < 0 && std::fabs(pitch - pitchBefore) > 0.5f * std::fabs(askedTilt))
         tiltSense = -tiltSense;
     }
-    if (std::fabs(yawError) < 0.01f && std::fabs(pitchError) < 0.01f) return;
+    if (std::fabs(yawError) < kOnTarget && std::fabs(pitchError) < kOnTarget) return;
+    const bool stuck = attempt > 0 && std::fabs(yawError) >= kOnTarget && std::fabs(yawError) > kNoNearer * lastYaw;
+    firmness = stuck ? std::min(firmness * 2, kMostFirmness) : 1;
+    lastYaw = std::fabs(yawError);
     askedTilt = pitchError;
     pitchBefore = pitch;
-    DragOnTheLookPad(driver, at, Vec2(yawError, tiltSense * pitchError) * pixelsPerRadian, 10);
+    DragOnTheLookPad(driver, at, Vec2(yawError * firmness, tiltSense * pitchError) * pixelsPerRadian, 10);
   }
 }
 inline void AimAt(GameDriver& driver, const Vec3& point) {
