@@ -374,7 +374,12 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       // as another walker, alive, before the next look at him (the view takes many frames to come round).
       bool died = false;
       target->DiedEvent.Add(&hero, kDiedListener, [&died] { died = true; });
-      auto alive = [&] { return target && !died; };
+      // One who walked out of the crowd's range while he was far behind is taken back into it, alive: he is gone
+      // from the streets (his body waits at the pool's origin), and rounds spent at where he now stands are wasted.
+      // Only a body that neither walks nor lies as a ragdoll is gone so.
+      auto alive = [&] {
+        return target && !died && (target->Owner().ActiveInHierarchy() || target->GetRagdollHips() != nullptr);
+      };
       // Where he stood while alive, read whenever he is looked for.
       Vec3 lastSeen = target->GetTransform().Position();
       auto at = [&] {
