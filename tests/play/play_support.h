@@ -253,12 +253,15 @@ inline bool PickOnTheWheel(GameDriver& driver, int slot, std::string* why = null
 }
 
 inline constexpr float kFacingDot = 0.5f;  ///< Cosine of the widest angle off his facing at which he swings.
+/// Frames a target may stay off his facing before he stops swinging to turn: a swing's own twist, or a dodge,
+/// must not cut a combo short.
+inline constexpr int kAwryFrames = 30;
 
 /// Strikes `npc` until it is down: runs after it along the way it took, sprinting while it is out of reach and well
 /// ahead in the view (a struck passer-by runs for his life, round corners and lamps; flat out with the goal to one
 /// side the hero would circle it), and holds the attack button while it is within `reach` and before him, as a player
 /// would. One at his side or his back he turns to first: a blow lands where he faces, and while he swings he cannot
-/// turn, so a runner who keeps pace at his side would never be hit.
+/// turn, so a runner who keeps pace at his side would never be hit. A swing under way goes on through a short turn.
 /// `eachFrame` runs after every frame. With `letGoBeyond` set (m), a runner who gets that far ahead is let go, as a
 /// player lets go one who has outrun him rather than chase him while the police close in. True once it is dead.
 template <class Npc>
@@ -267,7 +270,7 @@ bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float sec
   Ref<Npc> ref(npc);
   Ref<SceneObject> hero(&heroObject);
   bool attacking = false, sprinting = false;
-  int frame = 0;
+  int frame = 0, awry = 0;
   std::deque<Vec3> trail;  // where it ran, oldest first
   auto goal = [&] {
     if (!ref || !hero) return hero ? hero->transform.Position() : Vec3(0);
@@ -287,8 +290,9 @@ bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float sec
     const bool ahead = Dot(g, f) > 2 * std::fabs(Dot(g, Vec3(f.z, 0, -f.x)));
     const bool facing =
         apart > 0 && Dot(hero->transform.Forward(), Vec3(him.x - at.x, 0, him.z - at.z)) > kFacingDot * apart;
+    awry = close && !facing ? awry + 1 : 0;
     // What holds the game lets the keys go: press again whatever is wanted.
-    driver.SetKey(Key::X, attacking = close && facing);
+    driver.SetKey(Key::X, attacking = close && (attacking ? awry < kAwryFrames : facing));
     if ((!close && ahead) != sprinting) driver.SetKey(Key::LeftShift, sprinting = !close && ahead);
     if (eachFrame) eachFrame();
     return true;
