@@ -185,11 +185,19 @@ class PlayMainRoad : public ::testing::Test {
     return false;
   }
 
-  /// Walks over the newest note dropped; true once the wallet grew.
+  /// Walks over the note nearest him, the one by the body at his feet (the police's victims drop notes too, and the
+  /// newest may lie a block away); true once the wallet grew.
   bool PickUpTheMoney(GameDriver& driver, std::string& why) {
+    if (!Hero()) {
+      why = "he is down";
+      return false;
+    }
     MoneyPickup* note = nullptr;
+    float nearest = 1e9f;
+    const Vec3 from = Hero()->transform.Position();
     for (const Ref<PickUp>& p : PickUpManager::Instance().DroppedPickups())
-      if (auto* money = dynamic_cast<MoneyPickup*>(p.Get()); money && money->Owner().ActiveInHierarchy()) note = money;
+      if (auto* money = dynamic_cast<MoneyPickup*>(p.Get()); money && money->Owner().ActiveInHierarchy())
+        if (float d = Distance(money->Owner().transform.Position(), from); d < nearest) nearest = d, note = money;
     if (!note) {
       why = "no note lies about";
       return false;
@@ -328,7 +336,9 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     EXPECT_GE(won * 2, caughtUp) << "most passers-by he catches up with are punched down";
     EXPECT_GE(mostStars, 1) << "the police take note of a passer-by punched down";
 
-    // 4. He buys a pistol and rounds in the shop, opened by its key, as the mouse is looking round.
+    // 4. He buys a pistol and rounds in the shop, opened by its key, as the mouse is looking round. What came up
+    // while he stood still (the rate card waits for that) holds the keys: he answers it first.
+    TapAwayWhatHoldsTheGame(driver);
     Press(driver, Key::B);
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("CloseShopButton"); }, 3));
     Tap(driver, "Weapons");
@@ -374,7 +384,12 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
       // as another walker, alive, before the next look at him (the view takes many frames to come round).
       bool died = false;
       target->DiedEvent.Add(&hero, kDiedListener, [&died] { died = true; });
-      auto alive = [&] { return target && !died; };
+      // One who walked out of the crowd's range while he was far behind is taken back into it, alive: he is gone
+      // from the streets (his body waits at the pool's origin), and rounds spent at where he now stands are wasted.
+      // Only a body that neither walks nor lies as a ragdoll is gone so.
+      auto alive = [&] {
+        return target && !died && (target->Owner().ActiveInHierarchy() || target->GetRagdollHips() != nullptr);
+      };
       // Where he stood while alive, read whenever he is looked for.
       Vec3 lastSeen = target->GetTransform().Position();
       auto at = [&] {

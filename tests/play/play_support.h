@@ -180,8 +180,13 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
 /// `point` gives, read anew before each drag and led by as far as it moved during the last one: a player keeps the
 /// crosshair on a runner, not on where he was. The view turns and tilts. The tilt's sense on the pad is read from how
 /// the view answered a clear tilt; a small one tells nothing, for a gun's kick and its settling move the view as much.
+/// A slow drag of a few pixels across may leave the view where it was; a turn that brought the crosshair no nearer is
+/// made again with a firmer hand, as a player pushes harder at a view that will not come round.
 inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
   constexpr float kClearTilt = 0.08f;  // rad: a tilt asked for that the view's own sway cannot hide
+  constexpr float kOnTarget = 0.01f;   // rad off the point, either way, that is on it
+  constexpr float kNoNearer = 0.8f;    // share of the last turn left to make after a drag that did not take
+  constexpr float kMostFirmness = 8;   // times the plain drag
   IVec2 screen = Camera::ScreenSize();
   const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
   const Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
@@ -189,6 +194,7 @@ inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
   bool senseRead = false;
   float askedTilt = 0, pitchBefore = 0;
   Vec3 lastPoint = point();
+  float firmness = 1, lastYaw = 0;
   for (int attempt = 0; attempt < 6; ++attempt) {
     SceneObject* cam = SceneObject::FindWithTag("MainCamera");
     if (!cam) return;
@@ -206,10 +212,13 @@ inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
       if ((pitch - pitchBefore) * askedTilt < 0 && std::fabs(pitch - pitchBefore) > 0.5f * std::fabs(askedTilt))
         tiltSense = -tiltSense;
     }
-    if (std::fabs(yawError) < 0.01f && std::fabs(pitchError) < 0.01f) return;
+    if (std::fabs(yawError) < kOnTarget && std::fabs(pitchError) < kOnTarget) return;
+    const bool stuck = attempt > 0 && std::fabs(yawError) >= kOnTarget && std::fabs(yawError) > kNoNearer * lastYaw;
+    firmness = stuck ? std::min(firmness * 2, kMostFirmness) : 1;
+    lastYaw = std::fabs(yawError);
     askedTilt = pitchError;
     pitchBefore = pitch;
-    DragOnTheLookPad(driver, at, Vec2(yawError, tiltSense * pitchError) * pixelsPerRadian, 10);
+    DragOnTheLookPad(driver, at, Vec2(yawError * firmness, tiltSense * pitchError) * pixelsPerRadian, 10);
   }
 }
 inline void AimAt(GameDriver& driver, const Vec3& point) {
@@ -243,9 +252,16 @@ inline bool PickOnTheWheel(GameDriver& driver, int slot, std::string* why = null
   return driver.Tap("WeaponSlot" + std::to_string(slot), why);
 }
 
+inline constexpr float kFacingDot = 0.5f;  ///< Cosine of the widest angle off his facing at which he swings.
+/// Frames a target may stay off his facing before he stops swinging to turn: a swing's own twist, or a dodge,
+/// must not cut a combo short.
+inline constexpr int kAwryFrames = 30;
+
 /// Strikes `npc` until it is down: runs after it along the way it took, sprinting while it is out of reach and well
 /// ahead in the view (a struck passer-by runs for his life, round corners and lamps; flat out with the goal to one
-/// side the hero would circle it), and holds the attack button while it is within `reach`, as a player would.
+/// side the hero would circle it), and holds the attack button while it is within `reach` and before him, as a player
+/// would. One at his side or his back he turns to first: a blow lands where he faces, and while he swings he cannot
+/// turn, so a runner who keeps pace at his side would never be hit. A swing under way goes on through a short turn.
 /// `eachFrame` runs after every frame. With `letGoBeyond` set (m), a runner who gets that far ahead is let go, as a
 /// player lets go one who has outrun him rather than chase him while the police close in. True once it is dead.
 template <class Npc>
@@ -254,7 +270,7 @@ bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float sec
   Ref<Npc> ref(npc);
   Ref<SceneObject> hero(&heroObject);
   bool attacking = false, sprinting = false;
-  int frame = 0;
+  int frame = 0, awry = 0;
   std::deque<Vec3> trail;  // where it ran, oldest first
   auto goal = [&] {
     if (!ref || !hero) return hero ? hero->transform.Position() : Vec3(0);
@@ -272,8 +288,11 @@ bool StrikeDown(GameDriver& driver, SceneObject& heroObject, Npc* npc, float sec
     while (!trail.empty() && (flat(trail.front()) < 1.5f || close)) trail.pop_front();
     const Vec3 g = goal() - at, f = ViewForward();
     const bool ahead = Dot(g, f) > 2 * std::fabs(Dot(g, Vec3(f.z, 0, -f.x)));
+    const bool facing =
+        apart > 0 && Dot(hero->transform.Forward(), Vec3(him.x - at.x, 0, him.z - at.z)) > kFacingDot * apart;
+    awry = close && !facing ? awry + 1 : 0;
     // What holds the game lets the keys go: press again whatever is wanted.
-    driver.SetKey(Key::X, attacking = close);
+    driver.SetKey(Key::X, attacking = close && (attacking ? awry < kAwryFrames : facing));
     if ((!close && ahead) != sprinting) driver.SetKey(Key::LeftShift, sprinting = !close && ahead);
     if (eachFrame) eachFrame();
     return true;

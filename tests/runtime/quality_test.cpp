@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/scene.h"
+#include "platform/core/wall_clock.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/storage/preferences.h"
@@ -426,6 +427,16 @@ TEST_F(Benchmark, LoadTestCreatesOnePerStepAfterItsIntervalAndCpuTestScoresItsLe
   EXPECT_TRUE(cpu.IsEnd);
   EXPECT_FLOAT_EQ(cpu.Result, static_cast<float>(100 - 2 * cpu.MeanLeadTime()));
   EXPECT_GT(cpu.Result, 0) << "empty input: the main thread's share is cheap";
+  // On a fixed clock, as the test driver runs the game, the work takes no time however busy the machine, so the
+  // quality the benchmark picks, and the traffic with it, is the same from run to run.
+  WallClock::Set(1798761600000);
+  CPUTest& fixed = SceneObject::Create("CpuOnAFixedClock").Add<CPUTest>();
+  fixed.DetectingTime = 0.1f;
+  fixed.Init();
+  Steps(6);
+  WallClock::Set(-1);
+  EXPECT_TRUE(fixed.IsEnd);
+  EXPECT_FLOAT_EQ(fixed.Result, 100);
   EXPECT_EQ(Variants::variantsCopy().size(), 9u);
   SystemInfo::SetProcessorCount(4);
   EXPECT_EQ(CPUTest::Chunks("abcdefghij"), (std::vector<std::string>{"ab", "cd", "ef", "ghij"}));

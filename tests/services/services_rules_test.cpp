@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "platform/core/random.h"
 #include "platform/sdk/http_client.h"
 #include "platform/storage/preferences.h"
 #include "services/ads/device_settings_manager.h"
@@ -270,6 +271,14 @@ TEST_F(ServiceRules, DialogAnswersArriveOnceByRequestId) {
     EXPECT_EQ(promptOk, wantOk);
     EXPECT_EQ(text, wantText);
   }
+  // Opening a dialog draws nothing from the game's random numbers, so play goes on as it would have without it.
+  Random::Shared().Seed(7);
+  Random untouched(7);
+  NativePopups::ShowAlert("Note", "Saved", "OK", [] {});
+  NativePopups::ShowConfirm("Rate?", "Enjoying it?", "Yes", "No", [](bool) {});
+  EXPECT_EQ(Random::Shared().NextU32(), untouched.NextU32());
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(Dialogs().Press(0));
+  Real(0.06f);
   // A cancelled confirm delivers nothing.
   NativePopups::ShowConfirm("a", "b", "Yes", "No", [&](bool) { ++trues; });
   EXPECT_TRUE(Dialogs().Cancel());

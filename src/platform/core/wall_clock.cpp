@@ -10,6 +10,12 @@ int64_t WallClock::NowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+double WallClock::SteadySeconds() {
+  if (fixedMs >= 0) return static_cast<double>(fixedMs) / 1000.0;
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 void WallClock::Set(int64_t unixMs) { fixedMs = unixMs; }
 
 void WallClock::Advance(int64_t ms) {

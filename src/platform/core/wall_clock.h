@@ -12,6 +12,9 @@ class WallClock {
   static void Set(int64_t unixMs);
   static void Advance(int64_t ms);
   static bool IsFixed() { return fixedMs >= 0; }
+  /// Seconds on a steady clock, for timing a piece of work. While the clock is fixed it reads the fixed time, so a
+  /// run on a virtual clock measures no work as slow and plays the same on a busy machine as on an idle one.
+  static double SteadySeconds();
 
  private:
   static inline int64_t fixedMs = -1;

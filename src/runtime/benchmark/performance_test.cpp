@@ -1,7 +1,6 @@
 #include "runtime/benchmark/performance_test.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/core/wall_clock.h"
 #include "platform/system/system_info.h"
 
 namespace bay {
@@ -106,7 +106,7 @@ void CPUTest::Init() {
 
 void CPUTest::OnPhysicsStep() {
   if (!isInit || IsEnd) return;
-  auto start = std::chrono::steady_clock::now();
+  const double start = WallClock::SteadySeconds();
   static const std::regex kHeaders(">.*\n|\n");
   int repeats = FloatToInt(count * point);
   for (int i = 0; i < repeats; ++i) {
@@ -115,7 +115,7 @@ void CPUTest::OnPhysicsStep() {
     BenchmarkWorkers::Shared().Post([sequence] { (void)Substitute(sequence); });
     (void)Variants::variantsCopy();
   }
-  t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  t = (WallClock::SteadySeconds() - start) * 1000.0;
   results.push_back(t);
   minLeadTime = std::min(minLeadTime, t);
   maxLeadTime = std::max(maxLeadTime, t);

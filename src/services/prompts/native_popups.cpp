@@ -20,16 +20,26 @@ std::map<std::string, NativePopups::Req>& NativePopups::Requests() {
   return reqs;
 }
 
+namespace {
+constexpr uint64_t kRequestIdSeed = 0x5eed1d5;  ///< Any fixed value: ids need only be unique within the process.
+
+/// Request ids draw from a generator of their own: a dialog that comes up in one run and not in another (a rate
+/// prompt, an internet check) must not shift the numbers that the game's play draws.
+Random& RequestIdNumbers() {
+  static Random numbers(kRequestIdSeed);
+  return numbers;
+}
+}  // namespace
+
 std::string NativePopups::NewRequest(std::function<void()> onOk, std::function<void(bool)> onBool,
                                      std::function<void(bool, const std::string&)> onBoolString) {
   static const char* kHex = "0123456789abcdef";
   std::string id;
   {
-    // Ids only need to be unique within the process; the shared generator keeps runs repeatable.
     std::lock_guard guard(Lock());
     do {
       id.clear();
-      for (int i = 0; i < 32; ++i) id += kHex[Random::Shared().Range(0, 16)];
+      for (int i = 0; i < 32; ++i) id += kHex[RequestIdNumbers().Range(0, 16)];
     } while (Requests().count(id));
     Requests()[id] = Req{std::move(onOk), std::move(onBool), std::move(onBoolString)};
   }
