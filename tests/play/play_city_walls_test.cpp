@@ -196,6 +196,38 @@ TEST_F(PlayCityWalls, AHeroWalkedIntoAHouseFrontStopsAtItsWall) {
   EXPECT_NEAR(p.x, x, 1.5f) << "at the front, not round its corner";
 }
 
+// The yards' fences keep a hero out away from their gates: walked at a run's middle from the street, he stops at
+// the wire on the street's side.
+TEST_F(PlayCityWalls, AHeroWalkedIntoAYardFenceStopsOnTheStreetSide) {
+  const CityPlan& plan = SharedCityPlan();
+  const Vec3 from = hero->GetTransform().Position();
+  // The longest run near the hero: its middle lies well away from any gate.
+  const std::pair<Vec2, Vec2>* run = nullptr;
+  for (const auto& r : plan.fences)
+    if (glm::distance(r.first, r.second) > 20 &&
+        (!run || glm::distance(Vec2(from.x, from.z), (r.first + r.second) * 0.5f) <
+                     glm::distance(Vec2(from.x, from.z), (run->first + run->second) * 0.5f)))
+      run = &r;
+  ASSERT_NE(run, nullptr) << "a yard fence";
+  const Vec2 mid = (run->first + run->second) * 0.5f, along = Normalize(run->second - run->first);
+  // The runs go round their yard clockwise seen from above, so the street lies to their left.
+  const Vec2 out2(-along.y, along.x);
+  const Vec3 out(out2.x, 0, out2.y), in = -out;
+  ASSERT_TRUE(PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      Vec3(mid.x, CityPlan::kKerbHeight + 0.3f, mid.y) + out * 5.0f, LookRotation(in)));
+  driver.Wait(1.5f);
+  play::TurnViewTowards(driver, in);
+  driver.SetKey(Key::W, true);
+  driver.Wait(5);
+  driver.SetKey(Key::W, false);
+  driver.Wait(0.3f);
+  play::ShotIfAsked(driver, "city_yard_fence");
+  const Vec3 p = hero->GetTransform().Position();
+  const float side = Dot(p - Vec3(mid.x, p.y, mid.y), out);
+  EXPECT_GT(side, 0.0f) << "still on the street's side of the fence at " << p.x << " " << p.z;
+  EXPECT_LT(side, 1.0f) << "and up against it";
+}
+
 // Driven slowly at a house front, a car stops with its nose at the wall.
 TEST_F(PlayCityWalls, ACarDrivenAtAHouseFrontStopsWithItsNoseAtTheWall) {
   auto house = NearestOpenHouseFront(hero->GetTransform().Position());
