@@ -94,6 +94,8 @@ TEST_F(DailyBonuses, AFreshProfileClaimsDayZeroOncePerLocalDay) {
   int money = PlayerInfoManager::Money();
   manager->ProceedCurrentBonus();  // pays the current day whatever is selected
   EXPECT_EQ(PlayerInfoManager::Money(), money + 100);
+  EXPECT_EQ(BaseProfile::GetValue<int32_t>(PlayerInfoManager::Key(PlayerInfoType::Money)), money + 100)
+      << "the money is stored with the day's mark, not left for the next pause";
   EXPECT_FALSE(panelObject->ActiveSelf());
   EXPECT_EQ(BaseProfile::GetValue<int32_t>("BonusIndex"), 1);
   EXPECT_EQ(BaseProfile::GetValue<int64_t>("BonusReceiving"), TimeManager::FromUnixMs(LocalMs(10, 0, 0)));

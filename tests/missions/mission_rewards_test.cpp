@@ -9,6 +9,7 @@
 #include "mission_fixture.h"
 #include "platform/ui/image.h"
 #include "population/factions/factions_manager.h"
+#include "runtime/profile/base_profile.h"
 #include "runtime/session/gameplay_utils.h"
 
 namespace bay {
@@ -67,6 +68,8 @@ TEST_F(MissionRewards, MoneyGemsAndTransformerFormPayAndShowTheirAmounts) {
     EXPECT_EQ(log->Messages().back().text, c.feed);
     EXPECT_EQ(PlayerInfoManager::Money() - money, c.moneyGain) << c.feed;
     EXPECT_EQ(PlayerInfoManager::Gems() - gems, c.gemsGain) << c.feed;
+    EXPECT_EQ(BaseProfile::GetValue<int32_t>(PlayerInfoManager::Key(PlayerInfoType::Money)), PlayerInfoManager::Money())
+        << c.feed << ": the paid money is stored at once";
     EXPECT_EQ(Lines(), c.lines) << c.feed;
   }
 }

@@ -202,6 +202,9 @@ void DailyBonusesManager::ProceedCurrentBonus() {
   if (Bonuses.empty()) return;
   KeepIndexInCycle();
   ProceedBonus(GetTodayBonus());
+  // The wallet stores a rise only in large steps, but the day is marked as claimed at once below: a game killed
+  // before its next pause would keep the mark and lose the money, so the paid values are stored first.
+  if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->SaveAllInfoValues();
   currentBonusIndex = todayBonusIndex + 1 >= static_cast<int>(Bonuses.size()) ? 0 : todayBonusIndex + 1;
   bonusReceivingTime = TodayMidnight();
   BaseProfile::StoreValue(static_cast<int32_t>(currentBonusIndex), currentBonusIndexKey);

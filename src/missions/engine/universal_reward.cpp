@@ -12,6 +12,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/level/level_manager.h"
 #include "population/factions/factions_manager.h"
+#include "runtime/player_values/player_info_manager.h"
 
 namespace bay {
 
@@ -69,6 +70,9 @@ void UniversalReward::GiveReward() const {
     factions->ChangePlayerRelations(relation.Faction, relation.ChangeRelationValue);
     factions->SavePlayerRelations();
   }
+  // The wallet stores a rise only in large steps, while what paid it (a job done) is stored at once: a game
+  // killed before its next pause would keep the one and lose the other, so the paid values are stored here.
+  if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->SaveAllInfoValues();
 }
 
 }  // namespace bay
