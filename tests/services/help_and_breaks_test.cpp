@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "player/stats/character_stat.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ads_ids.h"
 #include "services/ads/ads_manager.h"
@@ -290,6 +291,8 @@ TEST_F(Play, HelpKindsGrantTheirHelp) {
   Panel().Answer(true);
   WatchToTheEnd();
   EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
+  EXPECT_EQ(BaseProfile::GetValue<int32_t>(PlayerInfoManager::Key(PlayerInfoType::Money)), money + 300)
+      << "what the video paid is stored at once";
   EXPECT_EQ(feed.back(), (std::pair<int, std::string>{HelpTargets::kFeedMoney, "300"}));
   EXPECT_EQ(shopRefreshes, 1) << "the shop shows the new money at once";
   EXPECT_EQ(Help().GetAdsByType(HelpfullAdsType::FreeGems)->Owner().Name(), "FreeGems");

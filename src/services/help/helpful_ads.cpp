@@ -80,6 +80,9 @@ void MoneyAds::HelpAccepted() {
       PlayerInfoManager::SetMoney(PlayerInfoManager::Money() + AddedMoney);
     Feed(HelpTargets::kFeedMoney, std::to_string(AddedMoney));
   }
+  // The wallet stores a rise only in large steps: a game killed before its next pause would lose what the video
+  // paid, so the paid values are stored at once.
+  if (info) info->SaveAllInfoValues();
   // The shop's buy and exchange buttons follow the money, so an open shop shows the new amount at once.
   if (HelpTargets::shopUpdateInfo)
     HelpTargets::shopUpdateInfo();
