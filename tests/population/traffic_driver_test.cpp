@@ -257,6 +257,35 @@ TEST_F(TrafficBetweenCars, ACarParkedInTheLaneIsPassedInTheNextLaneOrOverTheCent
   }
 }
 
+// Cars that waited behind a parked car for the other way to clear stand nose to tail: the first has to back off a
+// little to steer round, and the ones behind it make that room, so the whole queue gets round in turn.
+TEST_F(TrafficBetweenCars, AQueueWaitingBehindAParkedCarGetsRoundItOnceTheOtherWayClears) {
+  Lanes(1);
+  const float parkedZ = 60;
+  SceneObject& parked = Car(LaneAt(1, parkedZ) + Vec3(0, 0.5f, 0));
+  Vec3 otherStart, otherEnd;
+  manager->CalcTargetPoint(*b, *a, 1, otherStart, otherEnd);
+  SceneObject& oncoming = Car(Vec3(otherStart.x, 1, parkedZ + 15), QuatFromEuler(Vec3(0, 180, 0)));
+  std::vector<SceneObject*> queue;
+  std::vector<TrafficDriver*> drivers;
+  for (float z : {35.f, 25.f, 15.f}) {
+    queue.push_back(&Car(LaneAt(1, z) + Vec3(0, 0.5f, 0)));
+    drivers.push_back(&Drive(*queue.back(), 1));
+  }
+  Run(15);
+  for (SceneObject* car : queue) ASSERT_LT(car->transform.Position().z, parkedZ - 3) << "drove into the parked car";
+  ASSERT_TRUE(drivers[0]->roadBlocked);
+  const Vec3 parkedAt = parked.transform.Position();
+  SceneObject::DestroyImmediate(oncoming);
+  Run(40);
+  for (size_t k = 0; k < queue.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_GT(queue[k]->transform.Position().z, parkedZ + 8) << "still behind the parked car";
+    EXPECT_EQ(drivers[k]->line, 1);
+  }
+  EXPECT_LT(Distance(parked.transform.Position(), parkedAt), 0.3f) << "pushed the parked car aside";
+}
+
 // A car that passed a standing car keeps looking through it for a while. That holds only while the standing car
 // lies beside its way: one that stands askew across the lane before its nose (as one left in a crossing, met again
 // after a turn) holds it up, and it backs off rather than push it along; one beside the lane is still driven past.
