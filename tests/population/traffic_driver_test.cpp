@@ -6,6 +6,7 @@
 #include "../runtime/test_preferences.h"
 #include "content/player/hero_template.h"
 #include "content/layers.h"
+#include "platform/core/random.h"
 #include "content/vehicles/car_templates.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_driver.h"
@@ -254,6 +255,43 @@ TEST_F(TrafficBetweenCars, ACarParkedInTheLaneIsPassedInTheNextLaneOrOverTheCent
     if (oncoming) SceneObject::DestroyImmediate(*oncoming);
     SceneObject::DestroyImmediate(parked);
     SceneObject::DestroyImmediate(car);
+  }
+}
+
+// Cars that waited behind a parked car for the other way to clear stand nose to tail: the first has to back off a
+// little to steer round, and the ones behind it make that room, so the whole queue gets round in turn without
+// touching the parked car.
+TEST_F(TrafficBetweenCars, AQueueWaitingBehindAParkedCarGetsRoundItOnceTheOtherWayClears) {
+  Lanes(1);
+  const float parkedZ = 60;
+  // Each seed draws other cruise speeds, so the queue closes up differently.
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Random::Shared().Seed(seed);
+    SceneObject& parked = Car(LaneAt(1, parkedZ) + Vec3(0, 0.5f, 0));
+    Vec3 otherStart, otherEnd;
+    manager->CalcTargetPoint(*b, *a, 1, otherStart, otherEnd);
+    SceneObject& oncoming = Car(Vec3(otherStart.x, 1, parkedZ + 15), QuatFromEuler(Vec3(0, 180, 0)));
+    std::vector<SceneObject*> queue;
+    std::vector<TrafficDriver*> drivers;
+    for (float z : {35.f, 25.f, 15.f}) {
+      queue.push_back(&Car(LaneAt(1, z) + Vec3(0, 0.5f, 0)));
+      drivers.push_back(&Drive(*queue.back(), 1));
+    }
+    Run(15);
+    for (SceneObject* car : queue) EXPECT_LT(car->transform.Position().z, parkedZ - 3) << "drove into the parked car";
+    EXPECT_TRUE(drivers[0]->roadBlocked);
+    const Vec3 parkedAt = parked.transform.Position();
+    SceneObject::DestroyImmediate(oncoming);
+    Run(60);
+    for (size_t k = 0; k < queue.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_GT(queue[k]->transform.Position().z, parkedZ + 8) << "still behind the parked car";
+      EXPECT_EQ(drivers[k]->line, 1);
+    }
+    EXPECT_LT(Distance(parked.transform.Position(), parkedAt), 0.3f) << "pushed the parked car aside";
+    for (SceneObject* car : queue) SceneObject::DestroyImmediate(*car);
+    SceneObject::DestroyImmediate(parked);
   }
 }
 

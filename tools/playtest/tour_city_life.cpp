@@ -267,6 +267,18 @@ bool PlaytestRunner::GangMemberRuns(Player& hero, const std::function<void(const
   busy.reset();
   if (!found) {
     std::fprintf(stderr, "tour: no gang member walks the streets\n");
+    // What the people about are, to tell a mix without gang members from gang members that do not walk.
+    int people = 0, gang = 0;
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+      if (!npc->Owner().ActiveInHierarchy()) continue;
+      ++people;
+      if (npc->faction != Faction::Gang) continue;
+      ++gang;
+      const BaseNPC* shell = npc->Shell.Get();
+      std::fprintf(stderr, "tour: gang member %s%s, %s\n", npc->Owner().name.c_str(), npc->Dead ? ", dead" : "",
+                   shell ? std::string(NPCControllerTypeName(shell->CurrentControllerType())).c_str() : "no shell");
+    }
+    std::fprintf(stderr, "tour: %d of %d people about are gang members\n", gang, people);
     return false;
   }
   Ref<HumanoidStatusNPC> member(found);

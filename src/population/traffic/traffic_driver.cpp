@@ -206,6 +206,13 @@ void TrafficDriver::OnFrame() {
   const float lineSize = traffic ? traffic->RoadLineSize : 3;
   if (passingLeft > 0) passingLeft -= dt;
   if (makeRoomLeft > 0) makeRoomLeft -= dt;
+  // Pulling out round it, the car being passed can come before a corner of the nose before the box ahead (as wide
+  // as the box, and grown with the speed only twice a second) reports it: look each frame, and back off in time.
+  if (passingLeft > 0 && !BacksOff())
+    if (const DrivableVehicle* standing = passing.Get(); standing && DeadAhead(*standing)) {
+      makeRoomLeft = kBackOffToSteer;
+      roomFor = nullptr;
+    }
   if (offLane > lineSize * LineFollowAccuracy) {
     if (passingLeft > 0) {
       // Pulling out round a standing car: aim a little way ahead on the new lane, so the car clears it.
@@ -239,11 +246,16 @@ void TrafficDriver::OnFrame() {
   }
   const Vec3 local = t.InverseTransformDirection(T);
   steer = Length(local) > 1e-5f ? Normalize(local).x : 0;
-  const float sign = speed >= 0 ? 1.f : -1.f;
+  // Rolling backwards the turn reverses, as with steered wheels. Backing off to steer round a car before the nose,
+  // the wheels turn away from the way round, as a driver pulling out of a tight gap turns them, so that the nose
+  // swings out towards it.
+  const bool swingOut = passingLeft > 0 && BacksOff();
+  if (swingOut && steer != 0) steer = steer > 0 ? 1.f : -1.f;  // at full lock, with so little room
+  const float sign = speed >= 0 || swingOut ? 1.f : -1.f;
   body->AddRelativeTorque(kVec3Up * (dt * sign * steer * static_cast<float>(rotateForce)));
   if (SteeringWheels* steering = steeringWheels.Get()) {
     const float k = 1 - std::fabs(speed) / (vehicle->MaxSpeed * 1.2f / 3.6f);
-    const float angle = k * steer * static_cast<float>(steerMaxAngle);
+    const float angle = k * (swingOut ? -steer : steer) * static_cast<float>(steerMaxAngle);
     vehicle->SteerStabilization(angle);
     for (const Ref<WheelCollider>& wheel : steering->Wheels)
       if (wheel) wheel->steerAngle = angle;
@@ -339,6 +351,12 @@ void TrafficDriver::OnTriggerStay(Collider& other) {
       return;
     }
     if (!ahead && !calculateStartSpeed && PassStandingCar(*car)) return;
+    // The car ahead backs off (to steer round a parked car, say) and a car waiting nose to tail behind it would
+    // leave it no room: this one backs off with it, and so on down the queue.
+    if (ahead && ahead->BacksOff() && ahead->roomFor.Get() != this) {
+      makeRoomLeft = kMakeRoomHold;
+      roomFor = nullptr;
+    }
   }
   heldBy = ahead;
   stayTimeout = StayTimeout;
@@ -457,7 +475,9 @@ bool TrafficDriver::DeadAhead(const DrivableVehicle& standing) const {
   if (!box) return false;
   const Transform& t = box->GetTransform();
   const float reach = kNoseClearance + std::fabs(speed) * kNoseClearancePerSpeed;
-  const Vec3 half = Vec3(box->Size().x * 0.5f, box->Size().y * 0.5f, reach * 0.5f) * t.LossyScale();
+  const Vec3 half = Vec3(box->Size().x * 0.5f + kNoseCornerClearance / std::max(t.LossyScale().x, 1e-3f),
+                         box->Size().y * 0.5f, reach * 0.5f) *
+                    t.LossyScale();
   const Vec3 centre = t.TransformPoint(Vec3(0, box->Center().y, reach * 0.5f));
   for (Collider* c : Physics::OverlapBox(centre, half, t.Rotation()))
     if (!c->IsTrigger() && c->Owner().GetInParent<DrivableVehicle>() == &standing) return true;

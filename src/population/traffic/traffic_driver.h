@@ -58,8 +58,10 @@ class TrafficDriver : public Component {
   /// seconds of the car's speed on top, room to stop).
   static constexpr float kNoseClearance = 1.5f;
   static constexpr float kNoseClearancePerSpeed = 0.7f;
+  /// The nose's corners stand out past the box's sides by up to this much, and are kept clear too (m).
+  static constexpr float kNoseCornerClearance = 0.3f;
   static constexpr float kBackOffToSteer = 1.5f;  ///< s a car backs off from a passed car before its nose.
-  static constexpr float kDetourLead = 7;        ///< How far ahead on the new lane a passing car aims (m).
+  static constexpr float kDetourLead = 5;        ///< How far ahead on the new lane a passing car aims (m).
   /// On a road of one lane each way a standing car is passed over the centre line, on the lane the lane geometry
   /// numbers 0, once the other way is clear this far ahead, and left behind by this much before pulling back (m).
   static constexpr int kOverTheCentreLine = 0;
