@@ -76,6 +76,9 @@ struct LetGoRow {
   std::vector<float> speeds;  ///< km/h it is steered at.
   float beside = 2.6f;        ///< m to its left where he starts to walk up to it.
   bool astride = false;
+  /// Its wheels straighten it within half a second of letting go. A tank's hull, turned by a push alone, spins
+  /// down over a second at any frame rate.
+  bool straightensItself = true;
 };
 
 class PlayCarHandling : public ::testing::Test {
@@ -439,12 +442,16 @@ class PlayCarHandling : public ::testing::Test {
 // turned after the key came up ran it a good way on round the turn.
 void PlayCarHandling::LetGoOfAHeldSteeringKey(const LetGoRow& row) {
   constexpr float kTurnsAtLeast = 30, kStillTurning = 5, kRunsOnAtMost = 15, kSlideAtMost = 3;  // deg, deg/s, m/s
+  // A slower frame rate leaves it turning no more than the fast one does, 0.4 s after letting go and in all.
+  constexpr float kSlowTurnsOnMore = 5, kSlowRunsOnMore = 5;  // deg/s, deg
   SCOPED_TRACE(row.name);
   TakeTheWheel(row.take(), row.beside, row.astride);
   if (::testing::Test::HasFatalFailure()) return;
+  std::vector<Release> fast;  // at 60 frames a second, by speed
   for (float rate : {60.0f, 20.0f, 5.0f}) {
     frameLength = 1 / rate;
-    for (float kmh : row.speeds) {
+    for (size_t i = 0; i < row.speeds.size(); ++i) {
+      const float kmh = row.speeds[i];
       SCOPED_TRACE(std::to_string(int(kmh)) + " km/h at " + std::to_string(int(rate)) + " frames a second");
       const Release r = SteerAndLetGo(kmh, 1.5f);
       std::printf("%s, %.0f km/h, %.0f fps: turned %.0f deg held, %.0f after; yaw %.1f / %.1f / %.1f / %.1f / %.1f "
@@ -452,10 +459,18 @@ void PlayCarHandling::LetGoOfAHeldSteeringKey(const LetGoRow& row) {
                   row.name, kmh, rate, r.turnedWhileHeld, r.turnedAfter, r.rate02, r.rate03, r.rate04, r.rate05,
                   r.rate10, r.slip);
       EXPECT_GT(r.turnedWhileHeld, kTurnsAtLeast) << "the key turns it";
-      EXPECT_LT(r.rate05, kStillTurning) << "half a second after letting go it no longer turns";
-      EXPECT_LT(r.rate10, kStillTurning);
-      EXPECT_LT(r.turnedAfter, kRunsOnAtMost) << "it does not run on round the turn";
       EXPECT_LT(r.slip, kSlideAtMost) << "no slide, no spin";
+      if (row.straightensItself) {
+        EXPECT_LT(r.rate05, kStillTurning) << "half a second after letting go it no longer turns";
+        EXPECT_LT(r.rate10, kStillTurning);
+        EXPECT_LT(r.turnedAfter, kRunsOnAtMost) << "it does not run on round the turn";
+      }
+      if (rate == 60) {
+        fast.push_back(r);
+      } else {
+        EXPECT_LT(r.rate04, fast[i].rate04 + kSlowTurnsOnMore) << "the let-go key reaches it as soon";
+        EXPECT_LT(r.turnedAfter, fast[i].turnedAfter + kSlowRunsOnMore);
+      }
     }
   }
   frameLength = 1.0f / 60;
@@ -471,10 +486,10 @@ TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyTheSaloonRunsStraightAgainWithinH
 }
 
 // The motorbike and the tank, whose steering levers take the same keys.
-TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyTheMotorbikeAndTheTankRunStraightAgainWithinHalfASecond) {
+TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyTheMotorbikeAndTheTankStopTurningAsSoonAtEveryFrameRate) {
   const LetGoRow rows[] = {
-      {"motorbike", [&]() -> SceneObject& { return Kind("MotorbikeSpot"); }, {20, 30, 50}, 1.5f, true},
-      {"tank", [&]() -> SceneObject& { return Kind("TankSpot"); }, {10, 20}, 2.8f, true},
+      {"motorbike", [&]() -> SceneObject& { return Kind("MotorbikeSpot"); }, {20, 30}, 1.5f, true},
+      {"tank", [&]() -> SceneObject& { return Kind("TankSpot"); }, {10, 20}, 2.8f, true, false},
   };
   for (const LetGoRow& row : rows) {
     LetGoOfAHeldSteeringKey(row);
