@@ -161,9 +161,9 @@ TEST_F(PlayVehicles, TheMotorbikeLeansIntoItsTurnAtEveryHeadingBothWays) {
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
   driver.Wait(0.5f);
   // Out along the deck and slowed to a turning pace.
-  const Vec3 berth = b.Position();
+  const Vec3 start = b.Position();
   driver.SetKey(Key::W, true);
-  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(b.Position(), berth) > kOutOnTheDeck; }, 8)) << "rides out";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(b.Position(), start) > kOutOnTheDeck; }, 8)) << "rides out";
   driver.SetKey(Key::W, false);
   driver.SetKey(Key::S, true);
   driver.WaitUntil([&] { return BodySpeed(*bike) < kTurningPace; }, 3);
