@@ -63,9 +63,22 @@ struct HeldTurn {
 };
 
 struct Release {
-  float rate03 = 0, rate05 = 0, rate10 = 0;  ///< deg/s of yaw 0.3, 0.5 and 1 s after letting go.
+  float rate02 = 0, rate03 = 0, rate04 = 0;  ///< deg/s of yaw 0.2, 0.3 and 0.4 s after letting go.
+  float rate05 = 0, rate10 = 0;              ///< deg/s of yaw 0.5 and 1 s after.
   float turnedWhileHeld = 0, turnedAfter = 0;  ///< degrees.
   float slip = 0;                              ///< The largest sideways speed after letting go (m/s).
+};
+
+/// A vehicle the let-go of a steering key is tried on, and the speeds it is tried at.
+struct LetGoRow {
+  const char* name;
+  std::function<SceneObject&()> take;
+  std::vector<float> speeds;  ///< km/h it is steered at.
+  float beside = 2.6f;        ///< m to its left where he starts to walk up to it.
+  bool astride = false;
+  /// Its wheels straighten it within half a second of letting go. A tank's hull, turned by a push alone, spins
+  /// down over a second at any frame rate.
+  bool straightensItself = true;
 };
 
 class PlayCarHandling : public ::testing::Test {
@@ -259,7 +272,9 @@ class PlayCarHandling : public ::testing::Test {
       float t = 0;
       For(1.0f, [&] {
         r.slip = std::max(r.slip, std::fabs(Dot(car->Get<Rigidbody>()->Velocity(), car->transform.Right())));
+        if (t <= 0.2f + 1e-4f) r.rate02 = std::fabs(YawRate());
         if (t <= 0.3f + 1e-4f) r.rate03 = std::fabs(YawRate());
+        if (t <= 0.4f + 1e-4f) r.rate04 = std::fabs(YawRate());
         if (t <= 0.5f + 1e-4f) r.rate05 = std::fabs(YawRate());
         t += frameLength;
       });
@@ -407,7 +422,7 @@ class PlayCarHandling : public ::testing::Test {
     });
   }
 
-  void LetGoOfAHeldSteeringKey(SceneObject& vehicle, const char* name);
+  void LetGoOfAHeldSteeringKey(const LetGoRow& row);
   void ChangesLaneAtSixty(SceneObject& vehicle, const char* name);
   void PullsAwayAndCoasts(SceneObject& vehicle, const char* name);
   void PushesIntoAWall(SceneObject& vehicle, const char* name);
@@ -421,38 +436,66 @@ class PlayCarHandling : public ::testing::Test {
   SceneObject* car = nullptr;
 };
 
-// A steering key held for a second and a half at corner, town and road speed, W held all along, turns the car, and
-// once let go the car runs straight again within half a second, without sliding out, at a fast and a slow frame rate
+// A steering key held for a second and a half at corner, town and road speed, W held all along, turns the vehicle,
+// and once let go it runs straight again within half a second, without sliding out, at a fast and a slow frame rate
 // and at the five frames a second of a machine that struggles to draw the city, where each frame the wheels stayed
-// turned after the key came up ran the car a good way on round the turn: the first job's pickup, and a saloon from
-// the traffic's line-up.
-void PlayCarHandling::LetGoOfAHeldSteeringKey(SceneObject& vehicle, const char* name) {
+// turned after the key came up ran it a good way on round the turn.
+void PlayCarHandling::LetGoOfAHeldSteeringKey(const LetGoRow& row) {
   constexpr float kTurnsAtLeast = 30, kStillTurning = 5, kRunsOnAtMost = 15, kSlideAtMost = 3;  // deg, deg/s, m/s
-  TakeTheWheel(vehicle);
+  // A slower frame rate leaves it turning no more than the fast one does, 0.4 s after letting go and in all.
+  constexpr float kSlowTurnsOnMore = 5, kSlowRunsOnMore = 5;  // deg/s, deg
+  SCOPED_TRACE(row.name);
+  TakeTheWheel(row.take(), row.beside, row.astride);
   if (::testing::Test::HasFatalFailure()) return;
+  std::vector<Release> fast;  // at 60 frames a second, by speed
   for (float rate : {60.0f, 20.0f, 5.0f}) {
     frameLength = 1 / rate;
-    for (float kmh : {20.0f, 30.0f, 50.0f, 70.0f}) {
+    for (size_t i = 0; i < row.speeds.size(); ++i) {
+      const float kmh = row.speeds[i];
       SCOPED_TRACE(std::to_string(int(kmh)) + " km/h at " + std::to_string(int(rate)) + " frames a second");
       const Release r = SteerAndLetGo(kmh, 1.5f);
-      std::printf("%s, %.0f km/h, %.0f fps: turned %.0f deg held, %.0f after; yaw %.1f / %.1f / %.1f deg/s "
-                  "0.3 / 0.5 / 1 s after; slid %.1f m/s\n",
-                  name, kmh, rate, r.turnedWhileHeld, r.turnedAfter, r.rate03, r.rate05, r.rate10, r.slip);
-      EXPECT_GT(r.turnedWhileHeld, kTurnsAtLeast) << "the key turns the car";
-      EXPECT_LT(r.rate05, kStillTurning) << "half a second after letting go it no longer turns";
-      EXPECT_LT(r.rate10, kStillTurning);
-      EXPECT_LT(r.turnedAfter, kRunsOnAtMost) << "it does not run on round the turn";
+      std::printf("%s, %.0f km/h, %.0f fps: turned %.0f deg held, %.0f after; yaw %.1f / %.1f / %.1f / %.1f / %.1f "
+                  "deg/s 0.2 / 0.3 / 0.4 / 0.5 / 1 s after; slid %.1f m/s\n",
+                  row.name, kmh, rate, r.turnedWhileHeld, r.turnedAfter, r.rate02, r.rate03, r.rate04, r.rate05,
+                  r.rate10, r.slip);
+      EXPECT_GT(r.turnedWhileHeld, kTurnsAtLeast) << "the key turns it";
       EXPECT_LT(r.slip, kSlideAtMost) << "no slide, no spin";
+      if (row.straightensItself) {
+        EXPECT_LT(r.rate05, kStillTurning) << "half a second after letting go it no longer turns";
+        EXPECT_LT(r.rate10, kStillTurning);
+        EXPECT_LT(r.turnedAfter, kRunsOnAtMost) << "it does not run on round the turn";
+      }
+      if (rate == 60) {
+        fast.push_back(r);
+      } else {
+        EXPECT_LT(r.rate04, fast[i].rate04 + kSlowTurnsOnMore) << "the let-go key reaches it as soon";
+        EXPECT_LT(r.turnedAfter, fast[i].turnedAfter + kSlowRunsOnMore);
+      }
     }
   }
+  frameLength = 1.0f / 60;
 }
 
+// The first job's pickup, and a saloon from the traffic's line-up.
 TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyThePickupRunsStraightAgainWithinHalfASecond) {
-  LetGoOfAHeldSteeringKey(Pickup(), "pickup");
+  LetGoOfAHeldSteeringKey({"pickup", [&]() -> SceneObject& { return Pickup(); }, {20, 30, 50, 70}});
 }
 
 TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyTheSaloonRunsStraightAgainWithinHalfASecond) {
-  LetGoOfAHeldSteeringKey(Saloon(), "saloon");
+  LetGoOfAHeldSteeringKey({"saloon", [&]() -> SceneObject& { return Saloon(); }, {20, 30, 50, 70}});
+}
+
+// The motorbike and the tank, whose steering levers take the same keys.
+TEST_F(PlayCarHandling, LetGoOfAHeldSteeringKeyTheMotorbikeAndTheTankStopTurningAsSoonAtEveryFrameRate) {
+  const LetGoRow rows[] = {
+      {"motorbike", [&]() -> SceneObject& { return Kind("MotorbikeSpot"); }, {20, 30}, 1.5f, true},
+      {"tank", [&]() -> SceneObject& { return Kind("TankSpot"); }, {10, 20}, 2.8f, true, false},
+  };
+  for (const LetGoRow& row : rows) {
+    LetGoOfAHeldSteeringKey(row);
+    if (HasFatalFailure()) return;
+    LeaveIt();
+  }
 }
 
 // At town speed a steering key held for a second and a half turns the pickup enough to follow a bend, not so far

@@ -9,10 +9,12 @@
 #include <functional>
 #include <vector>
 
+#include "content/layers.h"
 #include "economy/loadout/stuff_helper.h"
 #include "platform/animation/animator.h"
 #include "platform/core/wall_clock.h"
 #include "platform/input/virtual_input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "play/drive_support.h"
 #include "play/vehicles_fixture.h"
@@ -134,25 +136,34 @@ TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
 
 // Full throttle east across the park from 25 m behind the bike's spot, so it is past the drop speed when it meets
 // the first building: that throws the rider off as a ragdoll, and the bike is left behind.
-// Ridden out onto the lawn and round a full circle to the right, pulled up, and round to the left, the motorbike
+// Ridden out onto open ground and round a full circle to the right, pulled up, and round to the left, the motorbike
 // leans into the turn whichever way its nose points, and stands up again between: its roll is held about its own long
-// axis, not the world's.
+// axis, not the world's. The circles are ridden on a flat deck over the city, as the park's lawn has its trees
+// within a circle's reach and the ride that met one turned aside.
 TEST_F(PlayVehicles, TheMotorbikeLeansIntoItsTurnAtEveryHeadingBothWays) {
-  constexpr float kOutOnTheLawn = 16, kTurningPace = 7;  // m from the berth, m/s
+  constexpr float kOutOnTheDeck = 16, kTurningPace = 7;  // m from the start, m/s
+  constexpr float kDeckHeight = 150, kDeckSize = 200;     // m: over every roof, and room for both circles
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
+  SceneObject& deck = SceneObject::Create("TestDeck");
+  deck.layer = layers::kSimpleStaticObject;
+  deck.transform.SetPosition(Vec3(b.Position().x, kDeckHeight - 0.5f, b.Position().z));
+  deck.Add<BoxCollider>(Vec3(kDeckSize, 1, kDeckSize), Vec3(0));
+  const Vec3 onDeck(b.Position().x, kDeckHeight + 0.4f, b.Position().z);
+  b.SetPosition(onDeck);
+  bike->Get<Rigidbody>()->Teleport(onDeck, b.Rotation(), true);
+  driver.Wait(0.5f);
   hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
   driver.Wait(0.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on";
   driver.Wait(0.5f);
-  // Out past the trees by the bikes onto the open lawn and slowed to a turning pace, short of the trees farther on,
-  // which a bike let run for longer reaches.
-  const Vec3 berth = b.Position();
+  // Out along the deck and slowed to a turning pace.
+  const Vec3 start = b.Position();
   driver.SetKey(Key::W, true);
-  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(b.Position(), berth) > kOutOnTheLawn; }, 8)) << "rides out";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(b.Position(), start) > kOutOnTheDeck; }, 8)) << "rides out";
   driver.SetKey(Key::W, false);
   driver.SetKey(Key::S, true);
   driver.WaitUntil([&] { return BodySpeed(*bike) < kTurningPace; }, 3);

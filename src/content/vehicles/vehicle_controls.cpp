@@ -164,8 +164,9 @@ Image& ReloadRing(SceneObject& button) {
   return ring;
 }
 
-/// The two-wheeler panels: steering, throttle and a lean lever on the arrow keys; the bicycle adds a jump.
-void BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, bool jump) {
+/// The two-wheeler panels: steering, throttle and a lean lever on the arrow keys; the bicycle adds a jump. Returns
+/// the steering lever.
+Joystick& BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, bool jump) {
   SceneObject& panel = theme::Element(name, root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   LookPad(panel);
   Joystick& steer = SteerLever(panel);
@@ -179,12 +180,15 @@ void BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType type, 
   p.controlsType = type;
   p.Joysticks = {steer, pedals, lean};
   panel.SetActive(false);
+  return steer;
 }
 
 void BuildTankPanel(SceneObject& root) {
   SceneObject& panel = theme::Element("Tank", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   LookPad(panel);
+  // The hull's turn is pushed in each physics step: its keys move the lever ahead of them, as the car's do.
   Joystick& steer = SteerLever(panel);
+  steer.KeysBeforePhysics = true;
   Joystick& pedals = Pedals(panel);
   SceneObject& fire = HoldButton(panel, "Fire", "FIRE", {-420, 200}, Key::X, Vec4(0.75f, 0.2f, 0.15f, 0.6f));
   Image& ring = ReloadRing(fire);
@@ -318,7 +322,8 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.ReachTime = kKeySteerReachTime;
   keys.LongestReachTime = kKeySteerLongestReachTime;
   Pedals(car);
-  BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
+  // The motorbike turns its front wheel in each physics step: its keys move the lever ahead of them.
+  BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false).KeysBeforePhysics = true;
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
   BuildTankPanel(root);
   BuildCopterPanel(root);

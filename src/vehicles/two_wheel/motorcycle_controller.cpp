@@ -157,13 +157,8 @@ bool MotorcycleController::ReadInput() {
     return false;
   }
   // The race hold: an uninitialised ride gives no throttle and no steering.
-  float dt = Time::Delta();
   leanInput = VirtualInput::GetAxis(kLeanAxisName);
   MotorInput = IsInitialized ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
-  float h = IsInitialized ? VirtualInput::GetAxis(kSteerAxeName) : 0;
-  float k = kLeanRate * dt * (1 - kSteerSpeedRate * std::fabs(speed) / std::max(maxSpeed, 1.0f));
-  if (h == 0) k *= 5;
-  steerInput += (h - steerInput) * Clamp01(k);
   float forward = Dot(MainRigidbody->Velocity(), GetTransform().Forward());
   reversing = MotorInput < 0 && forward < 0.1f;
   return true;
@@ -173,9 +168,6 @@ void MotorcycleController::DriveFrame() {
   for (SimpleWheelController* c : {FrontWheelController.Get(), RearWheelController.Get()})
     if (c) c->ResetWheelCollider();
   speed = CalcSpeedKmh();
-  float a = SteerAngle * steerInput * (1 - kSteerSpeedRate * std::fabs(speed) / std::max(maxSpeed, 1.0f));
-  FrontWheelCollider->steerAngle = a;
-  if (helm) helm->transform.SetLocalEulerAngles(helmStartRotation + Vec3(0, 0, a * helmAngleMultiplier));
   if (speed > maxSpeed) {
     RearWheelCollider->motorTorque = 0;
   } else if (!reversing) {
@@ -207,8 +199,25 @@ void MotorcycleController::Braking() {
   }
 }
 
+void MotorcycleController::Steer() {
+  // The race hold: an uninitialised ride gives no steering.
+  const float h = IsInitialized ? VirtualInput::GetAxis(kSteerAxeName) : 0;
+  const float lessAtSpeed = 1 - kSteerSpeedRate * std::fabs(speed) / std::max(maxSpeed, 1.0f);
+  float k = kLeanRate * Time::Delta() * lessAtSpeed;
+  if (h == 0) k *= 5;
+  steerInput += (h - steerInput) * Clamp01(k);
+  const float a = SteerAngle * steerInput * lessAtSpeed;
+  FrontWheelCollider->steerAngle = a;
+  if (helm) helm->transform.SetLocalEulerAngles(helmStartRotation + Vec3(0, 0, a * helmAngleMultiplier));
+}
+
 void MotorcycleController::OnPhysicsStep() {
   if (!FrontWheelCollider || !RearWheelCollider || !MainRigidbody) return;
+  // The front wheel takes the axis the step rides by: turned only in the frame, after the steps, a let-go key
+  // left it turned for the whole of the next frame's steps, and at a low frame rate the bike ran on round the turn.
+  // A sinking bike keeps the steer it had as it went under.
+  const bay::DrivableVehicle* vehicle = DrivableVehicle.Get();
+  if (!vehicle || !vehicle->DeepInWater) Steer();
   if (std::fabs(leanInput) <= 0.5f) return;
   float torque = leanInput * (AnyWheelGrounded() ? 2000.0f : 5000.0f);
   MainRigidbody->AddRelativeTorque(kVec3Right * torque);

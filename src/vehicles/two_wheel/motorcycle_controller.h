@@ -65,6 +65,8 @@ class MotorcycleController : public CarController {
  private:
   /// False while the bike is deep in water, which ends the frame's riding.
   bool ReadInput();
+  /// Eases the steer toward the axis, by the step's time, and turns the front wheel and the handlebar to it.
+  void Steer();
   void DriveFrame();
   void Braking();
   Routine DropRoutine();
