@@ -52,11 +52,6 @@ bool IsDrivenBy(const DrivableVehicle& vehicle, const Player& player) {
   return proxy && proxy->IsPlayer && proxy->playerScript.Get() == &player;
 }
 
-constexpr float kTargetSlowSpeed = Autopilot::MaxTargetVelocityToDrop / kKmh;  ///< 1.388889 m/s.
-constexpr float kPullUpDeceleration = 4;  ///< m/s² a chasing car plans to brake at when closing on a stopped target.
-constexpr float kPullUpGap = 7;           ///< m short of a stopped target where that braking would end.
-constexpr float kPullUpReach = 45;        ///< m within which a car closing on a stopped target starts to slow.
-constexpr float kBehindWantedShare = 0.1f;
 constexpr int kCopKillTag = 71;
 constexpr int kCrewSlotTag = 72;
 constexpr int kCrewHomeTag = 73;
@@ -378,94 +373,6 @@ void Autopilot::SetDestination(const Vec3& point, float timeOut) {
   lastTimeSetDestination = Time::Now();
 }
 
-void Autopilot::InitChase(Rigidbody& vehicleBody) {
-  Init(Tactic::Chase, vehicleBody);
-  cruiseVel = MaxSpeed();
-  vehicleBody.SetVelocity(vehicleBody.GetTransform().Forward() * (std::min(cruiseVel, SpeedLimit) / kKmh));
-}
-
-void Autopilot::ChaseStep() {
-  Rigidbody* body = rootBody.Get();
-  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  target = nullptr;
-  if (interactions && !interactions->IsDrivingAVehicle()) {
-    if (Player* player = interactions->Player.Get()) target = player->Owner().Get<Rigidbody>();
-  } else if (interactions && interactions->LastDrivableVehicle) {
-    target = interactions->LastDrivableVehicle->MainRigidbody();
-  }
-  Rigidbody* aimBody = target.Get();
-  const float dt = Time::Delta();
-  if (!aimBody) {
-    // Nobody to chase: stand.
-    float throttle = 0, steer = 0;
-    ProceedSensors(throttle, steer, 0);
-    ThrottleFixedUpdate(throttle);
-    SteeringFixedUpdate(0);
-    if (exitBlockTime > 0) exitBlockTime -= dt;
-    return;
-  }
-  Transform& t = body->GetTransform();
-  const Vec3 own = t.Position();
-  const Vec3 aim = aimBody->Position();
-  const float d = std::hypot(own.x - aim.x, own.z - aim.z);
-  float throttle = 0, steer = 0;
-  if (d < MaxDistanceToDrop && Length(aimBody->Velocity()) < kTargetSlowSpeed) {
-    steer = t.InverseTransformDirection(aimBody->GetTransform().Forward()).x;
-    const bool stacked = isStacked;
-    isStacked = false;
-    ProceedSensors(throttle, steer, 0);
-    isStacked = stacked;
-    // Pulling up beside someone: the front sensor that sees him must not soften the stop into a ram.
-    throttle = std::min(throttle, std::clamp(-speed * kKmh / SpeedAccuracy, -1.f, 0.f));
-    if (speed < 5 && exitBlockTime <= 0) {
-      exitBlockTime = ExitBlockedCheckFreq;
-      DrivableVehicle* vehicle = drivableVehicle.Get();
-      Vec3 offset{0};
-      bool blocked = vehicle->IsDoorBlockedOffset(DropPassengersBlockingLayer, t, &offset, true);
-      bool water = vehicle->DeepInWater;
-      // A short or missing path ahead is no reason to wait; only a blocked one or water ahead is.
-      if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath()) {
-        NavHit probe = agent->SamplePathPosition(kPathProbeLength);
-        if (probe.mask & waterMask) water = true;
-      }
-      if (!blocked && !water) {
-        isWorking = false;
-        DropPassangers();
-        return;
-      }
-    }
-  } else {
-    const Vec3 point = aim + aimBody->GetTransform().Forward() * TargetForwardShift;
-    Vec3 dir;
-    if (d > NavigatorToUseDistance) {
-      SetDestination(point, 1);
-      dir = NavigationAgent ? NavigationAgent->DesiredVelocity() : point - own;
-      if (Length(dir) < 0.00001f) dir = point - own;
-    } else {
-      dir = point - own;
-    }
-    const float length = Length(dir);
-    steer = length > 0.00001f ? t.InverseTransformDirection(dir).x / length : 0;
-    float wanted = cruiseVel;
-    if (Dot(t.Forward(), dir) < 0) {
-      steer = steer >= 0 ? 1.f : -1.f;
-      wanted = cruiseVel * kBehindWantedShare;
-    }
-    // On the way by the roads, slowing for each bend ahead keeps the car on the road round the corners.
-    if (NavMeshAgent* agent = NavigationAgent.Get(); agent && d > NavigatorToUseDistance && agent->HasPath())
-      wanted = std::min(wanted, BendSpeedAlong(agent->PathCorners(), own, t.Forward(), wanted));
-    if (Distance(Vec3(own.x, 0, own.z), point) < CheckChaseDistance) wanted = 0;
-    // A target that has stopped is closed on no faster than the car can stop short of him from.
-    if (Length(aimBody->Velocity()) < kTargetSlowSpeed && d < kPullUpReach)
-      wanted = std::min(wanted, std::sqrt(2 * kPullUpDeceleration * std::max(d - kPullUpGap, 0.f)) * kKmh);
-    ProceedSensors(throttle, steer, wanted);
-    ProceedStack(throttle, steer);
-  }
-  ThrottleFixedUpdate(throttle);
-  SteeringFixedUpdate(steer);
-  if (exitBlockTime > 0) exitBlockTime -= dt;
-}
-
 void Autopilot::DropPassangers() {
   isWorking = false;
   DriverExit = true;
@@ -724,6 +631,9 @@ void Autopilot::DeInit() {
   steeringWheels = nullptr;
   rootBody = nullptr;
   target = nullptr;
+  trail.clear();
+  hasRoadGoal = false;
+  lastRoadGoalTime = -1e9;
   waypoints.clear();
   instanceDriver = nullptr;
   racer = nullptr;

@@ -104,6 +104,11 @@ class Autopilot : public Component {
   static constexpr float kLookAheadMax = 20;     ///< m.
   static constexpr float kGiveWaySteer = 0.25f;  ///< Steer towards a blocked side from which a racer gives way.
   static constexpr float kGiveWayShare = 0.9f;   ///< Share of its own speed a racer drops to when it gives way.
+  static constexpr float kRoadSearch = 60;       ///< m around a chase target searched for the roads nearest him.
+  static constexpr float kRoadGoalPeriod = 1;    ///< s between searches for the roads nearest a chase target.
+  static constexpr float kRoadEndReach = 6;      ///< m from the roads' point nearest the target where they end.
+  static constexpr float kTrailSpacing = 3;      ///< m between the points of a chase car's trail off the roads.
+  static constexpr size_t kTrailLength = 64;     ///< Points kept of that trail.
 
   static const std::map<Sensor, float>& SensorsExpanders();
   static const std::map<Sensor, float>& SensorsShift();
@@ -193,11 +198,25 @@ class Autopilot : public Component {
   void InitSensors();
   void Drowning();
   void ChaseStep();
+  /// Which way a chase car far from its quarry heads: along the agent's path to the point of the roads nearest
+  /// `point`; off the roads, back along its own trail onto them first.
+  Vec3 ChaseWay(const Vec3& point, const Vec3& own);
+  /// Searches again, at most once a period, for the point of the roads nearest `point`.
+  void RefreshRoadGoal(const Vec3& point);
+  /// Keeps the way a car off the roads came, without loops, so it can find its way back.
+  void RecordTrail(const Vec3& own);
+  /// The car stands where the roads come nearest to its quarry, who is off them: no nearer by car.
+  bool AtTheRoadsEnd(const Vec3& own) const;
   void TourStep();
   void RaceStep();
   float MaxSpeed() const;
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;
+  std::vector<Vec3> trail;         ///< A chase car's way since it left the roads, oldest first.
+  Vec3 lastOnTheRoads{0};          ///< Where it last was on them.
+  bool hasRoadGoal = false;
+  Vec3 roadGoal{0};                ///< The roads' point nearest the quarry, where a chase heads when far.
+  double lastRoadGoalTime = -1e9;
 };
 
 }  // namespace bay

@@ -1,0 +1,169 @@
+// The chase tactic of the autopilot: hunting the player by the roads and by direct pursuit, and pulling up beside
+// him to let the crew out.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/time.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "vehicles/autopilot/autopilot.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+
+namespace bay {
+
+namespace {
+constexpr float kKmh = 3.6f;
+constexpr float kTargetSlowSpeed = Autopilot::MaxTargetVelocityToDrop / kKmh;  ///< 1.388889 m/s.
+constexpr float kPullUpDeceleration = 4;  ///< m/s² a chasing car plans to brake at when closing on a stopped target.
+constexpr float kPullUpGap = 7;           ///< m short of a stopped target where that braking would end.
+constexpr float kPullUpReach = 45;        ///< m within which a car closing on a stopped target starts to slow.
+constexpr float kBehindWantedShare = 0.1f;
+
+float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+}  // namespace
+
+void Autopilot::InitChase(Rigidbody& vehicleBody) {
+  Init(Tactic::Chase, vehicleBody);
+  cruiseVel = MaxSpeed();
+  vehicleBody.SetVelocity(vehicleBody.GetTransform().Forward() * (std::min(cruiseVel, SpeedLimit) / kKmh));
+  trail.clear();
+  hasRoadGoal = false;
+  lastRoadGoalTime = -1e9;
+  lastOnTheRoads = vehicleBody.Position();
+}
+
+void Autopilot::RefreshRoadGoal(const Vec3& point) {
+  if (Time::Now() - lastRoadGoalTime < kRoadGoalPeriod) return;
+  lastRoadGoalTime = Time::Now();
+  Navigation* navigation = Navigation::Current();
+  if (!navigation || !navigation->Mesh().IsBaked()) {
+    hasRoadGoal = false;
+    return;
+  }
+  const NavHit hit = navigation->Mesh().SamplePosition(point, kRoadSearch);
+  hasRoadGoal = hit.hit;
+  if (hit.hit) roadGoal = hit.position;
+}
+
+void Autopilot::RecordTrail(const Vec3& own) {
+  const NavMeshAgent* agent = NavigationAgent.Get();
+  if (!agent || agent->IsOnNavMesh()) {
+    trail.clear();
+    lastOnTheRoads = own;
+    return;
+  }
+  if (trail.empty()) trail.push_back(lastOnTheRoads);
+  // Back where it has been: the loop since then is no way out.
+  for (size_t i = 0; i + 1 < trail.size(); ++i)
+    if (Flat(trail[i], own) < kTrailSpacing) {
+      trail.resize(i + 1);
+      return;
+    }
+  if (Flat(trail.back(), own) >= kTrailSpacing && trail.size() < kTrailLength) trail.push_back(own);
+}
+
+bool Autopilot::AtTheRoadsEnd(const Vec3& own) const {
+  const NavMeshAgent* agent = NavigationAgent.Get();
+  return hasRoadGoal && agent && agent->IsOnNavMesh() && Flat(own, roadGoal) < kRoadEndReach;
+}
+
+Vec3 Autopilot::ChaseWay(const Vec3& point, const Vec3& own) {
+  NavMeshAgent* agent = NavigationAgent.Get();
+  if (!agent) return point - own;
+  if (agent->IsOnNavMesh()) {
+    // A quarry off the roads (in a yard, on a lawn) is sought where the roads come nearest to him: the agent finds
+    // no way to a point away from them, and straight at him the car runs into the buildings between.
+    SetDestination(hasRoadGoal ? roadGoal : point, 1);
+    const Vec3 dir = agent->DesiredVelocity();
+    return Length(dir) < 0.00001f ? (hasRoadGoal ? roadGoal : point) - own : dir;
+  }
+  // Off the roads the agent is lost: the car goes back the way it came, which it could drive.
+  while (trail.size() > 1 && Flat(trail.back(), own) < kTrailSpacing) trail.pop_back();
+  if (!trail.empty()) return trail.back() - own;
+  return (hasRoadGoal ? roadGoal : point) - own;
+}
+
+void Autopilot::ChaseStep() {
+  Rigidbody* body = rootBody.Get();
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  target = nullptr;
+  if (interactions && !interactions->IsDrivingAVehicle()) {
+    if (Player* player = interactions->Player.Get()) target = player->Owner().Get<Rigidbody>();
+  } else if (interactions && interactions->LastDrivableVehicle) {
+    target = interactions->LastDrivableVehicle->MainRigidbody();
+  }
+  Rigidbody* aimBody = target.Get();
+  const float dt = Time::Delta();
+  if (!aimBody) {
+    // Nobody to chase: stand.
+    float throttle = 0, steer = 0;
+    ProceedSensors(throttle, steer, 0);
+    ThrottleFixedUpdate(throttle);
+    SteeringFixedUpdate(0);
+    if (exitBlockTime > 0) exitBlockTime -= dt;
+    return;
+  }
+  Transform& t = body->GetTransform();
+  const Vec3 own = t.Position();
+  const Vec3 aim = aimBody->Position();
+  const float d = std::hypot(own.x - aim.x, own.z - aim.z);
+  const Vec3 point = aim + aimBody->GetTransform().Forward() * TargetForwardShift;
+  RecordTrail(own);
+  RefreshRoadGoal(point);
+  const bool targetSlow = Length(aimBody->Velocity()) < kTargetSlowSpeed;
+  float throttle = 0, steer = 0;
+  // Where the roads end short of a quarry who stands off them the car gets no nearer: the crew goes on on foot.
+  if ((d < MaxDistanceToDrop || AtTheRoadsEnd(own)) && targetSlow) {
+    steer = t.InverseTransformDirection(aimBody->GetTransform().Forward()).x;
+    const bool stacked = isStacked;
+    isStacked = false;
+    ProceedSensors(throttle, steer, 0);
+    isStacked = stacked;
+    // Pulling up beside someone: the front sensor that sees him must not soften the stop into a ram.
+    throttle = std::min(throttle, std::clamp(-speed * kKmh / SpeedAccuracy, -1.f, 0.f));
+    if (speed < 5 && exitBlockTime <= 0) {
+      exitBlockTime = ExitBlockedCheckFreq;
+      DrivableVehicle* vehicle = drivableVehicle.Get();
+      Vec3 offset{0};
+      bool blocked = vehicle->IsDoorBlockedOffset(DropPassengersBlockingLayer, t, &offset, true);
+      bool water = vehicle->DeepInWater;
+      // A short or missing path ahead is no reason to wait; only a blocked one or water ahead is.
+      if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath()) {
+        NavHit probe = agent->SamplePathPosition(kPathProbeLength);
+        if (probe.mask & waterMask) water = true;
+      }
+      if (!blocked && !water) {
+        isWorking = false;
+        DropPassangers();
+        return;
+      }
+    }
+  } else {
+    const Vec3 dir = d > NavigatorToUseDistance ? ChaseWay(point, own) : point - own;
+    const float length = Length(dir);
+    steer = length > 0.00001f ? t.InverseTransformDirection(dir).x / length : 0;
+    float wanted = cruiseVel;
+    if (Dot(t.Forward(), dir) < 0) {
+      steer = steer >= 0 ? 1.f : -1.f;
+      wanted = cruiseVel * kBehindWantedShare;
+    }
+    // On the way by the roads, slowing for each bend ahead keeps the car on the road round the corners.
+    if (NavMeshAgent* agent = NavigationAgent.Get();
+        agent && d > NavigatorToUseDistance && agent->IsOnNavMesh() && agent->HasPath())
+      wanted = std::min(wanted, BendSpeedAlong(agent->PathCorners(), own, t.Forward(), wanted));
+    if (Distance(Vec3(own.x, 0, own.z), point) < CheckChaseDistance) wanted = 0;
+    // A target that has stopped is closed on no faster than the car can stop short of him from.
+    if (targetSlow && d < kPullUpReach)
+      wanted = std::min(wanted, std::sqrt(2 * kPullUpDeceleration * std::max(d - kPullUpGap, 0.f)) * kKmh);
+    ProceedSensors(throttle, steer, wanted);
+    ProceedStack(throttle, steer);
+  }
+  ThrottleFixedUpdate(throttle);
+  SteeringFixedUpdate(steer);
+  if (exitBlockTime > 0) exitBlockTime -= dt;
+}
+
+}  // namespace bay

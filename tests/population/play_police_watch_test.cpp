@@ -1,0 +1,71 @@
+// The police as a player judges them around a wanted hero: they come, get out and never stand about stalled.
+
+#include <gtest/gtest.h>
+
+#include "content/layers.h"
+#include "play/city_spots.h"
+#include "play/combat_fixture.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
+#include "population/police_watch.h"
+#include "population/traffic_probe.h"
+
+namespace bay {
+namespace {
+
+using namespace play;
+
+/// Open lawn in the middle of the block nearest `from`, at least `offTheRoads` metres beyond the nearest road's
+/// edge: no car gets there by the roads. False when the city has none.
+bool AYardOffTheRoads(const Vec3& from, float offTheRoads, Vec3* spot) {
+  float best = 1e30f;
+  for (const GroundRect& block : SharedCityPlan().blocks) {
+    const Vec2 c = block.Center();
+    const Vec3 at(c.x, CityPlan::kGroundHeight, c.y);
+    const float d = Distance(at, Vec3(from.x, CityPlan::kGroundHeight, from.z));
+    if (d >= best || BeyondTheRoad(at) < offTheRoads) continue;
+    if (Physics::CheckSphere(at + Vec3(0, 1.5f, 0), 1.2f, static_cast<int32_t>(layers::kObstacleMask))) continue;
+    RaycastHit ground;
+    if (!Physics::Raycast(at + Vec3(0, 3, 0), kVec3Down, &ground, 5, static_cast<int32_t>(layers::kObstacleMask)))
+      continue;
+    best = d;
+    *spot = ground.point;
+  }
+  return best < 1e30f;
+}
+
+// A hero wanted at three stars who hides on the lawn inside a block, well away from the roads: the police drive to
+// where the roads come nearest and their officers go on on foot. None of their cars stands stalled away from him
+// with the crew inside, as one did running straight at him into the buildings, or lost off the roads.
+TEST_F(PlayCombat, PoliceCarsComeForAHeroOffTheRoadsWithoutStalling) {
+  Boot();
+  HumanoidStatusNPC* found = StandBehindAPasserBy(0.8f);
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(StrikeDown(found, 15)) << "never put him down";
+  ASSERT_GE(FactionsManager::WantedStars(PoliceValue()), 1);
+  Vec3 yard;
+  ASSERT_TRUE(AYardOffTheRoads(Hero()->transform.Position(), 25, &yard));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(yard, Hero()->transform.Rotation());
+  HitEntity* hero = Hero()->Get<HitEntity>();
+  hero->Immortal = true;  // the watch is over the police, not over how long he lasts
+  FactionsManager& factions = FactionsManager::Instance();
+  PoliceWatch watch;
+  int mostOnFoot = 0;
+  for (double until = Time::Now() + 60; Time::Now() < until;) {
+    // He keeps at his crimes: three stars all along.
+    factions.ChangePlayerRelations(Faction::Police, -6.5f - factions.GetPlayerRelationsValue(Faction::Police));
+    TapAwayWhatHoldsTheGame(*driver);
+    driver->Step();
+    watch.Look();
+    mostOnFoot = std::max(mostOnFoot, PoliceOnFoot());
+  }
+  const PoliceWatch::Counts& seen = watch.Seen();
+  EXPECT_GE(seen.cars, 2) << "the police come in several cars";
+  EXPECT_EQ(seen.stalls, 0) << watch.Story();
+  EXPECT_EQ(seen.inViewDespawns, 0) << watch.Story();
+  EXPECT_GE(mostOnFoot, 2) << "their officers come on on foot";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+}  // namespace
+}  // namespace bay
