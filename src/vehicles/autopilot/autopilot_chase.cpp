@@ -80,9 +80,12 @@ Vec3 Autopilot::ChaseWay(const Vec3& point, const Vec3& own) {
     const Vec3 dir = agent->DesiredVelocity();
     return Length(dir) < 0.00001f ? (hasRoadGoal ? roadGoal : point) - own : dir;
   }
-  // Off the roads the agent is lost: the car goes back the way it came, which it could drive.
+  // Just off the roads (thrown wide round a corner) the agent still steers along the way it planned.
+  const Vec3 planned = agent->DesiredVelocity();
+  if (Length(planned) > 0.00001f) return planned;
+  // With no way left, the car goes back the way it came, which it could drive.
   while (trail.size() > 1 && Flat(trail.back(), own) < kTrailSpacing) trail.pop_back();
-  if (!trail.empty()) return trail.back() - own;
+  if (!trail.empty() && Flat(trail.back(), own) >= kTrailSpacing) return trail.back() - own;
   return (hasRoadGoal ? roadGoal : point) - own;
 }
 
