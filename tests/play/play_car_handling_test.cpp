@@ -19,6 +19,7 @@
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "content/missions/island_missions.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -876,6 +877,58 @@ TEST_F(PlayCarHandling, EachVehiclePullsAwayTopsOutBacksUpStopsAndTurnsAsAPlayer
     }
     frameLength = 1.0f / 60;
     LeaveIt();
+  }
+}
+
+// A tap of a steering key nudges the car as far at a low frame rate, and through a stall of the game that the key
+// came down in, as the same time on the key does at 60 frames a second: the lever ramps over the physics steps of
+// a long frame as over short ones, rather than by the whole frame at once.
+TEST_F(PlayCarHandling, ATapAtTownSpeedNudgesThePickupAsFarAtAnyFrameRateAndThroughAStall) {
+  constexpr float kKmh = 40, kAfter = 2;  // km/h, s straight on after the tap
+  // Against what 60 frames a second gives: a share further, and a little for the rounding of the keys to frames.
+  constexpr float kFurther = 1.3f, kSlackAcross = 0.2f, kSlackTurn = 0.5f;  // m, deg
+  struct Row {
+    const char* name;
+    float rate;   ///< Frames a second.
+    float stall;  ///< s the frame the key comes down in lasts (0: an ordinary one).
+    float press;  ///< s the key stays down after that frame.
+  };
+  const Row rows[] = {{"5 frames a second", 5, 0, 0.2f}, {"a stall at 20 frames a second", 20, 1.0f / 3, 0.05f}};
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  auto tap = [&](float stall, float press) {
+    return Measured(0, [&] {
+      Nudge r;
+      if (!UpTo(kKmh, 1)) return r;
+      const float start = Heading(), z = car->transform.Position().z;
+      auto pace = [&] { driver.SetKey(Key::W, Kmh() < kKmh); };
+      driver.SetKey(Key::D, true);
+      if (stall > 0) {
+        // The game stood a few seconds; its clock takes only its longest frame of them.
+        WallClock::Advance(3000);
+        driver.App().Frame(3);
+      }
+      For(press, pace);
+      driver.SetKey(Key::D, false);
+      For(kAfter, pace);
+      driver.SetKey(Key::W, false);
+      r.across = z - car->transform.Position().z;  // right of east is south
+      r.heading = std::fabs(Turn(start, Heading()));
+      return r;
+    });
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    frameLength = 1 / row.rate;
+    const float held = (row.stall > 0 ? Time::FixedDelta() * std::floor(row.stall / Time::FixedDelta()) : 0) + row.press;
+    const Nudge slow = tap(row.stall, row.press);
+    frameLength = 1.0f / 60;
+    const Nudge fast = tap(0, held);
+    std::printf("pickup at %.0f km/h, D seen %.2f s: %.1f m across and %.1f deg at %s, %.1f m and %.1f deg at 60 "
+                "frames a second\n", kKmh, held, slow.across, slow.heading, row.name, fast.across, fast.heading);
+    EXPECT_GT(slow.across, 0) << "the tap steers";
+    EXPECT_LT(slow.across, fast.across * kFurther + kSlackAcross) << "about as far as at 60 frames a second";
+    EXPECT_LT(slow.heading, fast.heading * kFurther + kSlackTurn);
   }
 }
 

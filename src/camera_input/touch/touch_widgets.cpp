@@ -342,14 +342,33 @@ void Joystick::Release() {
 }
 
 void Joystick::OnPhysicsStep() {
-  if (KeysBeforePhysics) StepKeys();
+  if (!KeysBeforePhysics) return;
+  StartKeysFrame();
+  // A frame of several steps moves the stick a step's time in each, as short frames do, never all of it at once.
+  const float dt = std::min(keysTimeLeft, Time::FixedDelta());
+  keysTimeLeft -= dt;
+  StepKeys(dt);
 }
 
-void Joystick::OnFrame() { StepKeys(); }
+void Joystick::OnFrame() {
+  if (!KeysBeforePhysics) {
+    StepKeys(Time::UnscaledDelta());
+    return;
+  }
+  // What the frame's steps left of its time; all of it in a frame that ran none.
+  StartKeysFrame();
+  StepKeys(keysTimeLeft);
+  keysTimeLeft = 0;
+}
 
-void Joystick::StepKeys() {
-  if (keysSteppedFrame == Time::FrameCount()) return;
-  keysSteppedFrame = Time::FrameCount();
+void Joystick::StartKeysFrame() {
+  if (keysFrame == Time::FrameCount()) return;
+  keysFrame = Time::FrameCount();
+  // The game's time, which a stall is cut to; with its clock stood still, the real time.
+  keysTimeLeft = Time::Scale() > 0 ? Time::FrameDelta() : Time::UnscaledDelta();
+}
+
+void Joystick::StepKeys(float dt) {
   Input* in = Input::Current();
   if (!in || pointerHeld || !ShowsOnScreen(*this)) return;
   const bool down = in->GetKey(keyDown), up = in->GetKey(keyUp) && !(DownKeyWins && down);
@@ -358,7 +377,6 @@ void Joystick::StepKeys() {
   if (k == Vec2(0) && !keysHeld) return;
   const float range = static_cast<float>(MovementRange);
   const Vec2 target = k != Vec2(0) ? Normalize(k) * range * Clamp01(KeyReach) : Vec2(0);
-  const float dt = Time::UnscaledDelta();
   auto rate = [&](float seconds) { return seconds > 0 ? range / seconds : 0.0f; };
   keyed = {KeyStickStep(keyed.x, target.x, rate(KeyRampTime), rate(KeyReturnTime), dt),
            KeyStickStep(keyed.y, target.y, rate(KeyRampTime), rate(KeyReturnTime), dt)};

@@ -155,9 +155,11 @@ class Joystick : public Component, public PointerHandler {
   /// With both keys of an axis held, the down key's way counts: the brake over the throttle, as a driver who
   /// stamps on the brake with his foot still on the gas expects. Off, the two cancel out.
   bool DownKeyWins = false;
-  /// The keys move the stick in the frame's first physics step (or its frame step when no physics step runs), so
-  /// what the physics steps drive by answers a key in the same frame. A car's steering needs it: a frame late, a
-  /// let-go key left the car turning for a whole frame, a long way at a low frame rate.
+  /// The keys move the stick in the frame's physics steps, by at most a step's time in each (what is left of the
+  /// frame's time, and all of it in a frame without a step, in its frame step), so what the steps drive by answers a
+  /// key in the same frame and the stick ramps over a long frame as over short ones. A car's steering needs it: a
+  /// frame late, a let-go key left the car turning for a whole frame, and moved by a whole long frame's time in its
+  /// first step, a tap in a slow frame or a stall turned the wheel as far as a held key, and the car off the road.
   bool KeysBeforePhysics = false;
 
   void OnCreate();
@@ -172,9 +174,12 @@ class Joystick : public Component, public PointerHandler {
   void OnEndDrag(PointerEvent& e) override;
 
  private:
-  /// Moves the stick by the keys held, by this frame's time; once a frame.
-  void StepKeys();
-  int64_t keysSteppedFrame = -1;  ///< The frame the keys last moved the stick in.
+  /// Moves the stick by the keys held, over `seconds`.
+  void StepKeys(float seconds);
+  /// Once a frame, before the keys first move the stick in it: the time they may move it by in this frame.
+  void StartKeysFrame();
+  int64_t keysFrame = -1;  ///< The frame `keysTimeLeft` was set for.
+  float keysTimeLeft = 0;  ///< s of this frame the keys have still to move the stick by.
   void Drag(Vec2 p);
   void Release();
   void Write(Vec2 raw);

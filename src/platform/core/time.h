@@ -9,6 +9,7 @@ class Time {
  public:
   static float Delta() { return inFixedStep ? fixedDelta : delta; }
   static float UnscaledDelta() { return unscaledDelta; }
+  static float FrameDelta() { return delta; }  ///< The frame's game time (s), also inside a physics step.
   static float FixedDelta() { return fixedDelta; }              ///< Physics step (s), default 0.02.
   static void SetFixedDelta(float seconds);
   static float Scale() { return scale; }
