@@ -17,6 +17,7 @@
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
+#include "content/sound/sound_library.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "platform/animation/animation.h"
@@ -186,6 +187,30 @@ TEST_F(PlayRuntime, TheSoundVolumeReachesEnginesAndVoicesAndTheyFallSilentWhileT
         EXPECT_NEAR(s->volume, step.heard, 1e-4f) << k.what << " at sound volume " << step.volume
                                                    << (step.heroDead ? " with the hero dead" : "");
   }
+}
+
+// Under a screen that stops the game (the revive offer, the pause, the shop) the streets fall back, easing down
+// rather than cutting, and come back when it runs again.
+TEST_F(PlayRuntime, TheStreetsFallBackUnderAScreenThatStopsTheGameAndReturnAfter) {
+  LoadStreets();
+  Run(6);
+  const float playing = Run(2);
+  ASSERT_GT(playing, 0.005f) << "the streets are heard";
+  Time::SetScale(0);
+  Run(0.1f);
+  const float easing = AudioMixer::Main().DuckDb(kWorldSoundGroup);
+  EXPECT_LT(easing, -1.0f);
+  EXPECT_GT(easing, -15.0f) << "eased, not cut";
+  Run(0.5f);
+  const float standing = Run(2);
+  EXPECT_LT(standing, playing * 0.2f) << "about 20 dB down";
+  EXPECT_GT(standing, 0.0f) << "lowered, not gone";
+  EXPECT_EQ(AudioMixer::Main().GroupGain(kScreenSoundGroup), 1.0f) << "a screen's own sounds are not lowered";
+  Time::SetScale(1);
+  Run(0.5f);
+  const float again = Run(2);
+  EXPECT_GT(again, playing * 0.6f);
+  EXPECT_LT(again, playing * 1.6f);
 }
 
 TEST_F(PlayRuntime, DowntownIsHeardFromTheSpawnInItsBoxAndTheSeaAndParkFromWhereTheyPlay) {

@@ -118,7 +118,7 @@ SceneObject& TrafficDriverTemplate() {
   engine.spatialBlend = 1;
   engine.loop = true;
   engine.maxDistance = 60;
-  engine.mixerGroup = kGameSoundGroup;
+  engine.mixerGroup = kWorldSoundGroup;
   FollowGameSounds(engine);
   driver.EngineAudioSource = &engine;
   return o;
@@ -132,7 +132,7 @@ SceneObject& AutopilotTemplate(const char* name = "PoliceAutopilot") {
   engine.spatialBlend = 1;
   engine.loop = true;
   engine.maxDistance = 80;
-  engine.mixerGroup = kGameSoundGroup;
+  engine.mixerGroup = kWorldSoundGroup;
   FollowGameSounds(engine);
   SceneObject& triggers = SceneObject::CreateTemplate("Triggers", &o);
   autopilot.Triggers = &triggers;

@@ -101,7 +101,7 @@ std::shared_ptr<Material> LightMaterial() {
 AudioSource& Source(SceneObject& o, float spatial) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
-  source.mixerGroup = kGameSoundGroup;
+  source.mixerGroup = kWorldSoundGroup;
   source.minDistance = 4;
   source.maxDistance = 120;
   FollowGameSounds(source);

@@ -273,6 +273,28 @@ TEST_F(AudioLoopback, CopiesOfOneSoundBeyondItsLimitPlaySilently) {
   EXPECT_TRUE(a.IsPlaying() && b.IsPlaying()) << "the silenced copy still plays, and keeps its place in the clip";
 }
 
+// A duck lowers a group and its children for a while, easing on the real clock, and leaves the group's volume (the
+// player's setting) alone.
+TEST_F(AudioLoopback, ADuckEasesAGroupDownAndUpOnTheRealClockAndLeavesItsVolume) {
+  AudioMixer& mixer = AudioMixer::Main();
+  ASSERT_TRUE(mixer.SetFloat("Sound", -6));
+  const float sound = mixer.GroupGain("Sound");
+  EXPECT_FLOAT_EQ(mixer.GroupGain("World"), sound) << "World lies under Sound";
+  ASSERT_TRUE(mixer.Duck("World", -20, 0.4f));
+  Run(0.2f);
+  EXPECT_NEAR(mixer.DuckDb("World"), -10, 0.5f) << "half-way after half the fade";
+  Run(0.3f);
+  EXPECT_NEAR(mixer.GroupGain("World"), sound * 0.1f, 1e-3f);
+  EXPECT_FLOAT_EQ(mixer.GroupGain("Sound"), sound) << "the parent is not ducked";
+  float db = 0;
+  ASSERT_TRUE(mixer.GetFloat("World", db));
+  EXPECT_EQ(db, 0) << "the volume is untouched";
+  mixer.Duck("World", 0, 0.4f);
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(mixer.GroupGain("World"), sound) << "lifted again";
+  EXPECT_FALSE(mixer.Duck("Nowhere", -20, 0.4f));
+}
+
 TEST_F(AudioLoopback, PlayPositionReadsAndSetsAndRunsOnAtTimeScaleZero) {
   Time::SetScale(0);
   auto& s = Source({0, 0, 0}, 0, Sine(440, 1));

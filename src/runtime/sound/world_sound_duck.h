@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace bay {
+
+/// Lowers the world's sounds while the game stands still (the pause card, the shop, the revive offer, a dialog) and
+/// lifts them again when it runs: sources play on real time, so without it the streets would roar on under a
+/// screen. The screens' own sounds go through a group outside the ducked one.
+class WorldSoundDuck : public Component {
+ public:
+  std::string Group = "World";  ///< Mixer group lowered.
+  float DuckDb = -20;           ///< Level under a standing game (dB).
+  float FadeSeconds = 0.4f;     ///< Real seconds to ease down or up.
+
+  void OnFrame();
+  void OnDisable();
+
+ private:
+  bool ducked = false;
+};
+
+}  // namespace bay
