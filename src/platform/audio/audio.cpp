@@ -263,7 +263,14 @@ void Audio::Place(unsigned voice, const AudioSource& source, const AudioClip& cl
   s.gain = gain;
   // A copy that starts under enough louder ones is silent from its first sample; the ranking at the end of the
   // frame sorts out the rest.
-  if (fresh) s.silenced = OutVoiced(voice);
+  if (fresh) {
+    ALint looping = AL_FALSE;
+    alGetSourcei(voice, AL_LOOPING, &looping);
+    s.once = looping == AL_FALSE;
+    s.started = Time::RealNow();
+    s.doubled = s.once && Doubles(voice);
+    s.silenced = s.doubled || OutVoiced(voice);
+  }
   float p[3];
   ToDevice(direction, p);
   alSourcefv(voice, AL_POSITION, p);
@@ -278,6 +285,15 @@ bool Audio::OutVoiced(unsigned voice) const {
   return louder >= v.limit;
 }
 
+bool Audio::Doubles(unsigned voice) const {
+  const Sounding& v = sounding.at(voice);
+  for (const auto& [id, s] : sounding)
+    if (id != voice && s.once && !s.silenced && s.name == v.name && s.gain >= v.gain &&
+        v.started - s.started < kDoubleStart && VoiceSounds(id))
+      return true;
+  return false;
+}
+
 void Audio::LimitVoices() {
   struct Rank {
     const std::string* name;
@@ -288,7 +304,7 @@ void Audio::LimitVoices() {
   ranks.reserve(sounding.size());
   // A paused or finished voice holds no place.
   for (const auto& [id, s] : sounding)
-    if (VoiceSounds(id)) ranks.push_back({&s.name, s.gain, id});
+    if (VoiceSounds(id) && !s.doubled) ranks.push_back({&s.name, s.gain, id});
   std::sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
     if (*a.name != *b.name) return *a.name < *b.name;
     if (a.gain != b.gain) return a.gain > b.gain;

@@ -36,6 +36,9 @@ class Audio : public EngineModule {
   /// engine, shot or hit only gets louder and phasey, so beyond the limit the quietest copies play on silently, and
   /// are heard again once they are among the loudest.
   static constexpr int kVoicesPerSound = 3;
+  /// A second copy of a one-shot that starts this soon after another (real s), and no louder, is not heard: on top
+  /// of the first it only doubles the level or combs it into a phasey smear.
+  static constexpr double kDoubleStart = 0.03;
 
   explicit Audio(AudioOutput output = AudioOutput::Device, int loopbackRate = kLoopbackRate);
   ~Audio() override;
@@ -87,6 +90,7 @@ class Audio : public EngineModule {
   /// Ranks each sound's voices by the gain their sources ask for and silences those beyond its limit.
   void LimitVoices();
   bool OutVoiced(unsigned voice) const;
+  bool Doubles(unsigned voice) const;
 
   /// A sounding voice's sound and the gain its source asks for; `silenced` once the limit left it out.
   struct Sounding {
@@ -94,6 +98,9 @@ class Audio : public EngineModule {
     int limit = kVoicesPerSound;
     float gain = 0;
     bool silenced = false;
+    bool once = false;     ///< Plays through once, not looping.
+    bool doubled = false;  ///< Started on top of a copy: silent until it ends.
+    double started = 0;    ///< Real time.
   };
   std::map<unsigned, Sounding> sounding;  ///< By device voice, so the ranking's ties fall the same way every run.
 

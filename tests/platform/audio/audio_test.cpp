@@ -262,6 +262,29 @@ TEST_F(AudioLoopback, CopiesOfOneSoundBeyondItsLimitPlaySilently) {
   SceneObject::DestroyImmediate(one.front()->Owner());
   SceneObject::DestroyImmediate(nearer.Owner());
 
+  // A one-shot started on top of a copy of itself is not heard; one started a moment later is.
+  auto hit = named("hit", 0);
+  AudioSource& first = Source({-3, 0, 0}, 1, hit);
+  AudioSource& second = Source({-3, 0, 0}, 1, hit);
+  first.Play();
+  const float alone = leftRms();
+  first.Stop();
+  Run(0.1f);
+  first.Play();
+  second.Play();
+  EXPECT_NEAR(leftRms() / alone, 1, 0.05f) << "started together, two hits sound as one";
+  EXPECT_EQ(audio.HeardVoices("hit"), 1);
+  first.Stop();
+  second.Stop();
+  Run(0.1f);
+  first.Play();
+  Run(0.1f);
+  second.Play();
+  Run(kFrame);
+  EXPECT_EQ(audio.HeardVoices("hit"), 2) << "a tenth of a second apart they are two";
+  SceneObject::DestroyImmediate(first.Owner());
+  SceneObject::DestroyImmediate(second.Owner());
+
   // A clip may set a limit of its own: here a single voice.
   AudioSource& a = Source({0, 0, 2}, 1, named("siren", 1));
   AudioSource& b = Source({0, 0, 3}, 1, a.clip);
