@@ -383,6 +383,12 @@ std::vector<Entry> Build() {
   jobs.Add("UiDenied", Category::Interface, [] { return Blip(300, 240, 0.15f, Wave::Square); });
   jobs.Add("PhoneWake", Category::Interface, [] { return Jingle({88, 93}, 0.05f); });
   jobs.Add("Countdown", Category::Interface, [] { return Blip(880, 880, 0.18f, Wave::Triangle); });
+  // The till: the drawer's thump under two coins.
+  jobs.Add("Purchase", Category::Interface, [] {
+    Buffer b = Jingle({88, 95}, 0.07f, Wave::Sine);
+    MixInto(b, Hit(236, 180, 0.4f), 0.6f);
+    return b;
+  });
   jobs.Add("PickUpMoney", Category::Interface, [] { return Jingle({84, 88}, 0.07f); });
   jobs.Add("PickUpItem", Category::Interface, [] { return Jingle({76, 81}, 0.08f); });
   jobs.Add("LevelUp", Category::Interface, [] { return Jingle({72, 76, 79, 84}, 0.1f); });
