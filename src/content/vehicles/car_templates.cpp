@@ -66,6 +66,9 @@ ShapeSize SizeOf(BodyShape shape) {
   return {};
 }
 
+/// A siren is made to carry: full within a block and heard some streets away, where an engine has long faded.
+constexpr float kSirenFullWithin = 20;   ///< m.
+constexpr float kSirenHeardWithin = 300;  ///< m.
 constexpr float kWheelRadius = 0.36f;         ///< m.
 constexpr float kWheelWidth = 0.24f;          ///< m.
 constexpr float kBodyBottom = -0.12f;         ///< Underside above the hub line (m).
@@ -135,6 +138,8 @@ void AddSiren(SceneObject& root, const ShapeSize& s) {
   siren.BlueLight = lamp("BlueLight", 1, palette::kSirenBlue);
   SceneObject& speaker = SceneObject::CreateTemplate("Siren", &root);
   siren.SirenAudioSource = Source(speaker, 1);
+  siren.SirenAudioSource->minDistance = kSirenFullWithin;
+  siren.SirenAudioSource->maxDistance = kSirenHeardWithin;
   siren.SirenSound = sounds::Clip("Siren");
   // On the minimap a chasing police car blinks red and blue; it has no arrow at the map's edge.
   auto mark = [&](const char* name, palette::Srgb colour) -> SceneObject& {
