@@ -66,6 +66,8 @@ ShapeSize SizeOf(BodyShape shape) {
   return {};
 }
 
+/// The engine of the car he drives, heard from the seat: under the radio, a crash and the street's sirens.
+constexpr float kOwnEngineVolume = 0.5f;
 /// A siren is made to carry: full within a block and heard some streets away, where an engine has long faded.
 constexpr float kSirenFullWithin = 20;   ///< m.
 constexpr float kSirenHeardWithin = 300;  ///< m.
@@ -101,9 +103,10 @@ std::shared_ptr<Material> LightMaterial() {
   }();
   return m;
 }
-AudioSource& Source(SceneObject& o, float spatial) {
+AudioSource& Source(SceneObject& o, float spatial, float volume = 1) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
+  source.volume = volume;
   source.mixerGroup = kWorldSoundGroup;
   source.minDistance = 4;
   source.maxDistance = 120;
@@ -661,7 +664,7 @@ CarKit BuildCarKit() {
   CarKit kit = BuildDamageKit();
   kit.controller = &SceneObject::CreateTemplate("CarController");
   auto& controller = kit.controller->Add<CarController>();
-  controller.EngineAudioSource = Source(*kit.controller, 0);
+  controller.EngineAudioSource = Source(*kit.controller, 0, kOwnEngineVolume);
   controller.EngineAudioSource->loop = true;
   SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
   controller.BrakeAudioSource = Source(brakes, 0);
