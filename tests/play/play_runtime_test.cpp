@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -67,6 +68,7 @@
 #include "runtime/sectors/stash_manager.h"
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/background_music.h"
+#include "runtime/sound/base_sound_controller.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "runtime/sound/radio_manager.h"
 #include "runtime/sound/sound_manager.h"
@@ -182,10 +184,36 @@ TEST_F(PlayRuntime, TheSoundVolumeReachesEnginesAndVoicesAndTheyFallSilentWhileT
   for (const auto& step : steps) {
     sound.SetSoundValue(step.volume);
     sound.SetGameSoundMute(step.heroDead);
+    // Each source at its own level (a traffic engine sits under the street) times the channel's.
     for (const Kind& k : kinds)
-      for (AudioSource* s : k.sources)
-        EXPECT_NEAR(s->volume, step.heard, 1e-4f) << k.what << " at sound volume " << step.volume
-                                                   << (step.heroDead ? " with the hero dead" : "");
+      for (AudioSource* s : k.sources) {
+        const BaseSoundController* own = s->Owner().Get<BaseSoundController>();
+        ASSERT_NE(own, nullptr) << k.what;
+        EXPECT_NEAR(s->volume, step.heard * own->VolumeEffect, 1e-4f)
+            << k.what << " at sound volume " << step.volume << (step.heroDead ? " with the hero dead" : "");
+      }
+  }
+}
+
+// The cars of the traffic sound their engines, the pitch following the throttle; a street full of them is heard
+// as its few nearest, not as a swelling drone of one clip.
+TEST_F(PlayRuntime, TrafficCarsSoundTheirEnginesAndAStreetOfThemIsHeardAsItsNearest) {
+  LoadStreets();
+  Run(4);
+  std::map<std::string, int> playing;
+  int pitched = 0;
+  for (TrafficDriver* d : SceneObject::FindAllOfType<TrafficDriver>()) {
+    AudioSource* s = d->EngineAudioSource.Get();
+    if (!d->IsControlled || !s) continue;
+    EXPECT_TRUE(s->IsPlaying() && s->clip && s->loop) << d->Owner().Name() << " drives in silence";
+    if (s->clip) ++playing[s->clip->Name()];
+    if (s->pitch > TrafficDriver::MinPitch + 0.05f) ++pitched;
+  }
+  ASSERT_FALSE(playing.empty()) << "cars drive in the streets";
+  EXPECT_GT(pitched, 0) << "the throttle raises the pitch";
+  for (const auto& [clip, count] : playing) {
+    SCOPED_TRACE(clip);
+    EXPECT_LE(streets->audio.HeardVoices(clip), std::min(count, Audio::kVoicesPerSound));
   }
 }
 
