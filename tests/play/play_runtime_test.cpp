@@ -218,7 +218,7 @@ TEST_F(PlayRuntime, TrafficCarsSoundTheirEnginesAndAStreetOfThemIsHeardAsItsNear
 }
 
 // Under a screen that stops the game (the revive offer, the pause, the shop) the streets fall back, easing down
-// rather than cutting, and come back when it runs again.
+// rather than cutting, and come back when it runs again; after the hero lay dead they rise again gently.
 TEST_F(PlayRuntime, TheStreetsFallBackUnderAScreenThatStopsTheGameAndReturnAfter) {
   LoadStreets();
   Run(6);
@@ -239,6 +239,16 @@ TEST_F(PlayRuntime, TheStreetsFallBackUnderAScreenThatStopsTheGameAndReturnAfter
   const float again = Run(2);
   EXPECT_GT(again, playing * 0.6f);
   EXPECT_LT(again, playing * 1.6f);
+
+  // While the hero lies dead the world is silent; on his return it rises again rather than cutting in.
+  SoundManager::Instance().SetGameSoundMute(true);
+  Run(1);
+  EXPECT_LT(Run(1), playing * 0.01f);
+  SoundManager::Instance().SetGameSoundMute(false);
+  const float rising = Run(0.3f);
+  EXPECT_LT(rising, playing * 0.3f) << "not straight back at full";
+  Run(1.5f);
+  EXPECT_GT(Run(2), playing * 0.6f) << "back after a moment";
 }
 
 TEST_F(PlayRuntime, DowntownIsHeardFromTheSpawnInItsBoxAndTheSeaAndParkFromWhereTheyPlay) {
