@@ -122,6 +122,21 @@ TEST(SoundLibrary, StepsAreQuietAndPacedLikeFeet) {
   EXPECT_GT(ClipRms("MechStomp1"), ClipRms("FootstepMetal1") * 2) << "a walking machine stomps";
 }
 
+// An engine is heard on a phone's speaker too: most of its loudness lies above the sub-bass, where a speaker plays,
+// rather than in a rumble that only uses up the level the clip is made to.
+TEST(SoundLibrary, EnginesSoundAboveTheRumble) {
+  int engines = 0;
+  for (const sounds::Entry& e : sounds::All()) {
+    if (!e.clip.name.starts_with("Engine")) continue;
+    ++engines;
+    OnePole floor(150);
+    std::vector<float> heard;
+    for (float v : e.clip.samples) heard.push_back(floor.HighPass(v));
+    EXPECT_GT(Rms(heard), 0.6f * Rms(e.clip.samples)) << e.clip.name;
+  }
+  EXPECT_GE(engines, 7);
+}
+
 TEST(SoundLibrary, RadioStationsHoldThreeTunesOfTenToTwentySeconds) {
   for (const char* station : {"BayFM_", "HarbourGroove_"}) {
     int tunes = 0;

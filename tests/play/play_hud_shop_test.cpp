@@ -20,6 +20,10 @@
 #include "missions/levels/level_select.h"
 #include "platform/core/time.h"
 #include "economy/shop/shop_manager.h"
+#include "economy/shop/shop_sounds.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "hud/highlights/ui_highlights_manager.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
@@ -57,6 +61,41 @@ TEST(PlayHudShop, TheCityHasOneShopTheScreens) {
   ASSERT_EQ(shops.size(), 1u);
   EXPECT_EQ(ShopManager::Instance(), shops.front());
   EXPECT_TRUE(shops.front()->Links.Categories) << "the one with the screen";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Every button of the shop clicks, the close button too as the screen goes; a purchase rings the till instead.
+TEST(PlayHudShop, TheShopsButtonsClickAndAPurchaseRingsTheTill) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerInfoManager::SetMoney(5000);
+  auto* sounds = SceneObject::FindOfType<ShopSounds>();
+  ASSERT_NE(sounds, nullptr);
+  AudioSource* click = sounds->ClickSource.Get();
+  AudioSource* till = sounds->PurchaseSource.Get();
+  ASSERT_TRUE(click && till);
+  auto playing = [](AudioSource* s, const char* clip) { return s->IsPlaying() && s->clip && s->clip->Name() == clip; };
+  std::string why;
+  ASSERT_TRUE(driver.Tap("ShopButton", &why)) << why;
+  driver.Wait(1);
+  ASSERT_TRUE(driver.Tap("Weapons", &why)) << why;
+  EXPECT_TRUE(playing(click, "UiClick")) << "a tab clicks";
+  driver.Wait(0.3f);
+  ASSERT_TRUE(driver.Tap("Pistol", &why)) << why;
+  EXPECT_TRUE(playing(click, "UiClick")) << "an entry clicks";
+  driver.Wait(0.3f);
+  ASSERT_TRUE(driver.Tap("BuyButton", &why)) << why;
+  EXPECT_TRUE(playing(till, "Purchase")) << "the purchase rings the till";
+  EXPECT_FALSE(click->IsPlaying()) << "with no click over it";
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("CloseDialog"); }, 2));
+  driver.Wait(0.3f);
+  ASSERT_TRUE(driver.Tap("CloseDialog", &why)) << why;
+  EXPECT_TRUE(playing(click, "UiClick")) << "a dialog's button clicks";
+  driver.Wait(0.3f);
+  ASSERT_TRUE(driver.Tap("CloseShopButton", &why)) << why;
+  EXPECT_FALSE(ShopManager::IsOpen());
+  EXPECT_TRUE(playing(click, "UiClick")) << "the way out clicks, heard after the screen has gone";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
+#include "content/sound/sound_library.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "platform/animation/animation.h"
@@ -66,6 +68,7 @@
 #include "runtime/sectors/stash_manager.h"
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/background_music.h"
+#include "runtime/sound/base_sound_controller.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "runtime/sound/radio_manager.h"
 #include "runtime/sound/sound_manager.h"
@@ -181,11 +184,71 @@ TEST_F(PlayRuntime, TheSoundVolumeReachesEnginesAndVoicesAndTheyFallSilentWhileT
   for (const auto& step : steps) {
     sound.SetSoundValue(step.volume);
     sound.SetGameSoundMute(step.heroDead);
+    // Each source at its own level (a traffic engine sits under the street) times the channel's.
     for (const Kind& k : kinds)
-      for (AudioSource* s : k.sources)
-        EXPECT_NEAR(s->volume, step.heard, 1e-4f) << k.what << " at sound volume " << step.volume
-                                                   << (step.heroDead ? " with the hero dead" : "");
+      for (AudioSource* s : k.sources) {
+        const BaseSoundController* own = s->Owner().Get<BaseSoundController>();
+        ASSERT_NE(own, nullptr) << k.what;
+        EXPECT_NEAR(s->volume, step.heard * own->VolumeEffect, 1e-4f)
+            << k.what << " at sound volume " << step.volume << (step.heroDead ? " with the hero dead" : "");
+      }
   }
+}
+
+// The cars of the traffic sound their engines, the pitch following the throttle; a street full of them is heard
+// as its few nearest, not as a swelling drone of one clip.
+TEST_F(PlayRuntime, TrafficCarsSoundTheirEnginesAndAStreetOfThemIsHeardAsItsNearest) {
+  LoadStreets();
+  Run(4);
+  std::map<std::string, int> playing;
+  int pitched = 0;
+  for (TrafficDriver* d : SceneObject::FindAllOfType<TrafficDriver>()) {
+    AudioSource* s = d->EngineAudioSource.Get();
+    if (!d->IsControlled || !s) continue;
+    EXPECT_TRUE(s->IsPlaying() && s->clip && s->loop) << d->Owner().Name() << " drives in silence";
+    if (s->clip) ++playing[s->clip->Name()];
+    if (s->pitch > TrafficDriver::MinPitch + 0.05f) ++pitched;
+  }
+  ASSERT_FALSE(playing.empty()) << "cars drive in the streets";
+  EXPECT_GT(pitched, 0) << "the throttle raises the pitch";
+  for (const auto& [clip, count] : playing) {
+    SCOPED_TRACE(clip);
+    EXPECT_LE(streets->audio.HeardVoices(clip), std::min(count, Audio::kVoicesPerSound));
+  }
+}
+
+// Under a screen that stops the game (the revive offer, the pause, the shop) the streets fall back, easing down
+// rather than cutting, and come back when it runs again; after the hero lay dead they rise again gently.
+TEST_F(PlayRuntime, TheStreetsFallBackUnderAScreenThatStopsTheGameAndReturnAfter) {
+  LoadStreets();
+  Run(6);
+  const float playing = Run(2);
+  ASSERT_GT(playing, 0.005f) << "the streets are heard";
+  Time::SetScale(0);
+  Run(0.1f);
+  const float easing = AudioMixer::Main().DuckDb(kWorldSoundGroup);
+  EXPECT_LT(easing, -1.0f);
+  EXPECT_GT(easing, -15.0f) << "eased, not cut";
+  Run(0.5f);
+  const float standing = Run(2);
+  EXPECT_LT(standing, playing * 0.2f) << "about 20 dB down";
+  EXPECT_GT(standing, 0.0f) << "lowered, not gone";
+  EXPECT_EQ(AudioMixer::Main().GroupGain(kScreenSoundGroup), 1.0f) << "a screen's own sounds are not lowered";
+  Time::SetScale(1);
+  Run(0.5f);
+  const float again = Run(2);
+  EXPECT_GT(again, playing * 0.6f);
+  EXPECT_LT(again, playing * 1.6f);
+
+  // While the hero lies dead the world is silent; on his return it rises again rather than cutting in.
+  SoundManager::Instance().SetGameSoundMute(true);
+  Run(1);
+  EXPECT_LT(Run(1), playing * 0.01f);
+  SoundManager::Instance().SetGameSoundMute(false);
+  const float rising = Run(0.3f);
+  EXPECT_LT(rising, playing * 0.3f) << "not straight back at full";
+  Run(1.5f);
+  EXPECT_GT(Run(2), playing * 0.6f) << "back after a moment";
 }
 
 TEST_F(PlayRuntime, DowntownIsHeardFromTheSpawnInItsBoxAndTheSeaAndParkFromWhereTheyPlay) {

@@ -15,6 +15,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "platform/input/input.h"
 #include "player/character/player.h"
+#include "population/factions/factions_manager.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
@@ -99,6 +100,16 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     return true;
   }
   if (verb == "powers") return WearEveryPower();
+  if (verb == "wanted") {
+    int stars = 0;
+    FactionsManager* factions = FactionsManager::TryInstance();
+    if (!(words >> stars) || stars < 0 || !factions) return false;
+    // Just past the star's weight, as a crime of that size leaves him; the police then come as they would.
+    const float target = -(static_cast<float>(stars) * PlayerRelations::OneStarWeight + 0.5f);
+    factions->ChangePlayerRelations(Faction::Police, target - factions->GetPlayerRelationsValue(Faction::Police));
+    if (stars > 0) factions->CommitedACrime();
+    return true;
+  }
   if (verb == "clear") {
     // Answers what holds the game (an ad, the timed break, a rating card) as a player would; "clear break" first
     // lets the timed break come, so that the next one is a while off.
@@ -126,7 +137,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, money, powers, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
 }
 

@@ -357,7 +357,7 @@ SceneObject& BuildAchievementPopup(SceneObject& gamePanel) {
   view.AchievIcon = icon;
   view.Pictures = &AchievementPicture;
   AudioSource& chime = popup.Add<AudioSource>();
-  chime.mixerGroup = kGameSoundGroup;
+  chime.mixerGroup = kScreenSoundGroup;
   FollowSoundVolume(chime);
   popup.Add<OnPanelActivate>();
   popup.SetActive(false);

@@ -215,7 +215,7 @@ void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   weapons.isPlayer = true;
   auto& audio = root.Add<AudioSource>();
   audio.spatialBlend = 0;
-  audio.mixerGroup = kGameSoundGroup;
+  audio.mixerGroup = kWorldSoundGroup;
   weapons.AudioSource = &audio;
   const WeaponSlotTypes kinds[] = {WeaponSlotTypes::None,      WeaponSlotTypes::Melee,     WeaponSlotTypes::Additional,
                                    WeaponSlotTypes::Main,      WeaponSlotTypes::Heavy,     WeaponSlotTypes::Universal,
@@ -305,7 +305,7 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
     SceneObject& o = SceneObject::CreateTemplate("StaminaWarning", &root);
     auto& source = o.Add<AudioSource>();
     source.clip = warning;
-    source.mixerGroup = kGameSoundGroup;
+    source.mixerGroup = kWorldSoundGroup;
     source.spatialBlend = 0;
     source.playOnEnable = false;
     FollowGameSounds(source);

@@ -245,7 +245,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   links.SmartActionType = ActionType::Coward;  // calm people run from a fight
   links.UsingWeapons = &FistsSet();
   AudioSource& voiceSource = root.Add<AudioSource>();
-  voiceSource.mixerGroup = kGameSoundGroup;
+  voiceSource.mixerGroup = kWorldSoundGroup;
   FollowGameSounds(voiceSource);
   TalkingObject& voice = root.Add<TalkingObject>();
   voice.Phrases = NpcPhrases();

@@ -36,6 +36,9 @@ namespace bay::population {
 
 namespace {
 
+constexpr float kTrafficEngineVolume = 0.4f;   ///< A traffic car's engine, 0..1.
+constexpr float kTrafficEngineFullWithin = 6;  ///< m.
+constexpr float kTrafficEngineHeardWithin = 90;  ///< m.
 constexpr float kSeatHipHeight = -0.3f;    ///< Hips relative to the driver point when seated (m).
 constexpr float kSeatBack = -0.25f;        ///< Hips behind the driver point, so the hands reach the wheel (m).
 constexpr float kThighForward = -90;       ///< Degrees about x: thighs level, pointing ahead.
@@ -114,11 +117,14 @@ SceneObject& TrafficDriverTemplate() {
   driver.trigger = &collider;
   // Cars stop for people, vehicles and red lights; nothing else reaches the box.
   driver.ignore4RoadBlock = 0;
+  // A passing car is heard over the street's hum from across the road and fades within a block or two.
   auto& engine = o.Add<AudioSource>();
   engine.spatialBlend = 1;
   engine.loop = true;
-  engine.maxDistance = 60;
-  engine.mixerGroup = kGameSoundGroup;
+  engine.volume = kTrafficEngineVolume;
+  engine.minDistance = kTrafficEngineFullWithin;
+  engine.maxDistance = kTrafficEngineHeardWithin;
+  engine.mixerGroup = kWorldSoundGroup;
   FollowGameSounds(engine);
   driver.EngineAudioSource = &engine;
   return o;
@@ -132,7 +138,7 @@ SceneObject& AutopilotTemplate(const char* name = "PoliceAutopilot") {
   engine.spatialBlend = 1;
   engine.loop = true;
   engine.maxDistance = 80;
-  engine.mixerGroup = kGameSoundGroup;
+  engine.mixerGroup = kWorldSoundGroup;
   FollowGameSounds(engine);
   SceneObject& triggers = SceneObject::CreateTemplate("Triggers", &o);
   autopilot.Triggers = &triggers;

@@ -126,7 +126,7 @@ BaseControllerNPC& AddSmartBrain(SceneObject& brain) {
                                                                  layers::kSimpleStaticObject, layers::kBigDynamic}));
   auto& weapons = brain.Add<SmartHumanoidWeaponController>();
   weapons.WeaponAudio = &brain.Add<AudioSource>();
-  weapons.WeaponAudio->mixerGroup = kGameSoundGroup;
+  weapons.WeaponAudio->mixerGroup = kWorldSoundGroup;
   FollowGameSounds(*weapons.WeaponAudio);
   auto& agent = brain.Add<NavMeshAgent>();
   agent.updatePosition = false;

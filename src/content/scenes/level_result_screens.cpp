@@ -41,7 +41,7 @@ SceneObject& ResultPanel(SceneObject& canvas, const char* name, const char* titl
       .face = FontFace::Bold;
   AudioSource& sound = panel.Add<AudioSource>();
   sound.clip = SharedClip(clip);
-  sound.mixerGroup = kGameSoundGroup;
+  sound.mixerGroup = kScreenSoundGroup;
   FollowSoundVolume(sound);
   panel.SetActive(false);
   return panel;

@@ -197,7 +197,7 @@ void LevelUpBanner(SceneObject& gamePanel, LevelManager& levels) {
   t.raycastTarget = false;
   banner.SetActive(false);  // before its closer is added, which would start the countdown at once
   AudioSource& voice = banner.Add<AudioSource>();
-  voice.mixerGroup = kGameSoundGroup;
+  voice.mixerGroup = kScreenSoundGroup;
   FollowSoundVolume(voice);
   OnPanelActivate& closer = banner.Add<OnPanelActivate>();
   closer.OnPanelEnableClip = SharedClip("LevelUp");

@@ -27,6 +27,7 @@
 #include "runtime/sound/base_sound_controller.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "runtime/sound/radio_manager.h"
+#include "runtime/sound/world_sound_duck.h"
 
 namespace bay {
 
@@ -154,7 +155,7 @@ SceneObject& SoundTemplate(const char* name, float spatialBlend, bool loop) {
   s.loop = loop;
   s.playOnEnable = false;
   s.maxDistance = kPointSoundMaxDistance;
-  s.mixerGroup = "Sound";
+  s.mixerGroup = kWorldSoundGroup;
   return t;
 }
 
@@ -202,6 +203,7 @@ void BuildGameplaySound(Scene&) {
 
   AddStations(SceneObject::Create("RadioManager").Add<RadioManager>());
   SceneObject::Create("LocalSoundManager").Add<LocalSoundManager>();
+  SceneObject::Create("WorldSoundDuck").Add<WorldSoundDuck>().Group = kWorldSoundGroup;
 }
 
 RadioManager& RadioStationsTemplate() {
@@ -281,7 +283,7 @@ void AddPanelClick(SceneObject& switcher) {
   AudioSource& click = switcher.Add<AudioSource>();
   click.clip = SharedClip("UiClick");
   click.spatialBlend = 0;
-  click.mixerGroup = kGameSoundGroup;
+  click.mixerGroup = kScreenSoundGroup;
   FollowSoundVolume(click);
 }
 

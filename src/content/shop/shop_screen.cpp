@@ -16,7 +16,9 @@
 #include "content/player/hero_template.h"
 #include "content/services/services_overlay.h"
 #include "content/shop/dressing.h"
+#include "content/scenes/scene_sound.h"
 #include "content/shop/shop_catalogue.h"
+#include "content/sound/sound_library.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/ui/theme.h"
 #include "content/weapons/weapon_templates.h"
@@ -33,11 +35,13 @@
 #include "economy/shop/shop_dialog_panel.h"
 #include "economy/shop/shop_info_panels.h"
 #include "economy/shop/shop_manager.h"
+#include "economy/shop/shop_sounds.h"
 #include "economy/shop/shop_sprites.h"
 #include "hud/highlights/ui_color_shine.h"
 #include "hud/menus/back_button.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -441,6 +445,27 @@ T& InfoPanel(SceneObject& parent, const char* name, ItemsTypes type) {
   p.VipRequirement = Caption(o, "VipRequirement", "", {0, 1}, {0, 1}, {400, -210}, {60, 40}, kBodySize);
   o.SetActive(false);
   return p;
+}
+
+/// A flat source of the screens' sound group, at the sound volume, on an object of its own.
+AudioSource& ScreenSource(SceneObject& parent, const char* name) {
+  AudioSource& source = SceneObject::Create(name, &parent).Add<AudioSource>();
+  source.spatialBlend = 0;
+  source.mixerGroup = kScreenSoundGroup;
+  FollowSoundVolume(source);
+  return source;
+}
+
+/// The clicks of the screen's buttons and the till of a purchase, beside the screen on the canvas.
+void AddShopSounds(SceneObject& canvas, SceneObject& screen, ShopManager& shop) {
+  SceneObject& o = SceneObject::Create("ShopSounds", &canvas);
+  ShopSounds& sounds = o.Add<ShopSounds>();
+  sounds.Shop = shop;
+  sounds.Screen = screen;
+  sounds.ClickSource = ScreenSource(o, "Click");
+  sounds.PurchaseSource = ScreenSource(o, "Till");
+  sounds.ClickClip = SharedClip("UiClick");
+  sounds.PurchaseClip = SharedClip("Purchase");
 }
 
 Slider& StatBar(SceneObject& parent, const char* name, const char* label, float y, Vec4 color) {
@@ -874,6 +899,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     (void)equipRef;
     if (SceneObject* o = ownedRef.Get()) o->SetActive(bought && item->ShopVariables.MaxAmount == 1);
   });
+  AddShopSounds(canvas, panel, shop);
   return parts;
 }
 

@@ -47,6 +47,7 @@ constexpr float kLoopFade = 0.12f;  ///< Crossfade over a loop's seam (s).
 /// through a clip, so this sets the cadence: about two steps a second walking, three running and four sprinting,
 /// as the walk, run and sprint cycles put the feet down.
 constexpr float kFootstepLength = 0.5f;
+constexpr int kSirensHeard = 2;
 
 float Time(size_t i) { return static_cast<float>(i) / kSampleRate; }
 
@@ -68,18 +69,31 @@ struct EngineSpec {
   float whine;      ///< A high gear-whine partial's level.
 };
 
+/// Below this an engine's sound is felt more than heard, and a phone's speaker gives none of it (Hz).
+constexpr float kEngineLowest = 90;
+constexpr float kEngineEdge = 2500;  ///< Hz.
+
 Buffer Engine(const EngineSpec& e) {
   Oscillator saw(Wave::Saw), pulse(Wave::Square), sub(Wave::Sine), whine(Wave::Sine);
   Noise n(7);
   Resonant body(e.cutoff, 2.5f);
-  OnePole rumble(e.firing * 3);
-  return Render(1.0f + kLoopFade, [&](float t) {
+  // The ring passes each stroke's edge as a tick; softened, a stroke sounds as a beat rather than a click.
+  OnePole rumble(e.firing * 3), floor(kEngineLowest), smooth(kEngineEdge);
+  // A whole number of strokes fills the loop, so a stroke's edge would fall on the seam: the clip starts half a
+  // stroke in.
+  const float lead = 0.5f / e.firing;
+  Buffer b = Render(lead + 1.0f + kLoopFade, [&](float t) {
     float wobble = 1.0f + 0.01f * std::sin(6.2831853f * 3.0f * t);
     float f = e.firing * wobble;
     float x = 0.6f * saw.Next(f) + 0.4f * pulse.Next(f * 0.5f, 0.3f);
     body.Step(x + e.roughness * rumble.LowPass(n.Next()) * 4.0f);
-    return body.low + 0.5f * sub.Next(f * 0.5f) + e.whine * whine.Next(f * 9.0f);
+    // The body's ring carries the engine's note into the range a speaker plays; a faint sub keeps its weight, and
+    // the rumble beneath is taken off, for it would only use up the loudness the clip is levelled to.
+    float engine = 0.6f * body.low + 0.8f * body.band + 0.12f * sub.Next(f * 0.5f) + e.whine * whine.Next(f * 9.0f);
+    return floor.HighPass(smooth.LowPass(engine));
   });
+  b.erase(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(Samples(lead)));
+  return b;
 }
 
 // ---- Steps: a heel thump and a surface texture.
@@ -285,14 +299,18 @@ Buffer ParkLoop() {
 struct Jobs {
   std::vector<std::function<Entry()>> list;
   /// `minLength` (s): a shorter clip is levelled on what sounds, then lengthened with silence.
+  /// `voiceLimit`: copies heard at once, 0 for the sound module's default.
   template <class F>
-  void Add(std::string name, Category c, F make, bool loop = false, float loopLength = 0, float minLength = 0) {
-    list.push_back([name, c, make, loop, loopLength, minLength]() {
+  void Add(std::string name, Category c, F make, bool loop = false, float loopLength = 0, float minLength = 0,
+           int voiceLimit = 0) {
+    list.push_back([name, c, make, loop, loopLength, minLength, voiceLimit]() {
       Buffer b = make();
       if (loop) b = MakeLoop(b, Samples(loopLength));
       Normalise(b, TargetRms(c));
       if (b.size() < Samples(minLength)) b.resize(Samples(minLength), 0.0f);
-      return Entry{ToClip(name.c_str(), std::move(b)), c, loop};
+      Entry e{ToClip(name.c_str(), std::move(b)), c, loop};
+      e.clip.voiceLimit = voiceLimit;
+      return e;
     });
   }
 };
@@ -365,8 +383,9 @@ std::vector<Entry> Build() {
   jobs.Add("SwingHeavy", Category::Light, [] { return Whoosh(0.3f, 400, 1400, 247); });
   jobs.Add("GunReload", Category::Light, [] { return Step(300, 4000, 9.0f, 35, 0.9f, 248); });
   jobs.Add("CarCrash", Category::Effect, [] { return Gun({"", 1200, 70, 1.0f, 5, 1.4f}, 235); });
+  // Two sirens a chase: more only smear into one another.
   jobs.Add(
-      "Siren", Category::Effect, [] { return Siren(); }, true, 3.0f);
+      "Siren", Category::Effect, [] { return Siren(); }, true, 3.0f, 0, kSirensHeard);
   jobs.Add("Horn", Category::Effect, [] { return Horn(392, 494, 0.5f); });
   jobs.Add("Klaxon", Category::Effect, [] { return Horn(220, 277, 0.9f); });
   jobs.Add("TrainHorn", Category::Effect, [] { return Horn(185, 233, 1.4f); });
@@ -383,6 +402,12 @@ std::vector<Entry> Build() {
   jobs.Add("UiDenied", Category::Interface, [] { return Blip(300, 240, 0.15f, Wave::Square); });
   jobs.Add("PhoneWake", Category::Interface, [] { return Jingle({88, 93}, 0.05f); });
   jobs.Add("Countdown", Category::Interface, [] { return Blip(880, 880, 0.18f, Wave::Triangle); });
+  // The till: the drawer's thump under two coins.
+  jobs.Add("Purchase", Category::Interface, [] {
+    Buffer b = Jingle({88, 95}, 0.07f, Wave::Sine);
+    MixInto(b, Hit(236, 180, 0.4f), 0.6f);
+    return b;
+  });
   jobs.Add("PickUpMoney", Category::Interface, [] { return Jingle({84, 88}, 0.07f); });
   jobs.Add("PickUpItem", Category::Interface, [] { return Jingle({76, 81}, 0.08f); });
   jobs.Add("LevelUp", Category::Interface, [] { return Jingle({72, 76, 79, 84}, 0.1f); });
@@ -418,7 +443,7 @@ float TargetRms(Category c) {
     case Category::Effect:
       return 0.2f;
     case Category::Light:
-      return 0.05f;
+      return 0.035f;
     case Category::Interface:
       return 0.12f;
     case Category::Ambient:

@@ -13,9 +13,11 @@ namespace bay {
 
 class AudioSource;
 
-/// The mixer group of everything the world sounds (engines, voices, shots, bangs), which the settings' sound switch
-/// silences; music and the interface have groups of their own.
-inline constexpr const char* kGameSoundGroup = "Sound";
+/// The mixer group of everything the world sounds (engines, voices, shots, bangs). It lies under the sound group,
+/// which the settings' sound switch silences, and is lowered while the game stands still under a screen.
+inline constexpr const char* kWorldSoundGroup = "World";
+/// The screens' own sounds (clicks, banners, results): under the sound switch too, but heard over a standing game.
+inline constexpr const char* kScreenSoundGroup = "Sound";
 
 /// Makes a world source follow the game-sound channel: its own level times the settings' sound volume, silent while
 /// the hero lies dead. Call it once the source's level is set; a source whose owner sets its volume itself (the

@@ -66,6 +66,11 @@ ShapeSize SizeOf(BodyShape shape) {
   return {};
 }
 
+/// The engine of the car he drives, heard from the seat: under the radio, a crash and the street's sirens.
+constexpr float kOwnEngineVolume = 0.5f;
+/// A siren is made to carry: full within a block and heard some streets away, where an engine has long faded.
+constexpr float kSirenFullWithin = 20;   ///< m.
+constexpr float kSirenHeardWithin = 300;  ///< m.
 constexpr float kWheelRadius = 0.36f;         ///< m.
 constexpr float kWheelWidth = 0.24f;          ///< m.
 constexpr float kBodyBottom = -0.12f;         ///< Underside above the hub line (m).
@@ -98,10 +103,11 @@ std::shared_ptr<Material> LightMaterial() {
   }();
   return m;
 }
-AudioSource& Source(SceneObject& o, float spatial) {
+AudioSource& Source(SceneObject& o, float spatial, float volume = 1) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
-  source.mixerGroup = kGameSoundGroup;
+  source.volume = volume;
+  source.mixerGroup = kWorldSoundGroup;
   source.minDistance = 4;
   source.maxDistance = 120;
   FollowGameSounds(source);
@@ -135,6 +141,8 @@ void AddSiren(SceneObject& root, const ShapeSize& s) {
   siren.BlueLight = lamp("BlueLight", 1, palette::kSirenBlue);
   SceneObject& speaker = SceneObject::CreateTemplate("Siren", &root);
   siren.SirenAudioSource = Source(speaker, 1);
+  siren.SirenAudioSource->minDistance = kSirenFullWithin;
+  siren.SirenAudioSource->maxDistance = kSirenHeardWithin;
   siren.SirenSound = sounds::Clip("Siren");
   // On the minimap a chasing police car blinks red and blue; it has no arrow at the map's edge.
   auto mark = [&](const char* name, palette::Srgb colour) -> SceneObject& {
@@ -656,7 +664,7 @@ CarKit BuildCarKit() {
   CarKit kit = BuildDamageKit();
   kit.controller = &SceneObject::CreateTemplate("CarController");
   auto& controller = kit.controller->Add<CarController>();
-  controller.EngineAudioSource = Source(*kit.controller, 0);
+  controller.EngineAudioSource = Source(*kit.controller, 0, kOwnEngineVolume);
   controller.EngineAudioSource->loop = true;
   SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
   controller.BrakeAudioSource = Source(brakes, 0);

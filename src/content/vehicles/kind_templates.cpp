@@ -56,7 +56,7 @@ std::shared_ptr<Material> Paint() {
 AudioSource& Source(SceneObject& o, float spatial, bool followsSoundVolume = true) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
-  source.mixerGroup = kGameSoundGroup;
+  source.mixerGroup = kWorldSoundGroup;
   source.minDistance = 4;
   source.maxDistance = 150;
   if (followsSoundVolume) FollowGameSounds(source);

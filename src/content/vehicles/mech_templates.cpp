@@ -361,7 +361,7 @@ SceneObject& Guns(const content::WeaponTemplates* weapons) {
   auto& guns = g.Add<MechGunController>();
   guns.LimitedShotDirections = true;
   AudioSource& gunAudio = g.Add<AudioSource>();
-  gunAudio.mixerGroup = kGameSoundGroup;
+  gunAudio.mixerGroup = kWorldSoundGroup;
   FollowGameSounds(gunAudio);
   guns.audioSource = gunAudio;
   SceneObject& beam = content::BuildBeamTemplate("MechLaserBeam", {.startWidth = 0.12f,
@@ -447,7 +447,7 @@ Controller& MakeController(DrivableMech& mech, const char* name, const char* cam
   pilot.StadUp = pilot.SitDown = sounds::Clip("HitMetal");
   auto& engine = c.Add<AudioSource>();
   engine.spatialBlend = 0.6f;
-  engine.mixerGroup = kGameSoundGroup;
+  engine.mixerGroup = kWorldSoundGroup;
   engine.minDistance = 5;
   engine.maxDistance = 120;
   FollowGameSounds(engine);

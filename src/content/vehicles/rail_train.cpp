@@ -197,7 +197,7 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   }
   specific.hip = rig.bones[0];
   auto& horn = train.Add<AudioSource>();
-  horn.mixerGroup = kGameSoundGroup;
+  horn.mixerGroup = kWorldSoundGroup;
   horn.clip = SharedClip("TrainHorn");
   horn.spatialBlend = 1;
   horn.minDistance = 12;

@@ -70,7 +70,7 @@ void AddWreckFire(SceneObject& wreck, const Vec3& flashAt, const Vec3& burnAt, f
   fire.sizeOverLifeEnd = 0.3f;
   fire.radius = fireRadius;
   auto& bang = wreck.Add<AudioSource>();
-  bang.mixerGroup = kGameSoundGroup;
+  bang.mixerGroup = kWorldSoundGroup;
   bang.clip = sounds::Clip("Explosion");
   bang.spatialBlend = 1;
   bang.minDistance = kBangNear;

@@ -249,6 +249,7 @@ bool ShopManager::Buy(GameItem* item) {
   Give(item, true);
   // Tasks hear of the purchase once the item is owned, so a follow-up that asks for it sees it bought.
   if (events) events->Event().BuyItemEvent(item);
+  if (ShopManager* shop = Instance()) shop->ItemBought.Raise();
   return true;
 }
 

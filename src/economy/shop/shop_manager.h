@@ -73,6 +73,7 @@ class ShopManager : public Component {
   Event<> ShopOpeningEvent;
   Event<> ShopCloseningEvent;
   Event<> InfoUpdated;  ///< The screen redraws its status on it.
+  Event<> ItemBought;   ///< After each purchase, once the item is owned: the screen's till rings on it.
   std::string NeedMoneyText, MoneyText, GemText;
   Ref<GameItemBonus> ExchangeItem;  ///< A hidden gem-priced money bonus that equips instantly.
   bool inited = false;

@@ -38,6 +38,12 @@ void QuietSoundCardLibrary() {
 Audio* instance = nullptr;
 uint64_t nextGeneration = 1;
 
+bool VoiceSounds(unsigned voice) {
+  ALint state = AL_STOPPED;
+  alGetSourcei(voice, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
 /// Our space is left-handed with z forward; the device's is right-handed with -z forward.
 void ToDevice(const Vec3& v, float out[3]) {
   out[0] = v.x;
@@ -108,6 +114,7 @@ void Audio::OpenDevice(AudioOutput output, int loopbackRate) {
 void Audio::CloseDevice() {
   if (!device) return;
   FreeFadedVoices(true);
+  sounding.clear();
   for (unsigned v : freeVoices) alDeleteSources(1, &v);
   freeVoices.clear();
   for (unsigned b : buffers) alDeleteBuffers(1, &b);
@@ -142,6 +149,7 @@ void Audio::Sync() {
   FreeFadedVoices(false);
   auto sources = AudioSource::Active();
   for (AudioSource* s : sources) s->Step();
+  LimitVoices();
 }
 
 unsigned Audio::AcquireVoice() {
@@ -165,6 +173,7 @@ unsigned Audio::AcquireVoice() {
 
 void Audio::ReleaseVoice(unsigned voice) {
   if (!device || voice == 0) return;
+  sounding.erase(voice);
   ALint state = AL_STOPPED;
   alGetSourcei(voice, AL_SOURCE_STATE, &state);
   if (state == AL_PLAYING) {
@@ -222,7 +231,7 @@ void Audio::ForgetBuffer(unsigned buffer, uint64_t gen) {
   alDeleteBuffers(1, &b);
 }
 
-void Audio::Place(unsigned voice, const AudioSource& source, float volumeScale) const {
+void Audio::Place(unsigned voice, const AudioSource& source, const AudioClip& clip, float volumeScale) {
   if (!device || voice == 0) return;
   float gain = source.mute ? 0.0f
                            : Clamp01(source.volume) * volumeScale * AudioMixer::Main().GroupGain(source.mixerGroup) *
@@ -243,10 +252,81 @@ void Audio::Place(unsigned voice, const AudioSource& source, float volumeScale) 
     if (distance > 0) direction = Normalize(Lerp(kVec3Forward, local / distance, blend));
   }
   if (!(gain >= 0) || !std::isfinite(gain)) gain = 0;
+  auto [entry, added] = sounding.try_emplace(voice);
+  Sounding& s = entry->second;
+  // Placed before it plays: a new start, ranked afresh.
+  const bool fresh = added || !VoiceSounds(voice);
+  if (fresh || s.name != clip.Name()) {
+    s.name = clip.Name();
+    s.limit = clip.VoiceLimit() > 0 ? clip.VoiceLimit() : kVoicesPerSound;
+  }
+  s.gain = gain;
+  // A copy that starts under enough louder ones is silent from its first sample; the ranking at the end of the
+  // frame sorts out the rest.
+  if (fresh) {
+    ALint looping = AL_FALSE;
+    alGetSourcei(voice, AL_LOOPING, &looping);
+    s.once = looping == AL_FALSE;
+    s.started = Time::RealNow();
+    s.doubled = s.once && Doubles(voice);
+    s.silenced = s.doubled || OutVoiced(voice);
+  }
   float p[3];
   ToDevice(direction, p);
   alSourcefv(voice, AL_POSITION, p);
-  alSourcef(voice, AL_GAIN, gain);
+  alSourcef(voice, AL_GAIN, s.silenced ? 0.0f : gain);
+}
+
+bool Audio::OutVoiced(unsigned voice) const {
+  const Sounding& v = sounding.at(voice);
+  int louder = 0;
+  for (const auto& [id, s] : sounding)
+    if (id != voice && !s.silenced && s.name == v.name && s.gain >= v.gain && VoiceSounds(id)) ++louder;
+  return louder >= v.limit;
+}
+
+bool Audio::Doubles(unsigned voice) const {
+  const Sounding& v = sounding.at(voice);
+  for (const auto& [id, s] : sounding)
+    if (id != voice && s.once && !s.silenced && s.name == v.name && s.gain >= v.gain &&
+        v.started - s.started < kDoubleStart && VoiceSounds(id))
+      return true;
+  return false;
+}
+
+void Audio::LimitVoices() {
+  struct Rank {
+    const std::string* name;
+    float gain;
+    unsigned voice;
+  };
+  std::vector<Rank> ranks;
+  ranks.reserve(sounding.size());
+  // A paused or finished voice holds no place.
+  for (const auto& [id, s] : sounding)
+    if (VoiceSounds(id) && !s.doubled) ranks.push_back({&s.name, s.gain, id});
+  std::sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
+    if (*a.name != *b.name) return *a.name < *b.name;
+    if (a.gain != b.gain) return a.gain > b.gain;
+    return a.voice < b.voice;
+  });
+  int place = 0;
+  for (size_t i = 0; i < ranks.size(); ++i) {
+    place = i > 0 && *ranks[i].name == *ranks[i - 1].name ? place + 1 : 0;
+    Sounding& s = sounding.at(ranks[i].voice);
+    bool silenced = place >= s.limit;
+    if (silenced == s.silenced) continue;
+    s.silenced = silenced;
+    // The device eases the change over its next mix, so a copy leaving or joining fades rather than clicks.
+    alSourcef(ranks[i].voice, AL_GAIN, silenced ? 0.0f : s.gain);
+  }
+}
+
+int Audio::HeardVoices(std::string_view clipName) const {
+  int n = 0;
+  for (const auto& [id, s] : sounding)
+    if (s.name == clipName && !s.silenced && VoiceSounds(id)) ++n;
+  return n;
 }
 
 }  // namespace bay

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -29,6 +32,13 @@ class Audio : public EngineModule {
   /// A voice stopped while it sounds is faded out over the next mix and freed after this long (real s), for a cut
   /// wave clicks; it still counts among the voices meanwhile.
   static constexpr double kStopFade = 0.04;
+  /// Copies of one sound (clips of one name) heard at once, unless the clip sets its own limit. A crowd of the same
+  /// engine, shot or hit only gets louder and phasey, so beyond the limit the quietest copies play on silently, and
+  /// are heard again once they are among the loudest.
+  static constexpr int kVoicesPerSound = 3;
+  /// A second copy of a one-shot that starts this soon after another (real s), and no louder, is not heard: on top
+  /// of the first it only doubles the level or combs it into a phasey smear.
+  static constexpr double kDoubleStart = 0.03;
 
   explicit Audio(AudioOutput output = AudioOutput::Device, int loopbackRate = kLoopbackRate);
   ~Audio() override;
@@ -53,8 +63,11 @@ class Audio : public EngineModule {
   /// The device buffer for a clip, uploaded on first use; 0 without a device.
   unsigned BufferFor(AudioClip& clip);
   void ForgetBuffer(unsigned buffer, uint64_t generation);
-  /// Sets a voice's gain and placement from the listener, the mixer and the source's settings.
-  void Place(unsigned voice, const AudioSource& source, float volumeScale) const;
+  /// Sets a voice's gain and placement from the listener, the mixer and the source's settings; `clip` is what the
+  /// voice plays, whose copies share its voice limit.
+  void Place(unsigned voice, const AudioSource& source, const AudioClip& clip, float volumeScale);
+  /// Voices of that sound now heard, that is sounding and not silenced by the voice limit.
+  int HeardVoices(std::string_view clipName) const;
 
  private:
   void OpenDevice(AudioOutput output, int loopbackRate);
@@ -74,6 +87,22 @@ class Audio : public EngineModule {
     double freeAt;  ///< Real time.
   };
   void FreeFadedVoices(bool all);
+  /// Ranks each sound's voices by the gain their sources ask for and silences those beyond its limit.
+  void LimitVoices();
+  bool OutVoiced(unsigned voice) const;
+  bool Doubles(unsigned voice) const;
+
+  /// A sounding voice's sound and the gain its source asks for; `silenced` once the limit left it out.
+  struct Sounding {
+    std::string name;
+    int limit = kVoicesPerSound;
+    float gain = 0;
+    bool silenced = false;
+    bool once = false;     ///< Plays through once, not looping.
+    bool doubled = false;  ///< Started on top of a copy: silent until it ends.
+    double started = 0;    ///< Real time.
+  };
+  std::map<unsigned, Sounding> sounding;  ///< By device voice, so the ranking's ties fall the same way every run.
 
   std::vector<unsigned> freeVoices;
   std::vector<Fading> fading;

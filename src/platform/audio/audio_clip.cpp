@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/audio.h"
@@ -16,7 +17,8 @@ int16_t ToPcm(float s) {
 
 }  // namespace
 
-AudioClip::AudioClip(const AudioClipData& data) : name(data.name), frequency(data.sampleRate) {
+AudioClip::AudioClip(const AudioClipData& data)
+    : name(data.name), frequency(data.sampleRate), voiceLimit(std::max(0, data.voiceLimit)) {
   if (data.sampleRate <= 0 || data.channels <= 0) {
     Log::Warning("audio: clip \"{}\" has no valid rate or channel count; it is empty", data.name);
     frequency = 0;

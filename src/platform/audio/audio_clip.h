@@ -13,6 +13,7 @@ struct AudioClipData {
   int sampleRate = 44100;
   int channels = 1;
   std::vector<float> samples;  ///< Interleaved, in [-1, 1].
+  int voiceLimit = 0;          ///< Copies of this sound heard at once; 0 takes the sound module's default.
   float Length() const {
     return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size()) / (sampleRate * channels) : 0.0f;
   }
@@ -31,6 +32,7 @@ class AudioClip {
   int Samples() const { return frames; }  ///< Sample frames per channel.
   int Frequency() const { return frequency; }
   int Channels() const { return channels; }
+  int VoiceLimit() const { return voiceLimit; }  ///< 0: the sound module's default.
 
   /// Host side: the samples, interleaved, and the device buffer made from them.
   const std::vector<int16_t>& Pcm() const { return pcm; }
@@ -42,6 +44,7 @@ class AudioClip {
   int frequency = 0;
   int channels = 1;
   int frames = 0;
+  int voiceLimit = 0;
   std::vector<int16_t> pcm;
 };
 

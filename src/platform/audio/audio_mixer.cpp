@@ -1,8 +1,10 @@
 #include "platform/audio/audio_mixer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/math/math.h"
 
 namespace bay {
@@ -19,6 +21,7 @@ AudioMixer& AudioMixer::Main() {
 AudioMixer::AudioMixer() {
   groups.push_back({"Master", -1, 0});
   for (const char* name : {"Music", "Sound", "Sfx", "Ui"}) groups.push_back({name, 0, 0});
+  groups.push_back({"World", Find("Sound"), 0});
 }
 
 int AudioMixer::Find(std::string_view parameter) const {
@@ -53,12 +56,42 @@ float AudioMixer::GroupGain(std::string_view group) const {
   int g = Find(group);
   if (g < 0) g = 0;
   float gain = 1;
-  for (; g >= 0; g = groups[g].parent) gain *= DbToGain(groups[g].decibels);
+  for (; g >= 0; g = groups[g].parent) gain *= DbToGain(groups[g].decibels + groups[g].DuckNow());
   return gain;
 }
 
+float AudioMixer::Group::DuckNow() const {
+  if (!(duckLength > 0)) return duckTo;
+  float t = static_cast<float>((Time::RealNow() - duckStart) / duckLength);
+  return Lerp(duckFrom, duckTo, t);
+}
+
+bool AudioMixer::Duck(std::string_view group, float decibels, float seconds) {
+  int g = Find(group);
+  if (g < 0) {
+    Log::Warning("audio: the mixer has no group \"{}\" to duck", group);
+    return false;
+  }
+  if (std::isnan(decibels)) return false;
+  Group& d = groups[g];
+  d.duckFrom = d.DuckNow();
+  d.duckTo = Clamp(decibels, kSilentDb, 0.0f);
+  d.duckStart = Time::RealNow();
+  d.duckLength = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+  return true;
+}
+
+float AudioMixer::DuckDb(std::string_view group) const {
+  int g = Find(group);
+  return g < 0 ? 0.0f : groups[g].DuckNow();
+}
+
 void AudioMixer::Reset() {
-  for (auto& g : groups) g.decibels = 0;
+  for (auto& g : groups) {
+    g.decibels = 0;
+    g.duckFrom = g.duckTo = 0;
+    g.duckLength = 0;
+  }
 }
 
 }  // namespace bay

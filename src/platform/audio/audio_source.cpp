@@ -103,7 +103,7 @@ bool AudioSource::StartVoice(float offset) {
     alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(voice, AL_PITCH, ClampedPitch());
-    audio->Place(voice, *this, 1);
+    audio->Place(voice, *this, *clip, 1);
     alSourcef(voice, AL_SEC_OFFSET, offset);
     alSourcePlay(voice);
     return true;
@@ -163,7 +163,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
   alSourcei(v, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(v, AL_LOOPING, AL_FALSE);
   alSourcef(v, AL_PITCH, ClampedPitch());
-  audio->Place(v, *this, volumeScale);
+  audio->Place(v, *this, *oneShot, volumeScale);
   alSourcePlay(v);
   oneShots.push_back({v, std::move(oneShot), volumeScale});
 }
@@ -275,7 +275,7 @@ void AudioSource::Step() {
       } else {
         alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(voice, AL_PITCH, ClampedPitch());
-        if (audio) audio->Place(voice, *this, 1);
+        if (audio && clip) audio->Place(voice, *this, *clip, 1);
       }
     } else if (!IsPlaying()) {
       state = State::Stopped;
@@ -292,7 +292,7 @@ void AudioSource::Step() {
       oneShots.erase(oneShots.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (audio) audio->Place(s.voice, *this, s.volumeScale);
+    if (audio) audio->Place(s.voice, *this, *s.clip, s.volumeScale);
     ++i;
   }
 }

@@ -20,6 +20,7 @@
 #include "runtime/sectors/sector_manager.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "runtime/utils/extension_methods.h"
+#include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -87,6 +88,7 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
       rotateForce = specific->RotateForce;
       brakeTorque = specific->BrakeTorque;
       steerMaxAngle = specific->SteerMaxAngle;
+      StartEngineSound(*specific);
     }
   }
   const float percent = static_cast<float>(
@@ -105,6 +107,18 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
     wheel->motorTorque = 0;
     wheel->brakeTorque = 0;
   }
+}
+
+void TrafficDriver::StartEngineSound(const VehicleSpecific& specific) {
+  // The car's first engine clip, as its own controller plays it; the throttle below sets the pitch. Release takes
+  // the clip off again, so a car handed to the player or back to its pool keeps no loop of its own.
+  AudioSource* engine = EngineAudioSource.Get();
+  const auto* car = dynamic_cast<const CarSpecific*>(&specific);
+  if (!engine || !car || car->EngineSounds.empty() || !car->EngineSounds.front()) return;
+  engine->clip = car->EngineSounds.front();
+  engine->loop = true;
+  engine->pitch = MinPitch;
+  engine->Play();
 }
 
 void TrafficDriver::DeInit() {

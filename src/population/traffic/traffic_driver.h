@@ -24,6 +24,7 @@ class Rigidbody;
 class SceneObject;
 class SteeringWheels;
 class Transform;
+class VehicleSpecific;
 class WheelCollider;
 struct RoadPoint;
 
@@ -132,6 +133,7 @@ class TrafficDriver : public Component {
   bool BacksOff() const;
 
  private:
+  void StartEngineSound(const VehicleSpecific& specific);
   void SlowUpdate();
   void StartSpeedWatch();
   bool CheckStartSpeed();

@@ -73,7 +73,7 @@ void SoundManager::PlaySoundAtPosition(std::shared_ptr<AudioClip> clip, const Ve
   if (!clip) return;
   SoundManager& m = Instance();
   float volume = type == SoundType::Music ? m.musicValue : m.soundValue;
-  AudioSource::PlayClipAtPoint(std::move(clip), position, volume, type == SoundType::Music ? "Music" : "Sound");
+  AudioSource::PlayClipAtPoint(std::move(clip), position, volume, type == SoundType::Music ? "Music" : "World");
 }
 
 }  // namespace bay

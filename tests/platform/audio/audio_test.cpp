@@ -213,6 +213,111 @@ TEST_F(AudioLoopback, AStoppedOrRestartedSoundFadesOutInsteadOfClicking) {
   }
 }
 
+// Many copies of one sound (say a street of one engine) sound as the few loudest do; a nearer copy takes the place of
+// the quietest, which comes back once the nearer one ends; other sounds are not held back.
+TEST_F(AudioLoopback, CopiesOfOneSoundBeyondItsLimitPlaySilently) {
+  auto named = [](const char* name, int limit) {
+    AudioClipData d;
+    d.name = name;
+    d.sampleRate = kRate;
+    d.voiceLimit = limit;
+    for (int i = 0; i < kRate; ++i)
+      d.samples.push_back(0.2f * static_cast<float>(std::sin(2 * std::numbers::pi * 330 * i / kRate)));
+    return AudioClip::Create(d);
+  };
+  auto engine = named("engine", 0);
+  auto copies = [&](int n, Vec3 at) {
+    std::vector<AudioSource*> list;
+    for (int i = 0; i < n; ++i) {
+      AudioSource& s = Source(at, 1, engine);
+      s.loop = true;
+      s.Play();
+      list.push_back(&s);
+    }
+    return list;
+  };
+  auto leftRms = [&] { return Stereo::Rms(Run(0.2f).left, 2 * kFrameSamples); };
+
+  // Started together, the copies run in step: what is heard adds up wave on wave.
+  auto one = copies(1, {-3, 0, 0});
+  const float single = leftRms();
+  ASSERT_GT(single, 0.01f);
+  auto more = copies(Audio::kVoicesPerSound + 3, {-3, 0, 0});
+  EXPECT_NEAR(leftRms() / single, Audio::kVoicesPerSound, 0.1f);
+  EXPECT_EQ(audio.HeardVoices("engine"), Audio::kVoicesPerSound);
+
+  AudioSource& other = Source({-3, 0, 0}, 1, named("horn", 0));
+  other.loop = true;
+  other.Play();
+  Run(0.1f);
+  EXPECT_EQ(audio.HeardVoices("horn"), 1) << "another sound has a limit of its own";
+  SceneObject::DestroyImmediate(other.Owner());
+
+  AudioSource& nearer = *copies(1, {1, 0, 0}).front();
+  EXPECT_NEAR(leftRms() / single, Audio::kVoicesPerSound - 1, 0.15f) << "a far copy gave way to the nearer one";
+  EXPECT_EQ(audio.HeardVoices("engine"), Audio::kVoicesPerSound);
+  nearer.Stop();
+  EXPECT_NEAR(leftRms() / single, Audio::kVoicesPerSound, 0.15f) << "and is heard again once it ends";
+  for (AudioSource* s : more) SceneObject::DestroyImmediate(s->Owner());
+  SceneObject::DestroyImmediate(one.front()->Owner());
+  SceneObject::DestroyImmediate(nearer.Owner());
+
+  // A one-shot started on top of a copy of itself is not heard; one started a moment later is.
+  auto hit = named("hit", 0);
+  AudioSource& first = Source({-3, 0, 0}, 1, hit);
+  AudioSource& second = Source({-3, 0, 0}, 1, hit);
+  first.Play();
+  const float alone = leftRms();
+  first.Stop();
+  Run(0.1f);
+  first.Play();
+  second.Play();
+  EXPECT_NEAR(leftRms() / alone, 1, 0.05f) << "started together, two hits sound as one";
+  EXPECT_EQ(audio.HeardVoices("hit"), 1);
+  first.Stop();
+  second.Stop();
+  Run(0.1f);
+  first.Play();
+  Run(0.1f);
+  second.Play();
+  Run(kFrame);
+  EXPECT_EQ(audio.HeardVoices("hit"), 2) << "a tenth of a second apart they are two";
+  SceneObject::DestroyImmediate(first.Owner());
+  SceneObject::DestroyImmediate(second.Owner());
+
+  // A clip may set a limit of its own: here a single voice.
+  AudioSource& a = Source({0, 0, 2}, 1, named("siren", 1));
+  AudioSource& b = Source({0, 0, 3}, 1, a.clip);
+  a.loop = b.loop = true;
+  a.Play();
+  b.Play();
+  Run(0.1f);
+  EXPECT_EQ(audio.HeardVoices("siren"), 1);
+  EXPECT_TRUE(a.IsPlaying() && b.IsPlaying()) << "the silenced copy still plays, and keeps its place in the clip";
+}
+
+// A duck lowers a group and its children for a while, easing on the real clock, and leaves the group's volume (the
+// player's setting) alone.
+TEST_F(AudioLoopback, ADuckEasesAGroupDownAndUpOnTheRealClockAndLeavesItsVolume) {
+  AudioMixer& mixer = AudioMixer::Main();
+  ASSERT_TRUE(mixer.SetFloat("Sound", -6));
+  const float sound = mixer.GroupGain("Sound");
+  EXPECT_FLOAT_EQ(mixer.GroupGain("World"), sound) << "World lies under Sound";
+  ASSERT_TRUE(mixer.Duck("World", -20, 0.4f));
+  Run(0.2f);
+  EXPECT_NEAR(mixer.DuckDb("World"), -10, 0.5f) << "half-way after half the fade";
+  Run(0.3f);
+  EXPECT_NEAR(mixer.GroupGain("World"), sound * 0.1f, 1e-3f);
+  EXPECT_FLOAT_EQ(mixer.GroupGain("Sound"), sound) << "the parent is not ducked";
+  float db = 0;
+  ASSERT_TRUE(mixer.GetFloat("World", db));
+  EXPECT_EQ(db, 0) << "the volume is untouched";
+  mixer.Duck("World", 0, 0.4f);
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(mixer.GroupGain("World"), sound) << "lifted again";
+  EXPECT_FALSE(mixer.Duck("Nowhere", -20, 0.4f));
+}
+
 TEST_F(AudioLoopback, PlayPositionReadsAndSetsAndRunsOnAtTimeScaleZero) {
   Time::SetScale(0);
   auto& s = Source({0, 0, 0}, 0, Sine(440, 1));
