@@ -96,12 +96,14 @@ TEST_F(PlayCameraWalls, OnFootWithHisBackToAWallOrBesideItTheViewStaysOutOfIt) {
 
 // Right up against a wall, his back to it, the player turns the view to look out past him, straight and
 // aslant, so that the view is to stand between his back and the wall. At every frame the eye stays out of the wall and
-// out of his head: it keeps a set distance from the middle of his head, and his head stays in the picture. Held
-// there, the view stands still; turned on to look along the wall, the view draws back out smoothly.
+// out of his head: it keeps a set distance from the middle of his head, and his head stays in the picture, and the
+// view looks down over his shoulder at the street before him, never straight down on his head. Held there, the view
+// stands still; turned on to look along the wall, the view draws back out smoothly.
 TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAndHoldsStill) {
   constexpr float kHeadClear = 0.45f;  // m from the middle of his head to the eye: his head no longer fills the view
   constexpr float kHeadCentre = 0.1f;  // m from the head bone up to the middle of the head
   constexpr float kStill = 0.02f;      // m the eye may move in a frame while nothing moves
+  constexpr float kSteepest = 50;      // degrees down the view may look: the street before him stays in sight
   struct Case {
     float gap;   // m from the middle of his feet to the wall
     float turn;  // rad from straight out from the wall
@@ -114,8 +116,8 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   const auto spots = SpotsByTheWalls(kSpotGap, 8);
   ASSERT_GE(spots.size(), 6u);
   constexpr float kLeap = 0.25f;  // m the eye may draw back from the look-at point in a frame
-  float nearest = 1e9f, jump = 0, leap = 0;
-  std::string where;
+  float nearest = 1e9f, jump = 0, leap = 0, steepest = 0;
+  std::string where, steepWhere;
   for (const WallSpot& s : spots) {
     for (const Case& c : cases) {
       const Vec3 out = s.out, along = Along(s.out);
@@ -131,6 +133,8 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
         const std::string label =
             fmt::format("{} at ({:.0f}, {:.0f}), {:.2f} m off, turned {:.1f}", what, s.at.x, s.at.z, c.gap, c.turn);
         if (const float d = Distance(eye, middle); d < nearest) nearest = d, where = label;
+        if (const float down = -std::asin(std::clamp(cam.transform.Forward().y, -1.0f, 1.0f)) * kRad2Deg; down > steepest)
+          steepest = down, steepWhere = label;
         if (!CameraManager::Instance()->IsInCameraFrustrum(middle) && faults++ == 0)
           first = label + ": his head is out of the picture";
         if (std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = label + ": " + why;
@@ -181,19 +185,22 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   }
   EXPECT_EQ(faults, 0) << first;
   EXPECT_GE(nearest, kHeadClear) << "the eye came within " << nearest << " m of the middle of his head: " << where;
+  EXPECT_LE(steepest, kSteepest) << "the view looked " << steepest << " degrees down: " << steepWhere;
   EXPECT_LT(jump, kStill) << "the eye moved while the view was held still";
   EXPECT_LT(leap, kLeap) << "the eye leapt back out once the way behind him cleared";
 }
 
 // Facing a wall right up against it, the player turns the view round in one quick drag to look out past him, with
 // the view at its usual tilt and tilted up to the tops of the buildings: the view comes over his head to stand
-// between his back and the wall, and at no frame of the turn or after it is the eye in his head.
+// between his back and the wall, and at no frame of the turn or after it is the eye in his head. Though the eye
+// stands right over his head, the view looks out over it at the ground before him, not straight down.
 TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNotThroughIt) {
   constexpr float kGap = 0.35f;        // m from the middle of his feet to the wall
   constexpr float kSpotGap = 0.8f;     // m: the spots lie this far out, clear of the other buildings
   constexpr float kHeadClear = 0.45f;  // m from the middle of his head to the eye
   constexpr float kHeadCentre = 0.1f;  // m from the head bone up to the middle of the head
   constexpr float kLookedUp = 0.4f;    // upward share of the view's direction once tilted up
+  constexpr float kSteepest = 62;      // degrees down the view may look
   const float tilts[] = {0, 1.2f};     // radians of yaw that the drag up before the turn would turn
   auto* interactions = PlayerInteractionsManager::Instance();
   const Transform* head = FindBone(hero->GetTransform(), "head");
@@ -203,8 +210,8 @@ TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNot
   const IVec2 screen = Camera::ScreenSize();
   const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
   const Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
-  float nearest = 1e9f;
-  std::string where;
+  float nearest = 1e9f, steepest = 0;
+  std::string where, steepWhere;
   for (const WallSpot& s : spots) {
     for (const float tilt : tilts) {
       interactions->TeleportPlayerToPosition(s.at + s.out * (kGap - kSpotGap) + Vec3(0, CityPlan::kKerbHeight + 0.2f, 0),
@@ -231,6 +238,8 @@ TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNot
         const Vec3 eye = cam.transform.Position() + ViewLens::Of(cam).drawOffset;
         if (const float d = Distance(eye, head->Position() + head->Up() * kHeadCentre); d < nearest)
           nearest = d, where = fmt::format("{}, frame {} of the turn", label, i);
+        if (const float down = -std::asin(std::clamp(cam.transform.Forward().y, -1.0f, 1.0f)) * kRad2Deg; down > steepest)
+          steepest = down, steepWhere = fmt::format("{}, frame {} of the turn", label, i);
         if (std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = label + ": " + why;
       }
       driver.Touch(7, InputEvent::Kind::FingerUp, at);
@@ -239,6 +248,7 @@ TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNot
   }
   EXPECT_EQ(faults, 0) << first;
   EXPECT_GE(nearest, kHeadClear) << "the eye came within " << nearest << " m of the middle of his head: " << where;
+  EXPECT_LE(steepest, kSteepest) << "the view looked " << steepest << " degrees down: " << steepWhere;
 }
 
 // Aiming with his back right up against a wall, looking out past him: the view stands over his head, as it does
