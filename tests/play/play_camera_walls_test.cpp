@@ -21,6 +21,8 @@
 #include "play/vehicle_probe.h"
 #include "play/view_check.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "platform/render/mesh_renderer.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 namespace {
@@ -416,6 +418,72 @@ TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutThe
   play::Press(driver, Key::F);
   Watch(150, "getting out beside a wall", s);
   EXPECT_FALSE(interactions->inVehicle) << "he got out";
+  EXPECT_EQ(faults, 0) << first;
+}
+
+// The robot folded into its car stands up again with a beam at head height right behind it, as the tail boom of
+// the parked helicopter or the edge of a roof may be: the view is held in close, where the blocks that unfold into the
+// robot still reach. At no frame of the unfolding does the picture show the inside of a block (the eye inside one
+// that is drawn), nor does the eye stand anywhere else it should not.
+TEST_F(PlayCameraWalls, TheRobotStandingUpWithABeamRightBehindItKeepsTheViewOutOfItsBlocks) {
+  constexpr float kBehind[] = {0.9f, 1.4f, 2.0f};  // m from the robot's middle back to the beam
+  constexpr float kBeamHeight = 1.75f;              // m above his feet
+  auto* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* pad = SceneObject::Find("HelicopterSpot", true);
+  ASSERT_NE(pad, nullptr);
+  // Out on the park's lawn, clear of the helicopter and the trees.
+  const Vec3 lawn = pad->transform.Position() + Vec3(12, 0.3f, -6);
+  interactions->TeleportPlayerToPosition(lawn, QuatFromEuler(Vec3(0, 90, 0)));
+  driver.Wait(0.5f);
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_NE(robot, nullptr) << "the shop sells the robot suit";
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  Ref<SceneObject> blocks = transformer->transformationModel;
+  // Each block is a unit cube that its transform moves, turns and stretches.
+  auto insideABlock = [&](const Vec3& eye) -> std::string {
+    std::vector<MeshRenderer*> pieces;
+    if (SceneObject* model = blocks.Get(); model && model->ActiveInHierarchy()) model->GetAllInChildren(pieces);
+    for (MeshRenderer* r : pieces) {
+      const Vec3 local = r->Owner().transform.InverseTransformPoint(eye);
+      if (r->Enabled() && std::fabs(local.x) < 0.5f && std::fabs(local.y) < 0.5f && std::fabs(local.z) < 0.5f)
+        return r->Owner().Name();
+    }
+    return "";
+  };
+  int unfolded = 0;
+  for (const float behind : kBehind) {
+    interactions->TeleportPlayerToPosition(lawn, QuatFromEuler(Vec3(0, 90, 0)));
+    driver.Wait(0.5f);
+    play::TapAwayWhatHoldsTheGame(driver);
+    play::TurnViewTowards(driver, Vec3(1, 0, 0));
+    play::Press(driver, Key::T);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle && !transformer->transformating; }, 6));
+    driver.Wait(1.5f);
+    play::TapAwayWhatHoldsTheGame(driver);
+    SceneObject* car = transformer->car.Get();
+    ASSERT_NE(car, nullptr);
+    const Vec3 forward = Normalize(Math::VectorXZ(car->transform.Forward()));
+    const Vec3 feet = car->transform.Position() - car->transform.Rotation() * transformer->carOffset;
+    SceneObject& beam = SceneObject::Create("Beam");
+    beam.transform.SetPositionAndRotation(feet - forward * behind + Vec3(0, kBeamHeight, 0), LookRotation(forward));
+    beam.Add<BoxCollider>(Vec3(4, 0.3f, 0.3f));
+    driver.Step(2);
+    play::Press(driver, Key::T);
+    const std::string label = fmt::format("a beam {:.1f} m behind", behind);
+    for (int f = 0; f < 5 * 60 && (transformer->transformating || f < 30); ++f) {
+      driver.Step();
+      SceneObject& cam = CameraManager::Instance()->Camera();
+      const Vec3 eye = cam.transform.Position() + ViewLens::Of(cam).drawOffset;
+      if (const std::string block = insideABlock(eye); !block.empty() && faults++ == 0)
+        first = fmt::format("{}, frame {}: the eye is inside the block {}", label, f, block);
+      if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = label + ": " + why;
+    }
+    if (transformer->currentForm == TransformerForm::Robot) ++unfolded;
+    SceneObject::Destroy(beam);
+    driver.Step();
+  }
+  EXPECT_EQ(unfolded, 3) << "the robot stood up under each beam";
   EXPECT_EQ(faults, 0) << first;
 }
 
