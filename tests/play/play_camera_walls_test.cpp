@@ -21,6 +21,8 @@
 #include "play/vehicle_probe.h"
 #include "play/view_check.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "platform/render/mesh_renderer.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 namespace {
@@ -96,12 +98,14 @@ TEST_F(PlayCameraWalls, OnFootWithHisBackToAWallOrBesideItTheViewStaysOutOfIt) {
 
 // Right up against a wall, his back to it, the player turns the view to look out past him, straight and
 // aslant, so that the view is to stand between his back and the wall. At every frame the eye stays out of the wall and
-// out of his head: it keeps a set distance from the middle of his head, and his head stays in the picture. Held
-// there, the view stands still; turned on to look along the wall, the view draws back out smoothly.
+// out of his head: it keeps a set distance from the middle of his head, and his head stays in the picture, and the
+// view looks down over his shoulder at the street before him, never straight down on his head. Held there, the view
+// stands still; turned on to look along the wall, the view draws back out smoothly.
 TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAndHoldsStill) {
   constexpr float kHeadClear = 0.45f;  // m from the middle of his head to the eye: his head no longer fills the view
   constexpr float kHeadCentre = 0.1f;  // m from the head bone up to the middle of the head
   constexpr float kStill = 0.02f;      // m the eye may move in a frame while nothing moves
+  constexpr float kSteepest = 50;      // degrees down the view may look: the street before him stays in sight
   struct Case {
     float gap;   // m from the middle of his feet to the wall
     float turn;  // rad from straight out from the wall
@@ -114,8 +118,8 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   const auto spots = SpotsByTheWalls(kSpotGap, 8);
   ASSERT_GE(spots.size(), 6u);
   constexpr float kLeap = 0.25f;  // m the eye may draw back from the look-at point in a frame
-  float nearest = 1e9f, jump = 0, leap = 0;
-  std::string where;
+  float nearest = 1e9f, jump = 0, leap = 0, steepest = 0;
+  std::string where, steepWhere;
   for (const WallSpot& s : spots) {
     for (const Case& c : cases) {
       const Vec3 out = s.out, along = Along(s.out);
@@ -131,6 +135,8 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
         const std::string label =
             fmt::format("{} at ({:.0f}, {:.0f}), {:.2f} m off, turned {:.1f}", what, s.at.x, s.at.z, c.gap, c.turn);
         if (const float d = Distance(eye, middle); d < nearest) nearest = d, where = label;
+        if (const float down = -std::asin(std::clamp(cam.transform.Forward().y, -1.0f, 1.0f)) * kRad2Deg; down > steepest)
+          steepest = down, steepWhere = label;
         if (!CameraManager::Instance()->IsInCameraFrustrum(middle) && faults++ == 0)
           first = label + ": his head is out of the picture";
         if (std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = label + ": " + why;
@@ -181,19 +187,22 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   }
   EXPECT_EQ(faults, 0) << first;
   EXPECT_GE(nearest, kHeadClear) << "the eye came within " << nearest << " m of the middle of his head: " << where;
+  EXPECT_LE(steepest, kSteepest) << "the view looked " << steepest << " degrees down: " << steepWhere;
   EXPECT_LT(jump, kStill) << "the eye moved while the view was held still";
   EXPECT_LT(leap, kLeap) << "the eye leapt back out once the way behind him cleared";
 }
 
 // Facing a wall right up against it, the player turns the view round in one quick drag to look out past him, with
 // the view at its usual tilt and tilted up to the tops of the buildings: the view comes over his head to stand
-// between his back and the wall, and at no frame of the turn or after it is the eye in his head.
+// between his back and the wall, and at no frame of the turn or after it is the eye in his head. Though the eye
+// stands right over his head, the view looks out over it at the ground before him, not straight down.
 TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNotThroughIt) {
   constexpr float kGap = 0.35f;        // m from the middle of his feet to the wall
   constexpr float kSpotGap = 0.8f;     // m: the spots lie this far out, clear of the other buildings
   constexpr float kHeadClear = 0.45f;  // m from the middle of his head to the eye
   constexpr float kHeadCentre = 0.1f;  // m from the head bone up to the middle of the head
   constexpr float kLookedUp = 0.4f;    // upward share of the view's direction once tilted up
+  constexpr float kSteepest = 62;      // degrees down the view may look
   const float tilts[] = {0, 1.2f};     // radians of yaw that the drag up before the turn would turn
   auto* interactions = PlayerInteractionsManager::Instance();
   const Transform* head = FindBone(hero->GetTransform(), "head");
@@ -203,8 +212,8 @@ TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNot
   const IVec2 screen = Camera::ScreenSize();
   const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
   const Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
-  float nearest = 1e9f;
-  std::string where;
+  float nearest = 1e9f, steepest = 0;
+  std::string where, steepWhere;
   for (const WallSpot& s : spots) {
     for (const float tilt : tilts) {
       interactions->TeleportPlayerToPosition(s.at + s.out * (kGap - kSpotGap) + Vec3(0, CityPlan::kKerbHeight + 0.2f, 0),
@@ -231,6 +240,8 @@ TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNot
         const Vec3 eye = cam.transform.Position() + ViewLens::Of(cam).drawOffset;
         if (const float d = Distance(eye, head->Position() + head->Up() * kHeadCentre); d < nearest)
           nearest = d, where = fmt::format("{}, frame {} of the turn", label, i);
+        if (const float down = -std::asin(std::clamp(cam.transform.Forward().y, -1.0f, 1.0f)) * kRad2Deg; down > steepest)
+          steepest = down, steepWhere = fmt::format("{}, frame {} of the turn", label, i);
         if (std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = label + ": " + why;
       }
       driver.Touch(7, InputEvent::Kind::FingerUp, at);
@@ -239,6 +250,7 @@ TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNot
   }
   EXPECT_EQ(faults, 0) << first;
   EXPECT_GE(nearest, kHeadClear) << "the eye came within " << nearest << " m of the middle of his head: " << where;
+  EXPECT_LE(steepest, kSteepest) << "the view looked " << steepest << " degrees down: " << steepWhere;
 }
 
 // Aiming with his back right up against a wall, looking out past him: the view stands over his head, as it does
@@ -406,6 +418,72 @@ TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutThe
   play::Press(driver, Key::F);
   Watch(150, "getting out beside a wall", s);
   EXPECT_FALSE(interactions->inVehicle) << "he got out";
+  EXPECT_EQ(faults, 0) << first;
+}
+
+// The robot folded into its car stands up again with a beam at head height right behind it, as the tail boom of
+// the parked helicopter or the edge of a roof may be: the view is held in close, where the blocks that unfold into the
+// robot still reach. At no frame of the unfolding does the picture show the inside of a block (the eye inside one
+// that is drawn), nor does the eye stand anywhere else it should not.
+TEST_F(PlayCameraWalls, TheRobotStandingUpWithABeamRightBehindItKeepsTheViewOutOfItsBlocks) {
+  constexpr float kBehind[] = {0.9f, 1.4f, 2.0f};  // m from the robot's middle back to the beam
+  constexpr float kBeamHeight = 1.75f;              // m above his feet
+  auto* interactions = PlayerInteractionsManager::Instance();
+  SceneObject* pad = SceneObject::Find("HelicopterSpot", true);
+  ASSERT_NE(pad, nullptr);
+  // Out on the park's lawn, clear of the helicopter and the trees.
+  const Vec3 lawn = pad->transform.Position() + Vec3(12, 0.3f, -6);
+  interactions->TeleportPlayerToPosition(lawn, QuatFromEuler(Vec3(0, 90, 0)));
+  driver.Wait(0.5f);
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_NE(robot, nullptr) << "the shop sells the robot suit";
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  Ref<SceneObject> blocks = transformer->transformationModel;
+  // Each block is a unit cube that its transform moves, turns and stretches.
+  auto insideABlock = [&](const Vec3& eye) -> std::string {
+    std::vector<MeshRenderer*> pieces;
+    if (SceneObject* model = blocks.Get(); model && model->ActiveInHierarchy()) model->GetAllInChildren(pieces);
+    for (MeshRenderer* r : pieces) {
+      const Vec3 local = r->Owner().transform.InverseTransformPoint(eye);
+      if (r->Enabled() && std::fabs(local.x) < 0.5f && std::fabs(local.y) < 0.5f && std::fabs(local.z) < 0.5f)
+        return r->Owner().Name();
+    }
+    return "";
+  };
+  int unfolded = 0;
+  for (const float behind : kBehind) {
+    interactions->TeleportPlayerToPosition(lawn, QuatFromEuler(Vec3(0, 90, 0)));
+    driver.Wait(0.5f);
+    play::TapAwayWhatHoldsTheGame(driver);
+    play::TurnViewTowards(driver, Vec3(1, 0, 0));
+    play::Press(driver, Key::T);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle && !transformer->transformating; }, 6));
+    driver.Wait(1.5f);
+    play::TapAwayWhatHoldsTheGame(driver);
+    SceneObject* car = transformer->car.Get();
+    ASSERT_NE(car, nullptr);
+    const Vec3 forward = Normalize(Math::VectorXZ(car->transform.Forward()));
+    const Vec3 feet = car->transform.Position() - car->transform.Rotation() * transformer->carOffset;
+    SceneObject& beam = SceneObject::Create("Beam");
+    beam.transform.SetPositionAndRotation(feet - forward * behind + Vec3(0, kBeamHeight, 0), LookRotation(forward));
+    beam.Add<BoxCollider>(Vec3(4, 0.3f, 0.3f));
+    driver.Step(2);
+    play::Press(driver, Key::T);
+    const std::string label = fmt::format("a beam {:.1f} m behind", behind);
+    for (int f = 0; f < 5 * 60 && (transformer->transformating || f < 30); ++f) {
+      driver.Step();
+      SceneObject& cam = CameraManager::Instance()->Camera();
+      const Vec3 eye = cam.transform.Position() + ViewLens::Of(cam).drawOffset;
+      if (const std::string block = insideABlock(eye); !block.empty() && faults++ == 0)
+        first = fmt::format("{}, frame {}: the eye is inside the block {}", label, f, block);
+      if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = label + ": " + why;
+    }
+    if (transformer->currentForm == TransformerForm::Robot) ++unfolded;
+    SceneObject::Destroy(beam);
+    driver.Step();
+  }
+  EXPECT_EQ(unfolded, 3) << "the robot stood up under each beam";
   EXPECT_EQ(faults, 0) << first;
 }
 

@@ -11,6 +11,7 @@
 #include "camera_input/utils/camera_math.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
+#include "platform/animation/skeleton.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "player/aiming/target_manager.h"
@@ -266,20 +267,20 @@ void ThirdPersonCameraMode::UpdateDir() {
   UpdateAutoReset(line);
   UpdateClimb(line);
   const Vec3 dir = Climbed(line, climb);
-  // While he aims, the climb lifts the eye over his head and the view still looks along his own line: the sights
-  // stay where he put them.
-  aimHold = MoveTowards(aimHold, AimHeld() ? 1.0f : 0.0f, Time::Delta() / kAimHoldBlend);
-  const Vec3 look = Climbed(line, climb * (1 - aimHold));
-  float lineYaw, linePitch, shownYaw, shownPitch;
-  Math::ToSpherical(line, lineYaw, linePitch);
-  Math::ToSpherical(look, shownYaw, shownPitch);
-  shownClimb = linePitch - shownPitch;
   SceneObject* cam = ViewCamera();
   Vec3 pos = cameraTarget - dir * ClimbedReach(climb);
   // Behind a swimmer the view rests just above the surface, however close the walls or the water's edge pull it
   // in. Only a player who looks up takes it under, into the water's fog.
   if (std::optional<float> surface = SwimmingSurface(); surface && dir.y <= 0)
     pos.y = std::max(pos.y, *surface + kAboveSurface);
+  // While he aims, the climb lifts the eye over his head and the view still looks along his own line: the sights
+  // stay where he put them.
+  aimHold = MoveTowards(aimHold, AimHeld() ? 1.0f : 0.0f, Time::Delta() / kAimHoldBlend);
+  const Vec3 look = Climbed(line, LookClimb(line, climb * (1 - aimHold), ClearedEye(pos)));
+  float lineYaw, linePitch, shownYaw, shownPitch;
+  Math::ToSpherical(line, lineYaw, linePitch);
+  Math::ToSpherical(look, shownYaw, shownPitch);
+  shownClimb = linePitch - shownPitch;
   // The view never takes a pose that is not finite; it keeps the last good one.
   if (IsFinite(look) && IsFinite(pos) && SqrLength(look) > 0)
     cam->transform.SetPositionAndRotation(pos, LookRotation(look));
@@ -294,6 +295,37 @@ Vec3 ThirdPersonCameraMode::Climbed(const Vec3& direction, float by) const {
   Vec3 out;
   Math::ToCartesian(yaw, pitch < lowest ? pitch : std::max(pitch - by, lowest), out);
   return out;
+}
+
+Vec3 ThirdPersonCameraMode::HeadMiddle() {
+  SceneObject* target = Target.Get();
+  if (!target) return GetTargetHeadPos();
+  if (headOf.Get() != target) {
+    headOf = Ref<SceneObject>(target);
+    Transform* bone = FindBone(target->transform, kHeadBone);
+    headBone = Ref<SceneObject>(bone ? &bone->Owner() : nullptr);
+  }
+  SceneObject* bone = headBone.Get();
+  return bone ? bone->transform.Position() + bone->transform.Up() * kHeadCentre : GetTargetHeadPos();
+}
+
+Vec3 ThirdPersonCameraMode::ClearedEye(const Vec3& eye) const {
+  const CameraCollision* col = collision.Get();
+  return col && climb > 0 ? col->ClearEye(cameraTarget, eye) : eye;
+}
+
+float ThirdPersonCameraMode::LookClimb(const Vec3& direction, float by, const Vec3& eye) {
+  if (!(by > 0)) return 0;
+  float yaw, pitch;
+  Math::ToSpherical(direction, yaw, pitch);
+  // How far down the view must look for his head to stand inside the bottom edge of the picture.
+  const Vec3 toHead = HeadMiddle() - eye;
+  const float ahead = Dot(toHead, Vec3(std::sin(yaw), 0, std::cos(yaw)));
+  SceneObject* cam = ViewCamera();
+  const float halfView = (cam ? ViewLens::Of(*cam).fieldOfView : Param("FOV")) * 0.5f - kHeadInsideTheEdge;
+  const float headDown = -std::atan2(toHead.y, ahead) - halfView * kDeg2Rad;
+  const float wanted = std::clamp(headDown, kClimbLookSteepest * kDeg2Rad, kClimbLookSteepestForHead * kDeg2Rad) + pitch;
+  return std::clamp(std::isfinite(wanted) ? wanted : by, 0.0f, by);
 }
 
 float ThirdPersonCameraMode::ClimbGoal(const Vec3& direction) const {

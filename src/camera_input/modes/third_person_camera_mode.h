@@ -46,6 +46,18 @@ class ThirdPersonCameraMode : public CameraMode {
   /// Seconds over which an aim press brings a climbed view's sights up to the player's line, and a release lets
   /// them tilt down again.
   static constexpr float kAimHoldBlend = 0.1f;
+  /// Degrees down that a climbed view looks at most, unless it must look further to keep his head in the picture:
+  /// high up the wall behind him its eye looks down over his shoulder at the ground before him, with his head low in
+  /// the picture, rather than straight down on his head. A player who tilts the view steeper himself keeps his line.
+  static constexpr float kClimbLookSteepest = 45;
+  /// Degrees down that a climbed view looks at most to keep his head in the picture. Pressed to a wall, with his head
+  /// right under the eye, it would have to look straight down to show all of it; it shows the top of it instead.
+  static constexpr float kClimbLookSteepestForHead = 60;
+  /// Degrees inside the bottom edge of the picture at which a climbed view keeps the middle of his head, so that the
+  /// whole head shows.
+  static constexpr float kHeadInsideTheEdge = 10;
+  static constexpr const char* kHeadBone = "head";  ///< The bone whose middle a climbed view keeps in the picture.
+  static constexpr float kHeadCentre = 0.1f;        ///< Metres from the head bone up to the middle of the head.
 
   float AutoResetTimeout = 1;  ///< Seconds without look input before the swing back.
   float AutoResetSpeed = 1;    ///< Speed of the swing back.
@@ -95,6 +107,13 @@ class ThirdPersonCameraMode : public CameraMode {
   float ClimbGoal(const Vec3& direction) const;
   /// The player's line tilted `climb` radians further down (no further than the pitch limit allows).
   Vec3 Climbed(const Vec3& direction, float climb) const;
+  /// How much of the climb `by` (radians) the view's own direction, from the eye at `eye`, shows from the player's
+  /// line `direction`: all of it, up to the steepest a climbed view looks or as much more as shows his head.
+  float LookClimb(const Vec3& direction, float by, const Vec3& eye);
+  /// The middle of the followed character's head, as his pose has it; his head point when he has no head bone.
+  Vec3 HeadMiddle();
+  /// Where the rig will let the eye at `eye` stand, once kept off the walls, while the view climbs.
+  Vec3 ClearedEye(const Vec3& eye) const;
   void UpdateClimb(const Vec3& direction);
   /// How far back along its line a view climbed `by` radians stands (m), before the rig keeps it off the walls.
   float ClimbedReach(float by) const;
@@ -124,6 +143,8 @@ class ThirdPersonCameraMode : public CameraMode {
 
   Ref<WaterSensor> targetWater;  ///< The followed hero's water sensor, looked up once per target.
   Ref<SceneObject> targetWaterOf;
+  Ref<SceneObject> headBone;  ///< The followed character's head bone, looked up once per target.
+  Ref<SceneObject> headOf;
   bool rotationInput = false;
   float rotationInputTimeout = 0;
   bool hasRotated = false;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "camera_input/collision/camera_collision.h"
+#include "camera_input/collision/view_keep_out.h"
 #include "camera_input/config/config.h"
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/input/input_manager.h"
@@ -224,6 +225,7 @@ void CameraManager::OnLateFrame() {
       offset = body->InterpolatedPose(Physics::InterpolationAlpha()).position - body->Owner().transform.Position();
   ViewLens::Of(Camera()).drawOffset = offset;
   KeepEyeClear(*m, offset);
+  ViewKeepOut::HideWhatHoldsTheEye(Camera().transform.Position() + offset);
 }
 
 void CameraManager::KeepEyeClear(CameraMode& mode, const Vec3& drawOffset) {
@@ -232,7 +234,10 @@ void CameraManager::KeepEyeClear(CameraMode& mode, const Vec3& drawOffset) {
   // The pose as it is drawn, with the followed body's drawing offset, against the walls where they stand.
   Transform& t = Camera().transform;
   const Vec3 eye = t.Position() + drawOffset, lookAt = mode.CameraTargetPoint() + drawOffset;
-  const Vec3 clear = collision->ClearEye(lookAt, eye, mode.BodyToLookPast());
+  Vec3 clear = collision->ClearEye(lookAt, eye, mode.BodyToLookPast());
+  // Drawn pieces that the eye keeps out of bring it further in, where the line may graze a wall it had passed.
+  if (const Vec3 kept = collision->Enabled ? ViewKeepOut::Clear(lookAt, clear) : clear; kept != clear)
+    clear = collision->ClearEye(lookAt, kept, mode.BodyToLookPast());
   if (clear == eye || !IsFinite(clear - drawOffset)) return;
   t.SetPosition(clear - drawOffset);
   mode.EyeHeldShort(Distance(clear, lookAt));

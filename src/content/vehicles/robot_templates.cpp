@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "camera_input/collision/view_keep_out.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/layers.h"
@@ -101,6 +102,8 @@ SceneObject& TransformationModel(SceneObject& robot, float length) {
   base.Transition("Transform", "Idle").IfNot("Transformating").FixedDuration(0);
   auto& animator = model.Add<Animator>();
   animator.SetController(controller);
+  // The blocks reach far beyond the robot, which the view looks through, and have no colliders: the view keeps out.
+  model.Add<ViewKeepOut>();
   return model;
 }
 
