@@ -166,7 +166,15 @@ class PlayMainRoad : public ::testing::Test {
     if (driver.WaitUntil(inSight, 10)) return found;
     Ref<HumanoidStatusNPC> far(NearestPasserBy(hero.transform.Position(), false, calm));
     if (!far) return nullptr;
-    auto there = [&] { return far ? far->GetTransform().Position() : hero.transform.Position(); };
+    // By the streets, not straight at him into the blocks between: the way is looked up again now and then, as both
+    // of them move.
+    Vec3 corner = hero.transform.Position();
+    int frame = 0;
+    auto there = [&] {
+      const Vec3 him = far ? far->GetTransform().Position() : hero.transform.Position();
+      if (frame++ % kReplanFrames == 0) corner = ByTheStreets(hero.transform.Position(), him);
+      return corner;
+    };
     // A street the police have cleared with their shots leaves the nearest passer-by a block or two off: he runs.
     driver.SetKey(Key::LeftShift, true);
     const bool met = WalkTo(driver, hero, there, inSight, 20, 0.15f, [&] { return KeepPlaying(driver); });
@@ -231,7 +239,22 @@ class PlayMainRoad : public ::testing::Test {
     return false;
   }
 
-  static constexpr float kStillThere = 3;  ///< m from where he was given up on.
+  /// The next corner of the way by the streets from `from` to `to`; `to` itself where no way is found.
+  static Vec3 ByTheStreets(const Vec3& from, const Vec3& to) {
+    Navigation* navigation = Navigation::Current();
+    if (!navigation) return to;
+    const NavMesh& streets = navigation->Mesh();
+    const NavHit start = streets.SamplePosition(from, kOnTheStreets), end = streets.SamplePosition(to, kOnTheStreets);
+    if (!start.hit || !end.hit) return to;
+    for (const Vec3& corner : streets.CalculatePath(start.position, end.position).corners)
+      if (Distance(corner * Vec3(1, 0, 1), from * Vec3(1, 0, 1)) > kCornerReached) return corner;
+    return to;
+  }
+
+  static constexpr float kStillThere = 3;        ///< m from where he was given up on.
+  static constexpr float kOnTheStreets = 30;     ///< How far off the walkable streets a point is looked up (m).
+  static constexpr float kCornerReached = 1.5f;  ///< A corner this near him is passed (m).
+  static constexpr int kReplanFrames = 30;       ///< Frames between looks at the way.
   int caughtUp = 0;  ///< Passers-by he came up with, whether he then punched them down or not.
   std::vector<std::pair<Ref<HumanoidStatusNPC>, Vec3>> leftAlone;  ///< Passers-by he could not get to, and where.
   const std::string profile =
