@@ -1,10 +1,13 @@
 #include "economy/pickups/pick_up_manager.h"
 #include "economy_fixture.h"
 #include "hud/log/in_game_log_manager.h"
+#include "content/layers.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "population/npc/base_status_npc.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -70,6 +73,52 @@ TEST_F(EconomyPhysics, AnNpcVehicleDrivesThroughWithoutTakingIt) {
   Steps(100);
   EXPECT_EQ(PlayerInfoManager::Money(), 0);
   EXPECT_TRUE(drop.Owner().ActiveSelf());
+}
+
+// A passer-by falls walking along a house with the wall at his right hand: his money lands on his side of the wall,
+// where the hero can walk over it, never inside the house. A kerb does not stop it.
+TEST_F(EconomyPhysics, AFallenPasserByLeavesHisMoneyOnHisSideOfAWall) {
+  for (const layers::LayerInfo& l : layers::AllLayers()) LayerNames::Set(l.number, l.name);
+  SceneObject& t = SceneObject::CreateTemplate("Money");
+  MoneyPickup& note = t.Add<MoneyPickup>();
+  SceneObject& o = SceneObject::Create("PickUps");
+  o.SetActive(false);
+  PickUpManager& m = o.Add<PickUpManager>();
+  m.Pickups = {&note};
+  o.SetActive(true);
+  StartShop();
+  SceneObject& passerBy = SceneObject::Create("PasserBy");
+  HumanoidStatusNPC& status = passerBy.Add<HumanoidStatusNPC>();
+  constexpr float kClearance = PickUpManager::kDropWallClearance;
+  const struct {
+    const char* what;
+    int layer;
+    float face, height;  ///< The near face's distance to his right and the obstacle's height (m); 0: none.
+    float lowestX, highestX;
+  } cases[] = {
+      {"open pavement", layers::kSimpleStaticObject, 0, 0, 1, 1},
+      {"a house wall 0.6 m to his right", layers::kSimpleStaticObject, 0.6f, 4, 0, 0.6f - kClearance},
+      {"a house wall at his shoulder", layers::kSimpleStaticObject, 0.2f, 4, 0, 0},
+      {"a house wall past where it falls", layers::kSimpleStaticObject, 1.5f, 4, 1, 1},
+      {"a kerb 0.5 m to his right", layers::kTerrain, 0.5f, 0.15f, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SceneObject* wall = nullptr;
+    if (c.face > 0) {
+      wall = &SceneObject::Create("Wall");
+      wall->layer = c.layer;
+      wall->transform.SetPosition(Vec3(c.face + 1, c.height / 2, 0));
+      wall->Add<BoxCollider>(Vec3(2, c.height, 6));
+    }
+    Steps(1);
+    status.DropPickup();
+    const Vec3 at = m.DroppedPickups().back()->Owner().transform.Position();
+    EXPECT_GE(at.x, c.lowestX - 1e-3f) << c.what;
+    EXPECT_LE(at.x, c.highestX + 1e-3f) << c.what;
+    EXPECT_NEAR(at.z, 0, 1e-3f) << c.what;
+    if (wall) SceneObject::Destroy(*wall);
+    Steps(1);
+  }
 }
 
 TEST_F(EconomyPhysics, TheChangerNeedsRoomAboveTheHero) {

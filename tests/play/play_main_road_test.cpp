@@ -62,9 +62,25 @@ int PistolSlot() {
 
 class PlayMainRoad : public ::testing::Test {
  protected:
-  /// What stops a pistol round short of a passer-by: the ground, walls, vehicles and street furniture.
+  /// What stops a pistol round short of a passer-by: the ground, walls, vehicles, street furniture and people.
   static constexpr int32_t kBlocksAShot = (1 << layers::kTerrain) | (1 << layers::kSimpleStaticObject) |
-                                          (1 << layers::kBigDynamic) | (1 << layers::kSmallDynamic);
+                                          (1 << layers::kBigDynamic) | (1 << layers::kSmallDynamic) |
+                                          (1 << layers::kCharacter);
+  /// Whether a round fired from the view at `aim` would meet something before `target`: a wall, a car, the street's
+  /// furniture, or someone standing in the way, such as a job's giver, whom rounds do not hurt.
+  static bool ShotBlocked(const HumanoidStatusNPC& target, const Vec3& aim) {
+    auto part = [](const RaycastHit& hit, const SceneObject* whole) {
+      return hit.object && whole && (hit.object == whole || hit.object->transform.IsChildOf(whole->transform));
+    };
+    const Vec3 from = ViewPoint();
+    const RaycastHit* nearest = nullptr;
+    const std::vector<RaycastHit> hits =
+        Physics::RaycastAll(from, aim - from, Distance(from, aim), kBlocksAShot);
+    // His own body, which the view looks past, is no obstacle.
+    for (const RaycastHit& hit : hits)
+      if (!part(hit, Hero()) && (!nearest || hit.distance < nearest->distance)) nearest = &hit;
+    return nearest && !part(*nearest, &target.Owner());
+  }
   void SetUp() override { std::filesystem::remove_all(profile); }
   void TearDown() override { std::filesystem::remove_all(profile); }
 
@@ -150,7 +166,15 @@ class PlayMainRoad : public ::testing::Test {
     if (driver.WaitUntil(inSight, 10)) return found;
     Ref<HumanoidStatusNPC> far(NearestPasserBy(hero.transform.Position(), false, calm));
     if (!far) return nullptr;
-    auto there = [&] { return far ? far->GetTransform().Position() : hero.transform.Position(); };
+    // By the streets, not straight at him into the blocks between: the way is looked up again now and then, as both
+    // of them move.
+    Vec3 corner = hero.transform.Position();
+    int frame = 0;
+    auto there = [&] {
+      const Vec3 him = far ? far->GetTransform().Position() : hero.transform.Position();
+      if (frame++ % kReplanFrames == 0) corner = ByTheStreets(hero.transform.Position(), him);
+      return corner;
+    };
     // A street the police have cleared with their shots leaves the nearest passer-by a block or two off: he runs.
     driver.SetKey(Key::LeftShift, true);
     const bool met = WalkTo(driver, hero, there, inSight, 20, 0.15f, [&] { return KeepPlaying(driver); });
@@ -204,8 +228,10 @@ class PlayMainRoad : public ::testing::Test {
     }
     Vec3 at = note->Owner().transform.Position();
     const int before = PlayerInfoManager::Money();
+    // The rate card comes up about a minute into play and holds the keys: he answers it and walks on.
     if (WalkTo(
-            driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 10))
+            driver, *Hero(), [&] { return at; }, [&] { return PlayerInfoManager::Money() > before; }, 10, 0.15f,
+            [&] { return KeepPlaying(driver); }))
       return true;
     Vec3 hero = Hero()->transform.Position();
     why = fmt::format("the note at ({:.1f} {:.1f} {:.1f}), he at ({:.1f} {:.1f} {:.1f})", at.x, at.y, at.z, hero.x,
@@ -213,7 +239,22 @@ class PlayMainRoad : public ::testing::Test {
     return false;
   }
 
-  static constexpr float kStillThere = 3;  ///< m from where he was given up on.
+  /// The next corner of the way by the streets from `from` to `to`; `to` itself where no way is found.
+  static Vec3 ByTheStreets(const Vec3& from, const Vec3& to) {
+    Navigation* navigation = Navigation::Current();
+    if (!navigation) return to;
+    const NavMesh& streets = navigation->Mesh();
+    const NavHit start = streets.SamplePosition(from, kOnTheStreets), end = streets.SamplePosition(to, kOnTheStreets);
+    if (!start.hit || !end.hit) return to;
+    for (const Vec3& corner : streets.CalculatePath(start.position, end.position).corners)
+      if (Distance(corner * Vec3(1, 0, 1), from * Vec3(1, 0, 1)) > kCornerReached) return corner;
+    return to;
+  }
+
+  static constexpr float kStillThere = 3;        ///< m from where he was given up on.
+  static constexpr float kOnTheStreets = 30;     ///< How far off the walkable streets a point is looked up (m).
+  static constexpr float kCornerReached = 1.5f;  ///< A corner this near him is passed (m).
+  static constexpr int kReplanFrames = 30;       ///< Frames between looks at the way.
   int caughtUp = 0;  ///< Passers-by he came up with, whether he then punched them down or not.
   std::vector<std::pair<Ref<HumanoidStatusNPC>, Vec3>> leftAlone;  ///< Passers-by he could not get to, and where.
   const std::string profile =
@@ -414,13 +455,13 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
           driver.SetKey(Key::LeftShift, false);
           continue;
         }
-        // Behind a parked car, a lamp or the kerb's edge from where the view stands, rounds spent on him only hit
-        // those: a player steps on after him until he is clear to see, and keeps his rounds.
-        if (Physics::Linecast(ViewPoint(), at() + Vec3(0, 1.3f, 0), nullptr, kBlocksAShot)) {
+        // Behind a parked car, a lamp, the kerb's edge or someone standing in the way from where the view stands,
+        // rounds spent on him only hit those: a player steps on after him until he is clear to see, and keeps his
+        // rounds.
+        auto hidden = [&] { return target && ShotBlocked(*target, at() + Vec3(0, 1.3f, 0)); };
+        if (hidden()) {
           WalkTo(
-              driver, hero, at,
-              [&] { return !alive() || !Physics::Linecast(ViewPoint(), at() + Vec3(0, 1.3f, 0), nullptr, kBlocksAShot); },
-              1, 0.15f, [&] { return KeepPlaying(driver); });
+              driver, hero, at, [&] { return !alive() || !hidden(); }, 1, 0.15f, [&] { return KeepPlaying(driver); });
           continue;
         }
         // The trigger held while the view comes onto him: a runner does not wait for a careful aim.

@@ -7,6 +7,8 @@
 #include "missions/collections/collection_pick_ups_manager.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "platform/core/random.h"
+#include "platform/physics/layer_names.h"
+#include "platform/physics/physics.h"
 #include "platform/core/scene_object.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -54,6 +56,18 @@ void PickUpManager::SortTemplates() {
     if (auto* w = dynamic_cast<WeaponPickup*>(p)) weaponPackPrefabs.push_back(w);
     if (auto* c = dynamic_cast<CollectionPickup*>(p)) CollectionPackPrefabs.push_back(c);
   }
+}
+
+Vec3 PickUpManager::DropPointBeside(const Vec3& from, const Vec3& aside) {
+  const int32_t walls =
+      LayerMask::Of(LayerNames::NameToLayer("Terrain"), LayerNames::NameToLayer("SimpleStaticObject"));
+  const Vec3 lift(0, kDropCastHeight, 0);
+  RaycastHit hit;
+  if (!Physics::Linecast(from + lift, aside + lift, &hit, walls, TriggerQuery::Ignore)) return aside;
+  const Vec3 way = aside - from;
+  const float reach = Length(way);
+  if (reach <= 0) return from;
+  return from + way * (std::max(0.0f, hit.distance - kDropWallClearance) / reach);
 }
 
 void PickUpManager::GenerateMoneyOnPoint(const Vec3& position) {

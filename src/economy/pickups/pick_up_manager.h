@@ -29,6 +29,8 @@ class PickUpManager : public Component {
   enum class HealthPackType : int { Random = -1, Small = 0, Medium = 1, Large = 2 };
 
   static constexpr int MaxPlacedPickups = 20;
+  static constexpr float kDropCastHeight = 0.5f;     ///< Where walls are looked for, above the feet and kerbs (m).
+  static constexpr float kDropWallClearance = 0.3f;  ///< Kept between a drop and the wall that cut it short (m).
   static inline int MinMoney = 80;   ///< Inclusive.
   static inline int MaxMoney = 120;  ///< Inclusive.
 
@@ -39,6 +41,11 @@ class PickUpManager : public Component {
   /// The registered manager, else the scene's one, else a bare one made and kept.
   static PickUpManager& Instance();
   static PickUpManager* TryInstance() { return instance.Get(); }
+
+  /// Where a drop meant for `aside` lands when it falls from a body standing at `from`: there, unless a building or
+  /// a wall stands between the two, and then short of it on the body's side, so nothing is left inside a house
+  /// where nobody can walk to it.
+  static Vec3 DropPointBeside(const Vec3& from, const Vec3& aside);
 
   void GenerateMoneyOnPoint(const Vec3& position);
   void GenerateBulletsOnPoint(const Vec3& position, AmmoTypes bulletsType);

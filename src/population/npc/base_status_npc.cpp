@@ -120,7 +120,8 @@ void HumanoidStatusNPC::OnHit(DamageType damageType, HitEntity* owner, float dam
 void HumanoidStatusNPC::DropPickup() {
   PickUpManager* pickups = PickUpManager::TryInstance();
   if (!pickups) return;
-  const Vec3 at = GetTransform().Position() + GetTransform().Right();
+  const Vec3 feet = GetTransform().Position();
+  const Vec3 at = PickUpManager::DropPointBeside(feet, feet + GetTransform().Right());
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   const HitEntity* player = interactions ? interactions->CurrentPlayer() : nullptr;
   if (player && player->Health.Current <= HealthPackHealthShare * player->Health.Max) {

@@ -473,7 +473,7 @@ void SmartHumanoidController::SearchForTarget() {
 void SmartHumanoidController::DropGunOnDeath() {
   if (!rootObject) return;
   const Transform& t = rootObject->transform;
-  const Vec3 at = t.Position() - t.Right();
+  const Vec3 at = PickUpManager::DropPointBeside(t.Position(), t.Position() - t.Right());
   const GameManager* game = GameManager::Instance();
   const bool robotGame = game && game->IsRobotGame;
   const BaseStatusNPC* status = currentStatus.Get();
