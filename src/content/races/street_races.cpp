@@ -46,9 +46,6 @@ namespace bay::races {
 namespace {
 
 using namespace theme;
-using content::AddGlowModel;
-using content::GlowMaterial;
-using content::LightColumnMaterial;
 
 constexpr float kStreetZ = -48;         ///< The street south of the centre block, the spawn's street.
 constexpr float kCentreAvenueX = 52;    ///< The avenues either side of the centre block.
@@ -77,15 +74,9 @@ const Vec2& Spawn() {
 }
 
 
-/// A glowing ring on the ground with a column of light above it.
+/// A race's beacon, rounder and with a taller rim than a mission's, its meshes and materials under one name.
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour, const char* name) {
-  MeshBuilder ring(name);
-  ring.Cylinder(radius, radius, 0.06f, 32, true);
-  ring.Cylinder({Vec3(0, 0.06f, 0)}, radius * 0.92f, radius * 0.98f, 0.6f, 32, false);
-  AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, name));
-  MeshBuilder column(name);
-  column.Cylinder(radius * 0.35f, radius * 0.2f, height, 16, false);
-  AddGlowModel(owner, "Column", column, LightColumnMaterial(colour, name));
+  content::AddBeacon(owner, radius, height, colour, {name, name, 32, 0.6f});
 }
 
 SceneObject* CarTemplate(std::string_view name) {
