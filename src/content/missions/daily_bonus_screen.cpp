@@ -77,11 +77,8 @@ SceneObject& RewardLineTemplate() {
 }  // namespace
 
 void BuildDailyBonus(SceneObject& canvas) {
-  SceneObject& panel = Fill("DailyBonusPanel", canvas);
-  Veil(panel, "DailyBonusVeil");
   // It comes up by itself over play: the mouse leaves the view for the claim button, and the game's keys wait.
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("DailyBonusPanel", canvas, "DailyBonusVeil");
   // As tall as a card over play may be and lifted by as much, so the shortest screens keep it clear of the banner;
   // the days, the reward lines and the button below ride on the same lift.
   SceneObject& card = Element("DailyBonusCard", panel, kCenter, kCenter, kHudCardOffset, {1500, kHudCardHeight});

@@ -369,11 +369,8 @@ void BuildRaceHud(Scene& scene, SceneObject& canvas, SceneObject& gamePanel) {
   ui.animationCountdown = clip;
 
   // The result table: a card over a veil, the finishers in order, and the way back to the street.
-  SceneObject& results = Fill("RaceResults", canvas);
-  Veil(results, "RaceResultsVeil");
   // Shown over play at the finish: the mouse leaves the view for the way back, and the game's keys wait.
-  results.Add<FreesCursor>();
-  results.Add<HoldsGameKeys>();
+  SceneObject& results = OverPlayPanel("RaceResults", canvas, "RaceResultsVeil");
   SceneObject& card = Element("RaceResultsCard", results, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 720});
   Panel(card);
   Text& title = AddLabel(card, "Title", "Race results", {0.5f, 1}, {0.5f, 1}, {0, -70}, {700, 80}, kTitleSize);

@@ -137,10 +137,7 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
   getIn.Owner().SetActive(false);
   manager.getInButton = getIn.Owner();
 
-  SceneObject& panel = Fill("MetroPanel", hudCanvas);
-  Veil(panel, "MetroVeil");
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("MetroPanel", hudCanvas, "MetroVeil");
   SceneObject& card = Element("MetroMap", panel, kCenter, kCenter, kWideCardOffset, kWideCardSize);
   Panel(card);
   AddLabel(card, "Title", "Metro", {0, 1}, {1, 1}, {0, -30}, {-80, 70}, kTitleSize, TextAnchor::MiddleCenter,

@@ -224,10 +224,7 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
   Badge(gamePanel, out);
   LevelUpBanner(gamePanel, levels);
 
-  SceneObject& panel = Fill("UpgradePanel", canvas);
-  Veil(panel, "UpgradeVeil");
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("UpgradePanel", canvas, "UpgradeVeil");
   SceneObject& card = Element("UpgradeCard", panel, kCenter, kCenter, {kWideCardOffset.x, 0}, kCardSize);
   Panel(card);
   AddLabel(card, "Title", "Upgrades", {0, 1}, {0, 1}, {48, -36}, {600, 80}, kTitleSize, TextAnchor::MiddleLeft, {0, 1})

@@ -88,6 +88,12 @@ SceneObject& Fill(const std::string& name, SceneObject& parent, float inset = 0)
 Image& Panel(SceneObject& object, std::optional<Vec4> color = std::nullopt);
 /// A dark full-screen veil that takes every pointer, under a modal panel.
 SceneObject& Veil(SceneObject& parent, const std::string& name = "Veil");
+/// Whether a screen over play quiets the game's keys while it shows (with a `HoldsGameKeys`).
+enum class GameKeys { Held, Left };
+/// A screen that shows over play: a panel filling `parent` over a veil named `veilName`, which lets the cursor go
+/// while it shows (the view no longer holds the mouse) and holds the game's keys unless told to leave them.
+SceneObject& OverPlayPanel(const std::string& name, SceneObject& parent, const std::string& veilName = "Veil",
+                           GameKeys keys = GameKeys::Held);
 /// A text filling its object; `size` from the type scale.
 Text& Label(SceneObject& object, std::string text, float size = kBodySize, TextAnchor align = TextAnchor::MiddleCenter,
             Vec4 color = Rgba(palette::kUiText), FontFace face = FontFace::Medium);
