@@ -20,8 +20,6 @@ namespace bay::missions {
 namespace {
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
-
 constexpr Vec2 kTileSize{170, 210};
 
 /// The week: money and gems that grow towards the seventh day.

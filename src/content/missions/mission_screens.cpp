@@ -57,7 +57,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr int kMissionCanvasOrder = 50;  ///< Above the HUD, below the modal question.
 constexpr int kMissionRecords = 5;       ///< Record 0 (no mission) and four missions under way.
 

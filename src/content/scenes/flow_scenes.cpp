@@ -101,9 +101,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kBottomLeft{0, 0};
 constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
 constexpr int kGlyphDialpad = 0xe0bc;
 constexpr int kGlyphSpinner = 0xe863;  ///< Two arrows chasing round a circle.

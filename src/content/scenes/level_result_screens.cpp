@@ -25,7 +25,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kResultCard{900, 640};
 
 /// A result panel: veil, card, title and a sound that its opening plays.

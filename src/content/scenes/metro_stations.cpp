@@ -26,7 +26,6 @@ namespace bay {
 namespace {
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kMapArea{1120, 500};  ///< Layout units of the map's field.
 /// The field's centre on the card: the hint above and the Leave button below keep clear of its edges.
 constexpr Vec2 kMapOffset{0, -10};

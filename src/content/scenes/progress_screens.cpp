@@ -33,7 +33,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kRowHeight = 118;
 /// A wide card, pushed right of the MREC that pausing brings up on the left.
 constexpr Vec2 kCardSize{kWideCardSize.x, 680};

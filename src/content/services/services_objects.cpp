@@ -61,8 +61,9 @@ namespace bay::services_content {
 
 namespace {
 
+using theme::kCenter;
+
 constexpr int kServicesSortOrder = 150;  ///< Above the HUD's modal question (100), below the ads overlay.
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kReactionSeconds = 0.3f;  ///< Real time before a player answers what he sees come up (s).
 constexpr float kNearAJobsLight = 10;     ///< A hero this close to a job's light is arriving at it (m).
 

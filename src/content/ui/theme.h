@@ -42,6 +42,11 @@ inline constexpr float kMargin = 32;            ///< From the screen edge to bar
 inline constexpr float kButtonHeight = 104;     ///< Main buttons: a comfortable thumb target.
 inline constexpr float kSmallButtonSize = 112;  ///< Square icon buttons (pause, close).
 inline constexpr float kTopBarHeight = 84;
+// Anchors (and pivots): points of the parent (or of the object) from its bottom left, 0..1 across.
+inline constexpr Vec2 kCenter{0.5f, 0.5f};
+inline constexpr Vec2 kTopLeft{0, 1};
+inline constexpr Vec2 kTopRight{1, 1};
+inline constexpr Vec2 kBottomLeft{0, 0};
 inline constexpr Vec2 kSafeArea{1640, 960};  ///< What every aspect from 4:3 to 20:9 shows of the canvas.
 /// The screens are laid out for 4:3 and wider; a taller window (a phone held upright) shows the 4:3 layout of its
 /// width with more height.
