@@ -115,10 +115,8 @@ void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& 
 }
 
 void Badge(SceneObject& gamePanel, ProgressScreens& out) {
-  // Right of the pause, shop and missions buttons.
-  constexpr float kLeft = kMargin + 3 * kSmallButtonSize + 72;
-  SceneObject& badge = Element("LevelBadge", gamePanel, {0, 1}, {0, 1}, {kLeft, -kMargin}, {400, kSmallButtonSize},
-                               {0, 1});
+  SceneObject& badge = Element("LevelBadge", gamePanel, kTopLeft, kTopLeft, {kLevelBadgeLeft, -kMargin},
+                               {400, kSmallButtonSize}, kTopLeft);
   Panel(badge);
   SceneObject& circle = Element("LevelCircle", badge, {0, 0.5f}, {0, 0.5f}, {12, 0}, {88, 88}, {0, 0.5f});
   Image& disc = circle.Add<Image>();

@@ -61,6 +61,9 @@ inline constexpr Vec2 kHudCardOffset{0, 40};
 /// most `kWideCardSize` big.
 inline constexpr Vec2 kWideCardOffset{200, 45};
 inline constexpr Vec2 kWideCardSize{1240, 820};
+/// The HUD's level badge starts right of the pause, shop and map buttons, and the hero's bars under it from the same
+/// edge.
+inline constexpr float kLevelBadgeLeft = kMargin + 3 * kSmallButtonSize + 72;
 // The main menu's right block: two rows of buttons standing just above the banner's band, right-aligned under the
 // island card (row heights are the rows' centres from the bottom edge).
 inline constexpr float kMenuBlockRight = kMargin + 40;
