@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/core/layer_count.h"
+
 namespace bay::layers {
 
 inline constexpr int kDefault = 0;
@@ -45,8 +47,6 @@ inline constexpr int kCameraOverlay = 25;  ///< Drawn only by the fixed overlay 
 inline constexpr int kWaterProbe = 29;     ///< One-shot probes that ask whether a spot is ground or water.
 inline constexpr int kDetail = 27;   ///< Small static dressing, culled early.
 inline constexpr int kSkyline = 30;  ///< Distant silhouettes, never culled.
-
-inline constexpr int kLayerCount = 32;
 
 struct LayerInfo {
   int number;

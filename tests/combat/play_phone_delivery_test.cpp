@@ -31,8 +31,7 @@ Vec3 RoadAxisNear(Vec3 at, Vec3* foot) {
   Vec3 axis(1, 0, 0);
   for (const RoadEdge& e : plan.edges) {
     const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    const Vec2 q = a + ab * t;
+    const Vec2 q = ClosestOnSegment(p, a, b);
     if (glm::length(p - q) >= best) continue;
     best = glm::length(p - q);
     axis = Normalize(Vec3(ab.x, 0, ab.y));

@@ -75,10 +75,8 @@ TEST_F(CityPlanTest, LotsAndPropsKeepOffTheRoadsAndTheSameSeedGivesTheSameCity) 
   const CityPlan& plan = Plan();
   auto onRoad = [&](Vec2 p, float margin) {
     for (auto& e : plan.edges) {
-      Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position;
-      Vec2 ab = b - a;
-      float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-      if (glm::distance(a + ab * t, p) < CityPlan::RoadHalfWidth(e.lineCount) + margin) return true;
+      Vec2 q = ClosestOnSegment(p, plan.nodes[e.a].position, plan.nodes[e.b].position);
+      if (glm::distance(q, p) < CityPlan::RoadHalfWidth(e.lineCount) + margin) return true;
     }
     return false;
   };
@@ -217,10 +215,7 @@ TEST_F(CityPlanTest, FromAnywhereJustOffTheCoastAWayOutOfTheSeaIsAShortSwimAway)
     EXPECT_FALSE(s.top.y < south + 1 && s.top.x > CityPlan::kBeachShelfWest && s.top.x < CityPlan::kBeachShelfEast);
   }
   // A bank is a way out all along it, where the water reaches as deep as on the beach.
-  auto toSegment = [](Vec2 p, Vec2 a, Vec2 b) {
-    const Vec2 ab = b - a;
-    return glm::distance(p, a + ab * std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f));
-  };
+  auto toSegment = [](Vec2 p, Vec2 a, Vec2 b) { return glm::distance(p, ClosestOnSegment(p, a, b)); };
   ASSERT_FALSE(plan.banks.empty());
   for (const SeaSteps& s : plan.seaSteps)
     for (const auto& [a, b] : plan.banks) EXPECT_GT(toSegment(s.top, a, b), 1) << "no flight down a bank";

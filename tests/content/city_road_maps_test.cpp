@@ -25,11 +25,7 @@ int SectorOf(Vec2 p) {
 
 Vec2 Flat(const Vec3& p) { return {p.x, p.z}; }
 
-float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  Vec2 ab = b - a;
-  float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-  return glm::distance(p, a + ab * t);
-}
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) { return glm::distance(p, ClosestOnSegment(p, a, b)); }
 
 class CityRoadMaps : public ::testing::Test {
  protected:

@@ -7,18 +7,7 @@
 namespace bay {
 namespace {
 
-class CoinsStoreTest : public RuntimeFixture {
- protected:
-  void SetUp() override {
-    prefs = std::make_unique<TestPreferences>();
-    RuntimeFixture::SetUp();
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    prefs.reset();
-  }
-  std::unique_ptr<TestPreferences> prefs;
-};
+class CoinsStoreTest : public StoredRuntimeFixture {};
 
 TEST_F(CoinsStoreTest, EveryRequiredViewCountsAndTheLastPays) {
   CoinsStore& store = SceneObject::Create("Store").Add<CoinsStore>();

@@ -19,11 +19,10 @@
 namespace bay {
 namespace {
 
-class MenuProfileTest : public RuntimeFixture {
+class MenuProfileTest : public StoredRuntimeFixture {
  protected:
   void SetUp() override {
-    prefs = std::make_unique<TestPreferences>();
-    RuntimeFixture::SetUp();
+    StoredRuntimeFixture::SetUp();
     savedAvatarSwitch = QuorvRemoteConfig::Inter_Avatar;
     savedProfileSwitch = QuorvRemoteConfig::Intr_profile;
   }
@@ -32,8 +31,7 @@ class MenuProfileTest : public RuntimeFixture {
     QuorvRemoteConfig::Intr_profile = savedProfileSwitch;
     RemoveAdsPanel::removeAdsCount = 0;
     RemoveAdsPanel::removeAds = false;
-    RuntimeFixture::TearDown();
-    prefs.reset();
+    StoredRuntimeFixture::TearDown();
   }
 
   InputField& Field(SceneObject& parent, const char* name) {
@@ -73,7 +71,6 @@ class MenuProfileTest : public RuntimeFixture {
     return p;
   }
 
-  std::unique_ptr<TestPreferences> prefs;
   std::vector<Button*> avatars, flags;
   bool savedAvatarSwitch = true, savedProfileSwitch = true;
 };

@@ -45,11 +45,8 @@ TEST_F(BusRaisers, ThePlayersDeathAndAPurchaseReachTheirSides) {
   auto q = std::make_unique<Qwest>();
   q->TasksList.push_back(std::move(task));
   q->Name = "Q";
-  Qwest* raw = q.get();
-  std::vector<std::unique_ptr<Qwest>> list;
-  list.push_back(std::move(q));
   Steps(1);  // the manager starts and listens to the player's death
-  events->AdoptQwests(std::move(list));
+  Qwest* raw = &AdoptOne(std::move(q));
   events->StartQwest(raw);
 
   auto& hero = SceneObject::Create("Victim").Add<HitEntity>();

@@ -36,10 +36,7 @@ class CountingTasks : public MissionFixture {
     auto q = std::make_unique<Qwest>(std::move(tasks));
     q->Name = fmt::format("Q{}", counter++);
     q->StartPosition = Vec3(100, 0, 0);
-    qwest = q.get();
-    std::vector<std::unique_ptr<Qwest>> list;
-    list.push_back(std::move(q));
-    events->AdoptQwests(std::move(list));
+    qwest = &AdoptOne(std::move(q));
     events->StartQwest(qwest);
     return ref;
   }
@@ -219,10 +216,7 @@ TEST_F(CountingTasks, ACounterRunsItsStretchTheGivenNumberOfTimes) {
     tasks[0]->NextTask = tasks[1].get();
     auto q = std::make_unique<Qwest>(std::move(tasks));
     q->Name = fmt::format("Counter{}", counter++);
-    Qwest* raw = q.get();
-    std::vector<std::unique_ptr<Qwest>> list;
-    list.push_back(std::move(q));
-    events->AdoptQwests(std::move(list));
+    Qwest* raw = &AdoptOne(std::move(q));
     events->StartQwest(raw);
     int runs = 1;
     while (raw->GetCurrentTask() == s && runs < 10) {

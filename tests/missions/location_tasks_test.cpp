@@ -25,10 +25,7 @@ class LocationTasks : public MissionFixture {
     auto q = std::make_unique<Qwest>(std::move(tasks));
     q->Name = fmt::format("Q{}", counter++);
     q->StartPosition = Vec3(100, 0, 0);
-    Qwest& ref = *q;
-    std::vector<std::unique_ptr<Qwest>> list;
-    list.push_back(std::move(q));
-    events->AdoptQwests(std::move(list));
+    Qwest& ref = AdoptOne(std::move(q));
     events->StartQwest(&ref);
     return ref;
   }

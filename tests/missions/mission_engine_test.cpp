@@ -36,11 +36,7 @@ class MissionEngine : public MissionFixture {
     q->QwestTitle = name;
     q->TimerValue = timer;
     q->StartPosition = start;
-    Qwest* raw = q.get();
-    std::vector<std::unique_ptr<Qwest>> list;
-    list.push_back(std::move(q));
-    events->AdoptQwests(std::move(list));
-    return raw;
+    return &AdoptOne(std::move(q));
   }
   template <class... T>
   static std::vector<std::unique_ptr<BaseTask>> Tasks(std::unique_ptr<T>... t) {
@@ -295,10 +291,7 @@ TEST_F(MissionEngine, AMissionsMarkShowsAtItsStartWhileOfferedAndHidesOnceStarte
   q->Name = "Marked";
   q->MMMarkId = 1;
   q->StartPosition = Vec3(40, 0, 0);
-  Qwest* raw = q.get();
-  std::vector<std::unique_ptr<Qwest>> list;
-  list.push_back(std::move(q));
-  events->AdoptQwests(std::move(list));
+  Qwest* raw = &AdoptOne(std::move(q));
   EXPECT_TRUE(mark.IconShown());
   EXPECT_TRUE(mark.Owner().ActiveSelf());
   EXPECT_EQ(mark.GetTransform().Position(), Vec3(40, 0, 0));

@@ -92,6 +92,14 @@ class MissionFixture : public RuntimeFixture {
     prefs.reset();
   }
 
+  /// Hands one mission to the event manager, as a scene's maker does, and returns it.
+  Qwest& AdoptOne(std::unique_ptr<Qwest> qwest) {
+    Qwest& adopted = *qwest;
+    std::vector<std::unique_ptr<Qwest>> list;
+    list.push_back(std::move(qwest));
+    events->AdoptQwests(std::move(list));
+    return adopted;
+  }
   /// The started trigger of a mission, or nullptr.
   QwestStart* StartPointOf(const Qwest* qwest) const {
     for (QwestStart* s : SceneObject::FindAllOfType<QwestStart>())

@@ -41,11 +41,7 @@ class MissionsPanel : public MissionFixture {
     q->QwestTitle = name;
     q->TimerValue = timer;
     q->StartPosition = Vec3(200, 0, 0);
-    Qwest& ref = *q;
-    std::vector<std::unique_ptr<Qwest>> list;
-    list.push_back(std::move(q));
-    events->AdoptQwests(std::move(list));
-    return ref;
+    return AdoptOne(std::move(q));
   }
   std::string Status(int record) const { return panel->Records[size_t(record)]->GetInChildren<Text>()->text; }
   bool Shown(int record) const { return panel->Records[size_t(record)]->Owner().ActiveSelf(); }

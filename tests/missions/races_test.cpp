@@ -254,10 +254,7 @@ class RaceTasks : public Races {
     q->QwestTitle = "Race";
     q->RepeatableQuest = true;
     q->StartPosition = Vec3(200, 0, 0);
-    Qwest& ref = *q;
-    std::vector<std::unique_ptr<Qwest>> list;
-    list.push_back(std::move(q));
-    events->AdoptQwests(std::move(list));
+    Qwest& ref = AdoptOne(std::move(q));
     events->StartQwest(&ref);
     return ref;
   }

@@ -21,11 +21,10 @@ namespace {
 constexpr float kStartDelay = 1;  ///< Game seconds before the start hints queue.
 constexpr float kBetween = 3;     ///< Real seconds between two hints.
 
-class Trainings : public RuntimeFixture {
+class Trainings : public StoredRuntimeFixture {
  protected:
   void SetUp() override {
-    prefs = std::make_unique<TestPreferences>();
-    RuntimeFixture::SetUp();
+    StoredRuntimeFixture::SetUp();
     TrainingManager::ClearCompletedTrainingsInfo();
     SceneObject& canvas = SceneObject::Create("TrainingCanvas");
     overlay = &SceneObject::Create("TrainingPanel", &canvas);
@@ -41,10 +40,6 @@ class Trainings : public RuntimeFixture {
     manager->TimeToStartTrainings = kStartDelay;
     manager->TimeBetweenTrainings = kBetween;
     managerObject = &canvas;
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    prefs.reset();
   }
   /// A HUD element to point at, shown.
   SceneObject& Element(const char* name) {
@@ -70,7 +65,6 @@ class Trainings : public RuntimeFixture {
   /// Frames of the fixed delta until `seconds` of real time have passed.
   void Run(float seconds) { Steps(static_cast<int>(seconds / Time::FixedDelta() + 0.5f)); }
 
-  std::unique_ptr<TestPreferences> prefs;
   TrainingManager* manager = nullptr;
   SceneObject* managerObject = nullptr;
   SceneObject* overlay = nullptr;

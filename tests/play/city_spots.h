@@ -27,6 +27,22 @@ inline Vec3 DownTheSpawnStreet(float east, float fromKerb = 1.3f) {
 /// How far a point lies outside the nearest road of the plan: 0 on the carriageway, else metres beyond its edge.
 inline float BeyondTheRoad(Vec3 at) { return SharedCityPlan().BeyondTheRoads(Vec2(at.x, at.z)); }
 
+/// Open sea off a landmark: the first point south of it, from 8 m out in steps of 4 m, under which no ground rises
+/// above the water's depth, on the sea's surface.
+inline bool OpenSeaOff(const Landmark& l, Vec3* at) {
+  for (float off = 8; off < 80; off += 4) {
+    const Vec3 p(l.position.x, 5, l.position.y - off);
+    RaycastHit hit;
+    const bool ground =
+        Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore);
+    if (!ground || hit.point.y < CityPlan::kSeaLevel - 2.5f) {
+      *at = Vec3(p.x, CityPlan::kSeaLevel, p.z);
+      return true;
+    }
+  }
+  return false;
+}
+
 /// The street face of the nearest building of 6 to 25 m: a point on it at chest height and its outward normal, and
 /// the height of the roof just inside it, which is to be at least `lowestRoof` (a house's eaves come well below its
 /// ridge).

@@ -53,6 +53,7 @@
 #include "runtime/sound/background_music.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "services/prompts/firebase_manager.h"
+#include "support/scratch_folder.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -61,13 +62,8 @@ namespace bay {
 class PlayMissionsMeta : public ::testing::Test {
  protected:
   static constexpr float kOutrunGap = 25;  ///< A runner this far ahead of the hero has got away (m).
-  void SetUp() override {
-    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-meta-{}", ::getpid())).string();
-    std::filesystem::remove_all(profile);
-  }
   void TearDown() override {
     driver.reset();
-    std::filesystem::remove_all(profile);
   }
   void Boot(bool dailyBonus, bool trainings = false) {
     driver.reset();
@@ -248,7 +244,7 @@ class PlayMissionsMeta : public ::testing::Test {
     TrainingBase* t = m ? m->CurrentTraining() : nullptr;
     return t ? t->TrainingName : "";
   }
-  std::string profile;
+  ScratchFolder profile{"bayline-meta"};  ///< The profile folder, of this test alone.
   std::unique_ptr<GameDriver> driver;
 };
 

@@ -53,10 +53,8 @@ Vec3 DownTheNearestStreet(const Vec3& at, const Vec3& heading) {
     if (e.a < 0 || e.b < 0 || e.a >= static_cast<int>(plan.nodes.size()) || e.b >= static_cast<int>(plan.nodes.size()))
       continue;
     const Vec2 a = plan.nodes[e.a].position, ab = plan.nodes[e.b].position - a;
-    const float length2 = glm::dot(ab, ab);
-    if (length2 <= 0) continue;
-    const float t = std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f);
-    if (float d = glm::distance(p, a + ab * t); d < nearest) nearest = d, best = ab;
+    if (glm::dot(ab, ab) <= 0) continue;
+    if (float d = glm::distance(p, ClosestOnSegment(p, a, plan.nodes[e.b].position)); d < nearest) nearest = d, best = ab;
   }
   const Vec3 along = Normalize(Vec3(best.x, 0, best.y));
   return Dot(along, heading) < 0 ? -along : along;

@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "play/city_spots.h"
 #include "play/vehicle_probe.h"
 #include "play_support.h"
 #include "player/character/player.h"
@@ -26,19 +27,12 @@
 namespace bay {
 namespace {
 
-/// Open sea off a landmark: no ground above the water's depth.
+/// Open sea off a landmark, a little further out and just over the water.
 bool SeaNear(const Landmark& l, Vec3* at) {
-  for (float off = 8; off < 80; off += 4) {
-    Vec3 p(l.position.x, 5, l.position.y - off);
-    RaycastHit hit;
-    bool ground =
-        Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore);
-    if (!ground || hit.point.y < CityPlan::kSeaLevel - 2.5f) {
-      *at = Vec3(p.x, CityPlan::kSeaLevel + 0.5f, p.z - 10);
-      return true;
-    }
-  }
-  return false;
+  Vec3 sea;
+  if (!play::OpenSeaOff(l, &sea)) return false;
+  *at = Vec3(sea.x, sea.y + 0.5f, sea.z - 10);
+  return true;
 }
 
 TEST(PlayHudDanger, ABikeInDeepWaterRaisesTheDrowningWarningWhichPulsesOnGameTime) {

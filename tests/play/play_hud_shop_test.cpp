@@ -41,7 +41,6 @@ namespace {
 
 bool Lit(const Ref<SceneObject>& highlight) { return highlight.Get() && highlight->ActiveInHierarchy(); }
 
-/// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
 /// A finger on the middle of a control that has no name of its own.
 void TapOn(GameDriver& driver, SceneObject& control) {
   Vec2 at = control.Get<RectTransform>()->ScreenRect().Center();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "play/city_spots.h"
 #include "play/play_support.h"
 #include "app/game_driver.h"
 #include "content/city/city_plan.h"
@@ -25,19 +26,12 @@ namespace {
 class PlayPlayerRespawn : public play::HeroInTheCity {
  protected:
   Vec3 Pos() const { return hero->GetTransform().Position(); }
-  /// Open sea within a short swim of the landmark: no ground above the water's depth.
+  /// Open sea within a short swim of the landmark, just under the surface.
   static bool SeaNear(const Landmark& l, Vec3* at) {
-    for (float off = 8; off < 80; off += 4) {
-      Vec3 p(l.position.x, 5, l.position.y - off);
-      RaycastHit hit;
-      bool ground = Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask),
-                                     TriggerQuery::Ignore);
-      if (!ground || hit.point.y < CityPlan::kSeaLevel - 2.5f) {
-        *at = Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6);
-        return true;
-      }
-    }
-    return false;
+    Vec3 sea;
+    if (!play::OpenSeaOff(l, &sea)) return false;
+    *at = Vec3(sea.x, sea.y - 0.6f, sea.z - 6);
+    return true;
   }
 
 };

@@ -18,22 +18,18 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/level/level_manager.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "support/scratch_folder.h"
 
 namespace bay {
 namespace {
 
 class PlayPlayerUpgrade : public ::testing::Test {
  protected:
-  void SetUp() override {
-    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-upgrade-{}", ::getpid())).string();
-    std::filesystem::remove_all(profile);
-  }
   void TearDown() override {
     if (driver) {
       EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
     }
     driver.reset();
-    std::filesystem::remove_all(profile);
   }
   Player* Boot() {
     driver.reset();
@@ -58,7 +54,7 @@ class PlayPlayerUpgrade : public ::testing::Test {
     return true;
   }
 
-  std::string profile;
+  ScratchFolder profile{"bayline-upgrade"};  ///< The profile folder, of this test alone.
   std::unique_ptr<GameDriver> driver;
 };
 

@@ -29,19 +29,15 @@
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/scene_tools/scene_tools.h"
 #include "services/offline/local_analytics.h"
+#include "support/scratch_folder.h"
 
 namespace bay {
 namespace {
 
 class PlayRuntimeHub : public ::testing::Test {
  protected:
-  void SetUp() override {
-    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-hub-{}", ::getpid())).string();
-    std::filesystem::remove_all(profile);
-  }
   void TearDown() override {
     driver.reset();
-    std::filesystem::remove_all(profile);
   }
   void Boot() {
     driver.reset();
@@ -75,7 +71,7 @@ class PlayRuntimeHub : public ::testing::Test {
     PlayerInteractionsManager* p = PlayerInteractionsManager::Instance();
     return p ? p->CurrentPlayer() : nullptr;
   }
-  std::string profile;
+  ScratchFolder profile{"bayline-hub"};  ///< The profile folder, of this test alone.
   std::unique_ptr<GameDriver> driver;
 };
 

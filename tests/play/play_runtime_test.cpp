@@ -43,6 +43,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "play/city_spots.h"
 #include "play/play_support.h"
 #include "play/shot_path.h"
 #include "play/vehicle_probe.h"
@@ -839,20 +840,13 @@ TEST_F(PlayRuntime, TheParkHorseIsMountedRiddenAndLeftAndTheHeroWalksOn) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-/// Open sea off one of the ports: no ground above the water's depth.
+/// Open sea off one of the ports, a little further out and just under the surface.
 bool SeaOffAPort(Vec3* at) {
   for (const Landmark& l : SharedCityPlan().places) {
-    if (!l.name.starts_with("Port")) continue;
-    for (float off = 8; off < 80; off += 4) {
-      Vec3 p(l.position.x, 5, l.position.y - off);
-      RaycastHit hit;
-      bool ground =
-          Physics::Raycast(p, kVec3Down, &hit, 20, static_cast<int32_t>(layers::kGroundMask), TriggerQuery::Ignore);
-      if (!ground || hit.point.y < CityPlan::kSeaLevel - 2.5f) {
-        *at = Vec3(p.x, CityPlan::kSeaLevel - 0.6f, p.z - 6);
-        return true;
-      }
-    }
+    Vec3 sea;
+    if (!l.name.starts_with("Port") || !play::OpenSeaOff(l, &sea)) continue;
+    *at = Vec3(sea.x, sea.y - 0.6f, sea.z - 6);
+    return true;
   }
   return false;
 }

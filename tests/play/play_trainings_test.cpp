@@ -27,19 +27,15 @@
 #include "play/vehicle_probe.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/profile/base_profile.h"
+#include "support/scratch_folder.h"
 
 namespace bay {
 namespace {
 
 class PlayTrainings : public ::testing::Test {
  protected:
-  void SetUp() override {
-    profile = (std::filesystem::temp_directory_path() / fmt::format("bayline-trainings-{}", ::getpid())).string();
-    std::filesystem::remove_all(profile);
-  }
   void TearDown() override {
     driver.reset();
-    std::filesystem::remove_all(profile);
   }
   void Boot() {
     driver.reset();
@@ -57,7 +53,7 @@ class PlayTrainings : public ::testing::Test {
   void Shot(const char* name) {
     play::ShotIfAsked(*driver, name);
   }
-  std::string profile;
+  ScratchFolder profile{"bayline-trainings"};  ///< The profile folder, of this test alone.
   std::unique_ptr<GameDriver> driver;
 };
 

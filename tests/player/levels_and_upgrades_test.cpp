@@ -22,20 +22,14 @@ struct StatsHolder : Component {
   CharacterStat stamina{"Stamina", 100, 10};
 };
 
-class Levels : public RuntimeFixture {
+class Levels : public StoredRuntimeFixture {
  protected:
   void SetUp() override {
-    prefs = std::make_unique<TestPreferences>();
-    RuntimeFixture::SetUp();
+    StoredRuntimeFixture::SetUp();
     SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
     levels = &SceneObject::Create("Levels").Add<LevelManager>();
     levels->OnLevelUpAction = [this] { ++levelUps; };
   }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    prefs.reset();
-  }
-  std::unique_ptr<TestPreferences> prefs;
   LevelManager* levels = nullptr;
   int levelUps = 0;
 };

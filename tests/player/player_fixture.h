@@ -80,10 +80,6 @@ class PlayerScene : public ::testing::Test {
     return false;
   }
   Vec3 Pos() const { return player->Owner().transform.Position(); }
-  float FlatSpeed() const {
-    Vec3 v = body->Velocity();
-    return Length(Vec3(v.x, 0, v.z));
-  }
 
   Engine engine;
   PhysicsWorld world;

@@ -286,9 +286,7 @@ TEST(PlayPopulation, AYardGuardKeepsAttackingTheHeroWhenHeGetsIntoACar) {
   float best = 1e9f;
   const CityPlan& plan = SharedCityPlan();
   for (const RoadEdge& e : plan.edges) {
-    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position, ab = b - a, p(spot.x, spot.z);
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    const Vec2 q = a + ab * t;
+    const Vec2 p(spot.x, spot.z), q = ClosestOnSegment(p, plan.nodes[e.a].position, plan.nodes[e.b].position);
     if (glm::distance(q, p) < best) best = glm::distance(q, p), stop = Vec3(q.x, 0, q.y);
   }
   if (Distance(route.back(), stop) > 3) route.push_back(stop);

@@ -18,23 +18,20 @@
 namespace bay {
 namespace {
 
-class GameFlow : public RuntimeFixture {
+class GameFlow : public StoredRuntimeFixture {
  protected:
   void SetUp() override {
-    prefs = std::make_unique<TestPreferences>();
-    RuntimeFixture::SetUp();
+    StoredRuntimeFixture::SetUp();
     for (const char* name : {"Menu", "Game", "PerformanceDetecting"}) SceneManager::Register(name, [](Scene&) {});
   }
   void TearDown() override {
     MApplication::SetMenuState(Constants::MenuState::None);
-    RuntimeFixture::TearDown();
-    prefs.reset();
+    StoredRuntimeFixture::TearDown();
   }
   std::string Active() const {
     Scene* s = SceneManager::Active();
     return s ? s->Name() : "";
   }
-  std::unique_ptr<TestPreferences> prefs;
 };
 
 TEST_F(GameFlow, AHeldBackLoadWaitsForItsReleaseOrForItsOwnFullBar) {

@@ -13,19 +13,13 @@ namespace {
 using P = PlayerInfoManager;
 using T = PlayerInfoType;
 
-class PlayerValues : public RuntimeFixture {
+class PlayerValues : public StoredRuntimeFixture {
  protected:
   void SetUp() override {
-    prefs = std::make_unique<TestPreferences>();
-    RuntimeFixture::SetUp();
+    StoredRuntimeFixture::SetUp();
     SceneManager::Register("Game", [](Scene&) {});
     SceneManager::Register("Menu", [](Scene&) {});
   }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    prefs.reset();
-  }
-  std::unique_ptr<TestPreferences> prefs;
   PlayerInfoManager& Make() { return SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>(); }
   static int Stored(T type) { return BaseProfile::GetValue<int>(P::Key(type)); }
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "test_preferences.h"
 
 namespace bay {
 
@@ -49,6 +51,22 @@ class RuntimeFixture : public ::testing::Test {
   Engine engine;
   std::vector<std::pair<LogLevel, std::string>> logged;
   int logHandle = 0;
+};
+
+/// The same with a preferences store of the test's own, open before the scene loads and until after the engine is
+/// shut down.
+class StoredRuntimeFixture : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    prefs = std::make_unique<TestPreferences>();
+    RuntimeFixture::SetUp();
+  }
+  void TearDown() override {
+    RuntimeFixture::TearDown();
+    prefs.reset();
+  }
+
+  std::unique_ptr<TestPreferences> prefs;
 };
 
 }  // namespace bay

@@ -14,18 +14,7 @@
 namespace bay {
 namespace {
 
-class SceneTools : public RuntimeFixture {
- protected:
-  void SetUp() override {
-    prefs = std::make_unique<TestPreferences>();
-    RuntimeFixture::SetUp();
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    prefs.reset();
-  }
-  std::unique_ptr<TestPreferences> prefs;
-};
+class SceneTools : public StoredRuntimeFixture {};
 
 TEST_F(SceneTools, ArrangerSpacesChildrenAlongTheChosenAxis) {
   SceneObject& row = SceneObject::Create("Row");

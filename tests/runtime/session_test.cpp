@@ -58,18 +58,12 @@ TEST_F(TimeStamps, AnotherDayComparesLocalCalendarDates) {
   EXPECT_FALSE(TimeManager::AnotherDay(TimeManager::Now() + 3600 * kSecond));  // a stamp later today
 }
 
-class Session : public RuntimeFixture {
+class Session : public StoredRuntimeFixture {
  protected:
-  void SetUp() override {
-    prefs = std::make_unique<TestPreferences>();
-    RuntimeFixture::SetUp();
-  }
   void TearDown() override {
     Time::SetScale(1);
-    RuntimeFixture::TearDown();
-    prefs.reset();
+    StoredRuntimeFixture::TearDown();
   }
-  std::unique_ptr<TestPreferences> prefs;
   SyncStoredData& Migration(const char* version, float moneyRate) {
     SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
     SceneObject& o = SceneObject::Create("Sync");

@@ -52,19 +52,13 @@ struct Listener : Component {
   void Hear(float v) { heard.push_back(v); }
 };
 
-class Sound : public RuntimeFixture {
+class Sound : public StoredRuntimeFixture {
  protected:
   void SetUp() override {
-    prefs = std::make_unique<TestPreferences>();
-    RuntimeFixture::SetUp();
+    StoredRuntimeFixture::SetUp();
     SoundManager::Reset();
   }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    prefs.reset();
-  }
   SoundManager& M() { return SoundManager::Instance(); }
-  std::unique_ptr<TestPreferences> prefs;
 };
 
 TEST_F(Sound, ChannelsAnnounceMutedAsZeroAndKeepTheStoredVolume) {

@@ -45,4 +45,15 @@ void AddGlowModel(SceneObject& owner, const char* name, MeshBuilder& b, std::sha
   r.SetMaterial(std::move(material));
 }
 
+void AddBeacon(SceneObject& owner, float radius, float height, palette::Srgb colour, const BeaconLook& look) {
+  MeshBuilder ring(look.ringName);
+  ring.Cylinder(radius, radius, 0.06f, look.sides, true);
+  ring.Cylinder({Vec3(0, 0.06f, 0)}, radius * 0.92f, radius * 0.98f, look.rimHeight, look.sides, false);
+  AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, look.ringName));
+  if (height <= 0) return;
+  MeshBuilder column(look.columnName);
+  column.Cylinder(radius * 0.35f, radius * 0.2f, height, look.sides / 2, false);
+  AddGlowModel(owner, "Column", column, LightColumnMaterial(colour, look.columnName));
+}
+
 }  // namespace bay::content

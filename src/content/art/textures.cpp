@@ -256,9 +256,7 @@ float PolygonDistance(const std::vector<Vec2>& poly, Vec2 p) {
   bool inside = false;
   for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
     Vec2 a = poly[j], b = poly[i];
-    Vec2 e = b - a, w = p - a;
-    float t = Clamp01(glm::dot(w, e) / glm::dot(e, e));
-    d = std::min(d, glm::length(w - e * t));
+    d = std::min(d, glm::length(p - ClosestOnSegment(p, a, b)));
     if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) inside = !inside;
   }
   return inside ? -d : d;
@@ -272,9 +270,7 @@ float Union(float a, float b) { return std::min(a, b); }
 float Cut(float a, float b) { return std::max(a, -b); }
 /// A stroke of half-width `w` from a to b, with round ends.
 float Segment(Vec2 p, Vec2 a, Vec2 b, float w) {
-  const Vec2 e = b - a;
-  const float t = Clamp01(glm::dot(p - a, e) / glm::dot(e, e));
-  return glm::length(p - a - e * t) - w;
+  return glm::length(p - ClosestOnSegment(p, a, b)) - w;
 }
 /// A ring of outer radius `r` and width `w`.
 float Ring(Vec2 p, Vec2 c, float r, float w) { return std::abs(glm::length(p - c) - (r - w * 0.5f)) - w * 0.5f; }

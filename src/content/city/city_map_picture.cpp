@@ -49,13 +49,6 @@ struct Canvas {
   }
 };
 
-float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  Vec2 ab = b - a;
-  float len2 = glm::dot(ab, ab);
-  float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0;
-  return glm::length(p - (a + ab * t));
-}
-
 }  // namespace
 
 GroundRect CityMapArea(const CityPlan& plan) {
@@ -92,7 +85,7 @@ ImageData PaintCityMap(const CityPlan& plan, const GroundRect& area, int pixels)
       Vec2 lo = glm::min(a, b) - Vec2(half), hi = glm::max(a, b) + Vec2(half);
       palette::Srgb colour = pass == 0 ? edge : e.ring ? ring : road;
       c.Over(lo, hi, [&](int i, int j, Vec2 w) {
-        if (DistanceToSegment(w, a, b) <= half) c.Put(i, j, colour);
+        if (glm::length(w - ClosestOnSegment(w, a, b)) <= half) c.Put(i, j, colour);
       });
     }
   }

@@ -440,11 +440,8 @@ class Builder {
     const std::vector<Vec2> coast = plan.CoastOutline();
     const float south = -plan.islandHalfSize.y, slipX = plan.FindLandmark("Port2")->position.x;
     auto served = [&](Vec2 p) {
-      for (const auto& [a, b] : plan.banks) {
-        const Vec2 ab = b - a;
-        const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-        if (glm::distance(a + ab * t, p) < kServedReach) return true;
-      }
+      for (const auto& [a, b] : plan.banks)
+        if (glm::distance(ClosestOnSegment(p, a, b), p) < kServedReach) return true;
       if (p.y > south + 1) return false;
       return (p.x > CityPlan::kBeachShelfWest - kServedReach && p.x < CityPlan::kBeachShelfEast + kServedReach) ||
              std::fabs(p.x - slipX) < kServedReach;
@@ -552,9 +549,8 @@ bool CityPlan::OnIsland(Vec2 p, float margin) const {
 float CityPlan::BeyondTheRoads(Vec2 p) const {
   float best = 1e9f;
   for (const RoadEdge& e : edges) {
-    const Vec2 a = nodes[e.a].position, b = nodes[e.b].position, ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    best = std::min(best, glm::length(p - (a + ab * t)) - RoadHalfWidth(e.lineCount));
+    const Vec2 q = ClosestOnSegment(p, nodes[e.a].position, nodes[e.b].position);
+    best = std::min(best, glm::length(p - q) - RoadHalfWidth(e.lineCount));
   }
   return std::max(best, 0.0f);
 }

@@ -20,7 +20,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kScrollSpeed = 1.5f;  ///< Layout units a line rises each frame.
 constexpr float kLineHeight = 64;
 

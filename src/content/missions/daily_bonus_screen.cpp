@@ -20,8 +20,6 @@ namespace bay::missions {
 namespace {
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
-
 constexpr Vec2 kTileSize{170, 210};
 
 /// The week: money and gems that grow towards the seventh day.
@@ -77,11 +75,8 @@ SceneObject& RewardLineTemplate() {
 }  // namespace
 
 void BuildDailyBonus(SceneObject& canvas) {
-  SceneObject& panel = Fill("DailyBonusPanel", canvas);
-  Veil(panel, "DailyBonusVeil");
   // It comes up by itself over play: the mouse leaves the view for the claim button, and the game's keys wait.
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("DailyBonusPanel", canvas, "DailyBonusVeil");
   // As tall as a card over play may be and lifted by as much, so the shortest screens keep it clear of the banner;
   // the days, the reward lines and the button below ride on the same lift.
   SceneObject& card = Element("DailyBonusCard", panel, kCenter, kCenter, kHudCardOffset, {1500, kHudCardHeight});

@@ -54,9 +54,6 @@ namespace bay::missions {
 namespace {
 
 using namespace theme;
-using content::AddGlowModel;
-using content::GlowMaterial;
-using content::LightColumnMaterial;
 
 constexpr float kBeaconHeight = 30;      ///< The light column over a start trigger, seen from streets away (m).
 constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
@@ -117,16 +114,9 @@ Vec2 NearestRoadNode(Vec2 p) {
   return best;
 }
 
-/// A glowing ring on the ground with a column of light above it, the look of every mission place.
+/// The look of every mission place.
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour) {
-  MeshBuilder ring("MissionRing");
-  ring.Cylinder(radius, radius, 0.06f, 24, true);
-  ring.Cylinder({Vec3(0, 0.06f, 0)}, radius * 0.92f, radius * 0.98f, 0.5f, 24, false);
-  AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, "MissionRing"));
-  if (height <= 0) return;
-  MeshBuilder column("MissionColumn");
-  column.Cylinder(radius * 0.35f, radius * 0.2f, height, 12, false);
-  AddGlowModel(owner, "Column", column, LightColumnMaterial(colour, "MissionColumn"));
+  content::AddBeacon(owner, radius, height, colour, {"MissionRing", "MissionColumn", 24, 0.5f});
 }
 
 /// The map mark of a mission's goal or vehicle, over the object that carries it.

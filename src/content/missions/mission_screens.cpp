@@ -57,7 +57,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr int kMissionCanvasOrder = 50;  ///< Above the HUD, below the modal question.
 constexpr int kMissionRecords = 5;       ///< Record 0 (no mission) and four missions under way.
 
@@ -74,11 +73,8 @@ std::shared_ptr<const Sprite> RecordSprite(bool marked) {
 }
 
 SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPanelManager& panels) {
-  SceneObject& panel = Fill("QwestPanel", hud);
-  Veil(panel, "QwestVeil");
   // Over play, which runs on: the pointer is free for its buttons and the hero stands while it shows.
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("QwestPanel", hud, "QwestVeil");
   SceneObject& card = Element("QwestCard", panel, kCenter, kCenter, kHudCardOffset, {1180, kHudCardHeight});
   Panel(card);
   AddLabel(card, "Title", "Missions", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
@@ -194,11 +190,8 @@ SceneObject& AchievementRowTemplate() {
 }
 
 void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPanelManager& panels) {
-  SceneObject& panel = Fill("AchievementsPanel", hud);
-  Veil(panel, "AchievementsVeil");
   // Over play, which runs on: the pointer is free for its buttons and the hero stands while it shows.
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("AchievementsPanel", hud, "AchievementsVeil");
   SceneObject& card = Element("AchievementsCard", panel, kCenter, kCenter, kHudCardOffset, {1180, kHudCardHeight});
   Panel(card);
   AddLabel(card, "Title", "Achievements", {0, 1}, {1, 1}, {0, -36}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,
@@ -241,11 +234,8 @@ void BuildAchievementsPanel(SceneObject& hud, SceneObject& missionsPanel, MenuPa
 }
 
 void BuildCompletePanel(SceneObject& canvas) {
-  SceneObject& panel = Fill("MissionCompletePanel", canvas);
-  Veil(panel, "CompleteVeil");
   // Shown over play when a mission ends: the mouse leaves the view for its button, and the game's keys wait.
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("MissionCompletePanel", canvas, "CompleteVeil");
   SceneObject& card = Element("CompleteCard", panel, kCenter, kCenter, {0, 0}, {820, 620});
   Panel(card);
   Text& header = AddLabel(card, "CompleteHeader", "", {0, 1}, {1, 1}, {0, -40}, {-80, 90}, kTitleSize,

@@ -19,8 +19,8 @@ namespace bay {
 namespace {
 using namespace theme;
 
-// Under the level badge, which starts right of the pause, shop and map buttons.
-constexpr float kLeft = kMargin + 3 * kSmallButtonSize + 72;
+// Under the level badge.
+constexpr float kLeft = kLevelBadgeLeft;
 constexpr float kWidth = 400;
 constexpr float kTop = -kMargin - kSmallButtonSize - 14;
 constexpr Vec2 kHealthSize{kWidth, 30};

@@ -46,9 +46,6 @@ namespace bay::races {
 namespace {
 
 using namespace theme;
-using content::AddGlowModel;
-using content::GlowMaterial;
-using content::LightColumnMaterial;
 
 constexpr float kStreetZ = -48;         ///< The street south of the centre block, the spawn's street.
 constexpr float kCentreAvenueX = 52;    ///< The avenues either side of the centre block.
@@ -77,15 +74,9 @@ const Vec2& Spawn() {
 }
 
 
-/// A glowing ring on the ground with a column of light above it.
+/// A race's beacon, rounder and with a taller rim than a mission's, its meshes and materials under one name.
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour, const char* name) {
-  MeshBuilder ring(name);
-  ring.Cylinder(radius, radius, 0.06f, 32, true);
-  ring.Cylinder({Vec3(0, 0.06f, 0)}, radius * 0.92f, radius * 0.98f, 0.6f, 32, false);
-  AddGlowModel(owner, "Ring", ring, GlowMaterial(colour, 0.45f, name));
-  MeshBuilder column(name);
-  column.Cylinder(radius * 0.35f, radius * 0.2f, height, 16, false);
-  AddGlowModel(owner, "Column", column, LightColumnMaterial(colour, name));
+  content::AddBeacon(owner, radius, height, colour, {name, name, 32, 0.6f});
 }
 
 SceneObject* CarTemplate(std::string_view name) {
@@ -378,11 +369,8 @@ void BuildRaceHud(Scene& scene, SceneObject& canvas, SceneObject& gamePanel) {
   ui.animationCountdown = clip;
 
   // The result table: a card over a veil, the finishers in order, and the way back to the street.
-  SceneObject& results = Fill("RaceResults", canvas);
-  Veil(results, "RaceResultsVeil");
   // Shown over play at the finish: the mouse leaves the view for the way back, and the game's keys wait.
-  results.Add<FreesCursor>();
-  results.Add<HoldsGameKeys>();
+  SceneObject& results = OverPlayPanel("RaceResults", canvas, "RaceResultsVeil");
   SceneObject& card = Element("RaceResultsCard", results, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 720});
   Panel(card);
   Text& title = AddLabel(card, "Title", "Race results", {0.5f, 1}, {0.5f, 1}, {0, -70}, {700, 80}, kTitleSize);

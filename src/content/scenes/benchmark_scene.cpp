@@ -35,7 +35,6 @@ constexpr float kLoadObjects = 120, kLoadAlive = 60;
 constexpr float kLoadScore = 100;  ///< The load test only loads; its score is authored.
 constexpr int kLoadPoints = 6;
 constexpr float kLoadRowAhead = 14;  ///< The load test's row of boxes stands this far down the street (m).
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr const char* kSlowMessage = "The game may run slowly. The lowest graphics settings are chosen for you.";
 constexpr const char* kMemoryMessage =
     "Your device has less memory than the game needs. The lowest graphics settings are chosen for you.";

@@ -39,8 +39,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kTopLeft{0, 1};
-
 /// A rigged, skinned figure under `root`, driven by `controller`.
 Animator& Figure(SceneObject& root, const humanoid::Outfit& outfit, std::shared_ptr<AnimatorController> controller) {
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);

@@ -101,9 +101,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kBottomLeft{0, 0};
 constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
 constexpr int kGlyphDialpad = 0xe0bc;
 constexpr int kGlyphSpinner = 0xe863;  ///< Two arrows chasing round a circle.
@@ -184,9 +181,8 @@ void YesNoPanel(SceneObject& owner) {
   SceneObject& canvas = MakeCanvas("ModalCanvas", kModalSortOrder);
   (void)owner;
   UniversalYesNoPanel& panel = canvas.Add<UniversalYesNoPanel>();
-  SceneObject& content = Fill("YesNoContent", canvas);
-  Veil(content);
-  content.Add<FreesCursor>();  // the pointer is free for the answer, also over play
+  // The pointer is free for the answer, also over play.
+  SceneObject& content = OverPlayPanel("YesNoContent", canvas, "Veil", GameKeys::Left);
   SceneObject& dialog = Element("Dialog", content, kCenter, kCenter, {0, 0}, {940, 440});
   Panel(dialog);
   SceneObject& header = Element("Header", dialog, {0, 1}, {1, 1}, {0, -36}, {-80, 70}, {0.5f, 1});
@@ -333,10 +329,7 @@ struct VideoQuestion {
 VideoQuestion VideoQuestionPanel(SceneObject& canvas, const std::string& panelName, const std::string& stem,
                                  const char* title, const char* message, const char* yesName, const char* yesText,
                                  Icon yesIcon, const char* noName) {
-  SceneObject& panel = Fill(panelName, canvas);
-  Veil(panel, stem + "Veil");
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel(panelName, canvas, stem + "Veil");
   SceneObject& card = TitledCard(panel, stem + "Card", title, {860, 480});
   AddLabel(card, "Message", message, {0, 0}, {1, 1}, {0, 30}, {-100, -260}, kBodySize);
   Button& yes = MakeButton(card, yesName, yesText, ButtonStyle::Primary, {0.5f, 0}, {170, 100}, {300, kButtonHeight},
@@ -797,9 +790,7 @@ void BuildGameScene(Scene& scene) {
   tipBox.SetActive(false);
 
   // The pause panel: the world stands still behind a veil.
-  SceneObject& pausePanel = Fill("PausePanel", canvas);
-  Veil(pausePanel, "PauseVeil");
-  pausePanel.Add<FreesCursor>();
+  SceneObject& pausePanel = OverPlayPanel("PausePanel", canvas, "PauseVeil", GameKeys::Left);
   SceneObject& card = TitledCard(pausePanel, "PauseCard", "Paused", {760, 820});
   card.Get<RectTransform>()->SetAnchoredPosition(kHudCardOffset);
   Button& resume = MakeButton(card, "ResumeButton", "Resume", ButtonStyle::Primary, kCenter, {0, 170},
@@ -818,9 +809,7 @@ void BuildGameScene(Scene& scene) {
   pausePanel.SetActive(false);
 
   // Settings from the pause: the same rows as the menu's, applied at once; back returns to the pause card.
-  SceneObject& settingsPanel = Fill("PauseSettingsPanel", canvas);
-  Veil(settingsPanel, "SettingsVeil");
-  settingsPanel.Add<FreesCursor>();
+  SceneObject& settingsPanel = OverPlayPanel("PauseSettingsPanel", canvas, "SettingsVeil", GameKeys::Left);
   SceneObject& settingsCard = TitledCard(settingsPanel, "SettingsCard", "Settings", kSettingsCardSize);
   settingsCard.Get<RectTransform>()->SetAnchoredPosition(kWideCardOffset);
   Settings& switches = settingsPanel.Add<Settings>();

@@ -258,10 +258,7 @@ void AddStationMapMark(Metro& station) {
 }
 
 SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
-  SceneObject& panel = Fill("FullMapPanel", canvas);
-  Veil(panel, "FullMapVeil");
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("FullMapPanel", canvas, "FullMapVeil");
   SceneObject& card = Element("FullMapCard", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, kWideCardOffset, kWideCardSize);
   Panel(card);
   // The map on the left of the card, the title, hints and the close button on the right.

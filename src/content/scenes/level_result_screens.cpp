@@ -25,15 +25,12 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kResultCard{900, 640};
 
 /// A result panel: veil, card, title and a sound that its opening plays.
 SceneObject& ResultPanel(SceneObject& canvas, const char* name, const char* title, const char* clip,
                          SceneObject*& card) {
-  SceneObject& panel = Fill(name, canvas);
-  Veil(panel, "ResultVeil");
-  panel.Add<FreesCursor>();
+  SceneObject& panel = OverPlayPanel(name, canvas, "ResultVeil", GameKeys::Left);
   card = &Element("ResultCard", panel, kCenter, kCenter, {0, 0}, kResultCard);
   Panel(*card);
   AddLabel(*card, "Title", title, {0, 1}, {1, 1}, {0, -40}, {-80, 80}, kTitleSize, TextAnchor::MiddleCenter,

@@ -18,7 +18,6 @@ namespace bay::content {
 namespace {
 
 using namespace theme;
-constexpr Vec2 kCenter{0.5f, 0.5f};
 
 Ref<Profile> profileRef;
 Ref<PlayerProfile> formRef;

@@ -26,7 +26,6 @@ namespace bay {
 namespace {
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kMapArea{1120, 500};  ///< Layout units of the map's field.
 /// The field's centre on the card: the hint above and the Leave button below keep clear of its edges.
 constexpr Vec2 kMapOffset{0, -10};
@@ -137,10 +136,7 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
   getIn.Owner().SetActive(false);
   manager.getInButton = getIn.Owner();
 
-  SceneObject& panel = Fill("MetroPanel", hudCanvas);
-  Veil(panel, "MetroVeil");
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("MetroPanel", hudCanvas, "MetroVeil");
   SceneObject& card = Element("MetroMap", panel, kCenter, kCenter, kWideCardOffset, kWideCardSize);
   Panel(card);
   AddLabel(card, "Title", "Metro", {0, 1}, {1, 1}, {0, -30}, {-80, 70}, kTitleSize, TextAnchor::MiddleCenter,

@@ -37,7 +37,6 @@ namespace {
 using namespace theme;
 using Row = PhoneCallCheatsManager::SpawnVehicleType;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kPhoneWidth = 560;
 /// The phone runs from under the top bar, whose wallet and free-money button stay whole beside it, to the margin
 /// above the bottom edge, as tall as the screen lets it be.

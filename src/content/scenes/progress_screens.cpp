@@ -33,7 +33,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kRowHeight = 118;
 /// A wide card, pushed right of the MREC that pausing brings up on the left.
 constexpr Vec2 kCardSize{kWideCardSize.x, 680};
@@ -116,10 +115,8 @@ void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& 
 }
 
 void Badge(SceneObject& gamePanel, ProgressScreens& out) {
-  // Right of the pause, shop and missions buttons.
-  constexpr float kLeft = kMargin + 3 * kSmallButtonSize + 72;
-  SceneObject& badge = Element("LevelBadge", gamePanel, {0, 1}, {0, 1}, {kLeft, -kMargin}, {400, kSmallButtonSize},
-                               {0, 1});
+  SceneObject& badge = Element("LevelBadge", gamePanel, kTopLeft, kTopLeft, {kLevelBadgeLeft, -kMargin},
+                               {400, kSmallButtonSize}, kTopLeft);
   Panel(badge);
   SceneObject& circle = Element("LevelCircle", badge, {0, 0.5f}, {0, 0.5f}, {12, 0}, {88, 88}, {0, 0.5f});
   Image& disc = circle.Add<Image>();
@@ -224,10 +221,7 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
   Badge(gamePanel, out);
   LevelUpBanner(gamePanel, levels);
 
-  SceneObject& panel = Fill("UpgradePanel", canvas);
-  Veil(panel, "UpgradeVeil");
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
+  SceneObject& panel = OverPlayPanel("UpgradePanel", canvas, "UpgradeVeil");
   SceneObject& card = Element("UpgradeCard", panel, kCenter, kCenter, {kWideCardOffset.x, 0}, kCardSize);
   Panel(card);
   AddLabel(card, "Title", "Upgrades", {0, 1}, {0, 1}, {48, -36}, {600, 80}, kTitleSize, TextAnchor::MiddleLeft, {0, 1})

@@ -61,8 +61,9 @@ namespace bay::services_content {
 
 namespace {
 
+using theme::kCenter;
+
 constexpr int kServicesSortOrder = 150;  ///< Above the HUD's modal question (100), below the ads overlay.
-constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kReactionSeconds = 0.3f;  ///< Real time before a player answers what he sees come up (s).
 constexpr float kNearAJobsLight = 10;     ///< A hero this close to a job's light is arriving at it (m).
 
@@ -74,12 +75,6 @@ bool ArrivingAtAJob(const PlayerInteractionsManager& hero) {
         Distance(light->GetTransform().Position(), at) < kNearAJobsLight)
       return true;
   return false;
-}
-
-/// A panel that appears unasked over play frees a captured mouse and holds back the game's keys while it shows.
-void Modal(SceneObject& panel) {
-  panel.Add<FreesCursor>();
-  panel.Add<HoldsGameKeys>();
 }
 
 AdsControl AllOn(int delay) {
@@ -172,7 +167,9 @@ SceneObject& BuildRateDialog() {
   static const std::shared_ptr<const Sprite> kPassive = StarPicture({0.35f, 0.38f, 0.42f, 1});
   SceneObject& root = MakeCanvas(FirebaseManager::kDialogTemplate, kRateDialogSortOrder);
   Veil(root);
-  Modal(root);
+  // It appears unasked over play: the mouse is let go and the game's keys wait while it shows.
+  root.Add<FreesCursor>();
+  root.Add<HoldsGameKeys>();
   NativeAndroidRateDialogListener& listener = root.Add<NativeAndroidRateDialogListener>();
   listener.activeStar = kActive;
   listener.passiveStar = kPassive;
@@ -412,9 +409,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   SceneObject& breakRoot = Fill("InGameAd", root);
   InGameAd& adBreak = breakRoot.Add<InGameAd>();
   if (hudPanel) adBreak.Im_all = BuildAdBoards();
-  SceneObject& loading = Fill("AdLoadingPanel", breakRoot);
-  Veil(loading);
-  Modal(loading);
+  SceneObject& loading = OverPlayPanel("AdLoadingPanel", breakRoot);
   // The break comes at its minute whatever the player is doing: a press he began before he could see the cover,
   // such as the shop's key, is carried out once the break is over.
   HoldsGameKeys& coverHold = *loading.Get<HoldsGameKeys>();
@@ -422,9 +417,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   coverHold.keepNewFor = kReactionSeconds;
   AddLabel(loading, "Caption", "Loading ad…", kCenter, kCenter, {0, 0}, {900, 80}, kHeadingSize);
   loading.SetActive(false);
-  SceneObject& breakPanel = Fill("AdBreakPanel", breakRoot);
-  Veil(breakPanel);
-  Modal(breakPanel);
+  SceneObject& breakPanel = OverPlayPanel("AdBreakPanel", breakRoot);
   breakPanel.Get<HoldsGameKeys>()->keepsCaughtPresses = true;  // a key still down when the card takes over
   // In the middle, over the hero: clear of the MREC at the left edge and of the thumbs' buttons at the right.
   SceneObject& breakCard = Element("AdBreakCard", breakPanel, kCenter, kCenter, {0, 0}, {700, 420});
@@ -470,9 +463,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
     if (Input* input = Input::Current(); input && input->GameKeysHeld()) return true;
     return VirtualInput::GetAxis("Vertical") != 0 || VirtualInput::GetAxis("Horizontal") != 0;
   };
-  SceneObject& bg = Fill("RateUsBG", rate);
-  Veil(bg);
-  Modal(bg);
+  SceneObject& bg = OverPlayPanel("RateUsBG", rate);
   SceneObject& panel = Element("RateUsPanel", bg, kCenter, kCenter, {0, 0}, {900, 440});
   Panel(panel);
   AddLabel(panel, "Title", "Enjoying Bayline?", {0, 1}, {1, 1}, {0, -40}, {-60, 70}, kHeadingSize,
@@ -497,9 +488,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   };
   later.authoredClick.Add(nullptr, 0, close);
   bg.SetActive(false);
-  SceneObject& thanks = Fill("ThankYouPanel", rate);
-  Veil(thanks);
-  Modal(thanks);
+  SceneObject& thanks = OverPlayPanel("ThankYouPanel", rate);
   SceneObject& thanksCard = Element("ThankYouCard", thanks, kCenter, kCenter, {0, 0}, {800, 360});
   Panel(thanksCard);
   AddLabel(thanksCard, "Title", "Thank you for your rating!", {0, 1}, {1, 1}, {0, -50}, {-60, 70}, kHeadingSize,

@@ -18,8 +18,6 @@ namespace {
 
 using namespace theme;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
-
 struct Offer {
   const char* id;
   int coins, views;

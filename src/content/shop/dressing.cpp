@@ -84,9 +84,7 @@ void InsetBareLimbs(MeshData& skin) {
     auto axis = axes.find(skin.boneIndices[v][static_cast<size_t>(strongest)]);
     if (axis == axes.end()) continue;
     Vec3& p = skin.positions[v];
-    const Vec3 along = axis->second.to - axis->second.from;
-    const float t = std::clamp(Dot(p - axis->second.from, along) / Dot(along, along), 0.0f, 1.0f);
-    const Vec3 centre = axis->second.from + along * t;
+    const Vec3 centre = ClosestOnSegment(p, axis->second.from, axis->second.to);
     const float reach = Length(p - centre);
     if (reach > kBareLimbInset * 2) p = centre + (p - centre) * ((reach - kBareLimbInset) / reach);
   }

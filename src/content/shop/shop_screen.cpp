@@ -67,9 +67,6 @@ namespace {
 using namespace theme;
 using textures::Icon;
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kTopRight{1, 1};
 constexpr Vec3 kRoomAt{0, -300, 0};  ///< The preview room stands far below the island, out of every view.
 constexpr float kListWidth = 640, kInfoWidth = 560;
 constexpr float kTop = -kMargin - kTopBarHeight - 110;  ///< Below the header and the tabs.

@@ -266,6 +266,14 @@ SceneObject& Veil(SceneObject& parent, const std::string& name) {
   return o;
 }
 
+SceneObject& OverPlayPanel(const std::string& name, SceneObject& parent, const std::string& veilName, GameKeys keys) {
+  SceneObject& panel = Fill(name, parent);
+  Veil(panel, veilName);
+  panel.Add<FreesCursor>();
+  if (keys == GameKeys::Held) panel.Add<HoldsGameKeys>();
+  return panel;
+}
+
 Text& Label(SceneObject& object, std::string text, float size, TextAnchor align, Vec4 color, FontFace face) {
   Text& t = object.Add<Text>();
   t.text = std::move(text);

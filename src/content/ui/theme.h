@@ -42,6 +42,11 @@ inline constexpr float kMargin = 32;            ///< From the screen edge to bar
 inline constexpr float kButtonHeight = 104;     ///< Main buttons: a comfortable thumb target.
 inline constexpr float kSmallButtonSize = 112;  ///< Square icon buttons (pause, close).
 inline constexpr float kTopBarHeight = 84;
+// Anchors (and pivots): points of the parent (or of the object) from its bottom left, 0..1 across.
+inline constexpr Vec2 kCenter{0.5f, 0.5f};
+inline constexpr Vec2 kTopLeft{0, 1};
+inline constexpr Vec2 kTopRight{1, 1};
+inline constexpr Vec2 kBottomLeft{0, 0};
 inline constexpr Vec2 kSafeArea{1640, 960};  ///< What every aspect from 4:3 to 20:9 shows of the canvas.
 /// The screens are laid out for 4:3 and wider; a taller window (a phone held upright) shows the 4:3 layout of its
 /// width with more height.
@@ -56,6 +61,9 @@ inline constexpr Vec2 kHudCardOffset{0, 40};
 /// most `kWideCardSize` big.
 inline constexpr Vec2 kWideCardOffset{200, 45};
 inline constexpr Vec2 kWideCardSize{1240, 820};
+/// The HUD's level badge starts right of the pause, shop and map buttons, and the hero's bars under it from the same
+/// edge.
+inline constexpr float kLevelBadgeLeft = kMargin + 3 * kSmallButtonSize + 72;
 // The main menu's right block: two rows of buttons standing just above the banner's band, right-aligned under the
 // island card (row heights are the rows' centres from the bottom edge).
 inline constexpr float kMenuBlockRight = kMargin + 40;
@@ -88,6 +96,12 @@ SceneObject& Fill(const std::string& name, SceneObject& parent, float inset = 0)
 Image& Panel(SceneObject& object, std::optional<Vec4> color = std::nullopt);
 /// A dark full-screen veil that takes every pointer, under a modal panel.
 SceneObject& Veil(SceneObject& parent, const std::string& name = "Veil");
+/// Whether a screen over play quiets the game's keys while it shows (with a `HoldsGameKeys`).
+enum class GameKeys { Held, Left };
+/// A screen that shows over play: a panel filling `parent` over a veil named `veilName`, which lets the cursor go
+/// while it shows (the view no longer holds the mouse) and holds the game's keys unless told to leave them.
+SceneObject& OverPlayPanel(const std::string& name, SceneObject& parent, const std::string& veilName = "Veil",
+                           GameKeys keys = GameKeys::Held);
 /// A text filling its object; `size` from the type scale.
 Text& Label(SceneObject& object, std::string text, float size = kBodySize, TextAnchor align = TextAnchor::MiddleCenter,
             Vec4 color = Rgba(palette::kUiText), FontFace face = FontFace::Medium);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/layer_count.h"
 #include "platform/core/transform.h"
 
 namespace bay {
@@ -25,7 +26,7 @@ class SceneObject : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;  ///< 0..31.
+  int layer = 0;  ///< 0 to kLayerCount - 1.
   Transform transform;
 
   const std::string& Name() const { return name; }

@@ -99,6 +99,19 @@ Vec3 Project(const Vec3& v, const Vec3& onNormal) {
   if (sq < kEpsilon * kEpsilon) return kVec3Zero;
   return onNormal * (Dot(v, onNormal) / sq);
 }
+namespace {
+template <class V>
+V ClosestOn(const V& p, const V& a, const V& b) {
+  const V ab = b - a;
+  const float length2 = glm::dot(ab, ab);
+  if (!(length2 > 0)) return a;
+  return a + ab * std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f);
+}
+}  // namespace
+
+Vec2 ClosestOnSegment(const Vec2& p, const Vec2& a, const Vec2& b) { return ClosestOn(p, a, b); }
+Vec3 ClosestOnSegment(const Vec3& p, const Vec3& a, const Vec3& b) { return ClosestOn(p, a, b); }
+
 Vec3 ClampLength(const Vec3& v, float maxLength) {
   float sq = SqrLength(v);
   if (sq > maxLength * maxLength) return v / std::sqrt(sq) * maxLength;

@@ -74,6 +74,9 @@ Vec3 Cross(const Vec3& a, const Vec3& b);
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& normal);
 Vec3 Project(const Vec3& v, const Vec3& onNormal);
 Vec3 ClampLength(const Vec3& v, float maxLength);
+/// The point of the segment from a to b nearest p; a segment of no length is the point a.
+Vec2 ClosestOnSegment(const Vec2& p, const Vec2& a, const Vec2& b);
+Vec3 ClosestOnSegment(const Vec3& p, const Vec3& a, const Vec3& b);
 /// Unsigned angle between two vectors in degrees.
 float Angle(const Vec3& a, const Vec3& b);
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);

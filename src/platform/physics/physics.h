@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/layer_count.h"
 #include "platform/math/math.h"
 
 namespace bay {
@@ -29,7 +30,6 @@ struct HostSlot {
 };
 }  // namespace detail
 
-inline constexpr int kLayerCount = 32;
 /// Colliders on this layer are left out of queries that pass no mask.
 inline constexpr int kIgnoreRaycastLayer = 2;
 

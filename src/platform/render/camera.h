@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/layer_count.h"
 #include "platform/math/ray.h"
 #include "platform/render/aabb.h"
 #include "platform/render/render_list.h"
@@ -33,8 +34,6 @@ struct ScreenFilter {
 
 class Camera : public Component {
  public:
-  static constexpr int kLayerCount = 32;
-
   float fieldOfView = 60;  ///< Vertical (degrees).
   bool orthographic = false;
   float orthographicSize = 5;  ///< Half the view height (m) when orthographic.

@@ -231,7 +231,7 @@ Mat4 DrawMatrix(const Transform& t, const RenderPoseProvider* provider) {
 }
 
 bool LayerVisible(const Camera& camera, const ViewState& view, int layer, const Aabb& b) {
-  int l = Clamp(layer, 0, Camera::kLayerCount - 1);
+  int l = Clamp(layer, 0, kLayerCount - 1);
   if (!(camera.cullingMask & (1u << l))) return false;
   float limit = camera.layerCullDistances[static_cast<size_t>(l)];
   if (limit <= 0) return true;
@@ -405,7 +405,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
   fx.Clear();
   EffectView ev{v.position, Vec3(glm::inverse(v.view)[0]), Vec3(glm::inverse(v.view)[1]), v.forward};
   for (EffectRenderer* e : RenderList<EffectRenderer>::Items()) {
-    int layer = Clamp(e->Owner().layer, 0, Camera::kLayerCount - 1);
+    int layer = Clamp(e->Owner().layer, 0, kLayerCount - 1);
     if (!(camera.cullingMask & (1u << layer))) continue;
     e->AppendGeometry(ev, fx);
     fx.End();
@@ -579,7 +579,7 @@ void ViewPass::DrawProjectors(const Camera& camera, const glm::ivec4& viewport) 
     glBindTexture(GL_TEXTURE_2D,
                   p->texture ? p->texture->GlTexture() : ParticleSystem::DefaultMaterial()->texture->GlTexture());
     auto receives = [&](int layer) {
-      int l = Clamp(layer, 0, Camera::kLayerCount - 1);
+      int l = Clamp(layer, 0, kLayerCount - 1);
       return !(p->ignoreLayers & (1u << l)) && (camera.cullingMask & (1u << l));
     };
     glUniformMatrix4fv(d.model, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));

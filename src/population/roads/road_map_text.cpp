@@ -220,14 +220,8 @@ class FlatParser {
     error = fmt::format("{} at {}", what, pos);
     return false;
   }
-  void SkipBlanks() {
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\n' || s[pos] == '\r')) ++pos;
-  }
-  bool Consume(std::string_view word) {
-    if (s.substr(pos, word.size()) != word) return false;
-    pos += word.size();
-    return true;
-  }
+  void SkipBlanks() { json::SkipBlanks(s, pos); }
+  bool Consume(std::string_view word) { return json::Consume(s, pos, word); }
 
   bool Scalar(Node& n, std::string& error) {
     char c = s[pos];

@@ -187,14 +187,8 @@ class Parser {
   [[noreturn]] void Fail(const char* what) const {
     throw JsonParseError(fmt::format("JSON: {} at offset {}", what, pos));
   }
-  void SkipBlanks() {
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\n' || s[pos] == '\r')) ++pos;
-  }
-  bool Consume(std::string_view word) {
-    if (s.substr(pos, word.size()) != word) return false;
-    pos += word.size();
-    return true;
-  }
+  void SkipBlanks() { json::SkipBlanks(s, pos); }
+  bool Consume(std::string_view word) { return json::Consume(s, pos, word); }
   JsonValue Value(int depth) {
     if (depth > kMaxDepth) Fail("nesting too deep");
     if (pos >= s.size()) Fail("unexpected end");
@@ -386,6 +380,16 @@ std::string Write(const JsonValue& value) {
 }
 
 JsonValue Parse(std::string_view text) { return Parser(text).Document(); }
+
+void SkipBlanks(std::string_view s, size_t& pos) {
+  while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\n' || s[pos] == '\r')) ++pos;
+}
+
+bool Consume(std::string_view s, size_t& pos, std::string_view word) {
+  if (s.substr(pos, word.size()) != word) return false;
+  pos += word.size();
+  return true;
+}
 
 bool ReadQuoted(std::string_view s, size_t& pos, std::string& out, const char*& error) {
   ++pos;

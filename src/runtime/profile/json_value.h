@@ -80,6 +80,10 @@ std::string QuoteText(std::string_view utf8);
 /// U+FFFD), and leaves `pos` past the closing quote. On malformed text returns false, `pos` where it went wrong and
 /// `error` saying what.
 bool ReadQuoted(std::string_view text, size_t& pos, std::string& out, const char*& error);
+/// Moves `pos` past the blanks that may stand between tokens: spaces, tabs and line ends.
+void SkipBlanks(std::string_view text, size_t& pos);
+/// Whether `word` stands at `pos`; if it does, `pos` moves past it.
+bool Consume(std::string_view text, size_t& pos, std::string_view word);
 
 }  // namespace json
 }  // namespace bay
