@@ -155,6 +155,51 @@ TEST_F(TouchInput, HeldKeysWindTheStickOutToTheirReachAndLetGoItComesBackQuicker
   EXPECT_FLOAT_EQ(Axis("Horizontal"), 0);
 }
 
+// The knob shows the lever's push whatever gives it: a key's, part-way along its ramp and at its reach, as a
+// finger's; let go, it is back in the middle.
+TEST_F(TouchInput, TheKnobShowsHowFarTheKeysHavePushedTheLever) {
+  SceneObject& o = Pad("Steering", {300, 300}, {400, 200});
+  SceneObject& track = Element("Track", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 60});
+  SceneObject& knob = Element("Knob", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+  o.SetActive(false);  // wired before it wakes, as a panel built off screen is
+  auto& stick = o.Add<Joystick>();
+  stick.StaticPosition = true;
+  stick.Base = track;
+  stick.Thumb = knob;
+  stick.axesToUse = AxisOption::OnlyHorizontal;
+  stick.KeyRampTime = 0.5f;
+  stick.KeyReach = 0.8f;
+  o.SetActive(true);
+  Frame();
+  const Vec3 middle = knob.transform.Position();
+  auto knobOffset = [&] { return knob.transform.Position() - middle; };
+
+  input.InjectKey(Key::D, true);
+  Frame(6);  // a tenth of a second: a fifth of the range
+  EXPECT_NEAR(Axis("Horizontal"), 0.2f, 0.02f);
+  EXPECT_NEAR(knobOffset().x, Axis("Horizontal") * 100, 0.5f) << "part-way out, the knob is where the lever is";
+  EXPECT_NEAR(knobOffset().y, 0, 1e-3f);
+  Frame(60);
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0.8f);
+  EXPECT_NEAR(knobOffset().x, 80, 0.5f) << "at the keys' reach";
+  input.InjectKey(Key::D, false);
+  input.InjectKey(Key::A, true);
+  Frame(60);
+  EXPECT_NEAR(knobOffset().x, -80, 0.5f) << "the other way";
+  input.InjectKey(Key::A, false);
+  Frame();
+  EXPECT_NEAR(Length(knobOffset()), 0, 1e-3f) << "let go, back in the middle";
+
+  Finger(5, InputEvent::Kind::FingerDown, {300, 300});
+  Frame();
+  Finger(5, InputEvent::Kind::FingerMove, {360, 300});
+  Frame();
+  EXPECT_NEAR(knobOffset().x, 60, 0.5f) << "a finger moves it as before";
+  Finger(5, InputEvent::Kind::FingerUp, {360, 300});
+  Frame();
+  EXPECT_NEAR(Length(knobOffset()), 0, 1e-3f);
+}
+
 TEST_F(TouchInput, SecondRegistrationIsRefusedAndTheLoserKeepsTheWinnersAxis) {
   std::vector<std::string> errors;
   int h = Log::AddListener([&](LogLevel l, std::string_view m) {

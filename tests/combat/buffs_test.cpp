@@ -3,6 +3,7 @@
 #include "combat/combo/combo_effects.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat_fixture.h"
+#include "player/character/player.h"
 #include "player/motor/animation_controller.h"
 
 namespace bay {
@@ -86,6 +87,25 @@ TEST_F(BuffsTest, SpeedBurstRaisesTheMotorsSpeedsPerStackAndPutsThemBack) {
   EXPECT_FLOAT_EQ(motor.SpeedMults().y, 2);
   EXPECT_FLOAT_EQ(motor.airSpeed, 6);
   EXPECT_FLOAT_EQ(motor.ClimbingSpeed, 2);
+}
+
+TEST_F(BuffsTest, AChainHealsAShareOfTheMaximumAndNeverPastIt) {
+  SceneObject& hero = SceneObject::Create("Hero");
+  auto& player = hero.Add<Player>();
+  player.Health.Max = 800;
+  auto& heal = Buff<HPRegenCombo>();
+  Steps(1);
+  heal.player = &player;
+  struct Case {
+    float before;
+    int chain;
+    float after;
+  } cases[] = {{400, 4, 560}, {100, 20, 500}, {792, 4, 800}, {800, 3, 800}};
+  for (const Case& c : cases) {
+    player.Health.Setup(c.before, 800);
+    heal.StartEffect(Chain(c.chain));
+    EXPECT_FLOAT_EQ(player.Health.Current, c.after) << c.before << " healed by a chain of " << c.chain;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "runtime/sound/point_sound_manager.h"
 #include "runtime/sound/radio_manager.h"
 #include "runtime/sound/sound_manager.h"
+#include "runtime/sound/world_sound_duck.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime_fixture.h"
@@ -277,7 +278,9 @@ class Radio : public Sound {
     Sound::SetUp();
     SceneObject& m = SceneObject::Create("Music");
     source = &m.Add<AudioSource>();
+    source->mixerGroup = "Music";
     music = &m.Add<BackgroundMusic>();
+    music->InPlayGroup = "WorldMusic";
     radio = &SceneObject::Create("Radio").Add<RadioManager>();
     for (const char* station : {"One", "Two"}) {
       RadioManager::RadioStation s;
@@ -363,6 +366,49 @@ TEST_F(Radio, ATimedMissionEndingInTheSaddleLeavesTheRadioOffAndInACarTurnsItOn)
     EXPECT_EQ(radio->IsPlaying(), radioAboard) << ride.name;
     radio->DisableRadio();
   }
+}
+
+// Under a screen that stops the game the radio and a mission's music go down with the world's sounds and come back
+// after; the menu's music and the settings' music level are left alone.
+TEST_F(Radio, TheMusicOfPlayGoesDownUnderAStandingGameAndTheMenuMusicDoesNot) {
+  AudioMixer& mixer = AudioMixer::Main();
+  mixer.Reset();
+  mixer.SetFloat("MusicVolume", -6);
+  SceneObject::Create("Duck").Add<WorldSoundDuck>();
+  auto heard = [&] { return mixer.GroupGain(source->mixerGroup) / mixer.GroupGain("Music"); };
+  music->TimeQuestClip = Tone("mission", 5, 100, 100);
+  for (bool mission : {false, true}) {
+    SCOPED_TRACE(mission ? "the mission's music" : "the radio");
+    if (mission)
+      music->PlayTimeQuestClip();
+    else
+      radio->EnableRadio();
+    ASSERT_TRUE(source->IsPlaying());
+    Run(1);
+    EXPECT_FLOAT_EQ(heard(), 1) << "full while the game runs";
+    Time::SetScale(0);
+    Run(1);
+    EXPECT_NEAR(heard(), AudioMixer::DbToGain(-20), 1e-3f) << "20 dB down under a standing game";
+    Time::SetScale(1);
+    Run(1);
+    EXPECT_FLOAT_EQ(heard(), 1) << "back when it runs";
+    if (mission) music->StopTimeQuestClip();
+  }
+  float musicLevel = 0;
+  ASSERT_TRUE(mixer.GetFloat("MusicVolume", musicLevel));
+  EXPECT_FLOAT_EQ(musicLevel, -6) << "the settings' level stays";
+
+  SceneManager::Register("Menu", [](Scene&) { SceneObject::Create("Duck").Add<WorldSoundDuck>(); });
+  BaseProfile::StoreValue(true, "PerformanceDetected");
+  music->Clips = {Tone("m0", 1, 100, 100), Tone("m1", 1, 100, 100)};
+  engine.LoadSceneNow("Menu", false);
+  Run(1);
+  ASSERT_TRUE(source->IsPlaying() && source->clip && source->clip->Name()[0] == 'm');
+  Time::SetScale(0);
+  Run(1);
+  EXPECT_FLOAT_EQ(heard(), 1) << "the menu's music is not lowered";
+  Time::SetScale(1);
+  mixer.Reset();
 }
 
 TEST_F(Radio, MenuMusicWaitsForTheBenchmarkAndALoadClearsTheMissionLoop) {

@@ -381,7 +381,18 @@ void Joystick::StepKeys(float dt) {
   keyed = {KeyStickStep(keyed.x, target.x, rate(KeyRampTime), rate(KeyReturnTime), dt),
            KeyStickStep(keyed.y, target.y, rate(KeyRampTime), rate(KeyReturnTime), dt)};
   keysHeld = k != Vec2(0) || keyed != Vec2(0);
+  ShowKeyed();
   Write(keyed);
+}
+
+void Joystick::ShowKeyed() {
+  // The knob shows how far the keys have pushed the stick, as it shows a finger's push, so a player on the keys
+  // sees how far the wheel is turned.
+  if (keyed == Vec2(0)) {
+    thumb.ResetToStart();
+    return;
+  }
+  thumb.MoveTo((base ? base.ScreenPosition() : basePos) + keyed);
 }
 
 float KeyStickStep(float at, float target, float outRate, float backRate, float dt) {

@@ -176,6 +176,8 @@ class Joystick : public Component, public PointerHandler {
  private:
   /// Moves the stick by the keys held, over `seconds`.
   void StepKeys(float seconds);
+  /// Puts the knob where the keys have pushed the stick.
+  void ShowKeyed();
   /// Once a frame, before the keys first move the stick in it: the time they may move it by in this frame.
   void StartKeysFrame();
   int64_t keysFrame = -1;  ///< The frame `keysTimeLeft` was set for.

@@ -174,9 +174,10 @@ void HPRegenCombo::StartEffect(const ComboManager::ComboInfo& comboInfo) {
   if (!p) return;
   const float f = std::min(PerKillHPRegen * static_cast<float>(comboInfo.ComboMultiplier), MaxAdditionalHPRegen);
   const float amount = f * p->Health.Max;
-  p->Health.Current += amount;
-  // The bar is redrawn, or it would stay low after the heal.
-  if (CharacterStatDisplay* d = p->Health.StatDisplay.Get()) d->SlowUpdate();
+  // Health is bounded like every other heal: a chain at full health must not leave the hero above his maximum,
+  // where the bar cannot show it and the first regeneration step would take it away again. The heal does not
+  // blink the bar.
+  p->Health.SetAmount(amount);
   if (DebugLog) Log::Info("{}", amount);
 }
 

@@ -203,7 +203,9 @@ void BuildGameplaySound(Scene&) {
 
   AddStations(SceneObject::Create("RadioManager").Add<RadioManager>());
   SceneObject::Create("LocalSoundManager").Add<LocalSoundManager>();
-  SceneObject::Create("WorldSoundDuck").Add<WorldSoundDuck>().Group = kWorldSoundGroup;
+  WorldSoundDuck& duck = SceneObject::Create("WorldSoundDuck").Add<WorldSoundDuck>();
+  duck.Group = kWorldSoundGroup;
+  duck.MusicGroup = kWorldMusicGroup;
 }
 
 RadioManager& RadioStationsTemplate() {
@@ -293,6 +295,7 @@ SceneObject& BuildBackgroundMusic() {
   source.mixerGroup = "Music";
   source.spatialBlend = 0;
   BackgroundMusic& music = o.Add<BackgroundMusic>();
+  music.InPlayGroup = kWorldMusicGroup;
   if (auto theme = SharedClip("MenuTheme")) music.Clips.push_back(theme);
   if (auto loop = SharedClip("HarbourGroove_LateShift")) music.TimeQuestClip = loop;
   return o;

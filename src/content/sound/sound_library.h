@@ -16,6 +16,8 @@ class AudioSource;
 /// The mixer group of everything the world sounds (engines, voices, shots, bangs). It lies under the sound group,
 /// which the settings' sound switch silences, and is lowered while the game stands still under a screen.
 inline constexpr const char* kWorldSoundGroup = "World";
+/// The music heard in play (the radio, a mission's music): under the music group, and lowered with the world.
+inline constexpr const char* kWorldMusicGroup = "WorldMusic";
 /// The screens' own sounds (clicks, banners, results): under the sound switch too, but heard over a standing game.
 inline constexpr const char* kScreenSoundGroup = "Sound";
 

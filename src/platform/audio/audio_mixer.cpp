@@ -22,6 +22,7 @@ AudioMixer::AudioMixer() {
   groups.push_back({"Master", -1, 0});
   for (const char* name : {"Music", "Sound", "Sfx", "Ui"}) groups.push_back({name, 0, 0});
   groups.push_back({"World", Find("Sound"), 0});
+  groups.push_back({"WorldMusic", Find("Music"), 0});
 }
 
 int AudioMixer::Find(std::string_view parameter) const {

@@ -14,7 +14,8 @@ class AudioMixer {
   static constexpr float kSilentDb = -80.0f;  ///< At or below this a group is silent.
   static constexpr float kMaxDb = 20.0f;
 
-  /// The game's mixer: Master, with Music, Sound, Sfx and Ui under it and World under Sound, all at 0 dB.
+  /// The game's mixer: Master, with Music, Sound, Sfx and Ui under it, World under Sound and WorldMusic under
+  /// Music, all at 0 dB.
   static AudioMixer& Main();
 
   AudioMixer();

@@ -31,7 +31,10 @@ void BackgroundMusic::OnCreate() {
   SceneManager::sceneLoaded.Add(this, &BackgroundMusic::OnSceneLoaded);
   _thisAudio = Get<AudioSource>();
   SoundManager& m = SoundManager::Instance();
-  if (AudioSource* s = _thisAudio.Get()) s->volume = MusicVolumeFactor * m.GetMusicValue();
+  if (AudioSource* s = _thisAudio.Get()) {
+    s->volume = MusicVolumeFactor * m.GetMusicValue();
+    menuGroup = s->mixerGroup;
+  }
   m.MusicChanged.Add(this, &BackgroundMusic::OnMusicChanged);
   instance = this;
   registered = true;
@@ -70,6 +73,7 @@ void BackgroundMusic::PlayNextClip() {
   if (index == lastClip) index = (index + 1) % n;
   lastClip = index;
   AudioSource* s = GetAudioSource();
+  if (!menuGroup.empty()) s->mixerGroup = menuGroup;
   s->clip = Clips[static_cast<size_t>(index)];
   s->Play();
 }
@@ -79,7 +83,7 @@ void BackgroundMusic::PlayTimeQuestClip() {
     radio->DisableRadio();
     radio->BlockRadio = true;
   }
-  AudioSource* s = GetAudioSource();
+  AudioSource* s = LendSource();
   if (!s) return;
   if (s->clip != TimeQuestClip) s->Stop();
   s->clip = TimeQuestClip;
@@ -105,6 +109,13 @@ bool BackgroundMusic::TimeQuestClipPlaying() const {
 AudioSource* BackgroundMusic::GetAudioSource() const {
   if (AudioSource* s = _thisAudio.Get()) return s;
   return Get<AudioSource>();
+}
+
+AudioSource* BackgroundMusic::LendSource() {
+  AudioSource* s = GetAudioSource();
+  if (s && menuGroup.empty()) menuGroup = s->mixerGroup;
+  if (s && !InPlayGroup.empty()) s->mixerGroup = InPlayGroup;
+  return s;
 }
 
 }  // namespace bay

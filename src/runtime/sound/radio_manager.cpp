@@ -46,7 +46,7 @@ void RadioManager::EnableRadio() {
   if (SceneObject* panel = RadioPanel.Get()) panel->SetActive(true);
   isPlay = true;
   BackgroundMusic* music = BackgroundMusic::Instance();
-  audioSource = music ? music->GetAudioSource() : nullptr;
+  audioSource = music ? music->LendSource() : nullptr;
   if (AudioSource* s = audioSource.Get()) s->loop = false;
   currentRadioIndex = Random::Shared().Range(0, static_cast<int>(Stations.size()));
   EnableStation(currentRadioIndex);

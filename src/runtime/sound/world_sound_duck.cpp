@@ -7,8 +7,13 @@
 namespace bay {
 
 void WorldSoundDuck::OnFrame() {
+  const bool standing = Time::Scale() == 0;
+  if (standing != musicDucked && !MusicGroup.empty()) {
+    musicDucked = standing;
+    AudioMixer::Main().Duck(MusicGroup, standing ? DuckDb : 0.0f, FadeSeconds);
+  }
   const Level now = SoundManager::Instance().GameSoundMuted() ? Level::Silent
-                    : Time::Scale() == 0                      ? Level::Standing
+                    : standing                                ? Level::Standing
                                                               : Level::Full;
   if (now == level) return;
   const float db = now == Level::Full ? 0.0f : now == Level::Standing ? DuckDb : AudioMixer::kSilentDb;
@@ -21,7 +26,9 @@ void WorldSoundDuck::OnFrame() {
 void WorldSoundDuck::OnDisable() {
   // Leaving the scene, say for the menu, must not leave the next one lowered.
   if (level != Level::Full) AudioMixer::Main().Duck(Group, 0, 0);
+  if (musicDucked && !MusicGroup.empty()) AudioMixer::Main().Duck(MusicGroup, 0, 0);
   level = Level::Full;
+  musicDucked = false;
 }
 
 }  // namespace bay
