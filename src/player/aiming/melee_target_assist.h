@@ -1,0 +1,38 @@
+#pragma once
+/// Brings the hero's swing onto the man the sights are red on. Seen from behind the hero, a man two metres
+/// ahead or a little to one side looks close enough to strike, yet the fist reaches only an arm's length straight
+/// ahead. When a swing is asked for and the auto-aim target stands within a step of it, in front of the hero,
+/// the swing keeps him as its target: the hero faces him, and closes in to arm's length while the swing lasts.
+
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+
+namespace bay {
+
+class HitEntity;
+class Transform;
+
+class MeleeTargetAssist {
+ public:
+  static constexpr float kReach = 3.0f;          ///< Farthest target, centre to centre over the ground (m).
+  static constexpr float kStrikeDistance = 0.85f;  ///< Centre to centre at which the fist lands (m).
+  static constexpr float kConeDegrees = 60;      ///< Widest angle between the hero's facing and the target.
+  static constexpr float kHeightGap = 1.0f;      ///< Largest difference in height of their feet (m).
+  static constexpr float kHold = 0.5f;           ///< How long after it is asked for a swing keeps its target (s).
+
+  /// A swing was asked for this step by `self`, standing as `hero`: takes the living, unfriendly auto-aim target
+  /// that stands within reach in front of him, or none. A swing that already holds a target keeps it.
+  void SwingAsked(const HitEntity& self, const Transform& hero);
+  /// The target of the swing under way, while it lasts and he is alive and about; none else.
+  HitEntity* Target() const;
+  /// Where on the ground the hero's feet should be for the blow to land: at `kStrikeDistance` from the target,
+  /// on the line between them. False when there is no target or he is already that close.
+  bool CloseInPoint(const Transform& hero, Vec3* point) const;
+  void Clear();
+
+ private:
+  Ref<HitEntity> target;
+  double until = -1;  ///< Game time the hold ends.
+};
+
+}  // namespace bay
