@@ -305,6 +305,21 @@ TEST_F(PlayCombat, APunchPressedWhileTheSightsAreRedOnABenchManLandsOnHim) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Catching up with a walking passer-by from right behind, the hero's own body hides him from the sights; a press of
+// the punch key two metres short of him still lands, as it does when the sights are red on him.
+TEST_F(PlayCombat, APunchPressedRightBehindAWalkingPasserByLandsOnHim) {
+  Boot();
+  HumanoidStatusNPC* found = StandBehindAPasserBy(2.0f);
+  ASSERT_TRUE(found);
+  Ref<HumanoidStatusNPC> victim(found);
+  const float health = found->Health.Current;
+  driver->SetKey(Key::X, true);
+  driver->Wait(0.4f);
+  driver->SetKey(Key::X, false);
+  EXPECT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 1)) << "the blow lands";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // A bought bat in the melee slot: each swing lands at most one blow, with its sound and blood, and the passer-by
 // goes down as a ragdoll.
 TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {

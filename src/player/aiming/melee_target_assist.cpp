@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "combat/entities/entity_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/aiming/target_manager.h"
 #include "player/damage/hit_entity.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_status_npc.h"
 
 namespace bay {
 
@@ -15,28 +17,47 @@ Vec3 Flat(Vec3 v) {
   v.y = 0;
   return v;
 }
-
-bool Strikable(const HitEntity& self, const HitEntity& other) {
-  if (&other == &self || other.IsDead() || !other.Owner().ActiveInHierarchy()) return false;
-  FactionsManager* factions = FactionsManager::TryInstance();
-  return !factions || factions->GetRelations(self.faction, other.faction) != Relations::Friendly;
-}
 }  // namespace
 
-void MeleeTargetAssist::SwingAsked(const HitEntity& self, const Transform& hero) {
+bool MeleeTargetAssist::InReach(const HitEntity& self, const HitEntity& other, const Transform& hero,
+                                const Vec3& look, float reach, float degrees) {
+  if (&other == &self || other.IsDead() || !other.Owner().ActiveInHierarchy()) return false;
+  FactionsManager* factions = FactionsManager::TryInstance();
+  if (factions && factions->GetRelations(self.faction, other.faction) == Relations::Friendly) return false;
+  const Vec3 to = other.GetTransform().Position() - hero.Position();
+  const Vec3 flat = Flat(to);
+  const float distance = Length(flat);
+  if (distance > reach || std::fabs(to.y) > kHeightGap) return false;
+  const Vec3 ahead = Normalize(Flat(look));
+  return distance == 0 || Dot(flat / distance, ahead) >= std::cos(degrees * kDeg2Rad);
+}
+
+void MeleeTargetAssist::SwingAsked(const HitEntity& self, const Transform& hero, const Vec3& look) {
   if (Target()) return;
   Clear();
   TargetManager* aim = TargetManager::Instance();
-  SceneObject* sighted = aim && aim->UseAutoAim ? aim->AutoAimTarget.Get() : nullptr;
-  HitEntity* other = sighted ? sighted->Get<HitEntity>() : nullptr;
-  if (!other || !Strikable(self, *other)) return;
-  const Vec3 to = other->GetTransform().Position() - hero.Position();
-  const Vec3 flat = Flat(to);
-  const float distance = Length(flat);
-  if (distance > kReach || std::fabs(to.y) > kHeightGap) return;
-  if (distance > 0 && Dot(flat / distance, Normalize(Flat(hero.Forward()))) < std::cos(kConeDegrees * kDeg2Rad))
+  if (!aim || !aim->UseAutoAim) return;
+  SceneObject* sighted = aim->AutoAimTarget.Get();
+  if (HitEntity* other = sighted ? sighted->Get<HitEntity>() : nullptr;
+      other && InReach(self, *other, hero, look, kReach, kConeDegrees)) {
+    Take(*other);
     return;
-  target = other;
+  }
+  HitEntity* nearest = nullptr;
+  float best = kAheadReach;
+  for (BaseStatusNPC* npc : EntityManager::Instance().FindAllClosestNPCs(hero.Position(), kAheadReach, true)) {
+    if (!InReach(self, *npc, hero, look, kAheadReach, kAheadDegrees)) continue;
+    const float distance = Length(Flat(npc->GetTransform().Position() - hero.Position()));
+    if (distance < best) {
+      best = distance;
+      nearest = npc;
+    }
+  }
+  if (nearest) Take(*nearest);
+}
+
+void MeleeTargetAssist::Take(HitEntity& other) {
+  target = &other;
   until = Time::Now() + kHold;
 }
 

@@ -484,7 +484,7 @@ void Player::OnPhysicsStep() {
              attackState.rangedWeaponType != RangedWeaponType::None;
   if (UpdateAttackState(attack).CanAttack) Attack();
   if (attackState.meleeAttackState != MeleeAttackState::None && attackState.meleeAttackState != MeleeAttackState::Idle)
-    meleeAssist.SwingAsked(*this, Owner().transform);
+    meleeAssist.SwingAsked(*this, Owner().transform, LookVector());
   // The crosshair returns home while the player fires.
   if (TargetManager* targets = TargetManager::Instance(); targets && targets->UseAutoAim) {
     targets->MoveCrosshair = !attack && bool(targets->AutoAimTarget);
