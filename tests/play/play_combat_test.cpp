@@ -305,18 +305,34 @@ TEST_F(PlayCombat, APunchPressedWhileTheSightsAreRedOnABenchManLandsOnHim) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// Catching up with a walking passer-by from right behind, the hero's own body hides him from the sights; a press of
-// the punch key two metres short of him still lands, as it does when the sights are red on him.
-TEST_F(PlayCombat, APunchPressedRightBehindAWalkingPasserByLandsOnHim) {
+// Catching up with a walking passer-by from behind, the hero's own body hides him from the sights, right ahead or
+// just beside the view's line; a press of the punch key still lands, as it does when the sights are red on him.
+TEST_F(PlayCombat, APunchPressedJustBehindAWalkingPasserByLandsOnHim) {
   Boot();
-  HumanoidStatusNPC* found = StandBehindAPasserBy(2.0f);
-  ASSERT_TRUE(found);
-  Ref<HumanoidStatusNPC> victim(found);
-  const float health = found->Health.Current;
-  driver->SetKey(Key::X, true);
-  driver->Wait(0.4f);
-  driver->SetKey(Key::X, false);
-  EXPECT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 1)) << "the blow lands";
+  struct Spot {
+    float behind, aside;  ///< From the hero's feet to the man's, along the view and to its right (m).
+  };
+  const Spot spots[] = {{2.0f, 0}, {1.2f, 0.75f}};
+  const HumanoidStatusNPC* last = nullptr;
+  for (const Spot& s : spots) {
+    SCOPED_TRACE(fmt::format("{} m behind, {} m aside", s.behind, s.aside));
+    HumanoidStatusNPC* found = StandBehindAPasserBy(s.behind, Vec3(0), 0, last);
+    ASSERT_TRUE(found);
+    last = found;
+    Ref<HumanoidStatusNPC> victim(found);
+    if (s.aside != 0) {
+      const Vec3 f = CamForward(), r = Cross(kVec3Up, f);
+      PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+          found->GetTransform().Position() - f * s.behind - r * s.aside, LookRotation(f, kVec3Up));
+      driver->Step(1);
+    }
+    const float health = found->Health.Current;
+    driver->SetKey(Key::X, true);
+    driver->Wait(0.4f);
+    driver->SetKey(Key::X, false);
+    EXPECT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 1)) << "the blow lands";
+    driver->Wait(1);  // the next swing is due, and whoever was struck has fled
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -19,17 +19,14 @@ Vec3 Flat(Vec3 v) {
 }
 }  // namespace
 
-bool MeleeTargetAssist::InReach(const HitEntity& self, const HitEntity& other, const Transform& hero,
-                                const Vec3& look, float reach, float degrees) {
+bool MeleeTargetAssist::InReach(const HitEntity& self, const HitEntity& other, const Transform& hero, float reach,
+                                Vec3* offset) {
   if (&other == &self || other.IsDead() || !other.Owner().ActiveInHierarchy()) return false;
   FactionsManager* factions = FactionsManager::TryInstance();
   if (factions && factions->GetRelations(self.faction, other.faction) == Relations::Friendly) return false;
   const Vec3 to = other.GetTransform().Position() - hero.Position();
-  const Vec3 flat = Flat(to);
-  const float distance = Length(flat);
-  if (distance > reach || std::fabs(to.y) > kHeightGap) return false;
-  const Vec3 ahead = Normalize(Flat(look));
-  return distance == 0 || Dot(flat / distance, ahead) >= std::cos(degrees * kDeg2Rad);
+  *offset = Flat(to);
+  return Length(*offset) <= reach && std::fabs(to.y) <= kHeightGap;
 }
 
 void MeleeTargetAssist::SwingAsked(const HitEntity& self, const Transform& hero, const Vec3& look) {
@@ -37,18 +34,22 @@ void MeleeTargetAssist::SwingAsked(const HitEntity& self, const Transform& hero,
   Clear();
   TargetManager* aim = TargetManager::Instance();
   if (!aim || !aim->UseAutoAim) return;
+  const Vec3 ahead = Normalize(Flat(look));
+  Vec3 offset(0);
   SceneObject* sighted = aim->AutoAimTarget.Get();
   if (HitEntity* other = sighted ? sighted->Get<HitEntity>() : nullptr;
-      other && InReach(self, *other, hero, look, kReach, kConeDegrees)) {
+      other && InReach(self, *other, hero, kReach, &offset) &&
+      Dot(Normalize(offset), ahead) >= std::cos(kConeDegrees * kDeg2Rad)) {
     Take(*other);
     return;
   }
   HitEntity* nearest = nullptr;
   float best = kAheadReach;
   for (BaseStatusNPC* npc : EntityManager::Instance().FindAllClosestNPCs(hero.Position(), kAheadReach, true)) {
-    if (!InReach(self, *npc, hero, look, kAheadReach, kAheadDegrees)) continue;
-    const float distance = Length(Flat(npc->GetTransform().Position() - hero.Position()));
-    if (distance < best) {
+    if (!InReach(self, *npc, hero, kAheadReach, &offset)) continue;
+    const float along = Dot(offset, ahead);
+    if (along < 0 || Length(offset - ahead * along) > kAheadHalfWidth) continue;
+    if (const float distance = Length(offset); distance < best) {
       best = distance;
       nearest = npc;
     }
