@@ -202,9 +202,10 @@ void AnimationController::Move(const Input& in) {
       HandleAirborneVelocities();
     } else if (ShouldStickToTheGround()) {
       HandleGroundedVelocities();
-      // The step decides a lunge: with the stick at rest the grounded velocities above have just stopped him.
+      // The step decides a lunge: with the stick at rest the grounded velocities above have just stopped him. A
+      // parked car in the way is slid along, as the walk does, not shoved.
       if (input.closeIn && AnimOnGround && Time::Delta() > 0) {
-        const Vec3 lunge = CloseInVelocity(Time::Delta());
+        const Vec3 lunge = SlideAlongHeavyBodies(CloseInVelocity(Time::Delta()));
         velocity.x = lunge.x;
         velocity.z = lunge.z;
       }
