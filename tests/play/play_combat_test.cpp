@@ -256,6 +256,86 @@ TEST_F(PlayCombat, APunchLandsOnAPasserByAheadOrALittleToOneSideButNotBesideHim)
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// A player walks along the pavement up to a man standing by a bench, turns the view onto him and, once the sights
+// are red on him, presses the punch key as long as a finger does (0.4 s). From behind the hero a man two and a half
+// metres ahead, or one a little to the side, looks close enough to strike: the fist swung straight ahead at air.
+TEST_F(PlayCombat, APunchPressedWhileTheSightsAreRedOnABenchManLandsOnHim) {
+  Boot();
+  struct Spot {
+    float ahead, aside;  ///< From the hero's feet to the man's, along the way he came and to his right (m).
+  };
+  const Spot spots[] = {{2.4f, 0.7f}, {1.0f, 0.8f}};
+  std::vector<const HumanoidStatusNPC*> used;
+  for (const Spot& s : spots) {
+    SCOPED_TRACE(fmt::format("{} m ahead, {} m aside", s.ahead, s.aside));
+    HumanoidStatusNPC* man = nullptr;
+    driver->WaitUntil(
+        [&] {
+          for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
+            if (npc->Owner().ActiveInHierarchy() && !npc->Dead && play::StandsAtABench(*npc) &&
+                std::find(used.begin(), used.end(), npc) == used.end() &&
+                !NearAMissionStart(npc->GetTransform().Position()))
+              man = npc;
+          return man != nullptr;
+        },
+        5);
+    ASSERT_TRUE(man) << "a man stands by a bench near the spawn";
+    used.push_back(man);
+    Ref<HumanoidStatusNPC> victim(man);
+    // He came along the pavement from the man's right, the bench on the man's far side.
+    const Transform& t = man->GetTransform();
+    const Vec3 along = -t.Right(), right = Cross(kVec3Up, along);
+    const Vec3 at = t.Position() - along * s.ahead - right * s.aside;
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at, LookRotation(along, kVec3Up));
+    driver->Step(3);
+    AimAt(*driver, [&] { return victim ? victim->GetTransform().Position() + Vec3(0, 1.3f, 0) : at; });
+    const bool red = driver->WaitUntil(
+        [&] {
+          TargetManager* aim = TargetManager::Instance();
+          return victim && aim && aim->AutoAimTarget.Get() == &victim->Owner();
+        },
+        1);
+    ASSERT_TRUE(red) << "the sights are red on him";
+    const float health = man->Health.Current;
+    driver->SetKey(Key::X, true);
+    driver->Wait(0.4f);
+    driver->SetKey(Key::X, false);
+    EXPECT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 1)) << "the blow lands";
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Catching up with a walking passer-by from behind, the hero's own body hides him from the sights, right ahead or
+// just beside the view's line; a press of the punch key still lands, as it does when the sights are red on him.
+TEST_F(PlayCombat, APunchPressedJustBehindAWalkingPasserByLandsOnHim) {
+  Boot();
+  struct Spot {
+    float behind, aside;  ///< From the hero's feet to the man's, along the view and to its right (m).
+  };
+  const Spot spots[] = {{2.0f, 0}, {1.2f, 0.75f}};
+  const HumanoidStatusNPC* last = nullptr;
+  for (const Spot& s : spots) {
+    SCOPED_TRACE(fmt::format("{} m behind, {} m aside", s.behind, s.aside));
+    HumanoidStatusNPC* found = StandBehindAPasserBy(s.behind, Vec3(0), 0, last);
+    ASSERT_TRUE(found);
+    last = found;
+    Ref<HumanoidStatusNPC> victim(found);
+    if (s.aside != 0) {
+      const Vec3 f = CamForward(), r = Cross(kVec3Up, f);
+      PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+          found->GetTransform().Position() - f * s.behind - r * s.aside, LookRotation(f, kVec3Up));
+      driver->Step(1);
+    }
+    const float health = found->Health.Current;
+    driver->SetKey(Key::X, true);
+    driver->Wait(0.4f);
+    driver->SetKey(Key::X, false);
+    EXPECT_TRUE(driver->WaitUntil([&] { return !victim || victim->Health.Current < health; }, 1)) << "the blow lands";
+    driver->Wait(1);  // the next swing is due, and whoever was struck has fled
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // A bought bat in the melee slot: each swing lands at most one blow, with its sound and blood, and the passer-by
 // goes down as a ragdoll.
 TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {

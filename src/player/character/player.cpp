@@ -483,6 +483,8 @@ void Player::OnPhysicsStep() {
   bool aim = (inputs.aim || (tap && !inputs.fire)) && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
              attackState.rangedWeaponType != RangedWeaponType::None;
   if (UpdateAttackState(attack).CanAttack) Attack();
+  if (attackState.meleeAttackState != MeleeAttackState::None && attackState.meleeAttackState != MeleeAttackState::Idle)
+    meleeAssist.SwingAsked(*this, Owner().transform, LookVector());
   // The crosshair returns home while the player fires.
   if (TargetManager* targets = TargetManager::Instance(); targets && targets->UseAutoAim) {
     targets->MoveCrosshair = !attack && bool(targets->AutoAimTarget);
@@ -499,6 +501,10 @@ void Player::OnPhysicsStep() {
   lookPos = Owner().transform.Position() + LookVector() * kLookDistance;
   // On the way to a door, or swimming, he neither aims nor strikes; a shot already asked for above still goes.
   if (IsSwiming || toCar) attackState.Reset();
+  if (IsSwiming || toCar || Dead) meleeAssist.Clear();
+  // A swing faces the man it is brought onto, as aiming faces the look point.
+  if (const HitEntity* struck = meleeAssist.Target())
+    lookPos = struck->GetTransform().Position() + struck->NPCShootVectorOffset();
 
   AnimationController::Input in;
   in.camMove = move;
@@ -512,6 +518,7 @@ void Player::OnPhysicsStep() {
   in.shootRope = inputs.shootRope;
   in.fly = IsFlying();
   in.attackState = attackState;
+  in.closeIn = meleeAssist.CloseInPoint(Owner().transform, &in.closeInTo);
   animController->Move(in);
   if (Owner().ActiveInHierarchy()) Footsteps();
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/core/event.h"
+#include "player/aiming/melee_target_assist.h"
 #include "player/character/human.h"
 #include "player/motor/animation_controller.h"
 #include "player/stats/character_stat.h"
@@ -202,6 +203,7 @@ class Player : public Human {
   bool lowStaminaWarning = false;
   bool flyHeld = false;  ///< The fly input of the previous step: one press toggles flight once.
   float clickStrikeAt = -1;  ///< Game time (as the weapons keep it) of the last press of fire whose strike is still owed; -1: none.
+  MeleeTargetAssist meleeAssist;  ///< Brings a swing onto the man in the red sights.
   bool nearWalls = false;
   bool tooHigh = false;
   std::array<Vec2, kVelocityFilterSize> velocitySamples{};

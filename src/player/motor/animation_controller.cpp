@@ -202,6 +202,13 @@ void AnimationController::Move(const Input& in) {
       HandleAirborneVelocities();
     } else if (ShouldStickToTheGround()) {
       HandleGroundedVelocities();
+      // The step decides a lunge: with the stick at rest the grounded velocities above have just stopped him. A
+      // parked car in the way is slid along, as the walk does, not shoved.
+      if (input.closeIn && AnimOnGround && Time::Delta() > 0) {
+        const Vec3 lunge = SlideAlongHeavyBodies(CloseInVelocity(Time::Delta()));
+        velocity.x = lunge.x;
+        velocity.z = lunge.z;
+      }
     }
   }
   if (isPlayer) {
@@ -609,6 +616,14 @@ void AnimationController::OnAnimatorMove() {
   }
   isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
              input.attackState.rangedAttackState != RangedAttackState::Recharge;
+}
+
+Vec3 AnimationController::CloseInVelocity(float dt) const {
+  Vec3 gap = input.closeInTo - Owner().transform.Position();
+  gap.y = 0;
+  const float distance = Length(gap);
+  // Never past the point: the last step of the lunge arrives rather than overshoots.
+  return distance > 0 ? gap * (std::min(kCloseInSpeed, distance / dt) / distance) : Vec3(0);
 }
 
 Vec3 AnimationController::SlideAlongHeavyBodies(Vec3 velocity) const {

@@ -45,6 +45,7 @@ class AnimationController : public Component {
   static constexpr float kHeadroomProbe = 0.7f;    ///< Free space a jump needs above the capsule (m).
   static constexpr float kHeadroomStart = 0.2f;    ///< The headroom probe starts this far below the top (m).
   static constexpr float kAirForwardPush = 0.1f;   ///< Forward nudge per step in the air (m/s).
+  static constexpr float kCloseInSpeed = 5.5f;     ///< A swing's lunge, a little faster than the run (m/s).
   static constexpr int kFallSampleSteps = 5;       ///< Physics steps between fall-velocity samples.
   static constexpr float kAutoTurnGain = 0.001f;
   static constexpr float kTurnDampTime = 0.1f;     ///< "Turn" parameter damping (s).
@@ -84,6 +85,8 @@ class AnimationController : public Component {
     bool shootRope = false;
     bool fly = false;
     AttackState attackState;  ///< Neutral unless the caller asks for an attack.
+    bool closeIn = false;     ///< On the ground, step to `closeInTo` whatever the clips do: a swing's lunge.
+    Vec3 closeInTo{0};
   };
 
   /// Stage of a rope action.
@@ -293,6 +296,8 @@ class AnimationController : public Component {
   /// whose door he walks to): the body's speed is set every step, so otherwise he would push the car along ahead of
   /// him at his own pace.
   Vec3 SlideAlongHeavyBodies(Vec3 velocity) const;
+  /// The ground velocity of a swing's lunge: straight to `Input::closeInTo` at `kCloseInSpeed`.
+  Vec3 CloseInVelocity(float dt) const;
   Rigidbody* Body() const;
 
   bool CanShootInCurrentState() const;
