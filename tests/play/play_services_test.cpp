@@ -535,6 +535,32 @@ TEST(PlayServices, ALowRatingThanksAndComesBackAMinuteLaterAFiveStarRatingEndsTh
   EXPECT_EQ(SceneObject::Find("RateUsPopup"), nullptr) << "rated, it never returns";
 }
 
+TEST(PlayServices, TheBackKeyClosesTheRatePopupAndItsThanksWithoutPausingTheGame) {
+  DataFolder data(R"({"Inter_timer_ad": 0})");
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  auto back = [&driver] {
+    driver.SetKey(Key::P, true);
+    driver.Step();
+    driver.SetKey(Key::P, false);
+    driver.Step(3);
+  };
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("RateUsBG"); }, 65)) << "a minute of play";
+  back();
+  EXPECT_FALSE(Shows("RateUsBG")) << "the back key says later";
+  EXPECT_FALSE(Shows("ResumeButton")) << "the same press does not pause the game as well";
+  EXPECT_EQ(Time::Scale(), 1);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("RateUsBG"); }, 65)) << "a minute after it was put off";
+  TapOrFail(driver, "StarButton1");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("ThankYouPanel"); }, 2));
+  back();
+  EXPECT_FALSE(Shows("ThankYouPanel"));
+  EXPECT_FALSE(Shows("ResumeButton"));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayServices, RemoteValuesTurnTheBreakOffAndSetTheHeroHealthAndTheFirstMilestoneComesAtAMinute) {
   DataFolder data(R"({"Inter_timer_ad": 0, "player_max_health": 1250})");
   GameDriver driver(WithData(data));

@@ -14,6 +14,7 @@
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
+#include "hud/menus/back_button.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/engine/qwest_start.h"
 #include "missions/events/game_event_manager.h"
@@ -487,6 +488,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
     if (RateUsPopup* p = popupHandle.Get()) p->Close();
   };
   later.authoredClick.Add(nullptr, 0, close);
+  later.Owner().Add<BackButton>();  // the back key says later, as it leaves every other card
   bg.SetActive(false);
   SceneObject& thanks = OverPlayPanel("ThankYouPanel", rate);
   SceneObject& thanksCard = Element("ThankYouCard", thanks, kCenter, kCenter, {0, 0}, {800, 360});
@@ -496,6 +498,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   Button& ok = MakeButton(thanksCard, "CloseButton", "Close", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
                           {360, kButtonHeight}, static_cast<int>(Icon::Check));
   ok.authoredClick.Add(nullptr, 0, close);
+  ok.Owner().Add<BackButton>();
   thanks.SetActive(false);
   popup.rateUsBG = bg;
   popup.rateUsPanel = panel;

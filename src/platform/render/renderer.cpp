@@ -84,6 +84,7 @@ struct DrawItem {
 struct ViewState {
   Mat4 view{1.0f}, projection{1.0f}, viewProj{1.0f};
   Vec3 position{0}, forward{0, 0, 1};
+  bool orthographic = false;
   bool shadowsOn = false;
   Mat4 shadowMatrix{1.0f};
   float shadowDistance = 0;
@@ -96,6 +97,12 @@ struct ViewState {
   std::array<Vec3, Light::kMaxPointLights> pointColor{};
   RenderSettings settings;
   uint64_t stamp = 0;
+
+  /// How far a point lies from the eye, for sorting. In an orthographic view (a map seen from above) every point
+  /// is seen along the same direction, so only the depth along it tells what covers what.
+  float DistanceTo(const Vec3& p) const {
+    return orthographic ? Dot(p - position, forward) : Distance(p, position);
+  }
 };
 
 struct Renderer::Impl {
@@ -329,7 +336,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r.receiveShadows;
       item.variant = VariantOf(*item.material) | (r.flat ? static_cast<unsigned>(kVariantFlat) : 0u);
       item.twoSided = item.material->doubleSided;
-      item.distance = Distance(r.bounds.Center(), v.position);
+      item.distance = v.DistanceTo(r.bounds.Center());
       if (r.receiveShadows) impl.receivers.Encapsulate(r.bounds);
       (IsTransparent(*item.material) ? transparent : opaque).push_back(item);
     }
@@ -364,7 +371,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r->receiveShadows;
       item.variant = shadowPass ? static_cast<unsigned>(kVariantDepth) : VariantOf(*m);
       item.twoSided = m->doubleSided;
-      item.distance = Distance(b.Center(), v.position);
+      item.distance = v.DistanceTo(b.Center());
       (!shadowPass && IsTransparent(*m) ? transparent : opaque).push_back(item);
     }
   }
@@ -395,7 +402,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r->receiveShadows;
       item.variant = kVariantSkinned | (shadowPass ? kVariantDepth : VariantOf(*m));
       item.twoSided = m->doubleSided;
-      item.distance = Distance(b.Center(), v.position);
+      item.distance = v.DistanceTo(b.Center());
       (!shadowPass && IsTransparent(*m) ? transparent : opaque).push_back(item);
     }
   }
@@ -428,7 +435,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     item.receiveShadows = false;
     item.variant = VariantOf(*b.material);
     item.twoSided = true;
-    item.distance = Distance(b.center, v.position);
+    item.distance = v.DistanceTo(b.center);
     // Effects sort among transparent surfaces by their order first, so higher sprites cover lower ones.
     item.distance -= static_cast<float>(b.order) * 1e4f;
     (IsTransparent(*b.material) ? transparent : opaque).push_back(item);
@@ -752,6 +759,7 @@ void Renderer::OnRender() {
     v.viewProj = v.projection * v.view;
     v.position = camera->GetTransform().Position() + camera->drawOffset;
     v.forward = camera->GetTransform().Forward();
+    v.orthographic = camera->orthographic;
     if (v.settings.fog && v.settings.fogThinningHeight > 0) {
       const float stretch = 1 + std::max(0.0f, v.position.y) / v.settings.fogThinningHeight;
       // What stands at the far clip stays wholly in the haze, so the edge where drawing stops never shows.

@@ -329,6 +329,36 @@ TEST_F(RenderScene, SharedMaterialAlphaBlendsEverywhere) {
   }
 }
 
+TEST_F(RenderScene, OrthographicViewStacksSpritesByHeight) {
+  // A map seen from above: the higher of two overlapping pictures covers the lower one wherever they lie on the
+  // plan, also where the lower one stands nearer to the camera's own point.
+  Camera* camera = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 10, 0}, {0, 0, 0.001f});
+    camera->orthographic = true;
+    camera->orthographicSize = 25;
+    camera->clear = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    auto flat = [](const char* name, Vec3 at, Vec4 color) {
+      SceneObject& o = SceneObject::Create(name);
+      o.transform.SetPosition(at);
+      o.transform.SetRotation(QuatFromEuler({90, 0, 0}));
+      auto& s = o.Add<SpriteRenderer>();
+      s.size = {5, 5};
+      s.color = color;
+    };
+    flat("High", {20, 4, 0}, {0, 1, 0, 1});
+    flat("Low", {17, 1, 0}, {1, 0, 0, 1});
+  };
+  Load();
+  ImageData image = Draw("orthographic_stack");
+  Rgb overlap = At(image, Vec2(camera->WorldToScreenPoint({18.5f, 1, 0})));
+  EXPECT_GT(overlap.g, 200) << "the higher picture is on top";
+  EXPECT_LT(overlap.r, 60);
+  Rgb lowOnly = At(image, Vec2(camera->WorldToScreenPoint({15.5f, 1, 0})));
+  EXPECT_GT(lowOnly.r, 200) << "the lower picture still shows beside it";
+}
+
 TEST_F(RenderScene, LineProgressRevealsPartOfTheLine) {
   Camera* camera = nullptr;
   LineRenderer* line = nullptr;
