@@ -16,6 +16,8 @@
 #include "platform/input/input.h"
 #include "player/character/player.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/traffic/traffic_manager.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
@@ -31,6 +33,10 @@
 #include "player/motor/animation_controller.h"
 
 namespace bay {
+
+namespace {
+constexpr float kCrowdRadius = 40;  ///< m around the hero that the crowd command counts people in.
+}  // namespace
 
 bool PlaytestRunner::RunScript(std::istream& in, const std::string& name) {
   std::string line;
@@ -92,6 +98,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
         hands[1].x, hands[1].y, hands[1].z);
     return true;
   }
+  if (verb == "crowd") return Crowd(words);
   if (verb == "money") {
     // A wallet for what the script means to buy, as a player would have earned it.
     int amount = 0;
@@ -137,8 +144,35 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, crowd, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
+}
+
+bool PlaytestRunner::Crowd(std::istream& words) {
+  // How many people are about the hero: townspeople standing or walking within RADIUS metres (40 by default), how
+  // many of them the traffic spawned, and the traffic's live count against its cap.
+  float radius = kCrowdRadius;
+  words >> radius;
+  Player* hero = PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer() : nullptr;
+  if (!hero) return false;
+  const Vec3 at = hero->GetTransform().Position();
+  int near = 0, nearSpawned = 0;
+  float nearest = -1;
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
+    if (!npc->Owner().ActiveInHierarchy()) continue;
+    const float d = Distance(npc->Owner().transform.Position(), at);
+    if (nearest < 0 || d < nearest) nearest = d;
+    if (d > radius) continue;
+    ++near;
+    if (traffic && std::any_of(traffic->spawnedNpcs.begin(), traffic->spawnedNpcs.end(),
+                               [&](const Ref<BaseNPC>& s) { return s.Get() == npc; }))
+      ++nearSpawned;
+  }
+  std::printf("{\"time\":%.1f,\"near\":%d,\"near_spawned\":%d,\"nearest\":%.1f,\"live\":%d,\"cap\":%d}\n",
+              Time::Now(), near, nearSpawned, nearest, traffic ? traffic->currentPedestrianCount : -1,
+              traffic ? traffic->MaxCountPedestrians : -1);
+  return true;
 }
 
 bool PlaytestRunner::Tap(std::istream& words) {

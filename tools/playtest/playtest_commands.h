@@ -84,6 +84,8 @@ class PlaytestRunner {
   bool GangMemberRuns(Player& hero, const std::function<void(const char*)>& shot);
   /// Loads the gameplay scene, closes a full-screen ad placeholder that came up, and returns the hero (none: logged).
   Player* EnterGame();
+  /// `crowd [RADIUS]`: how many townspeople are within RADIUS m of the hero, and the traffic's live pedestrians and cap.
+  bool Crowd(std::istream& words);
   /// `tap NAME OR TEXT`: a visible, uncovered, interactable widget; the rest of the line names it.
   bool Tap(std::istream& words);
   /// `key NAME down|up|press [SECONDS]`.
