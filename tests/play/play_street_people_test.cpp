@@ -9,6 +9,7 @@
 #include "content/city/city_plan.h"
 #include "content/city/city_respawners.h"
 #include "content/layers.h"
+#include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -46,6 +47,18 @@ float GroundHeightUnder(const Vec3& at) {
   return ground.point.y;
 }
 
+/// At his post, standing on the pavement (or the park's lawn, as high) and inside nothing.
+void ExpectStandsClearAtHisPost(ObjectRespawner& post) {
+  const Vec3 feet = post.ControlledObject()->transform.Position();
+  SCOPED_TRACE(post.Owner().name);
+  EXPECT_LT(Distance(feet, post.GetTransform().Position()), 0.3f) << "he stands at his post";
+  EXPECT_GE(GroundHeightUnder(feet), CityPlan::kKerbHeight - 0.02f) << "on the pavement, not the road";
+  EXPECT_TRUE(Physics::OverlapCapsule(feet + Vec3(0, 0.4f, 0), feet + Vec3(0, 1.6f, 0), kBodyRadius,
+                                      static_cast<int32_t>(layers::kObstacleMask))
+                  .empty())
+      << "inside nothing: no lamp, bench or car";
+}
+
 TEST(PlayStreetPeople, ThePeopleByTheBenchesStandOnThePavementAndOneKilledIsBackAMinuteLaterOnReturn) {
   GameDriver driver{{.scene = "Game"}};
   ASSERT_TRUE(driver.Boot());
@@ -58,16 +71,11 @@ TEST(PlayStreetPeople, ThePeopleByTheBenchesStandOnThePavementAndOneKilledIsBack
   ASSERT_GE(posts.size(), 2u) << "people stand by the benches about the start";
   driver.Shot(play::ShotPath("street_people"));
   for (ObjectRespawner* post : posts) {
+    ExpectStandsClearAtHisPost(*post);
     SceneObject& person = *post->ControlledObject();
     const Vec3 feet = person.transform.Position();
     const Vec3 facing = person.transform.Forward();
     SCOPED_TRACE(post->Owner().name);
-    EXPECT_LT(Distance(feet, post->GetTransform().Position()), 0.3f) << "he stands at his post";
-    EXPECT_GE(GroundHeightUnder(feet), CityPlan::kKerbHeight - 0.02f) << "on the pavement, not the road";
-    EXPECT_TRUE(Physics::OverlapCapsule(feet + Vec3(0, 0.4f, 0), feet + Vec3(0, 1.6f, 0), kBodyRadius,
-                                        static_cast<int32_t>(layers::kObstacleMask))
-                    .empty())
-        << "inside nothing: no lamp, bench or car";
     EXPECT_LT(GroundHeightUnder(feet + facing * 2.0f), CityPlan::kKerbHeight - 0.02f)
         << "he faces the street, a couple of steps from the road";
     EXPECT_GE(GroundHeightUnder(feet + facing * 0.6f), CityPlan::kKerbHeight - 0.02f)
@@ -118,6 +126,41 @@ TEST(PlayStreetPeople, ThePeopleByTheBenchesStandOnThePavementAndOneKilledIsBack
   const SceneObject& again = *post.ControlledObject();
   EXPECT_FALSE(again.Get<HumanoidStatusNPC>()->Dead);
   EXPECT_LT(Distance(again.transform.Position(), postObject.transform.Position()), 0.3f);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The traffic keeps only a few walkers out, and brings them in beyond a sector's reach, so the people a new player
+// meets where he starts, along a downtown street, in the park and at the docks are those who stand by the benches.
+TEST(PlayStreetPeople, ANewPlayerFindsPeopleToMeetDowntownInTheParkAndAtTheDocks) {
+  constexpr float kMeetingRange = 40;  ///< m: a short walk, and in sight.
+  struct Place {
+    const char* name;  ///< A landmark, or a viewpoint of the tour whose target is where he goes.
+    size_t fewest;     ///< People standing within reach there.
+  };
+  const Place places[] = {{"PlayerSpawn", 4}, {"downtown_street", 3}, {"park", 3}, {"docks", 1}};
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(2);
+  ASSERT_NE(PlayerInteractionsManager::Instance()->CurrentPlayer(), nullptr);
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    Vec3 at(0);
+    if (const Landmark* landmark = SharedCityPlan().FindLandmark(place.name)) {
+      at = Vec3(landmark->position.x, 0, landmark->position.y);
+    } else {
+      for (const Viewpoint& view : CityViewpoints())
+        if (view.name == place.name) at = view.target;
+    }
+    ASSERT_NE(at, Vec3(0)) << "no such place";
+    at.y = CityPlan::kKerbHeight + 0.2f;
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at, kQuatIdentity);
+    // The sectors about him wake, and their posts bring their people out.
+    driver.Wait(4);
+    play::TapAwayWhatHoldsTheGame(driver);
+    std::vector<ObjectRespawner*> near = PostsWithTheirPerson(at, kMeetingRange);
+    EXPECT_GE(near.size(), place.fewest);
+    for (ObjectRespawner* post : near) ExpectStandsClearAtHisPost(*post);
+  }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -15,6 +15,8 @@ constexpr std::array<float, 6> kStreetZ{-240, -144, -48, 48, 144, 240};
 constexpr float kMaxEdgeLength = 50;  ///< Road maps want no longer edge.
 constexpr float kLampSpacing = 25;
 constexpr float kHydrantSpacing = 60;
+/// Where the further benches of a downtown block's side stand, as shares of its length.
+constexpr std::array<float, 1> kDowntownExtraBenches{0.8f};
 constexpr float kRailOffset = 20;     ///< Rail loop outside the coast road's centre line (m).
 /// A south-kerb metro entrance's turn: its stairs' mouth (+z) runs east along the pavement and its side (+x) faces
 /// the road.
@@ -340,8 +342,15 @@ class Builder {
         plan.props.push_back({PropKind::Lamp, glm::mix(from, to, t / length), yaws[s]});
       for (float t = 20; t < length - 20; t += kHydrantSpacing)
         plan.props.push_back({PropKind::Hydrant, glm::mix(from, to, (t + 3) / length), yaws[s]});
-      if (d == District::Downtown)
+      // A bench halfway along each side where people walk past: downtown, by the park and along the docks, whose
+      // person standing beside it is somebody to meet in streets that the traffic's few walkers leave empty.
+      if (d == District::Downtown || d == District::Park || d == District::Docks)
         plan.props.push_back({PropKind::Bench, glm::mix(from, to, 0.5f) + Vec2(0.1f), yaws[s]});
+      // Downtown, where a new player starts and looks for a fight, one more along each side, between two lamps. More
+      // would crowd the corner where the hero starts, where every body alarmed by a fight there costs its frames.
+      if (d == District::Downtown)
+        for (float along : kDowntownExtraBenches)
+          plan.props.push_back({PropKind::Bench, glm::mix(from, to, along) + Vec2(0.1f), yaws[s]});
       plan.props.push_back({PropKind::Sign, from + glm::normalize(to - from) * 2.5f, yaws[s]});
     }
   }

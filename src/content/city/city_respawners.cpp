@@ -23,7 +23,7 @@ constexpr float kGuardRespawnSeconds = 60;
 constexpr float kBossHealth = 300;  ///< Three times a guard's.
 constexpr float kPostInset = 4;  ///< Posts stand this far inside the yard's edge (m).
 constexpr float kStreetPersonRespawnSeconds = 60;
-constexpr size_t kBenchesPerPerson = 2;
+constexpr size_t kBenchesPerPerson = 1;  ///< A person by every bench.
 /// Where one stands by a bench, in the bench's own frame (m): past its end, and a little behind its seat. The benches
 /// keep to the lamps' strip, 0.6 m from the kerb, where a car hugging the kerb would clip a body; a third of a metre
 /// farther in, he stands between that strip and the way people walk along the pavement, clear of both.
@@ -103,7 +103,7 @@ void PlaceStreetPeople(const CityPlan& plan) {
   size_t n = 0, benches = 0;
   for (const Prop& prop : plan.props) {
     if (prop.kind != PropKind::Bench) continue;
-    // Every other bench: each person is a body animated in every frame, and the view now reaches across the city.
+    // Each person is a body animated in every frame; only the posts of the active sectors bring theirs out.
     if (benches++ % kBenchesPerPerson != 0) continue;
     const float yaw = prop.yaw * kDeg2Rad;
     const Vec2 forward(std::sin(yaw), std::cos(yaw)), right(std::cos(yaw), -std::sin(yaw));
