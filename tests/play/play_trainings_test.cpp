@@ -50,6 +50,33 @@ class PlayTrainings : public ::testing::Test {
     TrainingBase* t = m ? m->CurrentTraining() : nullptr;
     return t ? t->TrainingName : "";
   }
+  /// Past the first two hints, to the first job's giver, whose lines are tapped through: the hero then stands by
+  /// the job's pickup with the get-in button showing, and the car's hint is due.
+  void PlayThroughTheFirstJobsLines() {
+    ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+    std::string why;
+    ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+    ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+    driver->SetKey(Key::W, true);
+    driver->Wait(2.3f);
+    driver->SetKey(Key::W, false);
+    ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
+    Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, hero->Owner(), 40)) << "his lines play";
+    DialogManager& dialogs = DialogManager::Instance();
+    for (int taps = 0; taps < 20 && dialogs.Playing(); ++taps) {
+      driver->Tap("DialogPanel");
+      driver->Step();
+    }
+    ASSERT_FALSE(dialogs.Playing());
+  }
+  void PressKey(Key key) {
+    driver->SetKey(key, true);
+    driver->Step(2);
+    driver->SetKey(key, false);
+    driver->Step(2);
+  }
   void Shot(const char* name) {
     play::ShotIfAsked(*driver, name);
   }
@@ -196,6 +223,44 @@ TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver)
   ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
   driver->Step(2);
   EXPECT_EQ(Current(), "");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// F is the car hint's button: pressed while the hint holds the game, it ends the hint as a tap would and takes the
+// wheel, as a finger on the button under the veil does.
+TEST_F(PlayTrainings, TheCarHintsKeyEndsTheHintAndTakesTheWheel) {
+  Boot();
+  PlayThroughTheFirstJobsLines();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5));
+  driver->Step(2);
+  ASSERT_EQ(Time::Scale(), 0);
+  PressKey(Key::F);
+  EXPECT_EQ(Current(), "") << "the key ends the hint";
+  EXPECT_GT(Time::Scale(), 0);
+  EXPECT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->inVehicle; }, 5))
+      << "and the press gets him in";
+  EXPECT_TRUE(TrainingManager::IsCompleted("GetInTraining"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The hint comes a few seconds after its button shows. F pressed in that wait starts the way in, and the hint does not
+// come up over it, nor later by the same button once he is out again: he has found the key.
+TEST_F(PlayTrainings, TheCarHintDoesNotComeOnceItsKeyWasPressed) {
+  Boot();
+  PlayThroughTheFirstJobsLines();
+  ASSERT_TRUE(play::Shows("GetInVehicle"));
+  ASSERT_EQ(Current(), "");
+  driver->Wait(2.3f);  // the hint is due at 3 s; the walk to the door outlasts what is left
+  ASSERT_EQ(Current(), "");
+  PressKey(Key::F);
+  PlayerInteractionsManager& hero = *PlayerInteractionsManager::Instance();
+  EXPECT_TRUE(driver->WaitUntil([&hero] { return hero.inVehicle || !Current().empty(); }, 5));
+  EXPECT_TRUE(hero.inVehicle);
+  EXPECT_EQ(Current(), "") << "the hint came over the way in";
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
+  PressKey(Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 10)) << "out, the button comes back";
+  EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 6)) << Current() << " came by the button again";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
