@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "app/game_driver.h"
+#include "combat/weapons/weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
 #include "economy/items/game_item.h"
@@ -26,6 +28,8 @@
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "support/scratch_folder.h"
 
@@ -261,6 +265,53 @@ TEST_F(PlayTrainings, TheCarHintDoesNotComeOnceItsKeyWasPressed) {
   PressKey(Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 10)) << "out, the button comes back";
   EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 6)) << Current() << " came by the button again";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A bought pistol goes into a slot of the wheel, and the hero still holds his fists. Once out of the shop a hint
+// points at the wheel's button; its key ends the hint and opens the wheel, which keeps the game held, and the pistol
+// is taken in hand from there.
+TEST_F(PlayTrainings, OutOfTheShopWithAGunInASlotAHintShowsTheWheelThatTakesItInHand) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->SetKey(Key::W, true);
+  driver->Wait(2.3f);
+  driver->SetKey(Key::W, false);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
+
+  PlayerInfoManager::SetMoney(5000);
+  PressKey(Key::B);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("CloseShopButton"); }, 3));
+  for (const char* tap : {"Weapons", "Pistol", "BuyButton", "Slot2"}) {
+    ASSERT_TRUE(driver->Tap(tap, &why)) << tap << ": " << why;
+    driver->Step(2);
+  }
+  EXPECT_EQ(Current(), "") << "no hint over the shop";
+  ASSERT_TRUE(driver->Tap("CloseShopButton", &why)) << why;
+  WeaponController& weapons = *PlayerManager::Instance()->DefaultWeaponController;
+  Weapon* pistol = weapons.WeaponSet.Slots[2].WeaponInstance.Get();
+  ASSERT_NE(pistol, nullptr) << "the pistol went into slot 2";
+  EXPECT_NE(weapons.CurrentWeapon(), pistol);
+
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "WeaponWheelTraining"; }, 5)) << "out of the shop, a hint";
+  driver->Step(2);
+  Shot("training_weapon_wheel");
+  const Rect button = SceneObject::Find("WeaponButton")->Get<RectTransform>()->ScreenRect();
+  const Rect pointer = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(pointer.Contains(button.Center())) << "over the wheel's button";
+  PressKey(Key::Tab);
+  EXPECT_EQ(Current(), "") << "the key ends the hint";
+  ASSERT_TRUE(play::Shows("WeaponSlot2")) << "and opens the wheel";
+  EXPECT_EQ(Time::Scale(), 0) << "which holds the game while it shows";
+  ASSERT_TRUE(driver->Tap("WeaponSlot2", &why)) << why;
+  EXPECT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1)) << "the pistol in hand";
+  EXPECT_GT(Time::Scale(), 0);
+  driver->Wait(6);
+  EXPECT_EQ(Current(), "");
+  EXPECT_TRUE(TrainingManager::IsCompleted("WeaponWheelTraining"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
