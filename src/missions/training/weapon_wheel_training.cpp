@@ -3,6 +3,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "economy/shop/shop_manager.h"
 #include "missions/training/training_manager.h"
+#include "platform/core/time.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
 
@@ -28,6 +29,9 @@ void WeaponWheelTraining::OnFrame() {
   TrainingManager* manager = TrainingManager::Instance();
   TrainingBase* training = Training.Get();
   if (!manager || !training) return;
+  // A player who comes back owning a gun has it in a slot at once; his hint waits as the first ones of a new game do.
+  playedSeconds += Time::Delta();
+  if (playedSeconds < manager->TimeToStartTrainings) return;
   if (manager->Skipped() || TrainingManager::IsCompleted(training->TrainingName) || !AWeaponWaitsInTheWheel()) return;
   manager->InitOffSceneTraining(*training);
   // Watching reports only later appearances of the control, and the wheel's button is already on screen.
