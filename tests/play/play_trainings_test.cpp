@@ -41,11 +41,13 @@ class PlayTrainings : public ::testing::Test {
   void TearDown() override {
     driver.reset();
   }
-  void Boot() {
+  /// Starts the game on the test's profile, or on `otherProfile` for a second fresh start.
+  void Boot(const ScratchFolder* otherProfile = nullptr) {
     driver.reset();
     RegisterScenes();
-    driver = std::make_unique<GameDriver>(
-        DriverOptions{.profileDir = profile, .scene = kGameScene, .trainings = true});
+    driver = std::make_unique<GameDriver>(DriverOptions{
+        .profileDir = otherProfile ? std::string(*otherProfile) : std::string(profile), .scene = kGameScene,
+        .trainings = true});
     ASSERT_TRUE(driver->Boot());
     ASSERT_TRUE(driver->WaitUntil([] { return TrainingManager::Instance(); }, 5));
   }
@@ -230,21 +232,33 @@ TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver)
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// F is the car hint's button: pressed while the hint holds the game, it ends the hint as a tap would and takes the
-// wheel, as a finger on the button under the veil does.
-TEST_F(PlayTrainings, TheCarHintsKeyEndsTheHintAndTakesTheWheel) {
-  Boot();
-  PlayThroughTheFirstJobsLines();
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5));
-  driver->Step(2);
-  ASSERT_EQ(Time::Scale(), 0);
-  PressKey(Key::F);
-  EXPECT_EQ(Current(), "") << "the key ends the hint";
-  EXPECT_GT(Time::Scale(), 0);
-  EXPECT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->inVehicle; }, 5))
-      << "and the press gets him in";
-  EXPECT_TRUE(TrainingManager::IsCompleted("GetInTraining"));
-  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+// The car hint's button, pressed while the hint holds the game, by its key F or by a finger on it under the veil,
+// ends the hint as a tap would and takes the wheel.
+TEST_F(PlayTrainings, TheCarHintsButtonEndsTheHintAndTakesTheWheel) {
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "by its key" : "by a finger");
+    ScratchFolder fresh{"bayline-trainings-again"};
+    Boot(byKey ? nullptr : &fresh);
+    PlayThroughTheFirstJobsLines();
+    ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5));
+    driver->Step(2);
+    ASSERT_EQ(Time::Scale(), 0);
+    if (byKey) {
+      PressKey(Key::F);
+    } else {
+      const Vec2 button = SceneObject::Find("GetInVehicle")->Get<RectTransform>()->ScreenRect().Center();
+      driver->Touch(0, InputEvent::Kind::FingerDown, button);
+      driver->Step(2);
+      driver->Touch(0, InputEvent::Kind::FingerUp, button);
+      driver->Step(2);
+    }
+    EXPECT_EQ(Current(), "") << "the press ends the hint";
+    EXPECT_GT(Time::Scale(), 0);
+    EXPECT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->inVehicle; }, 5))
+        << "and gets him in";
+    EXPECT_TRUE(TrainingManager::IsCompleted("GetInTraining"));
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
 }
 
 // The hint comes a few seconds after its button shows. F pressed in that wait starts the way in, and the hint does not

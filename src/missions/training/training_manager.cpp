@@ -73,8 +73,8 @@ uint32_t TrainingObjectTracker::PointerEvents() const {
   return control && control->IsInteractable() ? kPointerDown : 0u;
 }
 
-void TrainingObjectTracker::OnPointerDown(PointerEvent&) {
-  if (TrainingManager* m = TrainingManager::Instance()) m->TrackedControlPressed(*this);
+void TrainingObjectTracker::OnPointerDown(PointerEvent& e) {
+  if (TrainingManager* m = TrainingManager::Instance()) m->TrackedControlPressed(*this, e.ByKey());
 }
 
 // ---- Manager ----
@@ -168,13 +168,14 @@ void TrainingManager::TrackedObjectDestroyed(TrainingObjectTracker& tracker) {
   trackedObjects.erase(it);
 }
 
-void TrainingManager::TrackedControlPressed(TrainingObjectTracker& tracker) {
+void TrainingManager::TrackedControlPressed(TrainingObjectTracker& tracker, bool byKey) {
   if (trainingSkipped) return;
   auto it = trackedObjects.find(&tracker.Owner());
   TrainingBase* training = it == trackedObjects.end() ? nullptr : it->second.Get();
   if (!training || !training->PassedByItsControl()) return;
   if (training == currentTraining.Get()) {
-    training->ClickOnPanel();
+    // A finger reaches the control through the veil, whose own tap ends the hint first; a key goes round it.
+    if (byKey) training->ClickOnPanel();
   } else if (Queued(*training)) {
     // Shown now, it would come over what the press has begun (the way into a car) and hold it.
     RemoveFromQueue(training);

@@ -122,7 +122,8 @@ class TrainingManager : public Component {
   void WatchedAtObject(SceneObject& obj, TrainingBase& training);
   void TrackedObjectActivated(TrainingObjectTracker& tracker);
   void TrackedObjectDestroyed(TrainingObjectTracker& tracker);
-  void TrackedControlPressed(TrainingObjectTracker& tracker);
+  /// A watched control was pressed, by its key shortcut or by a pointer.
+  void TrackedControlPressed(TrainingObjectTracker& tracker, bool byKey);
   void StartTraining(TrainingBase& training);
   void ConfigureHelper(RectTransform& element);
   void TrainingEnd();
