@@ -19,7 +19,7 @@ class WeaponWheelTraining : public Component {
  private:
   float playedSeconds = 0;  ///< Game time since the scene began: a returning player is let into it first (s).
 
-  /// A slot other than the fists' holds a weapon the player owns, the fists are in hand, and the wheel can be opened now.
+  /// A slot other than the fists' holds a weapon the player owns, the fists are in hand, and the wheel opens now.
   static bool AWeaponWaitsInTheWheel();
 };
 
