@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "app/game_driver.h"
+#include "combat/weapons/weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
 #include "economy/items/game_item.h"
@@ -26,6 +28,8 @@
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_manager.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "support/scratch_folder.h"
 
@@ -37,11 +41,13 @@ class PlayTrainings : public ::testing::Test {
   void TearDown() override {
     driver.reset();
   }
-  void Boot() {
+  /// Starts the game on the test's profile, or on `otherProfile` for a second fresh start.
+  void Boot(const ScratchFolder* otherProfile = nullptr) {
     driver.reset();
     RegisterScenes();
-    driver = std::make_unique<GameDriver>(
-        DriverOptions{.profileDir = profile, .scene = kGameScene, .trainings = true});
+    driver = std::make_unique<GameDriver>(DriverOptions{
+        .profileDir = otherProfile ? std::string(*otherProfile) : std::string(profile), .scene = kGameScene,
+        .trainings = true});
     ASSERT_TRUE(driver->Boot());
     ASSERT_TRUE(driver->WaitUntil([] { return TrainingManager::Instance(); }, 5));
   }
@@ -49,6 +55,33 @@ class PlayTrainings : public ::testing::Test {
     TrainingManager* m = TrainingManager::Instance();
     TrainingBase* t = m ? m->CurrentTraining() : nullptr;
     return t ? t->TrainingName : "";
+  }
+  /// Past the first two hints, to the first job's giver, whose lines are tapped through: the hero then stands by
+  /// the job's pickup with the get-in button showing, and the car's hint is due.
+  void PlayThroughTheFirstJobsLines() {
+    ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+    std::string why;
+    ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+    ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+    driver->SetKey(Key::W, true);
+    driver->Wait(2.3f);
+    driver->SetKey(Key::W, false);
+    ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
+    Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, hero->Owner(), 40)) << "his lines play";
+    DialogManager& dialogs = DialogManager::Instance();
+    for (int taps = 0; taps < 20 && dialogs.Playing(); ++taps) {
+      driver->Tap("DialogPanel");
+      driver->Step();
+    }
+    ASSERT_FALSE(dialogs.Playing());
+  }
+  void PressKey(Key key) {
+    driver->SetKey(key, true);
+    driver->Step(2);
+    driver->SetKey(key, false);
+    driver->Step(2);
   }
   void Shot(const char* name) {
     play::ShotIfAsked(*driver, name);
@@ -196,6 +229,103 @@ TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver)
   ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
   driver->Step(2);
   EXPECT_EQ(Current(), "");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The car hint's button, pressed while the hint holds the game, by its key F or by a finger on it under the veil,
+// ends the hint as a tap would and takes the wheel.
+TEST_F(PlayTrainings, TheCarHintsButtonEndsTheHintAndTakesTheWheel) {
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "by its key" : "by a finger");
+    ScratchFolder fresh{"bayline-trainings-again"};
+    Boot(byKey ? nullptr : &fresh);
+    PlayThroughTheFirstJobsLines();
+    ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5));
+    driver->Step(2);
+    ASSERT_EQ(Time::Scale(), 0);
+    if (byKey) {
+      PressKey(Key::F);
+    } else {
+      const Vec2 button = SceneObject::Find("GetInVehicle")->Get<RectTransform>()->ScreenRect().Center();
+      driver->Touch(0, InputEvent::Kind::FingerDown, button);
+      driver->Step(2);
+      driver->Touch(0, InputEvent::Kind::FingerUp, button);
+      driver->Step(2);
+    }
+    EXPECT_EQ(Current(), "") << "the press ends the hint";
+    EXPECT_GT(Time::Scale(), 0);
+    EXPECT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->inVehicle; }, 5))
+        << "and gets him in";
+    EXPECT_TRUE(TrainingManager::IsCompleted("GetInTraining"));
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+}
+
+// The hint comes a few seconds after its button shows. F pressed in that wait starts the way in, and the hint does not
+// come up over it, nor later by the same button once he is out again: he has found the key.
+TEST_F(PlayTrainings, TheCarHintDoesNotComeOnceItsKeyWasPressed) {
+  Boot();
+  PlayThroughTheFirstJobsLines();
+  ASSERT_TRUE(play::Shows("GetInVehicle"));
+  ASSERT_EQ(Current(), "");
+  driver->Wait(2.3f);  // the hint is due at 3 s; the walk to the door outlasts what is left
+  ASSERT_EQ(Current(), "");
+  PressKey(Key::F);
+  PlayerInteractionsManager& hero = *PlayerInteractionsManager::Instance();
+  EXPECT_TRUE(driver->WaitUntil([&hero] { return hero.inVehicle || !Current().empty(); }, 5));
+  EXPECT_TRUE(hero.inVehicle);
+  EXPECT_EQ(Current(), "") << "the hint came over the way in";
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
+  PressKey(Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 10)) << "out, the button comes back";
+  EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 6)) << Current() << " came by the button again";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A bought pistol goes into a slot of the wheel, and the hero still holds his fists. Once out of the shop a hint
+// points at the wheel's button; its key ends the hint and opens the wheel, which keeps the game held, and the pistol
+// is taken in hand from there.
+TEST_F(PlayTrainings, OutOfTheShopWithAGunInASlotAHintShowsTheWheelThatTakesItInHand) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->SetKey(Key::W, true);
+  driver->Wait(2.3f);
+  driver->SetKey(Key::W, false);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
+
+  PlayerInfoManager::SetMoney(5000);
+  PressKey(Key::B);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("CloseShopButton"); }, 3));
+  for (const char* tap : {"Weapons", "Pistol", "BuyButton", "Slot2"}) {
+    ASSERT_TRUE(driver->Tap(tap, &why)) << tap << ": " << why;
+    driver->Step(2);
+  }
+  EXPECT_EQ(Current(), "") << "no hint over the shop";
+  ASSERT_TRUE(driver->Tap("CloseShopButton", &why)) << why;
+  WeaponController& weapons = *PlayerManager::Instance()->DefaultWeaponController;
+  Weapon* pistol = weapons.WeaponSet.Slots[2].WeaponInstance.Get();
+  ASSERT_NE(pistol, nullptr) << "the pistol went into slot 2";
+  EXPECT_NE(weapons.CurrentWeapon(), pistol);
+
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "WeaponWheelTraining"; }, 5)) << "out of the shop, a hint";
+  driver->Step(2);
+  Shot("training_weapon_wheel");
+  const Rect button = SceneObject::Find("WeaponButton")->Get<RectTransform>()->ScreenRect();
+  const Rect pointer = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(pointer.Contains(button.Center())) << "over the wheel's button";
+  PressKey(Key::Tab);
+  EXPECT_EQ(Current(), "") << "the key ends the hint";
+  ASSERT_TRUE(play::Shows("WeaponSlot2")) << "and opens the wheel";
+  EXPECT_EQ(Time::Scale(), 0) << "which holds the game while it shows";
+  ASSERT_TRUE(driver->Tap("WeaponSlot2", &why)) << why;
+  EXPECT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1)) << "the pistol in hand";
+  EXPECT_GT(Time::Scale(), 0);
+  driver->Wait(6);
+  EXPECT_EQ(Current(), "");
+  EXPECT_TRUE(TrainingManager::IsCompleted("WeaponWheelTraining"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -37,6 +37,7 @@
 #include "platform/core/scene.h"
 #include "missions/training/training_manager.h"
 #include "missions/training/vehicle_task_training.h"
+#include "missions/training/weapon_wheel_training.h"
 #include "missions/panel/qwest_panel_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "platform/ui/layout_group.h"
@@ -435,6 +436,14 @@ void BuildTrainings(Scene& scene) {
         panel, "GetInTraining", *getIn,
         "Near a car this button, or F, takes the wheel. Out of a car, it rests a few seconds.");
     canvas.Add<VehicleTaskTraining>().Training = &car;
+  }
+  // A weapon bought, picked up or won goes into a slot of the wheel, not into his hand: once one waits there and he
+  // holds his fists out in the street, a hint shows the button that opens the wheel.
+  if (SceneObject* wheel = find("WeaponButton")) {
+    auto& weapon = AddTraining<TrainingOffSceneObject>(
+        panel, "WeaponWheelTraining", *wheel,
+        "Your weapons wait in the wheel: this button, or Tab, opens it to take one in hand.");
+    canvas.Add<WeaponWheelTraining>().Training = &weapon;
   }
   // The metro map's hint lives outside the lists: it is watched from the first press of the way down, and comes
   // up over the map once the map is open.

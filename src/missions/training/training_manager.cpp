@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/session/gameplay_utils.h"
@@ -65,6 +66,15 @@ void TrainingObjectTracker::TrackedObjectActivate() {
 
 void TrainingObjectTracker::OnDestroy() {
   if (TrainingManager* m = TrainingManager::Instance()) m->TrackedObjectDestroyed(*this);
+}
+
+uint32_t TrainingObjectTracker::PointerEvents() const {
+  const Selectable* control = Owner().Get<Selectable>();
+  return control && control->IsInteractable() ? kPointerDown : 0u;
+}
+
+void TrainingObjectTracker::OnPointerDown(PointerEvent& e) {
+  if (TrainingManager* m = TrainingManager::Instance()) m->TrackedControlPressed(*this, e.ByKey());
 }
 
 // ---- Manager ----
@@ -130,6 +140,11 @@ void TrainingManager::RemoveFromQueue(const TrainingBase* training) {
   std::erase_if(trainingsQueue, [training](const Ref<TrainingBase>& t) { return !t || t.Get() == training; });
 }
 
+bool TrainingManager::Queued(const TrainingBase& training) const {
+  return std::any_of(trainingsQueue.begin(), trainingsQueue.end(),
+                     [&training](const Ref<TrainingBase>& t) { return t.Get() == &training; });
+}
+
 void TrainingManager::WatchedAtObject(SceneObject& obj, TrainingBase& training) {
   if (trackedObjects.contains(&obj)) return;
   // The tracker reports an activation at once when the object is active; with no record yet it is ignored, so
@@ -151,6 +166,21 @@ void TrainingManager::TrackedObjectDestroyed(TrainingObjectTracker& tracker) {
   if (it == trackedObjects.end()) return;
   RemoveFromQueue(it->second.Get());
   trackedObjects.erase(it);
+}
+
+void TrainingManager::TrackedControlPressed(TrainingObjectTracker& tracker, bool byKey) {
+  if (trainingSkipped) return;
+  auto it = trackedObjects.find(&tracker.Owner());
+  TrainingBase* training = it == trackedObjects.end() ? nullptr : it->second.Get();
+  if (!training || !training->PassedByItsControl()) return;
+  if (training == currentTraining.Get()) {
+    // A finger reaches the control through the veil, whose own tap ends the hint first; a key goes round it.
+    if (byKey) training->ClickOnPanel();
+  } else if (Queued(*training)) {
+    // Shown now, it would come over what the press has begun (the way into a car) and hold it.
+    RemoveFromQueue(training);
+    if (!IsCompleted(training->TrainingName)) MarkCompleted(training->TrainingName);
+  }
 }
 
 bool TrainingManager::PanelShownOver(const TrainingBase& training) {
@@ -234,14 +264,18 @@ void TrainingManager::ConfigureHelper(RectTransform& element) {
 void TrainingManager::TrainingEnd() {
   TrainingBase* training = currentTraining.Get();
   if (!training) return;
-  BaseProfile::StoreLastElementOfArray<std::string>(training->TrainingName, CompletedTrainingsArrayName);
-  completedTrainings.push_back(training->TrainingName);
+  MarkCompleted(training->TrainingName);
   RemoveFromQueue(training);
   training->Owner().SetActive(false);
   currentTraining = nullptr;
   if (TrainingPanel) TrainingPanel->SetActive(false);
   lastTrainingEndTime = Time::RealNow();
   BackButton::ChangeBackButtonsStatus(true);
+}
+
+void TrainingManager::MarkCompleted(const std::string& name) {
+  BaseProfile::StoreLastElementOfArray<std::string>(name, CompletedTrainingsArrayName);
+  completedTrainings.push_back(name);
 }
 
 void TrainingManager::ClickOnBlockerPanel() {

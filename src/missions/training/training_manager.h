@@ -4,7 +4,9 @@
 /// tap (a static hint, which holds the game paused) or for the player to use the named controls (an input
 /// training, while the game runs on). The manager queues them, keeps a pause between them and stores the names of
 /// completed ones, so each is shown once; a stored flag turns them all off. A hint starts only once nothing else is
-/// shown: while a panel lies over play, the next hint waits for it to close.
+/// shown: while a panel lies over play, the next hint waits for it to close. A press of the control a static hint
+/// points at, by finger or by its key, counts as the tap that ends it and goes on to the control; pressed while its
+/// hint still waits to come, it shows the player has found the control, and that hint is done without showing.
 
 #include <map>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/core/event.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/pointer.h"
 
 namespace bay {
 
@@ -38,6 +41,8 @@ class TrainingBase : public Component {
   virtual void StartTraining();
   virtual void EndTraining();
   virtual void ClickOnPanel() { EndTraining(); }
+  /// A press of the control pointed at teaches what this hint says.
+  virtual bool PassedByItsControl() const { return true; }
 };
 
 /// A hint that lives outside the manager's lists and is watched on request (`InitOffSceneTraining`).
@@ -60,16 +65,22 @@ class TrainingInput : public TrainingBase {
   void StartTraining() override {}
   void EndTraining() override;
   void ClickOnPanel() override {}
+  bool PassedByItsControl() const override { return false; }  ///< It asks for a use of some length.
   void OnFrame();
   static bool CheckUsedAxis(std::string_view axisName, bool canBeNegative, bool isButton);
 };
 
-/// Put by the manager on a watched element: reports each activation of its object, and its destruction.
-class TrainingObjectTracker : public Component {
+/// Put by the manager on a watched element: reports each activation of its object, its destruction, and presses of
+/// it when it is a control. It hears the press, not the click, so that a hint holding the game lets go before the
+/// control acts: a control that pauses the game itself then keeps it paused.
+class TrainingObjectTracker : public Component, public PointerHandler {
  public:
   void OnEnable() { TrackedObjectActivate(); }
   void OnDestroy();
   void TrackedObjectActivate();
+  /// Presses only, and only on a control that takes them now, so that it never takes a press from what lies under it.
+  uint32_t PointerEvents() const override;
+  void OnPointerDown(PointerEvent& e) override;
 };
 
 /// The settings switch "trainings on": shows the negation of the stored skip flag. Turning it on brings every
@@ -111,6 +122,8 @@ class TrainingManager : public Component {
   void WatchedAtObject(SceneObject& obj, TrainingBase& training);
   void TrackedObjectActivated(TrainingObjectTracker& tracker);
   void TrackedObjectDestroyed(TrainingObjectTracker& tracker);
+  /// A watched control was pressed, by its key shortcut or by a pointer.
+  void TrackedControlPressed(TrainingObjectTracker& tracker, bool byKey);
   void StartTraining(TrainingBase& training);
   void ConfigureHelper(RectTransform& element);
   void TrainingEnd();
@@ -131,6 +144,9 @@ class TrainingManager : public Component {
   /// Its element shows and its name is not completed yet.
   static bool CanStart(const TrainingBase& training);
   void RemoveFromQueue(const TrainingBase* training);
+  bool Queued(const TrainingBase& training) const;
+  /// Stores the name among the completed ones, in the profile and in memory.
+  static void MarkCompleted(const std::string& name);
 
   static inline Ref<TrainingManager> instance;
   static inline std::vector<std::string> completedTrainings;

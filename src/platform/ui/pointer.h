@@ -11,6 +11,7 @@ namespace bay {
 class SceneObject;
 
 constexpr int kMousePointerId = -1;  ///< `PointerEvent::pointerId` of the mouse.
+constexpr int kKeyPointerIdBase = -100;  ///< A key acting on a control has this id minus the key's number.
 
 /// What a pointer is doing, as the handler receives it. The record of a finger or the mouse stays the same object
 /// while the pointer is down, so a handler may keep a pointer to it and read it later (until the release).
@@ -24,6 +25,8 @@ struct PointerEvent {
   bool dragging = false;
   bool eligibleForClick = false;
   bool used = false;  ///< A handler may mark the event as consumed.
+
+  bool ByKey() const { return pointerId <= kKeyPointerIdBase; }  ///< A key's shortcut, not a finger or the mouse.
 };
 
 enum PointerEventBit : uint32_t {

@@ -14,7 +14,7 @@ namespace bay {
 namespace {
 
 constexpr int kMousePointer = kMousePointerId;
-constexpr int kKeyPointerBase = -100;
+constexpr int kKeyPointerBase = kKeyPointerIdBase;
 
 template <class Fn>
 void ForEachHandler(SceneObject& o, uint32_t kind, Fn&& fn) {
