@@ -56,9 +56,8 @@ class PlayTrainings : public ::testing::Test {
     TrainingBase* t = m ? m->CurrentTraining() : nullptr;
     return t ? t->TrainingName : "";
   }
-  /// Past the first two hints, to the first job's giver, whose lines are tapped through: the hero then stands by
-  /// the job's pickup with the get-in button showing, and the car's hint is due.
-  void PlayThroughTheFirstJobsLines() {
+  /// Past the first two hints: the jobs' hint tapped away, and the walk hint walked off.
+  void PassTheFirstTwoHints() {
     ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
     std::string why;
     ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
@@ -67,6 +66,11 @@ class PlayTrainings : public ::testing::Test {
     driver->Wait(2.3f);
     driver->SetKey(Key::W, false);
     ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
+  }
+  /// Past the first two hints, to the first job's giver, whose lines are tapped through: the hero then stands by
+  /// the job's pickup with the get-in button showing, and the car's hint is due.
+  void PlayThroughTheFirstJobsLines() {
+    ASSERT_NO_FATAL_FAILURE(PassTheFirstTwoHints());
     Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
     ASSERT_NE(hero, nullptr);
     ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, hero->Owner(), 40)) << "his lines play";
@@ -186,14 +190,8 @@ TEST_F(PlayTrainings, TheWalkingHintWaitsWhileTheFullMapIsOpen) {
 // which hide the controls, hold it back; it comes over the button by his pickup once they are tapped through.
 TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver) {
   Boot();
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  ASSERT_NO_FATAL_FAILURE(PassTheFirstTwoHints());
   std::string why;
-  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
-  driver->SetKey(Key::W, true);
-  driver->Wait(2.3f);
-  driver->SetKey(Key::W, false);
-  ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
 
   Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
   ASSERT_NE(hero, nullptr);
@@ -287,14 +285,8 @@ TEST_F(PlayTrainings, TheCarHintDoesNotComeOnceItsKeyWasPressed) {
 // is taken in hand from there.
 TEST_F(PlayTrainings, OutOfTheShopWithAGunInASlotAHintShowsTheWheelThatTakesItInHand) {
   Boot();
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  ASSERT_NO_FATAL_FAILURE(PassTheFirstTwoHints());
   std::string why;
-  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
-  driver->SetKey(Key::W, true);
-  driver->Wait(2.3f);
-  driver->SetKey(Key::W, false);
-  ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
 
   PlayerInfoManager::SetMoney(5000);
   PressKey(Key::B);
