@@ -142,7 +142,8 @@ void RegisterSprites(const WeaponTemplates& weapons, const ShopCatalogue& catalo
   m["ammo"] = IconOf(Icon::Ammo);
   m["cash"] = IconOf(Icon::Cash);
   m["vip"] = IconOf(Icon::Crown);
-  m["robot"] = IconOf(Icon::Car, palette::kPaintSilver);
+  // The robot itself rather than a car, which is the cars' own tab.
+  m["robot"] = IconOf(Icon::Mech, palette::kPaintSilver);
   m["vip2"] = IconOf(Icon::Crown, palette::Hex(0xC9D3DE));
   m["vip3"] = IconOf(Icon::Crown, palette::kUiStar);
   m["lock"] = IconOf(Icon::Lock);
