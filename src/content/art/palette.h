@@ -62,6 +62,7 @@ inline constexpr Srgb kDenimDark = Hex(0x283A55);
 inline constexpr Srgb kKhaki = Hex(0xB8A57A);
 inline constexpr Srgb kOlive = Hex(0x5E6B3A);
 inline constexpr Srgb kOliveDark = Hex(0x434D2A);
+inline constexpr Srgb kOliveLight = Hex(0x8E9C5C);
 inline constexpr Srgb kCharcoal = Hex(0x3A3D42);
 inline constexpr Srgb kWhiteCotton = Hex(0xEEEAE2);
 inline constexpr Srgb kBrick = Hex(0xA8493A);

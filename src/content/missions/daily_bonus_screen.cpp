@@ -95,7 +95,8 @@ void BuildDailyBonus(SceneObject& canvas) {
   row.childAlignment = TextAnchor::MiddleCenter;
   row.childControlWidth = row.childControlHeight = false;
 
-  SceneObject& lines = Element("BonusRewardLines", panel, kCenter, kCenter, kHudCardOffset + Vec2(0, -120), {640, 200});
+  // As narrow as the longest line ("Money: 2500" beside its icon), so a line sits under the middle of the days.
+  SceneObject& lines = Element("BonusRewardLines", panel, kCenter, kCenter, kHudCardOffset + Vec2(0, -120), {380, 200});
   VerticalLayoutGroup& column = lines.Add<VerticalLayoutGroup>();
   column.spacing = 6;
   column.childControlHeight = false;

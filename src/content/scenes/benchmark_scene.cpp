@@ -1,5 +1,7 @@
 #include "content/scenes/benchmark_scene.h"
 
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scene_sound.h"
 #include "content/ui/theme.h"
@@ -11,7 +13,6 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/primitives.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -106,10 +107,17 @@ void BuildBenchmarkScene(Scene& scene) {
   load.MaxObjectOnScene = kLoadAlive;
   load.Result = kLoadScore;
   SceneObject& box = SceneObject::CreateTemplate("LoadBox");
-  // A renderer with no material draws nothing: the boxes need one to load the renderer at all.
+  // A renderer with no material draws nothing: the boxes need one to load the renderer at all. They are the street's
+  // delivery crates, taped round, rather than bare blocks standing in the road.
   auto& boxRenderer = box.Add<MeshRenderer>();
-  boxRenderer.mesh = Mesh::Create(MakeBox(Vec3(1)));
-  boxRenderer.SetMaterial(Material::Create(Vec4(0.8f, 0.5f, 0.2f, 1), "LoadBox"));
+  MeshBuilder crate("LoadBox");
+  crate.SetColor(palette::Hex(0xB08656));
+  crate.Box(Vec3(1));
+  crate.SetColor(palette::kUiAccent);
+  crate.Box(Vec3(0.16f, 1.01f, 1.01f));
+  crate.Box(Vec3(1.01f, 1.01f, 0.16f));
+  boxRenderer.mesh = Mesh::Create(crate.Build());
+  boxRenderer.SetMaterial(Material::Create(Vec4(1), "LoadBox"));
   load.InstantiateObjects.push_back(box);
   // The load test's boxes appear in stacks of two across the street ahead.
   const Transform& view = cameraObject.transform;

@@ -255,7 +255,7 @@ void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
            {0, 0.5f}, {1, 0.5f}, {0, 40}, {-140, 240}, kBodySize)
       .color = Rgba(palette::kUiTextMuted);
   Button& link = MakeButton(card, "PrivacyLinkButton", "Privacy policy", ButtonStyle::Secondary, {0.5f, 0},
-                            {-260, 110}, {440, kButtonHeight}, static_cast<int>(Icon::Phone));
+                            {-260, 110}, {440, kButtonHeight}, kGlyphPolicy);
   Button& agree = MakeButton(card, "AgreeButton", "I agree", ButtonStyle::Primary, {0.5f, 0}, {260, 110},
                              {440, kButtonHeight}, static_cast<int>(Icon::Check));
   menu.policyadText = AdLabel(agree.Owner());
@@ -544,7 +544,7 @@ void BuildMenuScene(Scene&) {
   Button& levelsButton = MakeButton(
       main, "LevelsButton", "Levels", ButtonStyle::Secondary, {1, 0},
       {-kMenuBlockRight - kMenuBlockButtonWidth * 1.5f - kMenuBlockGap, kMenuBlockUpperRow},
-      {kMenuBlockButtonWidth, kMenuBlockButtonHeight});
+      {kMenuBlockButtonWidth, kMenuBlockButtonHeight}, kGlyphLevels);
   // Narrow enough to stay left of the banner on a 4:3 screen.
   SceneObject& player = Element("PlayerCard", main, kBottomLeft, kBottomLeft, {kMargin, kMargin}, {460, 110}, {0, 0});
   Panel(player);

@@ -38,6 +38,8 @@ constexpr float kMapDepth = -600;     ///< The map world lies this far below the
 constexpr int kMapPixels = 768;       ///< The map camera's picture, square; sharp enough for the full map.
 constexpr float kFullMapOnScreen = kWideCardSize.y - 60;  ///< The full map's side (layout units).
 constexpr float kMapOnScreen = 280;   ///< The round map's diameter (layout units).
+/// How much narrower the map's window is than its frame: the ring's band left showing round it (layout units).
+constexpr float kMapRimInset = 22;
 constexpr float kIconSprite = 0.8f;   ///< Icon sprite size; icons are scaled by 20, so 16 m on the map.
 constexpr float kArrowSprite = 0.16f; ///< Edge arrows are scaled by 90: about 14 m.
 constexpr float kHeroSprite = 0.9f;
@@ -213,15 +215,17 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
     o.SetActive(true);
   }
 
-  // On the HUD: a round window onto the camera's picture, with a rim.
+  // On the HUD: a round window onto the camera's picture, with a rim. The rim is a ring rather than a disc under the
+  // map, so whatever takes the frame's shape to point at the map (a hint's highlight) rings it and leaves its marks
+  // in their own colours.
   SceneObject& frame = Element("MiniMapFrame", panel, {1, 1}, {1, 1}, {-kMargin, -kMargin - kTopBarHeight - 28},
                                {kMapOnScreen, kMapOnScreen}, {1, 1});
   Image& rim = frame.Add<Image>();
-  rim.sprite = CircleSprite();
+  rim.sprite = RingSprite();
   rim.color = Rgba(palette::kUiPanel);
   rim.raycastTarget = false;
   SceneObject& window = Element("MiniMapMask", frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                {kMapOnScreen - 14, kMapOnScreen - 14});
+                                {kMapOnScreen - kMapRimInset, kMapOnScreen - kMapRimInset});
   Image& disc = window.Add<Image>();
   disc.sprite = CircleSprite();
   disc.raycastTarget = false;

@@ -621,7 +621,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
     const ChangerRow changers[] = {
         {"Soldier Suit", kSoldierSuit, 700, 1, "Soldier", textures::Icon::Gun, palette::kArmyGreen,
          "For a minute a soldier takes your place."},
-        {"Police Disguise", kPoliceDisguise, 900, 2, "PoliceOfficer", textures::Icon::Crown, palette::kPoliceBlue,
+        {"Police Disguise", kPoliceDisguise, 900, 2, "PoliceOfficer", textures::Icon::Star, palette::kPoliceBlue,
          "For a minute you walk the streets as an officer."},
     };
     for (const ChangerRow& r : changers) {

@@ -73,7 +73,8 @@ constexpr float kTop = -kMargin - kTopBarHeight - 110;  ///< Below the header an
 /// The header's line: the close button, the title and the outfit button stand level with the wallet, and the round
 /// close button ends above the tabs.
 constexpr float kHeaderRow = -kMargin - kTopBarHeight / 2;
-constexpr Vec2 kCardSize{280, 236};
+/// Two rows of cards fit whole in the shelves above the MREC, so the lower row is not cut through its price.
+constexpr Vec2 kCardSize{280, 224};
 constexpr float kMrecGap = 20;  ///< Between the MREC's top and the shelves' foot while it shows.
 
 /// The shelves end above the MREC while it stands in the shop's lower left corner, so no card hides under the ad;
@@ -141,7 +142,8 @@ void RegisterSprites(const WeaponTemplates& weapons, const ShopCatalogue& catalo
   m["ammo"] = IconOf(Icon::Ammo);
   m["cash"] = IconOf(Icon::Cash);
   m["vip"] = IconOf(Icon::Crown);
-  m["robot"] = IconOf(Icon::Car, palette::kPaintSilver);
+  // The robot itself rather than a car, which is the cars' own tab.
+  m["robot"] = IconOf(Icon::Mech, palette::kPaintSilver);
   m["vip2"] = IconOf(Icon::Crown, palette::Hex(0xC9D3DE));
   m["vip3"] = IconOf(Icon::Crown, palette::kUiStar);
   m["lock"] = IconOf(Icon::Lock);
@@ -236,7 +238,9 @@ Room BuildRoom() {
   Slab(root, "Floor", {0, -0.1f, 0}, {14, 0.2f, 12}, palette::Hex(0x3B4450));
   Slab(root, "Plinth", {0, 0.06f, 0}, {2.6f, 0.12f, 2.6f}, palette::Hex(0x5C6B7B));
   Slab(root, "BackWall", {0, 3, 3.2f}, {14, 6.4f, 0.3f}, palette::Hex(0x222A35));
-  Slab(root, "Stripe", {0, 2.2f, 3.0f}, {14, 0.18f, 0.1f}, palette::kUiAccent);
+  // A trim in the walls' own blue-grey: the figure's head comes in front of it, and in the screens' orange it read as
+  // a bar of the screen drawn through him.
+  Slab(root, "Stripe", {0, 2.2f, 3.0f}, {14, 0.12f, 0.1f}, palette::kUiBorder);
   Slab(root, "LeftWall", {-5.5f, 3, 0}, {0.3f, 6.4f, 12}, palette::Hex(0x2A3340));
   Slab(root, "RightWall", {5.5f, 3, 0}, {0.3f, 6.4f, 12}, palette::Hex(0x2A3340));
   Slab(root, "Counter", {2.2f, 0.5f, 0.6f}, {1.6f, 1.0f, 0.8f}, palette::Hex(0x6E4B35));
@@ -381,7 +385,7 @@ SceneObject& BlankElement() {
   b.targetGraphic = Ref<Graphic>(&back);
   auto& entry = o.Add<ShopItem>();
   entry.Back = back;
-  entry.Icon = Picture(o, "Icon", {0.5f, 1}, {0, -78}, {200, 120});
+  entry.Icon = Picture(o, "Icon", {0.5f, 1}, {0, -72}, {200, 104});
   entry.NameText =
       Caption(o, "Name", "", {0, 0}, {1, 0}, {0, 78}, {-24, 44}, kBodySize * 0.85f, TextAnchor::MiddleCenter);
   entry.NameText->bestFit = true;

@@ -284,7 +284,7 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu) {
   // Under the levels button, in the lower row of the menu's right block.
   Button& open = MakeButton(mainPanel, "WardrobeButton", "Wardrobe", ButtonStyle::Secondary, {1, 0},
                             {-kMenuBlockRight - kMenuBlockButtonWidth * 1.5f - kMenuBlockGap, kMenuBlockLowerRow},
-                            {kMenuBlockButtonWidth, kMenuBlockButtonHeight});
+                            {kMenuBlockButtonWidth, kMenuBlockButtonHeight}, kGlyphOutfit);
   menu.customizationPanel = panel;
   Ref<UIMenu> m(menu);
   Ref<SceneObject> backdrop(canvas.FindDeep("Backdrop"));
@@ -350,9 +350,8 @@ void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject
   panel.SetActive(false);
 
   // The last of the pause card's column, on its step and with an icon like the others.
-  constexpr int kGlyphFace = 0xe87c;
   Button& open = MakeButton(pauseCard, "PauseOutfitButton", "Outfit", ButtonStyle::Secondary, {0.5f, 0.5f}, {0, -320},
-                            {520, kButtonHeight}, kGlyphFace);
+                            {520, kButtonHeight}, kGlyphOutfit);
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> panelRef(panel), pauseRef(pausePanel);
   OnClick(open, [p, panelRef] {

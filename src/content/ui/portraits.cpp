@@ -77,6 +77,7 @@ struct Flag {
   bool vertical;
   bool disc;
   Srgb discColor;
+  float discRadius = 0.2f;  ///< Of the flag's height.
 };
 
 std::shared_ptr<const Sprite> FlagPicture(const Flag& f) {
@@ -89,7 +90,7 @@ std::shared_ptr<const Sprite> FlagPicture(const Flag& f) {
     else
       c.Box(0, i * kH / 3, kW, (i + 1) * kH / 3, col);
   }
-  if (f.disc) c.Ellipse(kW / 2.0f, kH / 2.0f, kH * 0.2f, kH * 0.2f, f.discColor);
+  if (f.disc) c.Ellipse(kW / 2.0f, kH / 2.0f, kH * f.discRadius, kH * f.discRadius, f.discColor);
   return Sprite::FromImage(std::make_shared<ImageData>(std::move(c.image)), {}, 1);
 }
 
@@ -115,7 +116,8 @@ std::vector<std::shared_ptr<const Sprite>> CountryFlags() {
       {Hex(0x009246), Hex(0xF1F2F1), Hex(0xCE2B37), true, false, {}},
       {Hex(0xF2F2F2), Hex(0xF2F2F2), Hex(0xF2F2F2), false, true, Hex(0xBC002D)},
       {Hex(0x0057B7), Hex(0x0057B7), Hex(0xFFD700), false, false, {}},
-      {Hex(0x169B62), Hex(0xF2F2F2), Hex(0xFF883E), true, true, Hex(0x169B62)},
+      // The wheel stays inside the white band.
+      {Hex(0xFF9933), Hex(0xF2F2F2), Hex(0x138808), false, true, Hex(0x000080), 0.13f},
   };
   std::vector<std::shared_ptr<const Sprite>> out;
   for (const Flag& f : flags) out.push_back(FlagPicture(f));

@@ -381,7 +381,8 @@ Toggle& MakeToggle(SceneObject& parent, const std::string& name, const std::stri
   AddLabel(row, "Label", label, {0, 0}, {1, 1}, {-(kBox + 24) / 2, 0}, {-(kBox + 24), 0}, kBodySize,
            TextAnchor::MiddleLeft);
   SceneObject& box = Element("Box", row, {1, 0.5f}, {1, 0.5f}, {0, 0}, {kBox, kBox}, {1, 0.5f});
-  Image& boxImage = Panel(box, Rgba(palette::kUiPanelLight));
+  // In the border's tone: a switch that is off still shows as a box on the card, not as a dark patch.
+  Image& boxImage = Panel(box, Rgba(palette::kUiBorder));
   SceneObject& on = Fill("On", box, 0);
   Image& onImage = Panel(on, Rgba(palette::kUiAccent));
   onImage.raycastTarget = false;

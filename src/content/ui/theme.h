@@ -136,6 +136,9 @@ inline constexpr int kGlyphAim = 0xe55c;
 inline constexpr int kGlyphRefresh = 0xe5d5;
 inline constexpr int kGlyphGas = 0xe5d8;
 inline constexpr int kGlyphBrake = 0xe5db;
+inline constexpr int kGlyphOutfit = 0xe87c;  ///< A face: the outfit and the wardrobe.
+inline constexpr int kGlyphLevels = 0xe153;  ///< A flag.
+inline constexpr int kGlyphPolicy = 0xe8e8;  ///< A shield with a tick.
 /// An icon font glyph as a child text, sized like `AddIcon`.
 Text& AddGlyph(SceneObject& parent, const std::string& name, int codepoint, Vec2 anchor, Vec2 position, float size,
                Vec4 color = Rgba(palette::kUiText));

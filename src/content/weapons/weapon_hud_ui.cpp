@@ -35,8 +35,10 @@ namespace {
 using theme::OnClick;
 using theme::Rgba;
 
-constexpr float kWheelRadius = 250;
-constexpr float kSlotSize = 170;
+/// Eight tiles round the ring, with a clear gap between neighbours even on the diagonals (layout units).
+constexpr float kWheelRadius = 260;
+constexpr float kSlotSize = 150;
+constexpr float kWheelCloseY = -390;  ///< Under the lowest tile and clear of the banner ad below.
 constexpr Vec2 kFireButtonAt{-400, 330};  ///< Above the sprint button, left of crouch (from the bottom right).
 constexpr Vec2 kWeaponButtonAt{-436, -209};  ///< Left of the round map, below the wallet (from the top right).
 constexpr Vec2 kWeaponButtonSize{200, 130};
@@ -285,7 +287,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     }
   }
   Button& close = theme::MakeButton(wheel, "CloseWheel", "Close", theme::ButtonStyle::Secondary, {0.5f, 0.5f},
-                                    {0, -kWheelRadius - 140}, {260, 90});  // clear of the banner ad below
+                                    {0, kWheelCloseY}, {260, 90});
   close.Owner().Add<KeyShortcut>(Key::Escape);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
   OnClick(close, panel, &ChooseWeaponPanel::ClosePanel);

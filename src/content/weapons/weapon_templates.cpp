@@ -577,7 +577,7 @@ SceneObject& Minigun(SceneObject& trace) {
   // Ten degrees a step is reached after about 0.8 s of holding fire.
   g.RotateToShooting = 10;
   g.CrankingCounter = 12;
-  g.image = Icon(palette::kCharcoal, {{0.05f, 0.36f, 0.95f, 0.52f}, {0.1f, 0.3f, 0.45f, 0.6f}, {0.3f, 0.6f, 0.4f, 0.85f}});
+  g.image = Icon(palette::kMetalGrey, {{0.05f, 0.36f, 0.95f, 0.52f}, {0.1f, 0.3f, 0.45f, 0.6f}, {0.3f, 0.6f, 0.4f, 0.85f}});
   MeshBuilder body("Minigun");
   body.SetColor(palette::kCharcoal);
   body.BevelBox({{0, 0.06f, -0.05f}}, {0.11f, 0.12f, 0.3f}, 0.015f);
@@ -703,7 +703,7 @@ SceneObject& BuildBat(SceneObject* holder) {
                       .swingSound = "SwingHeavy",
                       .hitSound = "HitKick"});
   AddSwing(o, w, MeleeAttackState::DoubleArmHit1, 0.8f, {0, 0.5f, 0}, Vec3(0.3f, 1.1f, 0.3f));
-  w.image = Icon(palette::kBark, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
+  w.image = Icon(palette::kSkinTan, {{0.1f, 0.45f, 0.35f, 0.55f}, {0.35f, 0.4f, 0.9f, 0.6f}});
   MeshBuilder b("Bat");
   b.SetColor(palette::kBark);
   b.Cylinder(0.018f, 0.035f, 0.85f, 8);
@@ -729,7 +729,7 @@ SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer) {
             .shotSound = "ShotPistol",
             .reloadSound = "GunReload"},
            tracer);
-  g.image = Icon(palette::kCharcoal, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
+  g.image = Icon(palette::kMetalGrey, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
   MeshBuilder b("Pistol");
   b.SetColor(palette::kCharcoal);
   b.BevelBox({{0, 0.06f, 0.07f}}, {0.035f, 0.04f, 0.2f}, 0.006f);
@@ -796,7 +796,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
               .reloadSound = "GunReload"},
              &trace);
     g.ShotgunBulletsCount = 8;
-    g.image = Icon(palette::kBark, {{0.05f, 0.38f, 0.95f, 0.5f}, {0.05f, 0.5f, 0.3f, 0.7f}});
+    g.image = Icon(palette::kCamoTan, {{0.05f, 0.38f, 0.95f, 0.5f}, {0.05f, 0.5f, 0.3f, 0.7f}});
     MeshBuilder b("Shotgun");
     b.SetColor(palette::kCharcoal);
     Barrel(b, 0.018f, 0.6f, {0, 0.06f, 0.05f});
@@ -822,7 +822,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
               .kick = 6,
               .shotSound = "ShotLauncher"},
              &trace);
-    g.image = Icon(palette::kArmyGreen, {{0.05f, 0.35f, 0.95f, 0.55f}, {0.4f, 0.55f, 0.48f, 0.8f}});
+    g.image = Icon(palette::kKhaki, {{0.05f, 0.35f, 0.95f, 0.55f}, {0.4f, 0.55f, 0.48f, 0.8f}});
     MeshBuilder b("Launcher");
     b.SetColor(palette::kArmyGreen);
     Barrel(b, 0.05f, 1.0f, {0, 0.08f, -0.35f});
@@ -862,7 +862,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     // Lobbed, not fired: slow enough that a shell striking someone does not knock him down (people fall to
     // impacts of 12 m/s and more), so he stays on his feet in the cloud; aim high to reach far.
     g.ProjectileSpeedRate = 11.5f;
-    g.image = Icon(palette::kOliveDark, {{0.05f, 0.38f, 0.8f, 0.56f}, {0.3f, 0.56f, 0.4f, 0.8f}, {0.8f, 0.34f, 0.95f, 0.6f}});
+    g.image = Icon(palette::kOliveLight, {{0.05f, 0.38f, 0.8f, 0.56f}, {0.3f, 0.56f, 0.4f, 0.8f}, {0.8f, 0.34f, 0.95f, 0.6f}});
     MeshBuilder b("GasLauncher");
     b.SetColor(palette::kOliveDark);
     Barrel(b, 0.04f, 0.55f, {0, 0.08f, -0.05f});
