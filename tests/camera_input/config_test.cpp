@@ -233,6 +233,8 @@ TEST_F(CameraConfig, MalformedFilesAreLoggedByNameAndDefaultsServe) {
                {R"({"Default":{"FOV":["Nope",1]}})", 65},
                {R"({"Default":{"FOV":["Range",1]}})", 65},
                {R"({"Default":{"FOV":["Range",NaN,1,2]}})", 65},
+               {R"({"Default":{"FOV":["Range",1e39,1,2]}})", 65},  // beyond the float range
+               {R"({"Default":{"FOV":["Range",70,-1e39,2]}})", 65},
                {R"({"Default":{"FOV":["Range",70,1,2],"Distance":"bad"}})", 70}};
   for (const Case& k : cases) {
     lines.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "platform/core/random.h"
@@ -149,6 +150,12 @@ TEST(LaneGeometry, NextRouteNeverTurnsBackOnARoadAndPicksLanesByCount) {
     }
     EXPECT_EQ(seen, c.lanes) << c.nextLines;
   }
+  // The widest count a map can hold: the lane is drawn without passing the integer range.
+  b.LineCount = std::numeric_limits<int>::max();
+  from = &end;
+  to = &a;
+  g.manager.GetNextRoute(from, to, line, random);
+  EXPECT_GE(line, 1);
   EXPECT_EQ(TrafficManager::BestDestinationPoint(end, random), &a);
 }
 

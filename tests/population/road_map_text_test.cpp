@@ -87,6 +87,9 @@ TEST(RoadMapText, RefusesMalformedMapsAndLeavesThemEmpty) {
       {"edge to a dead point",
        R"({"$content":[{"RoadLinks":[{"Link":{"RoadLinks":[]}}]}],"$type":"Game.Traffic.RoadPoint[]"})"},
       {"text for a number", R"({"$content":[{"RoadLinks":[],"LineCount":"1"}],"$type":"Game.Traffic.RoadPoint[]"})"},
+      {"lane count beyond 32 bits",
+       R"({"$content":[{"RoadLinks":[],"LineCount":99999999999}],"$type":"Game.Traffic.RoadPoint[]"})"},
+      {"lane count not a number", R"({"$content":[{"RoadLinks":[],"LineCount":NaN}],"$type":"Game.Traffic.RoadPoint[]"})"},
       {"trailing text", R"({"$content":[],"$type":"Game.Traffic.RoadPoint[]"} x)"},
   };
   for (const auto& [name, text] : cases) {

@@ -55,17 +55,27 @@ RoadMap TwoPoints() {
   return map;
 }
 
-/// Cuts, flips, drops, doubles and splices bytes, as a damaged file or a careless hand does.
+/// Cuts, flips, drops, doubles and splices bytes, as a damaged file or a careless hand does, and puts numbers
+/// beyond the ranges of the fields they land in.
 std::string Mutate(const std::string& text, std::mt19937& random) {
+  static constexpr const char* kExtremes[] = {"1e39", "-1e39", "1e308", "2147483648", "99999999999", "-2147483649"};
   std::string out = text;
   const int edits = std::uniform_int_distribution<int>(1, 4)(random);
   for (int e = 0; e < edits && !out.empty(); ++e) {
     const size_t at = std::uniform_int_distribution<size_t>(0, out.size() - 1)(random);
-    switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
       case 0: out[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random)); break;
       case 1: out.erase(at, std::uniform_int_distribution<size_t>(1, 8)(random)); break;
       case 2: out.insert(at, out.substr(at, std::uniform_int_distribution<size_t>(1, 40)(random))); break;
       case 3: out.insert(at, 1, "{}[]\",:\\0-eE."[std::uniform_int_distribution<int>(0, 13)(random)]); break;
+      case 4: {
+        const size_t digits = out.find_first_of("0123456789", at);
+        if (digits == std::string::npos) break;
+        const size_t end = out.find_first_not_of("0123456789.eE+-", digits);
+        out.replace(digits, end == std::string::npos ? std::string::npos : end - digits,
+                    kExtremes[std::uniform_int_distribution<int>(0, 5)(random)]);
+        break;
+      }
       default: out.resize(at); break;
     }
   }

@@ -231,16 +231,23 @@ TEST_F(Profile, DamagedEntriesFallBackByTheReadAndCostNoOtherEntry) {
   struct Case {
     const char* text;  ///< nullptr: the key is absent.
     enum { Default, Empty, Throws } resolve, without, strict;
+    bool toldWithout;  ///< The read without a default says in the log that the entry gave no value.
   };
   const Case cases[] = {
-      {nullptr, Case::Default, Case::Empty, Case::Throws},
-      {"", Case::Default, Case::Empty, Case::Throws},
-      {"{\"$content\":12,\"$ty", Case::Default, Case::Empty, Case::Throws},
-      {"null", Case::Default, Case::Empty, Case::Throws},
-      {R"({"$content":12,"$type":"Game.Unknown"})", Case::Default, Case::Empty, Case::Throws},
-      {R"({"$content":"twelve","$type":"System.Int32"})", Case::Default, Case::Empty, Case::Throws},
-      {R"({"$content":"twelve","$type":"System.String"})", Case::Default, Case::Throws, Case::Throws},
+      {nullptr, Case::Default, Case::Empty, Case::Throws, true},
+      {"", Case::Default, Case::Empty, Case::Throws, true},
+      {"{\"$content\":12,\"$ty", Case::Default, Case::Empty, Case::Throws, true},
+      {"null", Case::Default, Case::Empty, Case::Throws, false},
+      {R"({"$content":12,"$type":"Game.Unknown"})", Case::Default, Case::Empty, Case::Throws, true},
+      {R"({"$content":"twelve","$type":"System.Int32"})", Case::Default, Case::Empty, Case::Throws, true},
+      {R"({"$content":1e39,"$type":"System.Int32"})", Case::Default, Case::Empty, Case::Throws, true},
+      {R"({"$contnt":12,"$type":"System.Int32"})", Case::Default, Case::Empty, Case::Throws, true},
+      {R"({"$content":"twelve","$type":"System.String"})", Case::Default, Case::Throws, Case::Throws, false},
   };
+  std::vector<std::string> warnings;
+  int listener = Log::AddListener([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Warning) warnings.emplace_back(m);
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(absent)");
     auto reset = [&] {
@@ -252,14 +259,17 @@ TEST_F(Profile, DamagedEntriesFallBackByTheReadAndCostNoOtherEntry) {
     EXPECT_EQ(BaseProfile::ResolveValue<int>("k", 3), 3);
     EXPECT_EQ(Entry("k"), R"({"$content":3,"$type":"System.Int32"})");
     reset();
+    warnings.clear();
     if (c.without == Case::Throws) {
       EXPECT_THROW(BaseProfile::ResolveValueWitoutDefault<int>("k"), ProfileConversionError);
     } else {
       EXPECT_EQ(BaseProfile::ResolveValueWitoutDefault<int>("k"), 0);
     }
+    EXPECT_EQ(warnings.size(), c.toldWithout ? 1u : 0u);
     EXPECT_THROW(BaseProfile::GetValue<int>("k"), std::exception);
     EXPECT_EQ(BaseProfile::GetValue<int>("neighbour"), 5);
   }
+  Log::RemoveListener(listener);
   // A record of another kind is the caller's error, and nothing is written over it.
   BaseProfile::StoreValue(OtherRecord{4}, "rec");
   std::string before = Entry("rec");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "camera_input/utils/gui_utils.h"
 #include "camera_input/utils/interpolation.h"
@@ -50,8 +51,9 @@ const JsonValue& Unwrap(const JsonValue& v) {
 std::optional<float> ToFloat(const JsonValue& raw) {
   const JsonValue& v = Unwrap(raw);
   if (v.IsNumber()) {
+    // A number beyond the float range would turn into an infinity and spoil every blend that reads it.
     double d = v.AsDouble();
-    if (std::isfinite(d)) return static_cast<float>(d);
+    if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
     return std::nullopt;
   }
   if (v.IsBool()) return v.AsBool() ? 1.0f : 0.0f;

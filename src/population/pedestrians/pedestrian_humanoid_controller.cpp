@@ -29,7 +29,7 @@ void PedestrianHumanoidController::Init(BaseNPC& controlledNPC) {
     currentFromPoint = nullptr;
     return;
   }
-  currentLine = Random::Shared().Range(1, currentFromPoint->LineCount + 1);
+  currentLine = Random::Shared().Range(0, currentFromPoint->LineCount) + 1;
   currentToPoint = TrafficManager::BestDestinationPoint(*currentFromPoint);
   RecalculateMovePoint();
 }

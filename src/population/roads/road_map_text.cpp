@@ -364,6 +364,8 @@ class Reader {
     }
     double lines = 0, limit = RoadPoint::kNoSpeedLimit;
     if (!Number(n, "LineCount", lines, error) || !Number(n, "SpeedLimit", limit, error)) return false;
+    // A lane count is a 32-bit integer; one that cannot be one is damage, not a road of billions of lanes.
+    if (!(lines >= -2147483648.0 && lines <= 2147483647.0)) return Fail(error, "a lane count is no 32-bit integer");
     point->LineCount = FloatToInt(static_cast<float>(lines));
     point->SpeedLimit = static_cast<float>(limit);
     for (int e : At(links).items) {

@@ -76,7 +76,7 @@ void TrafficManager::GetNextRoute(RoadPoint*& from, RoadPoint*& to, int& line, R
   from = reached;
   to = next;
   if (next->LineCount > reached->LineCount || count != 2)
-    line = random.Range(1, next->LineCount + 1);
+    line = random.Range(0, next->LineCount) + 1;
   else
     line = std::min(line, next->LineCount);
 }

@@ -234,7 +234,7 @@ bool TrafficManager::SpawnPedestrtianAtPoint(RoadPoint& point) {
   int line = 0;
   Vec3 start{0};
   for (int i = 0; i < point.LineCount; ++i) {
-    const int candidate = (firstLine + i) % point.LineCount + 1;
+    const int candidate = static_cast<int>((int64_t{firstLine} + i) % point.LineCount) + 1;
     Vec3 end;
     CalcTargetSidewalkPoint(point, *destination, candidate, start, end);
     if (!Physics::CheckSphere(start, kPedestrianSpawnCheckRadius, CollisionDetectionLayes)) {

@@ -204,7 +204,7 @@ bool TrafficManager::SpawnVehicleAtPoint(RoadPoint& point) {
   int line = 0;
   Vec3 start{0}, end{0};
   for (int i = 0; i < point.LineCount; ++i) {
-    const int candidate = (firstLine + i) % point.LineCount + 1;
+    const int candidate = static_cast<int>((int64_t{firstLine} + i) % point.LineCount) + 1;
     CalcTargetPoint(point, *destination, candidate, start, end);
     if (!Physics::CheckSphere(start, radius, CollisionDetectionLayes)) {
       line = candidate;

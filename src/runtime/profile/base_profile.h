@@ -179,6 +179,9 @@ T BaseProfile::ResolveValueWitoutDefault(std::string_view key) {
       Log::Warning("BaseProfile: Error loading value with key = {0}", key);
       return T{};
     case Outcome::NoValue:
+      // A stored null is no value by right; anything else that reads as none was damaged, and its loss is told.
+      if (std::string text = Text(key); !text.empty() && text != "null")
+        Log::Warning("BaseProfile: Error loading value with key = {0}", key);
       return T{};
     case Outcome::NotConvertible:
       throw ProfileConversionError(fmt::format("BaseProfile: the value under {} cannot be converted", key));
