@@ -82,6 +82,7 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
     const char* shown;  ///< What only the open screen shows.
     const char* closer;
     Key key = Key::None;  ///< The keyboard's key of the opener, which closes the screen too.
+    bool replaces = true;  ///< The screen stands in the place of the game's controls (the wheel opens among them).
   };
   // The phone keeps the street in sight, yet is left like the cards: its buttons take a mouse that was looking round.
   const Screen screens[] = {{"PauseButton", "ResumeButton", "ResumeButton"},
@@ -89,7 +90,8 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
                             {"MiniMapFrame", "FullMapCard", "CloseMapButton", Key::M},
                             {"MissionsButton", "CloseMissionsButton", "CloseMissionsButton", Key::J},
                             {"ShopButton", "CloseShopButton", "CloseShopButton", Key::B},
-                            {"PhoneButton", "ClosePhone", "ClosePhone", Key::N}};
+                            {"PhoneButton", "ClosePhone", "ClosePhone", Key::N},
+                            {"WeaponButton", "CloseWheel", "CloseWheel", Key::None, false}};
   for (const Screen& s : screens)
     for (Way way : {Way::Finger, Way::Mouse, Way::BackKey, Way::OwnKey}) {
       if (way == Way::OwnKey && s.key == Key::None) continue;
@@ -101,7 +103,9 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
         ASSERT_TRUE(Press(s.opener, Way::Finger));
       driver->Step(3);
       ASSERT_TRUE(Shows(s.shown));
-      EXPECT_FALSE(Shows("PauseButton")) << "the screen replaces the game's controls";
+      if (s.replaces) {
+        EXPECT_FALSE(Shows("PauseButton")) << "the screen replaces the game's controls";
+      }
       ASSERT_TRUE(Press(s.closer, way, s.key));
       ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3)) << "back in play";
       EXPECT_FALSE(Shows(s.shown));
