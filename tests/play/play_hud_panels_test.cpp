@@ -30,9 +30,11 @@ namespace {
 
 using play::Shows;
 
-enum class Way { Finger, Mouse, BackKey };
+enum class Way { Finger, Mouse, BackKey, OwnKey };
 
-const char* NameOf(Way w) { return w == Way::Finger ? "finger" : w == Way::Mouse ? "mouse" : "back key"; }
+const char* NameOf(Way w) {
+  return w == Way::Finger ? "finger" : w == Way::Mouse ? "mouse" : w == Way::BackKey ? "back key" : "its own key";
+}
 
 class PlayHudPanels : public ::testing::Test {
  protected:
@@ -44,12 +46,13 @@ class PlayHudPanels : public ::testing::Test {
     driver->Step(3);
   }
   /// Presses a control the way given; the back key stands for the control that carries it.
-  ::testing::AssertionResult Press(std::string_view control, Way way) {
+  ::testing::AssertionResult Press(std::string_view control, Way way, Key ownKey = Key::None) {
     std::string why;
-    if (way == Way::BackKey) {
-      driver->SetKey(Key::P, true);
+    if (way == Way::BackKey || way == Way::OwnKey) {
+      Key key = way == Way::BackKey ? Key::P : ownKey;
+      driver->SetKey(key, true);
       driver->Step();
-      driver->SetKey(Key::P, false);
+      driver->SetKey(key, false);
       driver->Step(2);
       return ::testing::AssertionSuccess();
     }
@@ -78,21 +81,32 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
     const char* opener;
     const char* shown;  ///< What only the open screen shows.
     const char* closer;
+    Key key = Key::None;  ///< The keyboard's key of the opener, which closes the screen too.
+    bool replaces = true;  ///< The screen stands in the place of the game's controls (the wheel opens among them).
   };
+  // The phone keeps the street in sight, yet is left like the cards: its buttons take a mouse that was looking round.
   const Screen screens[] = {{"PauseButton", "ResumeButton", "ResumeButton"},
                             {"UpgradesButton", "UpgradeCard", "CloseButton"},
-                            {"MiniMapFrame", "FullMapCard", "CloseMapButton"},
-                            {"MissionsButton", "CloseMissionsButton", "CloseMissionsButton"},
-                            {"ShopButton", "CloseShopButton", "CloseShopButton"}};
+                            {"MiniMapFrame", "FullMapCard", "CloseMapButton", Key::M},
+                            {"MissionsButton", "CloseMissionsButton", "CloseMissionsButton", Key::J},
+                            {"ShopButton", "CloseShopButton", "CloseShopButton", Key::B},
+                            {"PhoneButton", "ClosePhone", "ClosePhone", Key::N},
+                            {"WeaponButton", "CloseWheel", "CloseWheel", Key::None, false}};
   for (const Screen& s : screens)
-    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey}) {
+    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey, Way::OwnKey}) {
+      if (way == Way::OwnKey && s.key == Key::None) continue;
       SCOPED_TRACE(std::string(s.opener) + " by " + NameOf(way));
       ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
-      ASSERT_TRUE(Press(s.opener, Way::Finger));
+      if (way == Way::OwnKey)
+        ASSERT_TRUE(Press(s.opener, Way::OwnKey, s.key));
+      else
+        ASSERT_TRUE(Press(s.opener, Way::Finger));
       driver->Step(3);
       ASSERT_TRUE(Shows(s.shown));
-      EXPECT_FALSE(Shows("PauseButton")) << "the screen replaces the game's controls";
-      ASSERT_TRUE(Press(s.closer, way));
+      if (s.replaces) {
+        EXPECT_FALSE(Shows("PauseButton")) << "the screen replaces the game's controls";
+      }
+      ASSERT_TRUE(Press(s.closer, way, s.key));
       ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3)) << "back in play";
       EXPECT_FALSE(Shows(s.shown));
       EXPECT_EQ(Time::Scale(), 1);

@@ -561,6 +561,27 @@ TEST(PlayServices, TheBackKeyClosesTheRatePopupAndItsThanksWithoutPausingTheGame
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+TEST(PlayServices, TheRatePopupDueInAFightWaitsUntilTheHeroHasStoppedStriking) {
+  DataFolder data(R"({"Inter_timer_ad": 0})");
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(50);
+  ASSERT_FALSE(Shows("RateUsBG")) << "the popup is due only a minute into play";
+  // Twenty seconds of blows round the moment the popup falls due, a minute into play.
+  bool cameMidFight = false;
+  for (int blow = 0; blow < 40 && !cameMidFight; ++blow) {
+    driver.SetKey(Key::X, true);
+    driver.Step(2);
+    driver.SetKey(Key::X, false);
+    driver.Wait(0.45f);
+    cameMidFight = Shows("RateUsBG");
+  }
+  EXPECT_FALSE(cameMidFight) << "the card landed on the hero's blows";
+  EXPECT_TRUE(driver.WaitUntil([] { return Shows("RateUsBG"); }, 10)) << "it comes once his hands rest";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayServices, RemoteValuesTurnTheBreakOffAndSetTheHeroHealthAndTheFirstMilestoneComesAtAMinute) {
   DataFolder data(R"({"Inter_timer_ad": 0, "player_max_health": 1250})");
   GameDriver driver(WithData(data));

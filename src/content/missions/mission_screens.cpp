@@ -126,6 +126,7 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
   Button& close = MakeButton(card, "CloseMissionsButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {330, 90},
                              {360, kButtonHeight}, static_cast<int>(Icon::Check));
   close.Owner().Add<BackButton>();
+  close.Owner().Add<KeyShortcut>(Key::J);  // the key that opened the list closes it
   Ref<MenuPanelManager> switcher(panels);
   Ref<SceneObject> gameRef(gamePanel);
   OnClick(close, [switcher, gameRef] {

@@ -377,6 +377,7 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
                                             "Revive", Icon::Heart, "NoReviveButton");
   bind(revive.yes, &GameManager::ShowPlayerHealthRewardedVideo);
   OnClick(revive.no, [] { GameManager::ShowPlayerHealthInterstatialVideo(); });
+  revive.no.Owner().Add<BackButton>();  // the back key declines, as it leaves the other video questions
   revive.panel.SetActive(false);
   hub.revivePanel = revive.panel;
 
@@ -396,6 +397,7 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
                                          "TakeGunButton", "Take it", Icon::Check, "LeaveGunButton");
   bind(gun.yes, &GameManager::RewardedVideoGunPickUp);
   bind(gun.no, &GameManager::GunPickUpNo);
+  gun.no.Owner().Add<BackButton>();
   gun.panel.SetActive(false);
   hub.pickupGunPanel = gun.panel;
   return hub;

@@ -26,6 +26,7 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 
 namespace bay {
 
@@ -351,6 +352,7 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   Button& close = MakeButton(side, "CloseMapButton", "Close", ButtonStyle::Secondary, {0.5f, 0}, {0, 70},
                              {360, kButtonHeight}, static_cast<int>(Icon::Close));
   close.Owner().Add<BackButton>();
+  close.Owner().Add<KeyShortcut>(Key::M);  // the key that opened the map closes it
   // Added while hidden, so building the panel neither pauses the game nor enlarges the map.
   panel.SetActive(false);
   panel.Add<FullMapPanel>().map = map;

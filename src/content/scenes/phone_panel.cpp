@@ -15,6 +15,7 @@
 #include "content/sound/sound_library.h"
 #include "content/ui/theme.h"
 #include "economy/items/game_item_vehicle.h"
+#include "hud/menus/back_button.h"
 #include "hud/menus/enable_panel_activation.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_object.h"
@@ -190,12 +191,19 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   Vec4 body = Rgba(palette::kUiPanel);
   body.w = 1;
   Panel(phone, body);
+  // Its keys and apps take the mouse, as a card's buttons do: a cursor held for mouse-look would press at the
+  // middle of the view and leave no way to put the phone away.
+  phone.Add<FreesCursor>();
   auto& cheats = phone.Add<PhoneCallCheatsManager>();
   Ref<PhoneCallCheatsManager> c(cheats);
   cheats.callDialSound = sounds::Clip("Countdown");
   cheats.btnClickSound = sounds::Clip("UiClick");
   cheats.callEndSound = sounds::Clip("UiBack");
+  // The pause control goes with the phone's own button while it is out, so that the back key puts the phone away
+  // rather than pausing beside it.
+  SceneObject* pause = gamePanel.FindChild("PauseButton");
   cheats.objsToOff = {open.Owner()};
+  if (pause) cheats.objsToOff.emplace_back(*pause);
   cheats.Delivery.BlockingLayers = static_cast<int32_t>(layers::Mask(
       {layers::kDefault, layers::kSimpleStaticObject, layers::kDetail, layers::kSmallDynamic, layers::kBigDynamic,
        layers::kCharacter}));
@@ -232,6 +240,9 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   Button& close = MakeButton(main, "ClosePhone", "Put away", ButtonStyle::Primary, {0.5f, 0}, {0, 70},
                              {300, kButtonHeight}, kGlyphClose);
   OnClick(close, press(&PhoneCallCheatsManager::ClosePhonePanel));
+  // N takes it out and puts it away; the back key puts it away too, as it leaves every other card.
+  close.Owner().Add<KeyShortcut>(Key::N);
+  close.Owner().Add<BackButton>();
 
   // The keypad.
   SceneObject& keypad = Screen(phone, "ButtonsScreen", "Keypad");

@@ -9,6 +9,8 @@
 
 #include "content/services/services_overlay.h"
 
+#include "combat/weapons/weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
 #include "content/city/city_plan.h"
@@ -21,6 +23,7 @@
 #include "missions/training/training_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/render/material.h"
@@ -37,6 +40,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
+#include "population/factions/factions_manager.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
@@ -67,6 +71,7 @@ using theme::kCenter;
 constexpr int kServicesSortOrder = 150;  ///< Above the HUD's modal question (100), below the ads overlay.
 constexpr float kReactionSeconds = 0.3f;  ///< Real time before a player answers what he sees come up (s).
 constexpr float kNearAJobsLight = 10;     ///< A hero this close to a job's light is arriving at it (m).
+constexpr float kFightCalmSeconds = 5;    ///< Game time after the hero's last blow or shot that a fight lasts (s).
 
 /// Whether the hero stands within reach of a job's light that waits for him.
 bool ArrivingAtAJob(const PlayerInteractionsManager& hero) {
@@ -76,6 +81,17 @@ bool ArrivingAtAJob(const PlayerInteractionsManager& hero) {
         Distance(light->GetTransform().Position(), at) < kNearAJobsLight)
       return true;
   return false;
+}
+
+/// Whether the hero is in a fight: he struck or fired a moment ago, or the police are after him.
+bool InAFight() {
+  PlayerManager* players = PlayerManager::Instance();
+  WeaponController* hands = players ? players->GetWeaponController() : nullptr;
+  const Weapon* held = hands ? hands->CurrentWeapon() : nullptr;
+  if (held && held->lastAttackTime > 0 && static_cast<float>(Time::Now()) - held->lastAttackTime < kFightCalmSeconds)
+    return true;
+  FactionsManager* factions = FactionsManager::TryInstance();
+  return factions && FactionsManager::WantedStars(factions->GetPlayerRelationsValue(Faction::Police)) > 0;
 }
 
 AdsControl AllOn(int delay) {
@@ -433,6 +449,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   carryOn.authoredClick.Add(nullptr, 0, [breakHandle] {
     if (InGameAd* a = breakHandle.Get()) a->ShowTimerInterstitial();
   });
+  carryOn.Owner().Add<BackButton>();  // the back key goes on, as it leaves every other card over play
   breakPanel.SetActive(false);
   SceneObject& counter = Element("AdCounter", breakRoot, kCenter, kCenter, {0, 0}, {300, 200});
   adBreak.numbering =
@@ -451,13 +468,15 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // first step of his job, nor in the middle of one, nor as he comes up to a job's light (the first one lies about
   // a minute's walk from where he comes in, so the first card was due just as he reached it and stopped to find
   // its ring), and while a dialog or another screen stands in place of the play view or a card holds the game's
-  // keys (the pay for a finished job, whose button it would cover). It shows at the first moment the player's hands
-  // rest between jobs.
+  // keys (the pay for a finished job, whose button it would cover). It waits out a fight too, a brawl or a chase,
+  // where the card would land on his blows and leave him standing under the police. It shows at the first moment
+  // the player's hands rest between jobs.
   Ref<SceneObject> playView(hudPanel);
   popup.holdBack = [playView, hasPlayView = hudPanel != nullptr] {
     PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
     if (hero && hero->IsDrivingAVehicle()) return true;
     if (hero && ArrivingAtAJob(*hero)) return true;
+    if (InAFight()) return true;
     if (TrainingManager* hints = TrainingManager::Instance(); hints && hints->CurrentTraining()) return true;
     if (GameEventManager* jobs = GameEventManager::TryInstance(); jobs && !jobs->ActiveQwests.empty()) return true;
     if (hasPlayView && !(playView && playView->ActiveInHierarchy())) return true;

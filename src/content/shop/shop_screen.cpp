@@ -58,6 +58,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_material.h"
 #include "player/stats/stat_icon_list.h"
 
@@ -516,6 +517,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
                              {kMargin + kSmallButtonSize / 2, kHeaderRow},
                              {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Close));
   close.Owner().Add<BackButton>();
+  close.Owner().Add<KeyShortcut>(Key::B);  // the key that opened the shop closes it
   parts.close = &close;
   Caption(panel, "ShopTitle", "SHOP", kTopLeft, kTopLeft, {kMargin + kSmallButtonSize + 130, kHeaderRow}, {260, 90},
           kTitleSize)

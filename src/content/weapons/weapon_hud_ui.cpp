@@ -13,6 +13,7 @@
 #include "content/player/hero_template.h"
 #include <algorithm>
 #include "content/layers.h"
+#include "hud/menus/back_button.h"
 #include "hud/values/wanted_stars_display.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/rect_transform.h"
@@ -227,6 +228,8 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   theme::Veil(wheel);
   // The mouse that looks round during play leaves the view for the slots while the wheel is open.
   wheel.Add<FreesCursor>();
+  // It holds the game's keys, so that the back key closes the wheel rather than pausing the game under it.
+  wheel.Add<HoldsGameKeys>();
   auto& wheelPanel = wheel.Add<ChooseWeaponPanel>();
   SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
   // The wheel pauses the game, so its intro runs on real time; the panel switches it on only for the first showing.
@@ -289,6 +292,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   Button& close = theme::MakeButton(wheel, "CloseWheel", "Close", theme::ButtonStyle::Secondary, {0.5f, 0.5f},
                                     {0, kWheelCloseY}, {260, 90});
   close.Owner().Add<KeyShortcut>(Key::Escape);
+  close.Owner().Add<BackButton>();  // the back key closes it too, as it closes every other card
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
   OnClick(close, panel, &ChooseWeaponPanel::ClosePanel);
   wheel.SetActive(false);
