@@ -182,8 +182,9 @@ bool PlaytestRunner::Crowd(std::istream& words) {
 }
 
 bool PlaytestRunner::Police() {
-  // The chase as one line: the stars and the police value, then each police car (metres from the hero, speed in
-  // km/h, "in" while its crew sits in it) and each officer on foot (metres from the hero, health, dead or alive).
+  // The chase as one line: the stars and the police value, the hero's health and place, the traffic's vehicles and
+  // police slots against their caps, then each police car (metres from the hero, speed in km/h, "in" while its crew
+  // sits in it, where it is) and each officer on foot (metres from the hero, health, dead or alive).
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   Player* hero = interactions ? interactions->CurrentPlayer() : nullptr;
   FactionsManager* factions = FactionsManager::TryInstance();
@@ -221,9 +222,11 @@ bool PlaytestRunner::Police() {
   }
   const HitEntity* self = hero->Owner().Get<HitEntity>();
   std::printf(
-      "{\"time\":%.1f,\"stars\":%d,\"value\":%.1f,\"health\":%.0f,\"at\":[%.0f,%.0f],\"cars\":[%s],\"officers\":[%s]}\n",
+      "{\"time\":%.1f,\"stars\":%d,\"value\":%.1f,\"health\":%.0f,\"at\":[%.0f,%.0f],\"vehicles\":[%d,%d],"
+      "\"police_slots\":[%d,%d],\"cars\":[%s],\"officers\":[%s]}\n",
       Time::Now(), FactionsManager::WantedStars(value), value, self ? self->Health.Current : -1.f, at.x, at.z,
-      cars.c_str(), officers.c_str());
+      traffic->currentVehicleCount, traffic->MaxCountVehicles, traffic->currentCopsVehicleCount,
+      traffic->maxCopsVehicle, cars.c_str(), officers.c_str());
   std::fflush(stdout);
   return true;
 }
