@@ -71,13 +71,15 @@ TEST_F(PlayCombat, PoliceCarsComeForAHeroOffTheRoadsWithoutStalling) {
 }
 
 // Wanted at three stars on the open lawn beside a house, a few steps off the pavement: the officers come along the
-// pavement to where it is nearest him and on over the grass, to within a few steps. They waited on the
+// pavement to where it is nearest him and on over the grass, to within a few steps, and shoot. They waited on the
 // pavement out of range, with no path that led onto the lawn.
 TEST_F(PlayCombat, OfficersCrossTheLawnToAHeroStandingOffThePavement) {
   Boot();
   const Vec3 lawn(64, CityPlan::kGroundHeight, -60);
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(lawn, Hero()->transform.Rotation());
-  Hero()->Get<HitEntity>()->Immortal = true;
+  HitEntity* self = Hero()->Get<HitEntity>();
+  self->Immortal = true;  // the hits still register what they would have done
+  self->LastDamage = 0;
   FactionsManager& factions = FactionsManager::Instance();
   float nearest = 1e30f;
   for (double until = Time::Now() + 45; Time::Now() < until;) {
@@ -90,6 +92,7 @@ TEST_F(PlayCombat, OfficersCrossTheLawnToAHeroStandingOffThePavement) {
         nearest = std::min(nearest, Distance(npc->Owner().transform.Position(), hero));
   }
   EXPECT_LT(nearest, 8) << "the officers waited where the pavement ends";
+  EXPECT_GT(self->LastDamage, 0) << "and they shoot at him";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

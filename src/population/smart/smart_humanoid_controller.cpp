@@ -416,7 +416,8 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
   SwitchOnComfortWeapon(TrueDistanceTo(*target));
   if (minRangeToTarget < attackDistance * attackDistance && TargetInSightLine(*target)) {
     bool nearEnd = false;
-    if (const NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath()) {
+    // Heading straight for him, a path the agent still holds from before is no way the NPC follows.
+    if (const NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath() && !directApproach) {
       const Vec3 d = agent->SteeringTarget() - agent->Destination();
       nearEnd = Dot(d, d) < TargetCornersError * TargetCornersError;
     } else {
