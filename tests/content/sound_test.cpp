@@ -99,6 +99,25 @@ TEST(SoundLibrary, EveryClipIsCleanLevelledAndNamedOnce) {
     EXPECT_NE(sounds::Find(needed), nullptr) << needed;
 }
 
+// The engines and the siren repeat their tone through the seam, head and tail in step: the crossfade over the seam
+// keeps their level where it was, with no swell (a faint bump once a loop) in the middle of it. The stretch over the
+// seam is held against the same stretch a repeat of the tone later (the engines' waver, the siren's sweep).
+TEST(SoundLibrary, TonalLoopsKeepTheirLevelOverTheSeam) {
+  constexpr float kSeam = 0.12f;  // s of crossfade at the clip's start
+  const std::pair<const char*, float> loops[] = {
+      {"EngineCar", 1 / 3.0f}, {"EngineSport", 1 / 3.0f}, {"EngineTruck", 1 / 3.0f}, {"Siren", 1.5f}};
+  for (const auto& [name, repeat] : loops) {
+    const sounds::Entry* e = sounds::Find(name);
+    ASSERT_NE(e, nullptr) << name;
+    const std::vector<float>& s = e->clip.samples;
+    ASSERT_GT(s.size(), Samples(repeat + kSeam)) << name;
+    auto level = [&](size_t from) {
+      return Rms(Buffer(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(from + Samples(kSeam))));
+    };
+    EXPECT_LT(level(0), level(Samples(repeat)) * 1.08f) << name;
+  }
+}
+
 float ClipRms(const char* name) {
   const sounds::Entry* e = sounds::Find(name);
   return e ? Rms(e->clip.samples) : 0;

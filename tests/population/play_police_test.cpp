@@ -17,6 +17,10 @@
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "platform/physics/collider.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
+#include "vehicles/autopilot/autopilot.h"
 
 namespace bay {
 namespace {
@@ -143,6 +147,35 @@ TEST(PlayPopulation, FiveStarsRaiseTheCapsAndBringUpToFivePoliceCars) {
       << "he never came back";
   EXPECT_EQ(FactionsManager::WantedStars(factions.GetPlayerRelationsValue(Faction::Police)), 0);
   EXPECT_FLOAT_EQ(factions.CopRelationSlider.Value, 0) << "no star shows";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A police car that pulls up with another car standing by its driver's door lets its officer out on the far side:
+// put where the other car stands he came out on its bonnet.
+TEST(PlayPopulation, AnOfficerBlockedAtTheDriversDoorGetsOutOnTheFarSide) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
+  ASSERT_TRUE(driver.WaitUntil([] { return !ProbePolice().empty(); }, 6)) << "no police car came out";
+  auto* car = static_cast<DrivableVehicle*>(const_cast<void*>(ProbePolice().front().id));
+  Autopilot* pilot = car->Owner().GetInChildren<Autopilot>();
+  ASSERT_TRUE(pilot && !pilot->DriverExit);
+  ASSERT_GE(car->VehiclePoints.EnterFromPositions.size(), 2u);
+  const Vec3 door = car->VehiclePoints.EnterFromPositions[0]->transform.Position();
+  // What stands there: the flank of a car as high as this one's roof.
+  SceneObject& other = SceneObject::Create("OtherCar");
+  other.transform.SetPositionAndRotation(door + car->GetTransform().Up() * 0.8f, car->GetTransform().Rotation());
+  other.Add<BoxCollider>(Vec3(0.8f, 1.4f, 1.2f));
+  ASSERT_FALSE(car->ExitSpotFree(0, pilot->DropPassengersBlockingLayer));
+  pilot->DropPassangers();
+  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 2)) << "no officer got out";
+  driver.Wait(0.3f);  // the getting out takes a few frames
+  const Vec3 middle = car->GetTransform().Position(), right = car->GetTransform().Right();
+  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy()) {
+      EXPECT_GT(Dot(npc->Owner().transform.Position() - middle, right), 0.5f) << "he got out on the blocked side";
+    }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

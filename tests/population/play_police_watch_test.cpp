@@ -9,6 +9,9 @@
 #include "platform/physics/physics.h"
 #include "population/police_watch.h"
 #include "population/traffic_probe.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
+#include "population/traffic/traffic_manager.h"
 
 namespace bay {
 namespace {
@@ -64,6 +67,32 @@ TEST_F(PlayCombat, PoliceCarsComeForAHeroOffTheRoadsWithoutStalling) {
   EXPECT_EQ(seen.stalls, 0) << watch.Story();
   EXPECT_EQ(seen.inViewDespawns, 0) << watch.Story();
   EXPECT_GE(mostOnFoot, 2) << "their officers come on on foot";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Wanted at three stars on the open lawn beside a house, a few steps off the pavement: the officers come along the
+// pavement to where it is nearest him and on over the grass, to within a few steps, and shoot. They waited on the
+// pavement out of range, with no path that led onto the lawn.
+TEST_F(PlayCombat, OfficersCrossTheLawnToAHeroStandingOffThePavement) {
+  Boot();
+  const Vec3 lawn(64, CityPlan::kGroundHeight, -60);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(lawn, Hero()->transform.Rotation());
+  HitEntity* self = Hero()->Get<HitEntity>();
+  self->Immortal = true;  // the hits still register what they would have done
+  self->LastDamage = 0;
+  FactionsManager& factions = FactionsManager::Instance();
+  float nearest = 1e30f;
+  for (double until = Time::Now() + 45; Time::Now() < until;) {
+    factions.ChangePlayerRelations(Faction::Police, -6.5f - factions.GetPlayerRelationsValue(Faction::Police));
+    TapAwayWhatHoldsTheGame(*driver);
+    driver->Step();
+    const Vec3 hero = Hero()->transform.Position();
+    for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+      if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy())
+        nearest = std::min(nearest, Distance(npc->Owner().transform.Position(), hero));
+  }
+  EXPECT_LT(nearest, 8) << "the officers waited where the pavement ends";
+  EXPECT_GT(self->LastDamage, 0) << "and they shoot at him";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -3,6 +3,8 @@
 #include "../platform/physics/physics_fixture.h"
 #include "content/vehicles/car_templates.h"
 #include "hud/marks/mark_for_mini_map.h"
+#include "platform/render/mesh_renderer.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "vehicles/police/police_siren.h"
 
 namespace bay {
@@ -73,6 +75,25 @@ TEST_F(PoliceSirenTest, ACarWithoutAnOfficerStaysSilent) {
   SceneObject::Create("Officer", car).Add<DummyDriver>();
   Steps(20);
   EXPECT_FALSE(siren->working);
+}
+
+// The roof bar and its lamps stand above the cabin: the view over a parked police car and a shot at the lamps meet
+// the car's body there, not the street behind it, and the hit reaches the car's status.
+TEST_F(PoliceSirenTest, TheRoofLampsAreSolidToTheViewAndToShots) {
+  Steps(30);
+  for (SceneObject* lamp : {siren->RedLight.Get(), siren->BlueLight.Get()}) {
+    ASSERT_TRUE(lamp && lamp->Get<MeshRenderer>());
+    const Aabb bounds = lamp->Get<MeshRenderer>()->WorldBounds();
+    const Vec3 middle = (bounds.min + bounds.max) * 0.5f;
+    RaycastHit down;
+    ASSERT_TRUE(Physics::Raycast(Vec3(middle.x, bounds.max.y + 3, middle.z), kVec3Down, &down, 5));
+    EXPECT_GT(down.point.y, bounds.max.y - 0.03f) << "the lamp's top lies " << bounds.max.y << " m high";
+    // Across the car at the lamps' height, as the eye or a bullet passes over the cabin.
+    const Vec3 side = car->transform.Right();
+    RaycastHit across;
+    ASSERT_TRUE(Physics::Raycast(middle - side * 3.0f, side, &across, 6)) << "nothing at " << middle.y << " m";
+    EXPECT_NE(across.collider->Owner().Get<VehicleStatus>(), nullptr);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,11 @@
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/traffic/traffic_manager.h"
+#include "platform/physics/rigidbody.h"
+#include "vehicles/autopilot/autopilot.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "vehicles/police/police_siren.h"
+#include "player/damage/hit_entity.h"
 #include "player/managers/player_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
@@ -99,6 +104,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     return true;
   }
   if (verb == "crowd") return Crowd(words);
+  if (verb == "police") return Police();
   if (verb == "money") {
     // A wallet for what the script means to buy, as a player would have earned it.
     int amount = 0;
@@ -172,6 +178,56 @@ bool PlaytestRunner::Crowd(std::istream& words) {
   std::printf("{\"time\":%.1f,\"near\":%d,\"near_spawned\":%d,\"nearest\":%.1f,\"live\":%d,\"cap\":%d}\n",
               Time::Now(), near, nearSpawned, nearest, traffic ? traffic->currentPedestrianCount : -1,
               traffic ? traffic->MaxCountPedestrians : -1);
+  return true;
+}
+
+bool PlaytestRunner::Police() {
+  // The chase as one line: the stars and the police value, the hero's health and place, the traffic's vehicles and
+  // police slots against their caps, then each police car (metres from the hero, speed in km/h, "in" while its crew
+  // sits in it, where it is) and each officer on foot (metres from the hero, health, dead or alive).
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  Player* hero = interactions ? interactions->CurrentPlayer() : nullptr;
+  FactionsManager* factions = FactionsManager::TryInstance();
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!hero || !factions || !traffic) {
+    std::printf("{\"time\":%.1f,\"in_play\":false}\n", Time::Now());
+    std::fflush(stdout);
+    return true;
+  }
+  const Vec3 at = hero->GetTransform().Position();
+  const float value = factions->GetPlayerRelationsValue(Faction::Police);
+  std::string cars, officers;
+  for (const Ref<DrivableVehicle>& v : traffic->spawnedVehicle) {
+    DrivableVehicle* vehicle = v.Get();
+    Autopilot* pilot = vehicle ? vehicle->Owner().GetInChildren<Autopilot>() : nullptr;
+    if (!pilot || !vehicle->Owner().Get<PoliceSiren>()) continue;
+    const Rigidbody* body = vehicle->MainRigidbody();
+    const Vec3 car = vehicle->GetTransform().Position();
+    const NavMeshAgent* agent = pilot->NavigationAgent.Get();
+    char one[160];
+    std::snprintf(one, sizeof one, "%s[%.0f,%.0f,\"%s%s%s\",%.0f,%.0f]", cars.empty() ? "" : ",", Distance(car, at),
+                  body ? Length(body->Velocity()) * 3.6f : 0.f, pilot->DriverExit ? "out" : "in",
+                  pilot->isStacked ? " stuck" : "", agent && !agent->IsOnNavMesh() ? " off-mesh" : "", car.x, car.z);
+    cars += one;
+  }
+  for (const Ref<BaseNPC>& n : traffic->spawnedNpcs) {
+    const BaseNPC* npc = n.Get();
+    if (!npc || !npc->StatusNpc || npc->StatusNpc->faction != Faction::Police || !npc->Owner().ActiveInHierarchy())
+      continue;
+    char one[96];
+    std::snprintf(one, sizeof one, "%s[%.0f,%.0f,%s]", officers.empty() ? "" : ",",
+                  Distance(npc->Owner().transform.Position(), at), npc->StatusNpc->Health.Current,
+                  npc->StatusNpc->Dead ? "\"dead\"" : "\"up\"");
+    officers += one;
+  }
+  const HitEntity* self = hero->Owner().Get<HitEntity>();
+  std::printf(
+      "{\"time\":%.1f,\"stars\":%d,\"value\":%.1f,\"health\":%.0f,\"at\":[%.0f,%.0f],\"vehicles\":[%d,%d],"
+      "\"police_slots\":[%d,%d],\"cars\":[%s],\"officers\":[%s]}\n",
+      Time::Now(), FactionsManager::WantedStars(value), value, self ? self->Health.Current : -1.f, at.x, at.z,
+      traffic->currentVehicleCount, traffic->MaxCountVehicles, traffic->currentCopsVehicleCount,
+      traffic->maxCopsVehicle, cars.c_str(), officers.c_str());
+  std::fflush(stdout);
   return true;
 }
 

@@ -86,6 +86,7 @@ class PlaytestRunner {
   Player* EnterGame();
   /// `crowd [RADIUS]`: how many townspeople are within RADIUS m of the hero, and the traffic's live pedestrians and cap.
   bool Crowd(std::istream& words);
+  bool Police();
   /// `tap NAME OR TEXT`: a visible, uncovered, interactable widget; the rest of the line names it.
   bool Tap(std::istream& words);
   /// `key NAME down|up|press [SECONDS]`.

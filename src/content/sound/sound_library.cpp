@@ -72,6 +72,7 @@ struct EngineSpec {
 /// Below this an engine's sound is felt more than heard, and a phone's speaker gives none of it (Hz).
 constexpr float kEngineLowest = 90;
 constexpr float kEngineEdge = 2500;  ///< Hz.
+constexpr float kEngineLoop = 1;     ///< s: the waver's and the strokes' periods divide it.
 
 Buffer Engine(const EngineSpec& e) {
   Oscillator saw(Wave::Saw), pulse(Wave::Square), sub(Wave::Sine), whine(Wave::Sine);
@@ -82,7 +83,7 @@ Buffer Engine(const EngineSpec& e) {
   // A whole number of strokes fills the loop, so a stroke's edge would fall on the seam: the clip starts half a
   // stroke in.
   const float lead = 0.5f / e.firing;
-  Buffer b = Render(lead + 1.0f + kLoopFade, [&](float t) {
+  Buffer b = Render(lead + kEngineLoop + kLoopFade, [&](float t) {
     float wobble = 1.0f + 0.01f * std::sin(6.2831853f * 3.0f * t);
     float f = e.firing * wobble;
     float x = 0.6f * saw.Next(f) + 0.4f * pulse.Next(f * 0.5f, 0.3f);
@@ -93,7 +94,7 @@ Buffer Engine(const EngineSpec& e) {
     return floor.HighPass(smooth.LowPass(engine));
   });
   b.erase(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(Samples(lead)));
-  return b;
+  return MakeLoop(b, Samples(kEngineLoop), LoopSeam::InStep);
 }
 
 // ---- Steps: a heel thump and a surface texture.
@@ -169,12 +170,13 @@ Buffer Siren() {
   Oscillator a(Wave::Square), b(Wave::Sine);
   OnePole lp(2500);
   constexpr float kPeriod = 1.5f;
-  return Render(2 * kPeriod + kLoopFade, [&](float t) {
+  Buffer wail = Render(2 * kPeriod + kLoopFade, [&](float t) {
     float phase = std::fmod(t, kPeriod) / kPeriod;
     float sweep = 0.5f - 0.5f * std::cos(6.2831853f * phase);
     float f = 650.0f + 650.0f * sweep;
     return lp.LowPass(0.5f * a.Next(f, 0.5f) + 0.5f * b.Next(f));
   });
+  return MakeLoop(wail, Samples(2 * kPeriod), LoopSeam::InStep);
 }
 
 Buffer Horn(float low, float high, float length) {
@@ -342,7 +344,7 @@ std::vector<Entry> Build() {
                                 {"EngineTank", 24, 220, 0.4f, 0.1f}};
   for (const EngineSpec& e : engines)
     jobs.Add(
-        e.name, Category::Effect, [e] { return Engine(e); }, true, 1.0f);
+        e.name, Category::Effect, [e] { return Engine(e); }, true, kEngineLoop);
 
   struct Surface {
     const char* name;

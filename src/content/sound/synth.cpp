@@ -91,14 +91,16 @@ void FadeEdges(Buffer& b, float fadeIn, float fadeOut) {
   for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
-Buffer MakeLoop(const Buffer& longer, size_t length) {
+Buffer MakeLoop(const Buffer& longer, size_t length, LoopSeam seam) {
   if (longer.size() <= length) return longer;
   size_t fade = std::min(longer.size() - length, length);
   Buffer out(longer.begin(), longer.begin() + static_cast<long>(length));
   for (size_t i = 0; i < fade; ++i) {
-    // Equal-power weights, as head and tail are unrelated noise as often as they are the same tone.
+    // Unrelated head and tail add by power, so equal-power weights hold the level; a tone in step with itself adds
+    // by amplitude, and those weights would swell it by up to 3 dB halfway through: it takes weights that sum to 1.
     float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(fade);
-    float head = std::sin(t * 1.5707963f), tail = std::cos(t * 1.5707963f);
+    float head = seam == LoopSeam::InStep ? t : std::sin(t * 1.5707963f);
+    float tail = seam == LoopSeam::InStep ? 1 - t : std::cos(t * 1.5707963f);
     out[i] = longer[i] * head + longer[length + i] * tail;
   }
   return out;

@@ -82,9 +82,14 @@ inline size_t Samples(float seconds) { return static_cast<size_t>(seconds * kSam
 void MixInto(Buffer& dst, const Buffer& src, float gain = 1, size_t offset = 0);
 /// Short fades in and out (s), so one-shots start and stop at silence.
 void FadeEdges(Buffer& b, float fadeIn, float fadeOut);
+/// How the head and the tail of a loop relate over its seam.
+enum class LoopSeam {
+  Unrelated,  ///< Noise, or sounds that do not repeat: the crossfade keeps the power.
+  InStep,     ///< A tone that repeats with the loop: head and tail are alike, and the crossfade keeps the level.
+};
 /// Makes a loop of `length` samples from a longer buffer by crossfading its tail over its head: value and slope
 /// then run on across the seam.
-Buffer MakeLoop(const Buffer& longer, size_t length);
+Buffer MakeLoop(const Buffer& longer, size_t length, LoopSeam seam = LoopSeam::Unrelated);
 float Rms(const Buffer& b);
 float Peak(const Buffer& b);
 /// Scales to `targetRms`, then bends peaks softly so nothing exceeds `kPeakLimit`.

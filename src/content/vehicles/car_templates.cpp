@@ -124,6 +124,18 @@ std::shared_ptr<Material> GlowMaterial(palette::Srgb colour, const char* name) {
 SceneObject& MeshChild(SceneObject& parent, const std::string& name, MeshData mesh,
                        std::vector<std::shared_ptr<Material>> materials);
 
+constexpr float kLightBarWidth = 1.2f;   ///< m across the roof bar, lamps included.
+constexpr float kLightBarDepth = 0.28f;  ///< m along the car.
+constexpr float kLightBarHeight = 0.26f; ///< m from the cabin's top to the top of the lit lamps.
+
+/// The roof bar's own box on the body: the cabin's box ends under it, so the view over a parked police car and a
+/// shot at the lamps would pass through them.
+void LightBarCollider(SceneObject& hull, const ShapeSize& s) {
+  const float cabinTop = kBodyBottom + s.bodyHeight + s.cabinHeight;
+  hull.Add<BoxCollider>(Vec3(kLightBarWidth, kLightBarHeight, kLightBarDepth),
+                        Vec3(0, cabinTop + kLightBarHeight * 0.5f, s.cabinOffset - s.cabinLength * 0.06f));
+}
+
 /// Roof lamps that light over the bar, one object a colour, flashed by the siren.
 void AddSiren(SceneObject& root, const ShapeSize& s) {
   auto& siren = root.Add<PoliceSiren>();
@@ -700,6 +712,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   hull.Get<MeshRenderer>()->coarseMesh = Mesh::Create(bodyMesh);
   float hullHeight = s.bodyHeight + s.cabinHeight;
   HullColliders(hull, s);
+  if (spec.roof == RoofSign::PoliceLights) LightBarCollider(hull, s);
   auto& status = hull.Add<VehicleStatus>();
   status.Health.Max = status.Health.Current = spec.health;
   status.MainCollider = hull.Get<BoxCollider>();

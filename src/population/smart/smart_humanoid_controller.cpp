@@ -33,6 +33,8 @@ namespace bay {
 namespace {
 constexpr float kVectorEpsilon = 0.00001f;
 constexpr float kStashEpsilon = 1e-10f;
+constexpr float kOffMeshSearch = 40;  ///< m around an enemy off the walkable mesh searched for its nearest point.
+constexpr float kMeshEdgeReach = 1.5f;  ///< m from that point within which the NPC counts as there.
 
 Relations RelationOf(Faction own, Faction other) {
   FactionsManager* factions = FactionsManager::TryInstance();
@@ -356,6 +358,17 @@ bool SmartHumanoidController::CalculatePath(const Vec3& to) {
   return agent->CalculatePath(to, path) && path.status != NavPathStatus::Invalid && !path.corners.empty();
 }
 
+bool SmartHumanoidController::PathToTheMeshNear(const Vec3& enemy) {
+  Navigation* navigation = Navigation::Current();
+  if (!navigation || !navigation->Mesh().IsBaked()) return false;
+  const NavHit nearest = navigation->Mesh().SamplePosition(enemy, kOffMeshSearch);
+  const Vec3 at = rootObject ? rootObject->transform.Position() : GetTransform().Position();
+  // Already there: the rest of the way is off the mesh.
+  if (!nearest.hit || Length(Vec3(nearest.position.x - at.x, 0, nearest.position.z - at.z)) < kMeshEdgeReach)
+    return false;
+  return CalculatePath(nearest.position);
+}
+
 void SmartHumanoidController::SetNavMeshPath(const NavPath& newPath) {
   if (NavMeshAgent* agent = NavigationAgent.Get()) agent->SetPath(newPath);
   evadeTimer = 0;
@@ -384,10 +397,16 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
     attackDistance = RangeAttackDistance * (heightSqr >= FlyingCheckHigh ? AirAttackDistanceCounter : 1);
   directApproach = false;
   const bool reachable = heightSqr < FlyingCheckHigh || heightSqr <= attackDistance * attackDistance;
+  const bool onMesh = NavigationAgent && NavigationAgent->IsOnNavMesh();
   if (CalculatePath(enemyTargetPosition) && reachable) {
     SetNavMeshPath(path);
-  } else if (reachable && !(NavigationAgent && NavigationAgent->IsOnNavMesh())) {
-    // Off the walkable mesh (a plaza, a yard, beside its own car): run straight at the enemy.
+  } else if (reachable && onMesh && PathToTheMeshNear(enemyTargetPosition)) {
+    // An enemy off the walkable mesh (on a lawn, in a yard): along it to where it comes nearest him. Standing where
+    // no path led, the NPC waited there for good, out of range.
+    SetNavMeshPath(path);
+  } else if (reachable) {
+    // Off the walkable mesh (a plaza, a yard, beside its own car), or at its edge nearest an enemy off it: run
+    // straight at the enemy.
     directApproach = true;
     moveToDestination = true;
     moveSpeed = RunSpeed;
@@ -397,7 +416,8 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
   SwitchOnComfortWeapon(TrueDistanceTo(*target));
   if (minRangeToTarget < attackDistance * attackDistance && TargetInSightLine(*target)) {
     bool nearEnd = false;
-    if (const NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath()) {
+    // Heading straight for him, a path the agent still holds from before is no way the NPC follows.
+    if (const NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath() && !directApproach) {
       const Vec3 d = agent->SteeringTarget() - agent->Destination();
       nearEnd = Dot(d, d) < TargetCornersError * TargetCornersError;
     } else {

@@ -139,6 +139,9 @@ class SmartHumanoidController : public BaseControllerNPC {
   float TrueDistanceTo(const HitEntity& target) const;
   void SetNavMeshPath(const NavPath& newPath);
   bool CalculatePath(const Vec3& to);
+  /// Plans into `path` the way along the walkable mesh to its point nearest `enemy`, who stands off it; false when
+  /// the mesh has no point near him or this NPC already stands at it.
+  bool PathToTheMeshNear(const Vec3& enemy);
   void AggroOnHitEvent(HitEntity* disturber);
   void ResetSearchTimer(HitEntity* disturber);
   void DropGunOnDeath();

@@ -248,6 +248,19 @@ bool DrivableVehicle::IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& d
   return true;
 }
 
+bool DrivableVehicle::ExitSpotFree(size_t index, int32_t blockedLayerMask) const {
+  // A person's column above the spot, clear of a kerb underfoot: the door test looks out sideways from the car's
+  // middle only, and past it a car standing just ahead or behind still covers the spot by the door.
+  constexpr float kRadius = 0.3f, kFeet = 0.35f, kHead = 1.7f;
+  if (index >= VehiclePoints.EnterFromPositions.size()) return true;
+  const SceneObject* point = VehiclePoints.EnterFromPositions[index].Get();
+  if (!point) return true;
+  const Vec3 at = point->transform.Position();
+  const Vec3 up = Owner().transform.Up();
+  return !Physics::CheckCapsule(at + up * (kFeet + kRadius), at + up * (kHead - kRadius), kRadius, blockedLayerMask,
+                                TriggerQuery::Ignore);
+}
+
 void DrivableVehicle::Drive(Component* driver) {
   if (!VehicleControllerPrefab || controller) return;
   ChangeSubstrate(false);

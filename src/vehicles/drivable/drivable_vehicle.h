@@ -142,6 +142,9 @@ class DrivableVehicle : public Component, public IInitable {
   /// Whether the driver's side is blocked for getting out; `offset` is where to put the driver instead (from the
   /// driver's position). The column test over the driver's capsule is skipped with `horizontalCheckOnly`.
   virtual bool IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& driver, Vec3* offset, bool horizontalCheckOnly);
+  /// Whether someone the size of a person can stand at the exit point `index` of `VehiclePoints.EnterFromPositions`
+  /// (0 the normal way out): true without such a point.
+  bool ExitSpotFree(size_t index, int32_t blockedLayerMask) const;
 
   Rigidbody* MainRigidbody();
   /// Where the body is: the rigid body's object, else the vehicle's own.

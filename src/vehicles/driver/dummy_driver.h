@@ -28,7 +28,7 @@ class DummyDriver : public Component {
   static constexpr const char* kMetarig = "metarig";
   static constexpr const char* kHips = "hips";
   static constexpr float kWaterHeightBelowSurface = 1.6f;
-  static constexpr int kNormalExit = 0, kForcedExit = 2, kDeadExit = 4;
+  static constexpr int kNormalExit = 0, kFarSideExit = 1, kForcedExit = 2, kDeadExit = 4;
 
   Ref<SceneObject> DriverModel;            ///< Template of the seated model.
   Ref<SceneObject> DriverNPC;              ///< Template of the pedestrian the driver becomes.
