@@ -242,7 +242,7 @@ class HeroInTheCity : public ::testing::Test {
     RegisterScenes();
     ASSERT_TRUE(driver.Boot());
     driver.Wait(1);
-    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    interactions = PlayerInteractionsManager::Instance();
     ASSERT_NE(interactions, nullptr);
     hero = interactions->CurrentPlayer();
     ASSERT_NE(hero, nullptr);
@@ -250,6 +250,7 @@ class HeroInTheCity : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
 
   GameDriver driver{{.scene = "Game"}};
+  PlayerInteractionsManager* interactions = nullptr;
   Player* hero = nullptr;
 };
 
