@@ -1,6 +1,6 @@
 #pragma once
-/// What the economy playthroughs share: the slot a bought weapon went into, the words on a label and the outfit
-/// piece the hero shows.
+/// What the economy playthroughs share: what counts as shown, the slot a bought weapon went into, the words on a
+/// label and the outfit piece the hero shows.
 
 #include <string>
 
@@ -10,8 +10,12 @@
 #include "economy/outfits/outfits.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
+#include "play/play_support.h"
 
-namespace bay::play {
+namespace bay::play::economy {
+
+// Here a text counts as shown once it is laid out, whether or not it takes a finger.
+inline constexpr auto& Shows = OnScreen;
 
 /// The hero's weapon slot that holds the item, or -1.
 inline int SlotOf(int item) {
@@ -38,4 +42,4 @@ inline int Shown(const OutfitPieces& pieces) {
   return -1;
 }
 
-}  // namespace bay::play
+}  // namespace bay::play::economy

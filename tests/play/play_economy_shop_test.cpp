@@ -37,13 +37,7 @@ namespace bay {
 namespace {
 
 using namespace content::item_ids;
-
-// Here a text counts as shown once it is laid out, whether or not it takes a finger.
-constexpr auto& Shows = play::OnScreen;
-using play::At;
-using play::PistolSlot;
-using play::SlotOf;
-using play::TextIn;
+using namespace play::economy;
 
 /// The shop in the game scene, reached by the HUD's button with the money a few fights pay.
 class PlayEconomyShop : public ::testing::Test {
@@ -54,7 +48,7 @@ class PlayEconomyShop : public ::testing::Test {
     std::filesystem::remove_all(profile);
   }
   std::unique_ptr<GameDriver> Boot(int money) {
-    auto driver = std::make_unique<GameDriver>(At("Game", profile));
+    auto driver = std::make_unique<GameDriver>(play::At("Game", profile));
     EXPECT_TRUE(driver->Boot());
     driver->Step(3);
     if (money >= 0) PlayerInfoManager::SetMoney(money);

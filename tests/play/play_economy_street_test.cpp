@@ -21,18 +21,12 @@ namespace bay {
 namespace {
 
 using namespace content::item_ids;
-
-// Here a text counts as shown once it is laid out, whether or not it takes a finger.
-constexpr auto& Shows = play::OnScreen;
-using play::At;
-using play::PistolSlot;
-using play::Shown;
-using play::TextIn;
+using namespace play::economy;
 
 class PlayEconomyStreet : public ::testing::Test {
  protected:
   void TearDown() override { AudioMixer::Main().Reset(); }
-  GameDriver driver{At("Game", "")};
+  GameDriver driver{play::At("Game", "")};
 };
 
 /// The nearest lying health pack of that size to a point, or none.
@@ -79,7 +73,6 @@ TEST_F(PlayEconomyStreet, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHu
       15));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
-
 
 TEST_F(PlayEconomyStreet, ABatLyingByTheHousesMetroIsTakenIntoAFreeSlotAndOwned) {
   ASSERT_TRUE(driver.Boot());

@@ -23,14 +23,10 @@ namespace bay {
 namespace {
 
 using namespace content::item_ids;
+using namespace play::economy;
 
 using play::ActiveScene;
-// Here a text counts as shown once it is laid out, whether or not it takes a finger.
-constexpr auto& Shows = play::OnScreen;
 using play::At;
-using play::PistolSlot;
-using play::Shown;
-using play::TextIn;
 
 class PlayEconomy : public ::testing::Test {
  protected:
@@ -127,7 +123,6 @@ TEST_F(PlayEconomy, BuyAPistolAndRoundsFromTheMenuShopAndKeepThemAfterARestart) 
   }
 }
 
-
 class PlayEconomyMenu : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -195,7 +190,6 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 }
-
 
 TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachPressAndPaysOnTheThird) {
   GameDriver driver(At("Menu", profile));
