@@ -1,5 +1,6 @@
 #include "app/picture_scene.h"
 
+#include <CLI/CLI.hpp>
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -13,6 +14,12 @@ namespace bay {
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;  ///< The fixed clock the pictures are drawn on.
 }  // namespace
+
+void AddPictureOptions(CLI::App& cli, PictureRun& run) {
+  cli.add_option("--frames", run.frames, "Frames to draw");
+  cli.add_option("--shot", run.shot, "Picture of the last frame (PNG)");
+  cli.add_flag("--offscreen", run.offscreen, "Draw without a visible window");
+}
 
 PictureScene::PictureScene(std::string name) : program(std::move(name)) {}
 

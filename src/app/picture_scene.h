@@ -11,9 +11,24 @@
 #include "platform/core/engine.h"
 #include "platform/render/window.h"
 
+namespace CLI {
+class App;
+}
+
 namespace bay {
 
 class Renderer;
+
+/// What a picture program is told on its command line: how many frames to draw, where to save the last one (none
+/// when empty), and whether to draw without a visible window.
+struct PictureRun {
+  int frames = 0;
+  std::string shot;
+  bool offscreen = false;
+};
+
+/// Adds the options "--frames", "--shot" and "--offscreen" to `cli`, writing into `run`.
+void AddPictureOptions(CLI::App& cli, PictureRun& run);
 
 class PictureScene {
  public:

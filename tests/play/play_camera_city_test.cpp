@@ -334,7 +334,6 @@ TEST_F(PlayCameraCity, TakingOffShowsTheFlightSubPanelAndLandingBringsTheOnFootO
 }
 
 TEST_F(PlayCameraCity, TheHelicopterViewWidensAndItsGetOutButtonComesAfterFiveSeconds) {
-  auto* interactions = PlayerInteractionsManager::Instance();
   SceneObject* at = SceneObject::Find("HelicopterSpot", true);
   ASSERT_NE(at, nullptr);
   Vec3 spot = at->transform.Position();

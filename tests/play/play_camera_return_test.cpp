@@ -45,7 +45,6 @@ class PlayCameraReturn : public HeroInTheCity {
 };
 
 TEST_F(PlayCameraReturn, GettingOutOfACarPutsTheViewBehindTheHeroAndTakesTheGetOutButtonAway) {
-  auto* interactions = PlayerInteractionsManager::Instance();
   SceneObject* car = NearestCar(Body().transform.Position());
   ASSERT_NE(car, nullptr);
   Transform& c = car->transform;
@@ -95,7 +94,6 @@ TEST_F(PlayCameraReturn, TheRespawnAfterDecliningTheReviveCutsTheViewToTheHeroAt
 }
 
 TEST_F(PlayCameraReturn, AfterBeingThrownOffAMotorbikeAndGettingUpTheViewFollowsTheHeroFromBehind) {
-  auto* interactions = PlayerInteractionsManager::Instance();
   SceneObject* spot = SceneObject::Find("MotorbikeSpot", true);
   ASSERT_NE(spot, nullptr);
   Vec3 p = spot->transform.Position();

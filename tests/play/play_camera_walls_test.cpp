@@ -81,7 +81,6 @@ class PlayCameraWalls : public play::HeroInTheCity {
 
 TEST_F(PlayCameraWalls, OnFootWithHisBackToAWallOrBesideItTheViewStaysOutOfIt) {
   constexpr float kGap = 0.6f;  // m from his feet to the wall: a step off it
-  auto* interactions = PlayerInteractionsManager::Instance();
   const auto spots = SpotsByTheWalls(kGap, 60);
   ASSERT_GT(spots.size(), 40u);
   for (const WallSpot& s : spots) {
@@ -111,7 +110,6 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
     float turn;  // rad from straight out from the wall
   };
   const Case cases[] = {{0.35f, 0}, {0.35f, 0.6f}, {0.35f, -0.6f}, {0.55f, 0}, {0.55f, 0.9f}, {0.8f, -0.3f}};
-  auto* interactions = PlayerInteractionsManager::Instance();
   const Transform* head = FindBone(hero->GetTransform(), "head");
   ASSERT_NE(head, nullptr);
   constexpr float kSpotGap = 0.8f;  // m: the spots lie this far out, clear of the other buildings
@@ -204,7 +202,6 @@ TEST_F(PlayCameraWalls, TurningRoundWithHisFaceToAWallTheViewComesOverHisHeadNot
   constexpr float kLookedUp = 0.4f;    // upward share of the view's direction once tilted up
   constexpr float kSteepest = 62;      // degrees down the view may look
   const float tilts[] = {0, 1.2f};     // radians of yaw that the drag up before the turn would turn
-  auto* interactions = PlayerInteractionsManager::Instance();
   const Transform* head = FindBone(hero->GetTransform(), "head");
   ASSERT_NE(head, nullptr);
   const auto spots = SpotsByTheWalls(kSpotGap, 6);
@@ -261,7 +258,6 @@ TEST_F(PlayCameraWalls, AimingWithHisBackToAWallKeepsTheSightsWhereThePlayerPutT
   constexpr float kSpotGap = 0.8f;     // m: the spots lie this far out, clear of the other buildings
   constexpr float kHeadClear = 0.45f;  // m from the middle of his head to the eye
   constexpr float kSights = 0.5f;      // degrees the view may lie off the player's line while he aims
-  auto* interactions = PlayerInteractionsManager::Instance();
   const Transform* head = FindBone(hero->GetTransform(), "head");
   ASSERT_NE(head, nullptr);
   auto* mode = dynamic_cast<ThirdPersonCameraMode*>(CameraManager::Instance()->GetCurrentCameraMode());
@@ -374,7 +370,6 @@ TEST_F(PlayCameraWalls, ACarDrivingAcrossBetweenTheViewAndTheHeroEasesTheViewInB
 TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutTheViewStaysOutOfItAndTheCar) {
   constexpr float kBackGap = 3.5f;  // m from the car's middle: its tail a metre off the wall
   constexpr float kSideGap = 1.6f;  // its flank half a metre off the wall
-  auto* interactions = PlayerInteractionsManager::Instance();
   SceneObject* car = NearestCar(hero->GetTransform().Position());
   ASSERT_NE(car, nullptr);
   Transform& c = car->transform;
@@ -428,7 +423,6 @@ TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutThe
 TEST_F(PlayCameraWalls, TheRobotStandingUpWithABeamRightBehindItKeepsTheViewOutOfItsBlocks) {
   constexpr float kBehind[] = {0.9f, 1.4f, 2.0f};  // m from the robot's middle back to the beam
   constexpr float kBeamHeight = 1.75f;              // m above his feet
-  auto* interactions = PlayerInteractionsManager::Instance();
   SceneObject* pad = SceneObject::Find("HelicopterSpot", true);
   ASSERT_NE(pad, nullptr);
   // Out on the park's lawn, clear of the helicopter and the trees.

@@ -82,16 +82,11 @@ struct LetGoRow {
   bool straightensItself = true;
 };
 
-class PlayCarHandling : public ::testing::Test {
+class PlayCarHandling : public play::HeroInTheCity {
  protected:
   void SetUp() override {
-    RegisterScenes();
-    ASSERT_TRUE(driver.Boot());
-    driver.Wait(1);
-    interactions = PlayerInteractionsManager::Instance();
-    ASSERT_NE(interactions, nullptr);
-    hero = interactions->CurrentPlayer();
-    ASSERT_NE(hero, nullptr);
+    play::HeroInTheCity::SetUp();
+    if (HasFatalFailure()) return;
     // No traffic comes up onto the deck, nor into the runs.
     if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountVehicles = 0;
     SceneObject& deck = SceneObject::Create("TestDeck");
@@ -99,14 +94,8 @@ class PlayCarHandling : public ::testing::Test {
     deck.transform.SetPosition(Vec3(0, kDeckHeight - 0.5f, 0));
     deck.Add<BoxCollider>(Vec3(kDeckSize, 1, kDeckSize), Vec3(0));
   }
-  void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
 
-  void Press(Key key) {
-    driver.SetKey(key, true);
-    driver.Step();
-    driver.SetKey(key, false);
-    driver.Step();
-  }
+  void Press(Key key) { bay::Press(driver, key); }
   /// The car stood still at the deck's west end, heading east, `north` metres off its middle line.
   void Place(float north = 0) {
     const Vec3 at(kStartX, kDeckHeight + 0.8f, north);
@@ -431,9 +420,6 @@ class PlayCarHandling : public ::testing::Test {
   float frameLength = 1.0f / 60;
   bool heldBack = false;
   int parkedAside = 0;
-  GameDriver driver{{.scene = "Game"}};
-  PlayerInteractionsManager* interactions = nullptr;
-  Player* hero = nullptr;
   SceneObject* car = nullptr;
 };
 

@@ -247,7 +247,6 @@ TEST_F(PlayCityWalls, ACarDrivenAtAHouseFrontStopsWithItsNoseAtTheWall) {
   hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
   Press(driver, Key::F);
-  auto* interactions = PlayerInteractionsManager::Instance();
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "sat at the wheel";
   // A crawl on the accelerator until the car stands against the wall.
   int still = 0;

@@ -41,14 +41,7 @@ namespace {
 
 bool Lit(const Ref<SceneObject>& highlight) { return highlight.Get() && highlight->ActiveInHierarchy(); }
 
-/// A finger on the middle of a control that has no name of its own.
-void TapOn(GameDriver& driver, SceneObject& control) {
-  Vec2 at = control.Get<RectTransform>()->ScreenRect().Center();
-  driver.Touch(7, InputEvent::Kind::FingerDown, at);
-  driver.Step();
-  driver.Touch(7, InputEvent::Kind::FingerUp, at);
-  driver.Step(2);
-}
+using play::TapOn;
 
 // The city holds one shop, the screen's: the bare one that other scenes get from the arsenal would load the loadout
 // and wake the powers a second time.

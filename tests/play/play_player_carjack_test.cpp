@@ -16,10 +16,6 @@ namespace {
 
 class PlayPlayerCarJack : public play::HeroInTheCity {
  protected:
-  void SetUp() override {
-    play::HeroInTheCity::SetUp();
-    interactions = PlayerInteractionsManager::Instance();
-  }
   /// A traffic car under way with its driver at the wheel.
   DrivableVehicle* DrivenCar() {
     DrivableVehicle* car = nullptr;
@@ -54,7 +50,6 @@ class PlayPlayerCarJack : public play::HeroInTheCity {
            hero->IsActiveAndEnabled() && !hero->CurrentRagdoll();
   }
 
-  PlayerInteractionsManager* interactions = nullptr;
   double takenAt = 0;
 };
 

@@ -29,12 +29,7 @@ using play::Shows;
 class PlayPlayerInCity : public play::HeroInTheCity {
  protected:
 
-  void Press(Key key) {
-    driver.SetKey(key, true);
-    driver.Step();
-    driver.SetKey(key, false);
-    driver.Step();
-  }
+  void Press(Key key) { bay::Press(driver, key); }
   /// Stands the hero beside the car's flank, facing it, `gap` metres from its middle.
   void StandBeside(SceneObject& car, float gap) {
     Transform& c = car.transform;
@@ -97,7 +92,6 @@ TEST_F(PlayPlayerInCity, AKickedMotorbikeIsPushedLessThanACar) {
   auto* kick = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kSuperKick));
   ASSERT_NE(kick, nullptr);
   StuffManager::Instance()->EquipAbility(kick, 0);
-  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   // Kicks `vehicle` from its flank and answers the speed it gains along the hero's facing at the hit.
   auto kickedSpeed = [&](SceneObject& vehicle) {
     StandBeside(vehicle, 1.6f);

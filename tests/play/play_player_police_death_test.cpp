@@ -23,7 +23,6 @@ int Stars() { return FactionsManager::WantedStars(FactionsManager::Instance().Ge
 // offer. Declined, his body is thrown out of the car; he comes back at the police station with no stars, full
 // bars and the on-foot controls, and walks off on the pavement.
 TEST_F(PlayPlayerPoliceDeath, ShotAtTheWheelAndDecliningHeIsThrownOutAndComesBackAtThePoliceStation) {
-  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   PlayerDieManager* deaths = PlayerDieManager::Instance();
   ASSERT_TRUE(deaths && deaths->PoliceRessurectPoint);
   SceneObject* car = NearestCar(hero->GetTransform().Position());

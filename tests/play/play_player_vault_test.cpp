@@ -18,7 +18,6 @@ using PlayPlayerVault = play::HeroInTheCity;
 // A bench (0.9 m, a low ledge) 1.45 m ahead: the jump becomes a vault that carries him up over it and down on the
 // far side, where he walks on with his capsule back.
 TEST_F(PlayPlayerVault, AJumpAtABenchVaultsOverItAndHeWalksOnFromTheFarSide) {
-  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   const Vec3 spawn = hero->GetTransform().Position();
   const Prop* bench = nullptr;
   float best = 1e9f;

@@ -30,18 +30,12 @@ class PlaySea : public play::HeroInTheCity {
  protected:
   void SetUp() override {
     play::HeroInTheCity::SetUp();
-    interactions = PlayerInteractionsManager::Instance();
     for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
       if (spot->QwestName == missions::kFirstWheels) car = spot->Vehicle();
     ASSERT_NE(car, nullptr) << "the first job's pickup waits at the kerb";
   }
 
-  void Press(Key key) {
-    driver.SetKey(key, true);
-    driver.Step();
-    driver.SetKey(key, false);
-    driver.Step();
-  }
+  void Press(Key key) { bay::Press(driver, key); }
   /// Puts the pickup at `at` facing `facing`, stopped, and the hero in at its driver's door.
   void GetInAt(const Vec3& at, const Vec3& facing) {
     const Quat q = LookRotation(facing);
@@ -59,7 +53,6 @@ class PlaySea : public play::HeroInTheCity {
   Vec3 Hero() const { return hero->GetTransform().Position(); }
   float ViewHeight() const { return CameraManager::Instance()->Camera().transform.Position().y; }
 
-  PlayerInteractionsManager* interactions = nullptr;
   SceneObject* car = nullptr;
 };
 

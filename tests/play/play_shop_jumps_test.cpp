@@ -10,7 +10,6 @@
 #include "economy/shop/shop_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/storage/preferences.h"
-#include "platform/ui/rect_transform.h"
 #include "play_support.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/profile/base_profile.h"
@@ -18,14 +17,7 @@
 namespace bay {
 namespace {
 
-/// A finger on the middle of a control that shares its name with others.
-void TapOn(GameDriver& driver, SceneObject& control) {
-  Vec2 at = control.Get<RectTransform>()->ScreenRect().Center();
-  driver.Touch(7, InputEvent::Kind::FingerDown, at);
-  driver.Step();
-  driver.Touch(7, InputEvent::Kind::FingerUp, at);
-  driver.Step(2);
-}
+using play::TapOn;
 
 TEST(PlayShopJumps, TheMoneyCounterAndTheVipBadgeSelectTheirOffers) {
   GameDriver driver(play::At("Game"));

@@ -32,6 +32,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/shot_path.h"
@@ -70,6 +71,15 @@ inline std::string TextOf(const char* name) {
   SceneObject* o = SceneObject::Find(name);
   Text* t = o ? o->Get<Text>() : nullptr;
   return t ? t->text : "<none>";
+}
+
+/// A finger on the middle of a control, for one that has no name of its own or shares it with others.
+inline void TapOn(GameDriver& driver, SceneObject& control) {
+  Vec2 at = control.Get<RectTransform>()->ScreenRect().Center();
+  driver.Touch(7, InputEvent::Kind::FingerDown, at);
+  driver.Step();
+  driver.Touch(7, InputEvent::Kind::FingerUp, at);
+  driver.Step(2);
 }
 
 /// Taps away what holds the game, as a player would: a full-screen ad (its cross), the timed ad break (its loading
@@ -232,7 +242,7 @@ class HeroInTheCity : public ::testing::Test {
     RegisterScenes();
     ASSERT_TRUE(driver.Boot());
     driver.Wait(1);
-    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    interactions = PlayerInteractionsManager::Instance();
     ASSERT_NE(interactions, nullptr);
     hero = interactions->CurrentPlayer();
     ASSERT_NE(hero, nullptr);
@@ -240,6 +250,7 @@ class HeroInTheCity : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
 
   GameDriver driver{{.scene = "Game"}};
+  PlayerInteractionsManager* interactions = nullptr;
   Player* hero = nullptr;
 };
 

@@ -66,7 +66,7 @@
 namespace bay {
 
 /// Boots the gameplay scene with the hero beside the parked car nearest the spawn; from then on only keys act.
-class PlayVehicles : public ::testing::Test {
+class PlayVehicles : public play::HeroInTheCity {
  public:
   /// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
   static void Shot(GameDriver& driver, const char* name) {
@@ -75,30 +75,15 @@ class PlayVehicles : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    RegisterScenes();
-    ASSERT_TRUE(driver.Boot());
-    driver.Wait(1);
-    interactions = PlayerInteractionsManager::Instance();
-    ASSERT_NE(interactions, nullptr);
-    hero = interactions->CurrentPlayer();
-    ASSERT_NE(hero, nullptr);
+    play::HeroInTheCity::SetUp();
+    if (HasFatalFailure()) return;
     // The parked car nearest the spawn.
     car = NearestCar(hero->GetTransform().Position());
     ASSERT_NE(car, nullptr);
   }
-  void TearDown() override { EXPECT_EQ(driver.Errors(), 0) << driver.LastError(); }
 
-  void Press(Key key) {
-    driver.SetKey(key, true);
-    driver.Step();
-    driver.SetKey(key, false);
-    driver.Step();
-  }
-  void Hold(Key key, float seconds) {
-    driver.SetKey(key, true);
-    driver.Wait(seconds);
-    driver.SetKey(key, false);
-  }
+  void Press(Key key) { bay::Press(driver, key); }
+  void Hold(Key key, float seconds) { bay::Hold(driver, key, seconds); }
   float Speed() { return BodySpeed(*car); }
   Modes::Type CameraMode() { return CameraManager::Instance()->GetCurrentCameraMode()->Type(); }
   ControlsType Panel() { return ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(); }
@@ -158,9 +143,6 @@ class PlayVehicles : public ::testing::Test {
     return ahead == car ? nullptr : ahead;
   }
 
-  GameDriver driver{{.scene = "Game"}};
-  PlayerInteractionsManager* interactions = nullptr;
-  Player* hero = nullptr;
   SceneObject* car = nullptr;
 };
 

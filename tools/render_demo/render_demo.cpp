@@ -114,17 +114,13 @@ void BuildDemo() {
 int main(int argc, char** argv) {
   using namespace bay;
   CLI::App cli("Draws a small street in a window");
-  int frames = 120;
-  std::string shot;
-  bool offscreen = false;
-  cli.add_option("--frames", frames, "Frames to draw");
-  cli.add_option("--shot", shot, "Picture of the last frame (PNG)");
-  cli.add_flag("--offscreen", offscreen, "Draw without a visible window");
+  PictureRun run{.frames = 120};
+  AddPictureOptions(cli, run);
   CLI11_PARSE(cli, argc, argv);
 
   PictureScene scene("render_demo");
-  if (!scene.Open({.width = 1280, .height = 720, .offscreen = offscreen})) return 1;
+  if (!scene.Open({.width = 1280, .height = 720, .offscreen = run.offscreen})) return 1;
   scene.Load("Demo", BuildDemo);
-  if (!scene.Run(frames, shot)) return 1;
+  if (!scene.Run(run.frames, run.shot)) return 1;
   return scene.Finish();
 }

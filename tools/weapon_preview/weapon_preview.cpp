@@ -111,18 +111,14 @@ void Build() {
 int main(int argc, char** argv) {
   using namespace bay;
   CLI::App cli("Shows the weapons and the combat effects");
-  int frames = kFireFrame + 6;
-  std::string shot;
-  bool offscreen = false;
-  cli.add_option("--frames", frames, "Frames to draw");
-  cli.add_option("--shot", shot, "Picture of the last frame (PNG)");
-  cli.add_flag("--offscreen", offscreen, "Draw without a visible window");
+  PictureRun run{.frames = kFireFrame + 6};
+  AddPictureOptions(cli, run);
   CLI11_PARSE(cli, argc, argv);
 
   PictureScene scene("weapon_preview");
-  if (!scene.Open({.width = 1280, .height = 720, .offscreen = offscreen})) return 1;
+  if (!scene.Open({.width = 1280, .height = 720, .offscreen = run.offscreen})) return 1;
   scene.Add<PhysicsWorld>();
   scene.Load("WeaponPreview", Build);
-  if (!scene.Run(frames, shot)) return 1;
+  if (!scene.Run(run.frames, run.shot)) return 1;
   return scene.Finish();
 }

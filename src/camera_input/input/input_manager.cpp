@@ -1,13 +1,13 @@
 #include "camera_input/input/input_manager.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/controls/controls.h"
 #include "camera_input/rig/camera_instance.h"
 #include "camera_input/rig/camera_manager.h"
+#include "camera_input/utils/camera_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "camera_input/rig/view_lens.h"
@@ -15,10 +15,6 @@
 #include "platform/input/input.h"
 
 namespace bay {
-
-namespace {
-constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
-}
 
 void GameInput::SetInput(InputTable& inputs, InputType type, InputSlot::Value value) {
   InputSlot& s = inputs[static_cast<int>(type)];

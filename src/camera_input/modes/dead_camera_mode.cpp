@@ -8,10 +8,6 @@
 
 namespace bay {
 
-namespace {
-constexpr float kTinyLook = 1e-5f;
-}
-
 float DeadCameraMode::Param(const char* name) const {
   Config* c = config.Get();
   return c ? c->GetFloat(name) : 0.0f;

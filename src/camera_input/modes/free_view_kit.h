@@ -2,12 +2,12 @@
 /// What the free camera modes share: their parameter and input reads and the placing of the view along a look
 /// direction.
 
-#include <limits>
 #include <variant>
 
 #include "camera_input/config/config.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/view_lens.h"
+#include "camera_input/utils/camera_math.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -16,8 +16,6 @@
 
 namespace bay::free_view {
 
-inline constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
-inline constexpr float kTinyLook = 1e-5f;
 /// The view never turns fully upright: the look rotation needs a horizontal part.
 inline constexpr float kMaxElevation = 89 * kDeg2Rad;
 

@@ -1,18 +1,12 @@
 #include "camera_input/modes/look_at_camera_mode.h"
 
-#include <limits>
-
 #include "camera_input/config/config.h"
 #include "camera_input/rig/view_lens.h"
+#include "camera_input/utils/camera_math.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 
 namespace bay {
-
-namespace {
-constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
-constexpr float kTinyLook = 1e-5f;
-}  // namespace
 
 void LookAtCameraMode::Init() {
   CameraMode::Init();

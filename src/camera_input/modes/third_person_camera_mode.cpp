@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/config/config.h"
@@ -22,7 +21,6 @@
 namespace bay {
 
 namespace {
-constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
 constexpr float kMoveEpsilon = 0.00001f;
 constexpr float kFollowYawScale = 0.2f;
 constexpr float kDriftMinSpeed = 0.1f;

@@ -1,7 +1,6 @@
 #include "camera_input/modes/vehicle_camera_mode.h"
 
 #include <cmath>
-#include <limits>
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/config/config.h"
@@ -19,9 +18,7 @@
 namespace bay {
 
 namespace {
-constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
 constexpr float kLookInputGrace = 0.1f;
-constexpr float kTinyLook = 1e-5f;
 constexpr float kAutoTurnFrame = 1.0f / 60;  ///< s: the frame that "AutoTurnAcceleration" is the growth of.
 }  // namespace
 

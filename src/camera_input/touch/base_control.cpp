@@ -9,7 +9,6 @@
 namespace bay {
 
 namespace {
-constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
 
 Vec2 ScreenSize() {
   Input* in = Input::Current();

@@ -2,9 +2,16 @@
 /// Angle and direction helpers of the camera code. Orbit angles are radians: heading from +z toward +x, elevation
 /// positive upward.
 
+#include <limits>
+
 #include "platform/math/math.h"
 
 namespace bay {
+
+/// The smallest positive float: an input or length at or below it counts as none.
+inline constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
+/// A look direction whose squared length is at or below this is too short to turn the view toward.
+inline constexpr float kTinyLook = 1e-5f;
 
 class Math {
  public:

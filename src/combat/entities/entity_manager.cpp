@@ -104,7 +104,7 @@ void EntityManager::ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float 
   }
 }
 
-void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float radius) {
+void EntityManager::ReturnAroundPoint(const Vec3& point, float radius, SceneObject* (*homeOf)(HitEntity&)) {
   PoolManager* pools = PoolManager::TryInstance();
   // A return can unregister entities, so the walk runs over a copy.
   std::vector<Ref<HitEntity>> nearby = enemies;
@@ -112,38 +112,35 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float r
     HitEntity* e = ref.Get();
     if (!e || !e->Owner().ActiveSelf() || Contains(players, e)) continue;
     if (Length(e->Owner().transform.Position() - point) > radius) continue;
-    SceneObject* back = nullptr;
-    if (dynamic_cast<BaseStatusNPC*>(e)) {
-      back = &e->Owner();
-    } else if (auto* status = dynamic_cast<VehicleStatus*>(e)) {
-      // The damage entity sits on a child of the car: the car itself goes home.
-      if (DrivableVehicle* vehicle = status->rootDrivableVehicle.Get()) back = &vehicle->Owner();
-    }
-    // Anything else (creatures) is left where it is.
+    SceneObject* back = homeOf(*e);
     if (back && pools) pools->ReturnToPool(back);
   }
   ReturnAllLivingRagdollsAroundPoint(point, radius);
 }
 
+void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float radius) {
+  ReturnAroundPoint(point, radius, [](HitEntity& e) -> SceneObject* {
+    if (dynamic_cast<BaseStatusNPC*>(&e)) return &e.Owner();
+    // The damage entity sits on a child of the car: the car itself goes home.
+    if (auto* status = dynamic_cast<VehicleStatus*>(&e))
+      if (DrivableVehicle* vehicle = status->rootDrivableVehicle.Get()) return &vehicle->Owner();
+    // Anything else (creatures) is left where it is.
+    return nullptr;
+  });
+}
+
 void EntityManager::ReturnToPoolAllPoliceEnemiesAroundPoint(const Vec3& point, float radius) {
-  PoolManager* pools = PoolManager::TryInstance();
-  std::vector<Ref<HitEntity>> nearby = enemies;
-  for (const Ref<HitEntity>& ref : nearby) {
-    HitEntity* e = ref.Get();
-    if (!e || !e->Owner().ActiveSelf() || Contains(players, e)) continue;
-    if (Length(e->Owner().transform.Position() - point) > radius) continue;
-    SceneObject* back = nullptr;
-    if (auto* npc = e->Owner().Get<HumanoidStatusNPC>(); npc && npc == e) {
-      if (npc->faction == Faction::Police) back = &e->Owner();
-    } else if (auto* status = dynamic_cast<VehicleStatus*>(e)) {
+  ReturnAroundPoint(point, radius, [](HitEntity& e) -> SceneObject* {
+    if (auto* npc = e.Owner().Get<HumanoidStatusNPC>(); npc && npc == &e)
+      return npc->faction == Faction::Police ? &e.Owner() : nullptr;
+    if (auto* status = dynamic_cast<VehicleStatus*>(&e)) {
       DrivableVehicle* vehicle = status->rootDrivableVehicle.Get();
       PoliceSiren* siren = vehicle ? vehicle->Owner().Get<PoliceSiren>() : nullptr;
       // The player's own police car stays with him.
-      if (siren && !siren->playerIsdDriving) back = &vehicle->Owner();
+      if (siren && !siren->playerIsdDriving) return &vehicle->Owner();
     }
-    if (back && pools) pools->ReturnToPool(back);
-  }
-  ReturnAllLivingRagdollsAroundPoint(point, radius);
+    return nullptr;
+  });
 }
 
 }  // namespace bay

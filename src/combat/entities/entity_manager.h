@@ -15,6 +15,7 @@ namespace bay {
 
 class BaseStatusNPC;
 class HitEntity;
+class SceneObject;
 
 class EntityManager {
  public:
@@ -61,6 +62,9 @@ class EntityManager {
   static bool Contains(const std::vector<Ref<HitEntity>>& set, const HitEntity* e);
   static void Insert(std::vector<Ref<HitEntity>>& set, HitEntity* e);
   static void Erase(std::vector<Ref<HitEntity>>& set, const HitEntity* e);
+  /// Sends home what `homeOf` names for each active registered entity within the radius (never a player), then the
+  /// living ragdolls there.
+  void ReturnAroundPoint(const Vec3& point, float radius, SceneObject* (*homeOf)(HitEntity&));
 
   std::vector<Ref<HitEntity>> enemies;
   std::vector<Ref<HitEntity>> players;

@@ -15,13 +15,18 @@
 
 namespace bay {
 
-void BallisticProjectile::Init(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
-                               DamageType damageType, float damageReduction) {
+void Projectile::TakeLaunch(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
+                            DamageType damageType, float damageReduction) {
   currentOwner = projectileOwner;
   DefenceIgnorance = damageReduction;
   HitDamageType = damageType;
   if (explosionMaxDamage != kKeep) ExplosionDamage = explosionMaxDamage;
   if (projectileDamage != kKeep) ProjectileDamage = projectileDamage;
+}
+
+void BallisticProjectile::Init(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
+                               DamageType damageType, float damageReduction) {
+  TakeLaunch(projectileOwner, explosionMaxDamage, projectileDamage, damageType, damageReduction);
   finalExplosionDamage = ExplosionDamage;
   finalExplosionForce = ExplosionForce;
   // The hero's blast upgrades scale his own rockets.
@@ -148,16 +153,16 @@ void HomingProjectile::SetCollider(bool on) {
   if (bay::SphereCollider* c = sphereCollider.Get()) c->SetEnabled(on);
 }
 
-void HomingProjectile::Prepare(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
-                               DamageType damageType, float damageReduction) {
-  currentOwner = projectileOwner;
-  DefenceIgnorance = damageReduction;
-  HitDamageType = damageType;
-  if (explosionMaxDamage != kKeep) ExplosionDamage = explosionMaxDamage;
-  if (projectileDamage != kKeep) ProjectileDamage = projectileDamage;
+void HomingProjectile::TakeParts() {
   if (!rigidbody) rigidbody = Owner().Get<Rigidbody>();
   if (SceneObject* t = Trail.Get()) t->SetActive(true);
   if (!sphereCollider) sphereCollider = Owner().Get<bay::SphereCollider>();
+}
+
+void HomingProjectile::Prepare(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
+                               DamageType damageType, float damageReduction) {
+  TakeLaunch(projectileOwner, explosionMaxDamage, projectileDamage, damageType, damageReduction);
+  TakeParts();
   Transform& t = GetTransform();
   startPosition = t.Position();
   currentTargetPos = t.Position() + t.Right() * FirstPoint.x + t.Up() * FirstPoint.y + t.Forward() * FirstPoint.z;
@@ -168,9 +173,7 @@ void HomingProjectile::Prepare(HitEntity* projectileOwner, float explosionMaxDam
 
 void HomingProjectile::Init(HitEntity* projectileOwner, float /*explosionMaxDamage*/, float projectileDamage,
                             DamageType damageType, float damageReduction) {
-  if (!rigidbody) rigidbody = Owner().Get<Rigidbody>();
-  if (SceneObject* t = Trail.Get()) t->SetActive(true);
-  if (!sphereCollider) sphereCollider = Owner().Get<bay::SphereCollider>();
+  TakeParts();
   startPosition = GetTransform().Position();
   currentOwner = projectileOwner;
   DefenceIgnorance = damageReduction;

@@ -38,6 +38,11 @@ class Projectile : public Component {
   /// The explosion taken from the pool where the projectile stands, for its caller to set off; none without a
   /// pool or a template.
   Explosion* TakeExplosion() const;
+  /// Takes the launcher and the damages of one launch; a damage of `kKeep` leaves the copy's own value.
+  void TakeLaunch(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
+                  float damageReduction);
+
+  Ref<HitEntity> currentOwner;
 };
 
 /// Flies under physics after one push and explodes on its first contact.
@@ -63,7 +68,6 @@ class BallisticProjectile : public Projectile {
   void AttachDetachedTrail();
   static void SetEmitting(SceneObject& trail, bool on);
 
-  Ref<HitEntity> currentOwner;
   float finalExplosionDamage = 0;
   float finalExplosionForce = 0;
   Vec3 launchPosition{0};
@@ -94,7 +98,6 @@ class HomingProjectile : public Projectile {
   float Speed = 10;          ///< m/s along the path.
   float homingStep = 0;
   Ref<Rigidbody> rigidbody;
-  Ref<HitEntity> currentOwner;
   Vec3 currentTargetPos{0};
   Vec3 endPosition{0};
   Vec3 startPosition{0};
@@ -103,7 +106,8 @@ class HomingProjectile : public Projectile {
   Ref<bay::SphereCollider> sphereCollider;
   bool isSimple = false;
 
-  /// Fired like a ballistic shell: flies under physics after the launcher's push.
+  /// Fired like a ballistic shell: flies under physics after the launcher's push. Unlike the other launches it
+  /// takes the projectile damage as given, with no `kKeep`, and leaves the explosion damage as the copy holds it.
   void Init(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
             float damageReduction) override;
   void Init(const Vec3& position, HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage,
@@ -118,6 +122,8 @@ class HomingProjectile : public Projectile {
  private:
   void Prepare(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
                float damageReduction);
+  /// Finds the body and the collider the copy carries and shows its trail.
+  void TakeParts();
   void Face(const Vec3& point);
   void SetCollider(bool on);
 };

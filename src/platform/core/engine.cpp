@@ -510,18 +510,6 @@ void Engine::LoadSceneNow(const std::string& name, bool additive) {
   PerformLoad(load);
 }
 
-void Engine::UnloadScene(Scene& scene) {
-  auto it = std::find_if(scenes.begin(), scenes.end(), [&](auto& p) { return p.get() == &scene; });
-  if (it == scenes.end()) return;
-  std::unique_ptr<Scene> owned = std::move(*it);
-  scenes.erase(it);
-  DestroySceneObjects(*owned);
-  owned->loaded = false;
-  if (active == owned.get()) active = scenes.empty() ? nullptr : scenes.front().get();
-  for (EngineModule* m : std::vector<EngineModule*>(modules)) m->OnSceneUnloaded(*owned);
-  SceneManager::sceneUnloaded.Raise(*owned);
-}
-
 void Engine::SendPause(bool paused) {
   SceneObject::ForEachLoaded(false, [&](SceneObject& o) {
     for (size_t i = 0; i < o.components.size(); ++i) {

@@ -86,7 +86,6 @@ class Engine {
   Scene& TemplateScene() { return *templates; }
   std::vector<Scene*> LoadedScenes() const;
   void RequestLoad(std::shared_ptr<AsyncLoad> load);
-  void UnloadScene(Scene& scene);
   /// Loads a scene at once, outside the frame (boot and tests).
   void LoadSceneNow(const std::string& name, bool additive);
 
