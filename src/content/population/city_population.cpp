@@ -234,6 +234,8 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   Animator& animator = root.Add<Animator>();
   animator.avatar = humanoid::SharedSkeleton();
   animator.applyRootMotion = true;
+  // Out of view the walk goes on and moves the body; only the bones wait until someone looks.
+  animator.cullingMode = AnimatorCullingMode::CullUpdateTransforms;
   animator.SetController(WalkerAnimator());
 
   SpecificNPCLinks& links = root.Add<SpecificNPCLinks>();
