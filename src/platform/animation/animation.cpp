@@ -42,7 +42,8 @@ void GatherRenderers(Animator& animator, int64_t frame) {
 /// Distance to the nearest view that sees one of the animator's renderers; negative when none does, and 0 when it has
 /// no renderer to judge by (it counts as seen).
 float ViewDistance(Animator& animator, const std::vector<View>& views, int64_t frame) {
-  bool stale = animator.cullRenderersFrame < 0 || frame - animator.cullRenderersFrame >= Animation::kRendererRefreshFrames;
+  bool stale =
+      animator.cullRenderersFrame < 0 || frame - animator.cullRenderersFrame >= Animation::kRendererRefreshFrames;
   for (const Ref<Component>& r : animator.cullRenderers) stale = stale || r.IsNone();
   if (stale) GatherRenderers(animator, frame);
   bool judged = false;

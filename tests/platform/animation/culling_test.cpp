@@ -20,10 +20,8 @@ std::shared_ptr<AnimatorController> Swinging() {
   clip->rootMotion = true;
   clip->rootBone = "Hips";
   clip->bones.push_back({"Hips", {{0, {0, 1, 0}}, {2, {0, 1, 2 * kStride}}}, {}, {}});
-  clip->bones.push_back({"LeftUpperLeg",
-                         {},
-                         {{0, kQuatIdentity}, {1, AngleAxis(kSwing, kVec3Right)}, {2, AngleAxis(2 * kSwing, kVec3Right)}},
-                         {}});
+  const Quat one = AngleAxis(kSwing, kVec3Right), two = AngleAxis(2 * kSwing, kVec3Right);
+  clip->bones.push_back({"LeftUpperLeg", {}, {{0, kQuatIdentity}, {1, one}, {2, two}}, {}});
   auto c = std::make_shared<AnimatorController>();
   c->Layer("Base").State("Swing", clip);
   return c;

@@ -183,6 +183,47 @@ TEST_F(RenderScene, SkinFollowsItsBones) {
   EXPECT_TRUE(skin->bones[1].IsNone());
 }
 
+TEST_F(RenderScene, AFarSkinDrawsItsFarMeshAndCastsNoShadowPastItsDistances) {
+  Camera* camera = nullptr;
+  SkinnedMeshRenderer* skin = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 1, -6}, {0, 1, 0});
+    MakeSun({50, 30, 0});
+    SceneObject& rig = SceneObject::Create("Rig");
+    SceneObject& bone = SceneObject::Create("Bone", &rig);
+    auto bar = [](float width) {
+      MeshData m = bay::MakeBox({width, 2, 0.4f});
+      for (Vec3& p : m.positions) p.y += 1;
+      m.boneIndices.assign(m.positions.size(), {0, 0, 0, 0});
+      m.boneWeights.assign(m.positions.size(), {1, 0, 0, 0});
+      return m;
+    };
+    skin = &rig.Add<SkinnedMeshRenderer>();
+    skin->mesh = Mesh::Create(bar(0.4f));
+    skin->farMesh = Mesh::Create(bar(2));  // told apart by its width
+    skin->farMeshDistance = 10;
+    skin->shadowCastDistance = 12;
+    skin->SetMaterial(Material::Create(Vec4(1, 0.1f, 0.1f, 1)));
+    skin->bones = {Ref<SceneObject>(bone)};
+    skin->bindPoses = {glm::inverse(bone.transform.LocalToWorld())};
+  };
+  Load();
+  struct Case {
+    float distance;
+    bool wide, shadow;
+  };
+  for (const Case& c : {Case{6, false, true}, Case{11, true, true}, Case{20, true, false}}) {
+    SCOPED_TRACE(c.distance);
+    camera->GetTransform().SetPosition({0, 1, -c.distance});
+    ImageData image = Draw();
+    Rgb side = At(image, Vec2(camera->WorldToScreenPoint({0.7f, 1, -0.2f})));
+    EXPECT_EQ(side.r > 2 * side.g, c.wide);
+    Rgb middle = At(image, Vec2(camera->WorldToScreenPoint({0, 1, -0.2f})));
+    EXPECT_GT(middle.r, 2 * middle.g);
+    EXPECT_EQ(renderer.Stats().shadowTriangles > 0, c.shadow);
+  }
+}
+
 TEST_F(RenderScene, QualityLevelsSwitchShadowsAndPoseProviderMovesDrawing) {
   Camera* camera = nullptr;
   MeshRenderer* box = nullptr;
