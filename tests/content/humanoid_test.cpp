@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/art/humanoid.h"
 #include "content/art/outfits.h"
 #include "content/art/pose.h"
+#include "platform/render/aabb.h"
 
 namespace bay {
 namespace {
@@ -72,6 +75,32 @@ TEST(Humanoid, EveryOutfitBuildsASoundSkinnedFigure) {
     EXPECT_GT(hi.y, 1.74f) << o.name;
     EXPECT_LT(hi.y, 1.9f) << o.name;
     EXPECT_NEAR(lo.x, -hi.x, 0.03f) << o.name;
+  }
+}
+
+TEST(Humanoid, TheFarFigureKeepsTheShapeAndSkinInFewerTriangles) {
+  for (const Outfit& o : outfits::All()) {
+    SCOPED_TRACE(o.name);
+    MeshData full = BuildFigure(o), far = BuildFigure(o, FigureDetail::Far);
+    ASSERT_TRUE(far.IsSkinned());
+    EXPECT_LT(far.TriangleCount() * 5, full.TriangleCount() * 3);
+    Aabb a, b;
+    for (const Vec3& p : full.positions) a.Encapsulate(p);
+    for (const Vec3& p : far.positions) b.Encapsulate(p);
+    EXPECT_NEAR(Distance(a.min, b.min), 0, 0.03f);
+    EXPECT_NEAR(Distance(a.max, b.max), 0, 0.03f);
+    for (size_t v = 0; v < far.VertexCount(); ++v) {
+      const Vec4& w = far.boneWeights[v];
+      ASSERT_NEAR(w.x + w.y + w.z + w.w, 1.0f, 1e-4f);
+      for (uint8_t bone : far.boneIndices[v]) ASSERT_LT(bone, kBoneCount);
+    }
+    // Every colour of the outfit is still worn.
+    auto colours = [](const MeshData& m) {
+      std::set<std::array<int, 3>> out;
+      for (const Vec4& c : m.colors) out.insert({RoundToInt(c.x * 255), RoundToInt(c.y * 255), RoundToInt(c.z * 255)});
+      return out;
+    };
+    EXPECT_EQ(colours(far), colours(full));
   }
 }
 

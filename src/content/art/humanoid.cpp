@@ -11,9 +11,18 @@ namespace {
 
 using palette::Srgb;
 
-constexpr float kLimbSides = 8;
+constexpr int kLimbSides = 8;
 constexpr int kHeadSegments = 12;
 constexpr int kHeadRings = 8;
+constexpr int kRoundSegments = 8;  ///< Of the small ellipsoids (deltoids, hood).
+constexpr int kRoundRings = 5;
+constexpr int kThinSides = 6;  ///< Of thin rods (a ponytail).
+constexpr int kFarLimbSides = 4;
+constexpr int kFarHeadSegments = 6;
+constexpr int kFarHeadRings = 4;
+constexpr int kFarRoundSegments = 5;
+constexpr int kFarRoundRings = 3;
+constexpr int kFarThinSides = 4;
 const Vec3 kHeadCentre(0, 1.66f, 0.015f);
 const Vec3 kHeadRadii(0.098f, 0.118f, 0.108f);
 constexpr float kGarmentLip = 0.006f;  ///< How far a cuff or hem stands proud of what it covers (m).
@@ -65,7 +74,7 @@ std::vector<Vec2> TorsoProfile() {
 
 class FigureBuilder {
  public:
-  explicit FigureBuilder(const Outfit& o) : outfit(o) {
+  FigureBuilder(const Outfit& o, FigureDetail detail) : outfit(o), far(detail == FigureDetail::Far) {
     auto world = WorldPose(Skeleton(), BindPose(Skeleton()));
     for (size_t i = 0; i < world.size(); ++i) joints[i] = world[i].position;
     for (int s = 0; s < kSlotCount; ++s)
@@ -93,10 +102,26 @@ class FigureBuilder {
     return b;
   }
 
-  static void Frustum(MeshBuilder& b, const Vec3& from, const Vec3& to, float r0, float r1, bool caps = true) {
+  // The far figure keeps every part and colour, in fewer faces: coarser rounds and plain boxes for bevelled ones.
+  int LimbSides() const { return far ? kFarLimbSides : kLimbSides; }
+  int HeadSegments() const { return far ? kFarHeadSegments : kHeadSegments; }
+  int HeadRings() const { return far ? kFarHeadRings : kHeadRings; }
+  int RoundSegments() const { return far ? kFarRoundSegments : kRoundSegments; }
+  int RoundRings() const { return far ? kFarRoundRings : kRoundRings; }
+  int ThinSides() const { return far ? kFarThinSides : kThinSides; }
+  void Bevel(MeshBuilder& b, const Place& at, const Vec3& size, float bevel) const {
+    if (far) {
+      b.Box(at, size);
+    } else {
+      b.BevelBox(at, size, bevel);
+    }
+  }
+
+  void Frustum(MeshBuilder& b, const Vec3& from, const Vec3& to, float r0, float r1, bool caps = true) const {
     Vec3 d = to - from;
-    b.Cylinder({from, FromToRotation(kVec3Up, d) * AngleAxis(22.5f, kVec3Up)}, r0, r1, Length(d),
-               static_cast<int>(kLimbSides), caps);
+    // Half a side's turn puts a flat face, not an edge, at the front.
+    b.Cylinder({from, FromToRotation(kVec3Up, d) * AngleAxis(180.0f / static_cast<float>(LimbSides()), kVec3Up)}, r0,
+               r1, Length(d), LimbSides(), caps);
   }
 
   /// A limb from joint p0 to joint p1 in two halves: the upper half bends with the parent at p0, the lower half
@@ -208,16 +233,16 @@ class FigureBuilder {
     if (o.top == TopStyle::Hoodie) {
       MeshBuilder& hood = In(Slot::Top, palette::Shade(o.topColor, 0.92f));
       hood.BindBone(kChest);
-      hood.Sphere({{0, 1.47f, -0.07f}, kQuatIdentity, {0.16f, 0.07f, 0.08f}}, 1, 8, 5);
+      hood.Sphere({{0, 1.47f, -0.07f}, kQuatIdentity, {0.16f, 0.07f, 0.08f}}, 1, RoundSegments(), RoundRings());
       MeshBuilder& pocket = In(Slot::Top, palette::Shade(o.topColor, 0.85f));
       BindTorso(pocket, 1.06f);
-      pocket.BevelBox({{0, 1.09f, FrontZ(1.09f) + 0.002f}}, {0.2f, 0.08f, 0.012f}, 0.004f);
+      Bevel(pocket, {{0, 1.09f, FrontZ(1.09f) + 0.002f}}, {0.2f, 0.08f, 0.012f}, 0.004f);
     }
     if (o.top == TopStyle::Uniform) {
       MeshBuilder& pockets = In(Slot::Top, palette::Shade(o.topColor, 0.88f));
       pockets.BindBone(kChest);
       for (int side : {-1, 1}) {
-        pockets.BevelBox({{side * 0.085f, 1.32f, FrontZ(1.32f) + 0.002f}}, {0.07f, 0.065f, 0.012f}, 0.004f);
+        Bevel(pockets, {{side * 0.085f, 1.32f, FrontZ(1.32f) + 0.002f}}, {0.07f, 0.065f, 0.012f}, 0.004f);
         pockets.Box({{side * 0.16f, 1.455f, -0.0f}, AngleAxis(side * -12.0f, kVec3Forward)}, {0.09f, 0.012f, 0.07f});
       }
       MeshBuilder& tie = In(Slot::Top, palette::Shade(o.legColor, 0.9f));
@@ -241,7 +266,7 @@ class FigureBuilder {
         MeshBuilder& pouch = In(Slot::Outer, palette::Shade(o.outerColor, 0.8f));
         BindTorso(pouch, 1.1f);
         for (int k = -1; k <= 1; ++k) {
-          pouch.BevelBox({{k * 0.075f, 1.12f, FrontZ(1.12f) + 0.03f}}, {0.06f, 0.08f, 0.035f}, 0.006f);
+          Bevel(pouch, {{k * 0.075f, 1.12f, FrontZ(1.12f) + 0.03f}}, {0.06f, 0.08f, 0.035f}, 0.006f);
         }
         MeshBuilder& strap = In(Slot::Outer, palette::Shade(o.outerColor, 0.75f));
         strap.BindBone(kChest);
@@ -275,10 +300,10 @@ class FigureBuilder {
     const Outfit& o = outfit;
     MeshBuilder& head = In(Slot::Body, o.skin);
     head.BindBone(kHead);
-    head.Sphere({kHeadCentre, kQuatIdentity, kHeadRadii}, 1, kHeadSegments, kHeadRings);
+    head.Sphere({kHeadCentre, kQuatIdentity, kHeadRadii}, 1, HeadSegments(), HeadRings());
     head.TaperBox({{0, 1.552f, 0.028f}}, {0.1f, 0.085f}, {0.15f, 0.13f}, 0.07f, {0, -0.008f});
     for (int side : {-1, 1}) {
-      head.BevelBox({{side * 0.099f, 1.655f, 0.0f}, AngleAxis(side * 8.0f, kVec3Up)}, {0.02f, 0.048f, 0.032f}, 0.006f);
+      Bevel(head, {{side * 0.099f, 1.655f, 0.0f}, AngleAxis(side * 8.0f, kVec3Up)}, {0.02f, 0.048f, 0.032f}, 0.006f);
     }
     // Nose: a wedge that leans out from the brow.
     MeshBuilder& nose = In(Slot::Body, palette::Shade(o.skin, 0.95f));
@@ -324,7 +349,7 @@ class FigureBuilder {
       profile.push_back({std::sin(phi), std::cos(phi)});
     }
     b.Push(kHeadCentre + shift, AngleAxis(tiltDeg, kVec3Right), kHeadRadii * scale);
-    b.Lathe(profile, kHeadSegments);
+    b.Lathe(profile, HeadSegments());
     b.Pop();
   }
 
@@ -340,7 +365,7 @@ class FigureBuilder {
     Dome(h, 1.08f, 98, -30, {0, 0.008f, -0.006f});
     // A side-swept fringe gives the silhouette a face. It keeps close to the crown, so a beanie or a cap pulled
     // over the hair hides it.
-    h.BevelBox({{0.012f, 1.732f, 0.068f}, AngleAxis(-32, kVec3Right) * AngleAxis(-8, kVec3Forward)},
+    Bevel(h, {{0.012f, 1.732f, 0.068f}, AngleAxis(-32, kVec3Right) * AngleAxis(-8, kVec3Forward)},
                {0.13f, 0.026f, 0.06f}, 0.01f);
     if (o.hairStyle == HairStyle::Long) {
       h.TaperBox({{0, 1.5f, -0.07f}}, {0.17f, 0.045f}, {0.21f, 0.09f}, 0.2f, {0, 0.005f});
@@ -349,7 +374,7 @@ class FigureBuilder {
       }
     }
     if (o.hairStyle == HairStyle::Ponytail) {
-      h.Cylinder({{0, 1.66f, -0.12f}, AngleAxis(150, kVec3Right)}, 0.03f, 0.018f, 0.16f, 6);
+      h.Cylinder({{0, 1.66f, -0.12f}, AngleAxis(150, kVec3Right)}, 0.03f, 0.018f, 0.16f, ThinSides());
     }
   }
 
@@ -363,15 +388,15 @@ class FigureBuilder {
       case HatStyle::Cap:
         Dome(h, 1.14f, 78, -12, {0, 0.01f, -0.004f});
         h.SetColor(palette::Shade(o.hatColor, 0.85f));
-        h.BevelBox({{0, 1.722f, 0.135f}, AngleAxis(12, kVec3Right)}, {0.17f, 0.012f, 0.1f}, 0.005f);
+        Bevel(h, {{0, 1.722f, 0.135f}, AngleAxis(12, kVec3Right)}, {0.17f, 0.012f, 0.1f}, 0.005f);
         break;
       case HatStyle::PoliceCap: {
         Vec3 base(0, 1.705f, 0.0f);
         h.Push(base, AngleAxis(-6, kVec3Right));
-        h.Cylinder(0.112f, 0.122f, 0.055f, kHeadSegments);
-        h.Cylinder({{0, 0.055f, -0.005f}}, 0.135f, 0.128f, 0.022f, kHeadSegments);
+        h.Cylinder(0.112f, 0.122f, 0.055f, HeadSegments());
+        h.Cylinder({{0, 0.055f, -0.005f}}, 0.135f, 0.128f, 0.022f, HeadSegments());
         h.SetColor(palette::kLeatherBlack);
-        h.BevelBox({{0, 0.004f, 0.11f}, AngleAxis(18, kVec3Right)}, {0.16f, 0.01f, 0.075f}, 0.004f);
+        Bevel(h, {{0, 0.004f, 0.11f}, AngleAxis(18, kVec3Right)}, {0.16f, 0.01f, 0.075f}, 0.004f);
         h.SetColor(o.accent);
         h.Box({{0, 0.034f, 0.12f}}, {0.028f, 0.03f, 0.01f});
         h.Pop();
@@ -381,15 +406,15 @@ class FigureBuilder {
         Dome(h, 1.2f, 88, -8, {0, 0.012f, -0.006f});
         h.SetColor(palette::Shade(o.hatColor, 0.8f));
         h.Cylinder({{0, 1.665f, -0.006f}, AngleAxis(-8, kVec3Right)}, kHeadRadii.x * 1.26f, kHeadRadii.x * 1.24f, 0.02f,
-                   kHeadSegments);
+                   HeadSegments());
         break;
       case HatStyle::Beanie:
         Dome(h, 1.12f, 84, -18, {0, 0.016f, -0.004f});
         h.SetColor(palette::Shade(o.hatColor, 0.85f));
-        h.Cylinder({{0, 1.68f, -0.01f}, AngleAxis(-18, kVec3Right)}, 0.118f, 0.118f, 0.04f, kHeadSegments);
+        h.Cylinder({{0, 1.68f, -0.01f}, AngleAxis(-18, kVec3Right)}, 0.118f, 0.118f, 0.04f, HeadSegments());
         break;
       case HatStyle::Bandana:
-        h.Cylinder({{0, 1.695f, 0.0f}, AngleAxis(-10, kVec3Right)}, 0.112f, 0.108f, 0.032f, kHeadSegments);
+        h.Cylinder({{0, 1.695f, 0.0f}, AngleAxis(-10, kVec3Right)}, 0.112f, 0.108f, 0.032f, HeadSegments());
         h.TaperBox({{0, 1.69f, -0.125f}, AngleAxis(-30, kVec3Right)}, {0.03f, 0.01f}, {0.06f, 0.01f}, -0.08f);
         break;
     }
@@ -405,7 +430,8 @@ class FigureBuilder {
     bool longSleeve = o.top != TopStyle::TShirt;
     MeshBuilder& delt = In(Slot::Top, o.topColor);
     delt.BindBlend(shoulder, upper, p0 + Vec3(0, 0.02f, 0), kVec3Down, 0.03f);
-    delt.Sphere({p0 + Vec3(-side * 0.012f, -0.005f, 0), kQuatIdentity, Vec3(0.062f, 0.06f, 0.066f) * w}, 1, 8, 5);
+    delt.Sphere({p0 + Vec3(-side * 0.012f, -0.005f, 0), kQuatIdentity, Vec3(0.062f, 0.06f, 0.066f) * w}, 1,
+                RoundSegments(), RoundRings());
     Srgb skinOrSleeve = longSleeve ? o.topColor : o.skin;
     Slot lowerSlot = longSleeve ? Slot::Top : Slot::Body;
     Limb(shoulder, upper, fore, p0, p1, Vec3(0.056f, 0.05f, 0.042f) * w, Slot::Top, o.topColor, lowerSlot, skinOrSleeve,
@@ -422,8 +448,8 @@ class FigureBuilder {
     MeshBuilder& h = In(o.gloves ? Slot::Gloves : Slot::Body, o.gloves ? o.gloveColor : o.skin);
     h.BindBone(hand);
     float inward = -side * 1.0f;
-    h.BevelBox({p2 + Vec3(inward * 0.004f, -0.048f, 0.004f)}, {0.03f, 0.095f, 0.08f}, 0.008f);
-    h.BevelBox({p2 + Vec3(inward * 0.012f, -0.125f, 0.01f), AngleAxis(inward * 14.0f, kVec3Forward)},
+    Bevel(h, {p2 + Vec3(inward * 0.004f, -0.048f, 0.004f)}, {0.03f, 0.095f, 0.08f}, 0.008f);
+    Bevel(h, {p2 + Vec3(inward * 0.012f, -0.125f, 0.01f), AngleAxis(inward * 14.0f, kVec3Forward)},
                {0.026f, 0.07f, 0.074f}, 0.008f);
     h.Push(p2 + Vec3(inward * 0.014f, -0.05f, 0.045f),
            AngleAxis(-35, kVec3Right) * AngleAxis(inward * 10.0f, kVec3Forward));
@@ -466,8 +492,8 @@ class FigureBuilder {
     MeshBuilder& s = In(Slot::Shoes, upperColor);
     Vec3 ball(p2.x, 0.02f, pt.z);
     s.BindBlend(foot, toe, ball, kVec3Forward, 0.03f);
-    s.BevelBox({{p2.x, 0.055f, 0.035f}}, {0.1f, 0.085f, 0.19f}, 0.022f);
-    s.BevelBox({{p2.x, 0.045f, 0.155f}}, {0.096f, 0.07f, 0.12f}, 0.025f);
+    Bevel(s, {{p2.x, 0.055f, 0.035f}}, {0.1f, 0.085f, 0.19f}, 0.022f);
+    Bevel(s, {{p2.x, 0.045f, 0.155f}}, {0.096f, 0.07f, 0.12f}, 0.025f);
     s.SetColor(sole);
     s.Box({{p2.x, 0.012f, 0.085f}}, {0.106f, 0.024f, 0.29f});
     // A dark tread under a light sole, or a lifted foot shows the camera behind him a pale slab.
@@ -478,6 +504,7 @@ class FigureBuilder {
   }
 
   const Outfit& outfit;
+  bool far;
   std::array<Vec3, kBoneCount> joints{};
   std::array<MeshBuilder, kSlotCount> slots;
 };
@@ -543,10 +570,12 @@ std::string_view SlotName(Slot slot) {
   return i >= 0 && i < kSlotCount ? kNames[i] : std::string_view{};
 }
 
-FigureMeshes BuildFigureSlots(const Outfit& outfit) { return FigureBuilder(outfit).Build(); }
+FigureMeshes BuildFigureSlots(const Outfit& outfit, FigureDetail detail) {
+  return FigureBuilder(outfit, detail).Build();
+}
 
-MeshData BuildFigure(const Outfit& outfit) {
-  FigureMeshes parts = BuildFigureSlots(outfit);
+MeshData BuildFigure(const Outfit& outfit, FigureDetail detail) {
+  FigureMeshes parts = BuildFigureSlots(outfit, detail);
   MeshBuilder all(outfit.name);
   for (const MeshData& m : parts.slots) all.Merge(m);
   return all.Build();

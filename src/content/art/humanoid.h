@@ -123,8 +123,11 @@ struct FigureMeshes {
   std::array<MeshData, kSlotCount> slots;
   const MeshData& operator[](Slot s) const { return slots[static_cast<size_t>(s)]; }
 };
-FigureMeshes BuildFigureSlots(const Outfit& outfit);
+/// How finely a figure is made: `Far` has the same parts, colours and bones in little over half the triangles, for
+/// figures seen from afar.
+enum class FigureDetail { Full, Far };
+FigureMeshes BuildFigureSlots(const Outfit& outfit, FigureDetail detail = FigureDetail::Full);
 /// All slots merged into one skinned mesh, for figures that never change clothes.
-MeshData BuildFigure(const Outfit& outfit);
+MeshData BuildFigure(const Outfit& outfit, FigureDetail detail = FigureDetail::Full);
 
 }  // namespace bay::humanoid

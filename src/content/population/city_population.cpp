@@ -5,6 +5,7 @@
 #include "content/population/combat_npcs.h"
 #include "content/art/water_foam.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ constexpr float kCapsuleHeight = 1.8f;         ///< m.
 constexpr Vec3 kSensorSize{0.5f, 1.0f, 0.6f};  ///< Walker's forward box, narrower than a walking line (m).
 constexpr float kSensorAhead = 0.75f;          ///< Sensor centre ahead of the feet (m).
 constexpr float kSensorHeight = 0.9f;          ///< Above the feet, clear of kerbs (m).
+/// Farther than this from the camera (m) a person casts no shadow: at that distance it would be a few texels.
+constexpr float kShadowCastDistance = 30;
+/// Farther than this (m) a person is drawn in the coarser make of his figure, under 60 pixels tall at 1280x720.
+constexpr float kFarFigureDistance = 20;
 constexpr float kLimbRadius = 0.07f;           ///< m.
 constexpr float kRagdollTotalMass = 70;        ///< kg, shared out over the bones.
 constexpr float kWaterSensorRadius = 0.15f;    ///< m.
@@ -203,6 +208,17 @@ BaseControllerNPC& AddWalker(SceneObject& brain) {
 }
 
 BaseControllerNPC& AddSmart(SceneObject& brain) { return AddSmartBrain(brain); }
+
+/// One far figure per outfit, shared by every template that wears it.
+MeshHandle FarFigure(const humanoid::Outfit& outfit) {
+  static std::map<std::string, std::weak_ptr<Mesh>> made;
+  std::weak_ptr<Mesh>& slot = made[outfit.name];
+  if (MeshHandle kept = slot.lock()) return kept;
+  MeshHandle mesh = Mesh::Create(humanoid::BuildFigure(outfit, humanoid::FigureDetail::Far));
+  slot = mesh;
+  return mesh;
+}
+
 }  // namespace
 
 SceneObject& BuildNpcTemplate(const char* outfitName) {
@@ -229,11 +245,18 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
   RigObjects rig = BuildSkinnedFigure(model, *outfit);
+  if (auto* skin = model.Get<SkinnedMeshRenderer>()) {
+    skin->shadowCastDistance = kShadowCastDistance;
+    skin->farMesh = FarFigure(*outfit);
+    skin->farMeshDistance = kFarFigureDistance;
+  }
   // Shots strike the parts of the body: a head shot counts for several to the chest, an arm or a leg for less.
   AddBodyParts(rig, status, {.head = kHeadShotFactor, .torso = 1, .limbs = kLimbShotFactor});
   Animator& animator = root.Add<Animator>();
   animator.avatar = humanoid::SharedSkeleton();
   animator.applyRootMotion = true;
+  // Out of view the walk goes on and moves the body; only the bones wait until someone looks.
+  animator.cullingMode = AnimatorCullingMode::CullUpdateTransforms;
   animator.SetController(WalkerAnimator());
 
   SpecificNPCLinks& links = root.Add<SpecificNPCLinks>();

@@ -2,6 +2,15 @@
 /// The host module that plays every enabled animator once a frame, after the frame callbacks and before the late
 /// ones: states and clips, layer blending, clip events, root motion (`OnAnimatorMove`), then `OnAnimatorIK` and
 /// inverse kinematics.
+///
+/// An animator with a culling mode other than `AlwaysAnimate` is judged against the views first: its renderers'
+/// bounds, grown by `kViewMargin`, against the view volume of every enabled camera that draws their layer, as the
+/// cameras stand before the late callbacks move them. Out of every view it does what its mode says. In view but far
+/// from the nearest camera that sees it, its bones are posed every second frame beyond `kHalfRateDistance` and every
+/// fourth beyond `kQuarterRateDistance`, while its states and root motion still advance every frame. An animator
+/// without renderers, or one just enabled or rebound, is posed as if in view.
+
+#include <cstdint>
 
 #include "platform/core/engine.h"
 
@@ -9,6 +18,13 @@ namespace bay {
 
 class Animation : public EngineModule {
  public:
+  /// Added around a body's bounds: its shadow reaches past them, and the views turn before they are drawn.
+  static constexpr float kViewMargin = 1.5f;
+  static constexpr float kHalfRateDistance = 35;     ///< (m)
+  static constexpr float kQuarterRateDistance = 70;  ///< (m)
+  /// How often (frames) an animator's renderers are gathered again, for outfits changed at run time.
+  static constexpr int64_t kRendererRefreshFrames = 30;
+
   void OnAnimate(float delta) override;
 };
 

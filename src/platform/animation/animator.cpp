@@ -321,15 +321,18 @@ void Animator::Rebind() {
   deltaPosition = Vec3(0);
   deltaRotation = kQuatIdentity;
   velocity = angularVelocity = Vec3(0);
+  // The bind pose is no pose to keep out of view: the next play poses wherever the body is.
+  cullFrame = -1;
 }
 
-void Animator::Evaluate(float deltaTime) {
+void Animator::Evaluate(float deltaTime, bool pose) {
   Runtime& rt = Rt();
   if (rt.evaluating || !std::isfinite(deltaTime)) return;
   Ref<Animator> alive(this);
   // Held for the whole pass: handlers may swap the controller, which would free the clips being read.
   std::shared_ptr<const AnimatorController> playing = controller;
-  rt.Evaluate(deltaTime);
+  rt.Evaluate(deltaTime, pose);
+  poseCurrent = pose;
   rt.evaluating = true;
   if (fireEvents) {
     std::vector<Runtime::FiredEvent> fired = rt.fired;
@@ -340,7 +343,7 @@ void Animator::Evaluate(float deltaTime) {
   }
   ApplyRootMotionStep(deltaTime);
   if (!alive) return;
-  RunIkPass();
+  if (pose) RunIkPass();
   if (!alive) return;
   rt.evaluating = false;
   if (rt.controllerPending) {
@@ -351,6 +354,14 @@ void Animator::Evaluate(float deltaTime) {
     rt.rebindPending = false;
     Rebind();
   }
+}
+
+void Animator::CatchUpPose() {
+  if (poseCurrent || !controller) return;
+  Runtime& rt = Rt();
+  if (rt.evaluating) return;
+  rt.PoseCurrentStates();
+  poseCurrent = true;
 }
 
 void Animator::ApplyRootMotionStep(float deltaTime) {

@@ -23,7 +23,12 @@ class Animator;
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 /// Where a knee or elbow should point while its limb reaches for the goal of the same order.
 enum class AvatarIKHint { LeftKnee, RightKnee, LeftElbow, RightElbow };
-enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
+/// What an animator does while none of its renderers is in any camera's view (the `Animation` module decides).
+enum class AnimatorCullingMode {
+  AlwaysAnimate,         ///< Posed every frame wherever it is.
+  CullUpdateTransforms,  ///< Out of view: states, clip events and root motion go on; the bones keep their last pose.
+  CullCompletely,        ///< Out of view: nothing advances; seen again, it plays on from where it stopped.
+};
 /// Which clock drives the animator: game time (stops at time scale 0) or real time (panels, menus).
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
@@ -56,7 +61,8 @@ class Animator : public Component {
   // Settings.
   bool applyRootMotion = false;  ///< Default off: root motion is still computed and reported.
   float speed = 1;               ///< Playback multiplier; negative plays backwards.
-  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;  ///< Every mode animates always.
+  /// Away from the views; a culled body seen again is posed before the frame's late callbacks and its drawing.
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   bool fireEvents = true;  ///< Clip events call their bound functions.
   /// Names the humanoid roles; without it roles are found by bone names like "LeftUpperArm".
@@ -139,7 +145,15 @@ class Animator : public Component {
   /// Finds the bones again by path, restores the bind pose, resets parameters and restarts every layer.
   void Rebind();
   /// Advances by `deltaTime` seconds (times `speed`) and poses the bones; the module calls it every frame.
-  void Evaluate(float deltaTime);
+  void Evaluate(float deltaTime) { Evaluate(deltaTime, true); }
+  /// With `pose` false the states, clip events and root motion advance but the bones and animated properties keep
+  /// their last values and inverse kinematics does not run.
+  void Evaluate(float deltaTime, bool pose);
+  /// False once an evaluation has left the bones behind the states, until they are posed again.
+  bool PoseIsCurrent() const { return poseCurrent; }
+  /// Brings bones left behind by unposed evaluations to the pose of the current states (without inverse
+  /// kinematics), for a reader that takes the whole pose at once, such as a ragdoll; nothing when they are current.
+  void CatchUpPose();
 
   /// This animator's own instance of a state behaviour of type T, or nullptr.
   template <class T>
@@ -198,6 +212,14 @@ class Animator : public Component {
   Vec3 velocity{0};
   Vec3 angularVelocity{0};
   float lastDeltaTime = 0;
+  bool poseCurrent = true;
+
+ public:
+  // Kept by the `Animation` module.
+  int64_t cullFrame = -1;  ///< Frame it was last played on; a gap means it was off and must be posed when back.
+  bool cullHidden = false;  ///< Out of every view when last played: posed at once when seen again.
+  std::vector<Ref<Component>> cullRenderers;  ///< Renderers judged for the view, gathered now and then.
+  int64_t cullRenderersFrame = -1;
 };
 
 }  // namespace bay

@@ -109,8 +109,10 @@ struct Animator::Runtime {
   int FindState(const Layer& layer, std::string_view name) const;
 
   // Evaluation.
-  void Evaluate(float deltaTime);
-  void UpdateLayer(int index, float deltaTime);
+  void Evaluate(float deltaTime, bool pose);
+  void UpdateLayer(int index, float deltaTime, bool pose);
+  /// Samples every layer at its playing states and writes the pose, advancing nothing.
+  void PoseCurrentStates();
   void ApplyPending(int index, Layer& layer);
   void Advance(int index, Layer& layer, Playback& playback, float weight, float deltaTime);
   void CheckTransitions(int index, Layer& layer);

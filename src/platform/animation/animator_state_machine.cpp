@@ -382,19 +382,26 @@ void Runtime::UpdateBehaviours(int index, Layer& layer, const Playback& p) {
 
 // ---- Evaluation ----
 
-void Runtime::Evaluate(float deltaTime) {
+void Runtime::Evaluate(float deltaTime, bool pose) {
   // Bones, UI elements and handlers made after the controller was set are found at the first evaluation.
   if (bindPending) BindLate();
   evaluating = true;
   root = {};
   rootSpace = nullptr;
   fired.clear();
-  for (size_t i = 0; i < layers.size(); ++i) UpdateLayer(static_cast<int>(i), deltaTime);
-  WritePose();
+  for (size_t i = 0; i < layers.size(); ++i) UpdateLayer(static_cast<int>(i), deltaTime, pose);
+  if (pose) WritePose();
   evaluating = false;
 }
 
-void Runtime::UpdateLayer(int index, float dt) {
+void Runtime::PoseCurrentStates() {
+  if (bindPending) BindLate();
+  for (Layer& layer : layers)
+    if (!layer.states.empty() && layer.current.state >= 0) SampleLayer(layer);
+  WritePose();
+}
+
+void Runtime::UpdateLayer(int index, float dt, bool pose) {
   Layer& layer = layers[index];
   if (layer.states.empty()) return;
   ApplyPending(index, layer);
@@ -415,7 +422,7 @@ void Runtime::UpdateLayer(int index, float dt) {
   if (layer.inTransition && layer.transitionTime >= layer.transitionDuration) FinishTransition(index, layer);
   UpdateBehaviours(index, layer, layer.current);
   if (layer.inTransition) UpdateBehaviours(index, layer, layer.next);
-  SampleLayer(layer);
+  if (pose) SampleLayer(layer);
 }
 
 void Runtime::ApplyPending(int index, Layer& layer) {

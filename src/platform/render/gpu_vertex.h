@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/math/math.h"
 
@@ -33,5 +34,9 @@ enum VertexAttribute {
 void SetupVertexLayout();
 void SetupSkinLayout();
 std::array<uint8_t, 4> PackColor(const Vec4& linear);
+/// Merges vertices whose uploaded bytes are the same (with `skin`, when it has one entry per vertex, its bytes too)
+/// and points the indices at the survivors, which keep their first order.
+void WeldIdenticalVertices(std::vector<GpuVertex>& vertices, std::vector<GpuSkin>& skin,
+                           std::vector<uint32_t>& indices);
 
 }  // namespace bay

@@ -1,6 +1,8 @@
 #include "platform/render/mesh.h"
 
 #include <cstddef>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/render/detail/gl.h"
 #include "platform/render/gpu_vertex.h"
@@ -35,6 +37,45 @@ void SetupSkinLayout() {
 std::array<uint8_t, 4> PackColor(const Vec4& c) {
   auto to8 = [](float v) { return static_cast<uint8_t>(FloatToInt(Clamp01(v) * 255.0f + 0.5f)); };
   return {to8(c.x), to8(c.y), to8(c.z), to8(c.w)};
+}
+
+void WeldIdenticalVertices(std::vector<GpuVertex>& vertices, std::vector<GpuSkin>& skin,
+                           std::vector<uint32_t>& indices) {
+  const size_t n = vertices.size();
+  const bool skinned = skin.size() == n;
+  auto bytesEqual = [&](uint32_t a, uint32_t b) {
+    return std::memcmp(&vertices[a], &vertices[b], sizeof(GpuVertex)) == 0 &&
+           (!skinned || std::memcmp(&skin[a], &skin[b], sizeof(GpuSkin)) == 0);
+  };
+  auto hash = [&](uint32_t i) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t size) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (size_t k = 0; k < size; ++k) h = (h ^ b[k]) * 1099511628211ull;
+    };
+    mix(&vertices[i], sizeof(GpuVertex));
+    if (skinned) mix(&skin[i], sizeof(GpuSkin));
+    return static_cast<size_t>(h);
+  };
+  std::unordered_map<uint32_t, uint32_t, decltype(hash), decltype(bytesEqual)> kept(n, hash, bytesEqual);
+  std::vector<uint32_t> remap(n);
+  uint32_t next = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    auto [it, fresh] = kept.try_emplace(i, next);
+    if (fresh) ++next;
+    remap[i] = it->second;
+  }
+  if (next == n) return;
+  std::vector<GpuVertex> weldedVertices(next);
+  std::vector<GpuSkin> weldedSkin(skinned ? next : 0);
+  for (uint32_t i = 0; i < n; ++i) {
+    weldedVertices[remap[i]] = vertices[i];
+    if (skinned) weldedSkin[remap[i]] = skin[i];
+  }
+  vertices = std::move(weldedVertices);
+  if (skinned) skin = std::move(weldedSkin);
+  for (uint32_t& i : indices)
+    if (i < n) i = remap[i];
 }
 
 std::shared_ptr<Mesh> Mesh::Create(MeshData data) { return std::shared_ptr<Mesh>(new Mesh(std::move(data))); }
@@ -89,6 +130,21 @@ void Mesh::Upload() {
   std::vector<uint32_t> indices = data.indices;
   for (uint32_t& i : indices)
     if (i >= n) i = 0;
+  std::vector<GpuSkin> skin;
+  if (data.IsSkinned()) {
+    skin.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      skin[i].bones = i < data.boneIndices.size() ? data.boneIndices[i] : std::array<uint8_t, 4>{0, 0, 0, 0};
+      Vec4 w = i < data.boneWeights.size() ? data.boneWeights[i] : Vec4(1, 0, 0, 0);
+      float sum = w.x + w.y + w.z + w.w;
+      if (!(sum > 0)) w = Vec4(1, 0, 0, 0), sum = 1;
+      skin[i].weights = PackColor(w / sum);
+    }
+  }
+  // The corners that the triangles of one flat face share are uploaded once. The picture does not change; the
+  // vertex stage, which software drawing runs on one thread once per distinct index of a draw, does a third less
+  // for meshes made of quads.
+  WeldIdenticalVertices(vertices, skin, indices);
 
   if (gpu.generation != GlContextGeneration()) gpu = Gpu{};
   if (gpu.vao == 0) {
@@ -106,14 +162,6 @@ void Mesh::Upload() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   if (data.IsSkinned()) {
-    std::vector<GpuSkin> skin(n);
-    for (size_t i = 0; i < n; ++i) {
-      skin[i].bones = i < data.boneIndices.size() ? data.boneIndices[i] : std::array<uint8_t, 4>{0, 0, 0, 0};
-      Vec4 w = i < data.boneWeights.size() ? data.boneWeights[i] : Vec4(1, 0, 0, 0);
-      float sum = w.x + w.y + w.z + w.w;
-      if (!(sum > 0)) w = Vec4(1, 0, 0, 0), sum = 1;
-      skin[i].weights = PackColor(w / sum);
-    }
     if (gpu.skinBuffer == 0) glGenBuffers(1, &gpu.skinBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.skinBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(GpuSkin)), skin.data(), GL_STATIC_DRAW);

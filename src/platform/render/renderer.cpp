@@ -380,6 +380,9 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     if (!r->mesh || r->materials.empty()) continue;
     if (shadowPass && !r->castShadows) continue;
     Aabb b = r->WorldBounds();
+    const float away = Length(b.Center() - v.position);
+    if (shadowPass && r->shadowCastDistance > 0 && away > r->shadowCastDistance) continue;
+    Mesh* drawn = r->DrawnMesh(away);
     if (!frustum.Intersects(b) || (!shadowPass && !LayerVisible(camera, v, r->Owner().layer, b))) {
       ++stats.culled;
       continue;
@@ -388,14 +391,14 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     int offset = static_cast<int>(impl.bonePalette.size());
     r->ComputeSkinMatrices(impl.scratchBones, poses);
     impl.bonePalette.insert(impl.bonePalette.end(), impl.scratchBones.begin(), impl.scratchBones.end());
-    for (int s = 0; s < r->mesh->SubMeshCount(); ++s) {
+    for (int s = 0; s < drawn->SubMeshCount(); ++s) {
       Material* m = r->MaterialAt(s);
       if (!m) continue;
       if (shadowPass && (!m->castShadows || IsTransparent(*m))) continue;
-      SubMesh sub = r->mesh->SubMeshAt(s);
+      SubMesh sub = drawn->SubMeshAt(s);
       DrawItem item;
       item.material = m;
-      item.mesh = r->mesh.get();
+      item.mesh = drawn;
       item.first = sub.firstIndex;
       item.count = sub.indexCount;
       item.bones = offset;

@@ -23,11 +23,17 @@ class SkinnedMeshRenderer : public Component {
   static constexpr float kBoundsMargin = 0.6f;  ///< Skin reach around the bones (m), for culling.
 
   MeshHandle mesh;
+  /// Drawn in place of `mesh` beyond `farMeshDistance` from the camera (m): the same bones in fewer triangles.
+  MeshHandle farMesh;
+  float farMeshDistance = 0;
   std::vector<std::shared_ptr<Material>> materials;  ///< Per sub-mesh; the last one covers the rest.
   std::vector<Ref<SceneObject>> bones;               ///< Indexed by the mesh's bone indices.
   std::vector<Mat4> bindPoses;                       ///< Inverse of each bone's world matrix at bind time.
   bool castShadows = true;
   bool receiveShadows = true;
+  /// Beyond this distance from the camera (m) the skin casts no shadow; 0: as far as the sun's shadows reach. A
+  /// small figure's shadow far off covers a few texels of the map, and every caster costs its triangles twice.
+  float shadowCastDistance = 0;
 
   SkinnedMeshRenderer() = default;
   SkinnedMeshRenderer(const SkinnedMeshRenderer&) = default;
@@ -44,6 +50,10 @@ class SkinnedMeshRenderer : public Component {
   /// that it knows (ragdoll bodies) are taken at their interpolated pose.
   void ComputeSkinMatrices(std::vector<Mat4>& out, const RenderPoseProvider* poses = nullptr) const;
   Aabb WorldBounds() const;
+  /// The mesh to draw at this distance from the camera (m).
+  Mesh* DrawnMesh(float distance) const {
+    return farMesh && farMeshDistance > 0 && distance > farMeshDistance ? farMesh.get() : mesh.get();
+  }
 
   RenderListSlot listSlot;
 };

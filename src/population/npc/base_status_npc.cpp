@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/animation/animator.h"
 #include "platform/physics/layer_names.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -201,6 +202,8 @@ SceneObject* HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp) {
 
   ragdoll->SetActive(false);
   SceneObject* model = Shell && Shell->RootModel ? Shell->RootModel.Get() : &Owner();
+  // A body out of view keeps an old pose; the ragdoll starts from the one it plays now.
+  if (Animator* animator = Shell ? Shell->NPCAnimator.Get() : nullptr) animator->CatchUpPose();
   CopyTransformRecurse(model->transform, *ragdoll);
   ragdoll->transform.SetPosition(GetTransform().Position());
   ragdoll->transform.SetRotation(GetTransform().Rotation());

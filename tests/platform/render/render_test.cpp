@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/gpu_vertex.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -179,6 +181,47 @@ TEST_F(RenderScene, SkinFollowsItsBones) {
   EXPECT_EQ(skin->bones[1].Get(), upper);
   EXPECT_FALSE(skin->BindBonesByPath(car, {"Lower", "Lower/Missing"}));
   EXPECT_TRUE(skin->bones[1].IsNone());
+}
+
+TEST_F(RenderScene, AFarSkinDrawsItsFarMeshAndCastsNoShadowPastItsDistances) {
+  Camera* camera = nullptr;
+  SkinnedMeshRenderer* skin = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 1, -6}, {0, 1, 0});
+    MakeSun({50, 30, 0});
+    SceneObject& rig = SceneObject::Create("Rig");
+    SceneObject& bone = SceneObject::Create("Bone", &rig);
+    auto bar = [](float width) {
+      MeshData m = bay::MakeBox({width, 2, 0.4f});
+      for (Vec3& p : m.positions) p.y += 1;
+      m.boneIndices.assign(m.positions.size(), {0, 0, 0, 0});
+      m.boneWeights.assign(m.positions.size(), {1, 0, 0, 0});
+      return m;
+    };
+    skin = &rig.Add<SkinnedMeshRenderer>();
+    skin->mesh = Mesh::Create(bar(0.4f));
+    skin->farMesh = Mesh::Create(bar(2));  // told apart by its width
+    skin->farMeshDistance = 10;
+    skin->shadowCastDistance = 12;
+    skin->SetMaterial(Material::Create(Vec4(1, 0.1f, 0.1f, 1)));
+    skin->bones = {Ref<SceneObject>(bone)};
+    skin->bindPoses = {glm::inverse(bone.transform.LocalToWorld())};
+  };
+  Load();
+  struct Case {
+    float distance;
+    bool wide, shadow;
+  };
+  for (const Case& c : {Case{6, false, true}, Case{11, true, true}, Case{20, true, false}}) {
+    SCOPED_TRACE(c.distance);
+    camera->GetTransform().SetPosition({0, 1, -c.distance});
+    ImageData image = Draw();
+    Rgb side = At(image, Vec2(camera->WorldToScreenPoint({0.7f, 1, -0.2f})));
+    EXPECT_EQ(side.r > 2 * side.g, c.wide);
+    Rgb middle = At(image, Vec2(camera->WorldToScreenPoint({0, 1, -0.2f})));
+    EXPECT_GT(middle.r, 2 * middle.g);
+    EXPECT_EQ(renderer.Stats().shadowTriangles > 0, c.shadow);
+  }
 }
 
 TEST_F(RenderScene, QualityLevelsSwitchShadowsAndPoseProviderMovesDrawing) {
@@ -387,6 +430,44 @@ TEST_F(RenderScene, LineProgressRevealsPartOfTheLine) {
   line->GetTransform().SetPosition({-4, 0, 0});  // Local points move with the object.
   image = Draw();
   EXPECT_LT(At(image, start).Sum(), 60);
+}
+
+TEST(MeshUpload, CornersAFaceSharesAreUploadedOnceAndEveryTriangleKeepsItsCorners) {
+  // A flat quad (two triangles, six corners) beside a triangle that touches it but faces another way, and two
+  // skinned twins of one corner that differ only in their bone weight.
+  auto corner = [](Vec3 p, Vec3 n) { return GpuVertex{p, n, Vec2(p.x, p.z), {200, 100, 50, 255}}; };
+  const Vec3 up = kVec3Up, side = kVec3Right;
+  std::vector<GpuVertex> vertices = {
+      corner({0, 0, 0}, up), corner({0, 0, 1}, up), corner({1, 0, 1}, up),
+      corner({0, 0, 0}, up), corner({1, 0, 1}, up), corner({1, 0, 0}, up),
+      corner({1, 0, 0}, side), corner({1, 0, 1}, side), corner({1, 1, 0}, side),
+      corner({2, 0, 0}, up), corner({2, 0, 0}, up)};
+  std::vector<GpuSkin> skin(vertices.size(), GpuSkin{{0, 1, 0, 0}, {255, 0, 0, 0}});
+  skin[10].weights = {128, 127, 0, 0};
+  std::vector<uint32_t> indices = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 42};
+  const std::vector<GpuVertex> before = vertices;
+  const std::vector<uint32_t> original = indices;
+
+  WeldIdenticalVertices(vertices, skin, indices);
+  EXPECT_EQ(vertices.size(), 9u);  // the quad's two shared corners once; the turned face and the twins apart
+  ASSERT_EQ(skin.size(), vertices.size());
+  ASSERT_EQ(indices.size(), original.size());
+  for (size_t i = 0; i + 1 < indices.size(); ++i) {
+    ASSERT_LT(indices[i], vertices.size());
+    EXPECT_EQ(std::memcmp(&vertices[indices[i]], &before[original[i]], sizeof(GpuVertex)), 0) << i;
+  }
+  EXPECT_NE(indices[9], indices[10]);
+  EXPECT_EQ(skin[indices[10]].weights[0], 128);
+  EXPECT_EQ(indices.back(), 42u);  // an index past the list is left to the caller's guard
+
+  // Without a skin list only the vertex bytes count: the twins merge.
+  std::vector<GpuSkin> none;
+  std::vector<GpuVertex> plain = before;
+  std::vector<uint32_t> plainIndices = original;
+  plainIndices.pop_back();
+  WeldIdenticalVertices(plain, none, plainIndices);
+  EXPECT_EQ(plain.size(), 8u);
+  EXPECT_TRUE(none.empty());
 }
 
 TEST_F(RenderScene, CameraProjectionRoundTrips) {
