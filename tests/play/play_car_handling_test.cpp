@@ -192,6 +192,11 @@ class PlayCarHandling : public ::testing::Test {
     const Vec3 f = car->transform.Forward();
     return std::atan2(f.x, f.z) * kRad2Deg;
   }
+  /// Degrees between the view's heading and the car's.
+  float ViewOffHeading() {
+    const Vec3 v = CameraManager::Instance()->Camera().transform.Forward();
+    return std::fabs(Turn(Heading(), std::atan2(v.x, v.z) * kRad2Deg));
+  }
   static float Turn(float from, float to) {
     float d = to - from;
     while (d > 180) d -= 360;
@@ -713,12 +718,8 @@ TEST_F(PlayCarHandling, AtACrawlTheViewStaysBehindThePickupThroughATurnForwardsA
   constexpr float kLagsAtMost = 30, kSquareWithin = 3;  // degrees off the car's heading
   TakeTheWheel(Pickup());
   if (HasFatalFailure()) return;
-  CameraManager* rig = CameraManager::Instance();
-  ASSERT_NE(rig, nullptr);
-  auto off = [&] {
-    const Vec3 v = rig->Camera().transform.Forward(), c = car->transform.Forward();
-    return std::fabs(Turn(std::atan2(c.x, c.z) * kRad2Deg, std::atan2(v.x, v.z) * kRad2Deg));
-  };
+  ASSERT_NE(CameraManager::Instance(), nullptr);
+  auto off = [&] { return ViewOffHeading(); };
   heldBack = false;
   for (Key pedal : {Key::W, Key::S}) {
     SCOPED_TRACE(pedal == Key::W ? "forwards" : "backing up");
@@ -755,12 +756,8 @@ TEST_F(PlayCarHandling, RoundACornerAtTownSpeedTheViewKeepsBehindThePickupAndSqu
   constexpr float kOffAtMost = 20, kSquareWithin = 4;  // degrees off the car's heading
   TakeTheWheel(Pickup());
   if (HasFatalFailure()) return;
-  CameraManager* rig = CameraManager::Instance();
-  ASSERT_NE(rig, nullptr);
-  auto off = [&] {
-    const Vec3 v = rig->Camera().transform.Forward();
-    return std::fabs(Turn(Heading(), std::atan2(v.x, v.z) * kRad2Deg));
-  };
+  ASSERT_NE(CameraManager::Instance(), nullptr);
+  auto off = [&] { return ViewOffHeading(); };
   for (float kmh : {20.0f, 30.0f}) {
     SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
     struct View {
