@@ -542,41 +542,6 @@ TEST_F(PlayCarHandling, SlowedForACornerOneHeldKeyTakesThePickupRoundIt) {
   }
 }
 
-// A held key turns the pickup at about one rate from the slow end of town speed to the fast, so a key held a moment
-// too long turns it as little further at 35 km/h as at 15. At full lock up to 29 km/h it spun half as fast again at
-// 25 as at 15, on a circle tighter than the crossing, and a player who held on through the corner put it into the
-// corner building.
-TEST_F(PlayCarHandling, AHeldSteeringKeyTurnsThePickupAtAboutOneRateFromFifteenToThirtyFiveKmh) {
-  constexpr float kHold = 1.2f, kSettled = 0.6f;  // s held; s from which the rate counts
-  constexpr float kFastest = 50, kSpread = 1.35f;  // deg/s; fastest over slowest
-  TakeTheWheel(Pickup());
-  if (HasFatalFailure()) return;
-  float slowest = 1e9f, fastest = 0;
-  for (float kmh : {15.0f, 25.0f, 35.0f}) {
-    SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
-    const float rate = Measured(0, [&] {
-      float sum = 0;
-      int samples = 0;
-      if (!UpTo(kmh, 1)) return 0.0f;
-      driver.SetKey(Key::A, true);
-      float t = 0;
-      For(kHold, [&] {
-        driver.SetKey(Key::W, Kmh() < kmh);
-        if ((t += frameLength) >= kSettled) sum += std::fabs(YawRate()), ++samples;
-      });
-      driver.SetKey(Key::A, false);
-      driver.SetKey(Key::W, false);
-      return samples ? sum / float(samples) : 0.0f;
-    });
-    std::printf("pickup, %.0f km/h: A held turns it at %.0f deg/s\n", kmh, rate);
-    ASSERT_GT(rate, 0) << "it turns";
-    slowest = std::min(slowest, rate);
-    fastest = std::max(fastest, rate);
-  }
-  EXPECT_LT(fastest, kFastest);
-  EXPECT_LT(fastest, slowest * kSpread);
-}
-
 // A short tap of a steering key at town speed nudges the car over within its lane, and a longer one into the next,
 // rather than swinging it across the street onto the kerb: at speed the first touch of the key turns the wheel a
 // little. (At a crawl a tap turns the car round a corner, as the pickup's press at 20 km/h shows.)

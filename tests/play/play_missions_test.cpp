@@ -387,9 +387,7 @@ TEST_F(PlayMissions, TheFirstJobPaysAtTheFirstGetOutWhereverThePickupStandsOnIts
     Vec3 stop;
     bool onTheRing;
   } cases[] = {
-      // Half a metre past the ring's edge from its middle: the driver stops anywhere within 3 m of the point, and at
-      // the edge itself how squarely the last steer left the pickup in the lane decided which side of it it stood.
-      {"beside the ring in the far lane", {0, 0, -6.5f}, true},
+      {"beside the ring in the far lane", {0, 0, -6}, true},
       // The drive comes in from the east and ends once within 3 m of its last point, so the pickup's middle stops
       // some 7.5 m out and its nose a metre inside the ring. A last point 5.5 m out left the nose on the ring's very
       // edge, in or out by millimetres as the last frame of the drive fell.

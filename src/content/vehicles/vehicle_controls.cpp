@@ -31,11 +31,10 @@ constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 constexpr float kKeySteerReachTime = 0.25f;
 constexpr float kKeySteerLongestReachTime = 0.57f;
 constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
-// A held key gives full lock at a crawl, for parking and turning round, and from there on as much as turns the car
-// at about an even rate: round a street corner at town speed it follows the corner, where full lock spun the car tighter
-// than the crossing and a key held a moment too long put it into the corner building.
-constexpr float kKeyFullLockSpeed = 4.5f;  ///< m/s (16 km/h) up to which a held key gives full lock.
-constexpr float kKeyFalloff = 1.2f;       ///< Three quarters of full lock at 20 km/h, three fifths at 25, a third at 40.
+// A held key keeps full lock through a street corner taken slowly, then eases off steeply, so that at town speed it
+// follows a bend instead of crossing the street.
+constexpr float kKeyFullLockSpeed = 8;  ///< m/s (29 km/h) up to which a held key gives full lock.
+constexpr float kKeyFalloff = 2.6f;     ///< Three quarters of full lock at 32 km/h, under a half at 40.
 /// Share of full lock a held key still gives from 46 km/h on: enough for two taps to change lane at 60, with the
 /// wheel turned that far only over the ramp's moment.
 constexpr float kKeyLeastReach = 0.3f;
