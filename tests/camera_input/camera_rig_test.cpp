@@ -508,9 +508,9 @@ TEST_F(CameraRig, ChaseCameraTurnsToTravelAboveItsSpeedAndBacksOffWithSpeed) {
   mover.speed = 25 / VehicleCameraMode::kKmhPerMps;
   rig->SetCameraTarget(&car);
   rig->SetMode(Modes::Type::ThirdPersonVehicle);
-  Frame(70);
+  Frame(60);
   EXPECT_NEAR(ViewLens::Of(Cam()).fieldOfView, 65, 0.01f);
-  EXPECT_NEAR(vehicle->Yaw(), 0, 0.02f);  // held behind the car's heading
+  EXPECT_NEAR(vehicle->Yaw(), 0, 0.02f);  // held behind the car's heading for the second after it takes over
   Frame(60 * 3);
   EXPECT_TRUE(vehicle->FollowsTravel());
   EXPECT_NEAR(vehicle->Yaw(), kPi / 2, 0.02f);

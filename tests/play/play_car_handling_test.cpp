@@ -181,6 +181,11 @@ class PlayCarHandling : public play::HeroInTheCity {
     const Vec3 f = car->transform.Forward();
     return std::atan2(f.x, f.z) * kRad2Deg;
   }
+  /// Degrees between the view's heading and the car's.
+  float ViewOffHeading() {
+    const Vec3 v = CameraManager::Instance()->Camera().transform.Forward();
+    return std::fabs(Turn(Heading(), std::atan2(v.x, v.z) * kRad2Deg));
+  }
   static float Turn(float from, float to) {
     float d = to - from;
     while (d > 180) d -= 360;
@@ -664,12 +669,8 @@ TEST_F(PlayCarHandling, AtACrawlTheViewStaysBehindThePickupThroughATurnForwardsA
   constexpr float kLagsAtMost = 30, kSquareWithin = 3;  // degrees off the car's heading
   TakeTheWheel(Pickup());
   if (HasFatalFailure()) return;
-  CameraManager* rig = CameraManager::Instance();
-  ASSERT_NE(rig, nullptr);
-  auto off = [&] {
-    const Vec3 v = rig->Camera().transform.Forward(), c = car->transform.Forward();
-    return std::fabs(Turn(std::atan2(c.x, c.z) * kRad2Deg, std::atan2(v.x, v.z) * kRad2Deg));
-  };
+  ASSERT_NE(CameraManager::Instance(), nullptr);
+  auto off = [&] { return ViewOffHeading(); };
   heldBack = false;
   for (Key pedal : {Key::W, Key::S}) {
     SCOPED_TRACE(pedal == Key::W ? "forwards" : "backing up");
@@ -695,6 +696,43 @@ TEST_F(PlayCarHandling, AtACrawlTheViewStaysBehindThePickupThroughATurnForwardsA
     driver.SetKey(Key::S, false);
   }
   EXPECT_FALSE(heldBack) << "nothing over the game held the keys back";
+}
+
+// Round a corner at town speed on one held key the view keeps behind the car's travel, so the player sees the street
+// he turns into, and it is square behind the car a moment after he lets go. Trailing a third of a turn behind, the
+// view still swung on for most of a second after the car ran straight, which looked like the car turning on, and a
+// player steered the other way against it.
+TEST_F(PlayCarHandling, RoundACornerAtTownSpeedTheViewKeepsBehindThePickupAndSquaresUpAsItRunsStraight) {
+  constexpr float kHold = 1.5f, kSettle = 0.4f;          // s
+  constexpr float kOffAtMost = 20, kSquareWithin = 4;  // degrees off the car's heading
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  ASSERT_NE(CameraManager::Instance(), nullptr);
+  auto off = [&] { return ViewOffHeading(); };
+  for (float kmh : {20.0f, 30.0f}) {
+    SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
+    struct View {
+      float most = 0, after = 180;
+    };
+    const View view = Measured(0, [&] {
+      View r;
+      if (!UpTo(kmh, 1)) return r;
+      driver.SetKey(Key::A, true);
+      For(kHold, [&] {
+        driver.SetKey(Key::W, Kmh() < kmh);
+        r.most = std::max(r.most, off());
+      });
+      driver.SetKey(Key::A, false);
+      For(kSettle, [&] { driver.SetKey(Key::W, Kmh() < kmh); });
+      driver.SetKey(Key::W, false);
+      r.after = off();
+      return r;
+    });
+    std::printf("pickup, %.0f km/h: through a held corner the view was up to %.0f deg off, %.1f deg %.1f s after\n", kmh,
+                view.most, view.after, kSettle);
+    EXPECT_LT(view.most, kOffAtMost) << "it keeps behind through the corner";
+    EXPECT_LT(view.after, kSquareWithin) << "and is square behind once the car runs straight";
+  }
 }
 
 // Driven into a wall at town speed and held against it, then backed away from it fast (the view swings round to look

@@ -37,6 +37,8 @@
 #include "play/vehicle_probe.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "runtime/pools/pool_manager.h"
 
 namespace bay {
 namespace {
@@ -199,6 +201,34 @@ TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupNotACarStoodJustBehi
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->GetCurrentTask(), nullptr);
   EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
+}
+
+// The first job's pickup, sent back to its pool while the hero is away (out of his sectors, as a parked car is), waits
+// at its kerb again once he is gone, even when the traffic takes the same pooled car out again and drives it off
+// elsewhere: the spot took that traffic car for its own, parked none, and the job's mark drove round the city on it.
+TEST_F(PlayMissions, TheFirstJobsPickupSentBackToItsPoolIsParkedAgainThoughTheTrafficDrivesTheSameCarOff) {
+  constexpr float kOffItsSpot = 3, kFarOff = 100;  // m
+  Boot();
+  QwestVehicleSpot* spot = nullptr;
+  for (QwestVehicleSpot* s : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (s->QwestName == missions::kFirstWheels) spot = s;
+  ASSERT_NE(spot, nullptr);
+  SceneObject* parked = spot->Vehicle();
+  ASSERT_NE(parked, nullptr);
+  PoolManager* pools = PoolManager::TryInstance();
+  ASSERT_NE(pools, nullptr);
+  SceneObject* pickupTemplate = pools->PrefabOf(parked);
+  ASSERT_NE(pickupTemplate, nullptr);
+  const Vec3 kerb = spot->GetTransform().Position();
+  parked->Get<DrivableVehicle>()->DestroyVehicle();
+  const Vec3 elsewhere = kerb + Vec3(kFarOff, 0, 0);
+  SceneObject* traffic = pools->GetFromPool(*pickupTemplate, elsewhere, Quat(1, 0, 0, 0));
+  ASSERT_EQ(traffic, parked) << "the pool hands the same car out again";
+  driver->Wait(2 * QwestVehicleSpot::kCheckInterval + 0.5f);
+  SceneObject* waiting = spot->Vehicle();
+  ASSERT_NE(waiting, nullptr) << "a pickup waits";
+  EXPECT_NE(waiting, traffic) << "not the one the traffic drives";
+  EXPECT_LT(Distance(waiting->transform.Position() * Vec3(1, 0, 1), kerb * Vec3(1, 0, 1)), kOffItsSpot);
 }
 
 TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAfterARelaunch) {

@@ -1,6 +1,9 @@
 #include "playtest_commands.h"
 #include "tour_support.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/drivable/drivable_car.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
 #include "services/remote/quorv_remote_config.h"
 
 #include "app/player_hands.h"
@@ -105,6 +108,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "crowd") return Crowd(words);
   if (verb == "police") return Police();
+  if (verb == "car") return Car(words);
   if (verb == "money") {
     // A wallet for what the script means to buy, as a player would have earned it.
     int amount = 0;
@@ -150,7 +154,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, crowd, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, crowd, police, car, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -228,6 +232,37 @@ bool PlaytestRunner::Police() {
       traffic->currentVehicleCount, traffic->MaxCountVehicles, traffic->currentCopsVehicleCount,
       traffic->maxCopsVehicle, cars.c_str(), officers.c_str());
   std::fflush(stdout);
+bool PlaytestRunner::Car(std::istream& words) {
+  float seconds = 0, every = 0.1f;
+  words >> seconds >> every;
+  if (seconds < 0 || !(every > 0)) return false;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (!interactions || !interactions->IsDrivingAVehicle()) {
+    std::fprintf(stderr, "car: he drives no car\n");
+    return false;
+  }
+  DrivableVehicle* car = interactions->LastDrivableVehicle.Get();
+  Rigidbody* body = car ? car->MainRigidbody() : nullptr;
+  if (!body) return false;
+  const SteeringWheels* steering = car->Owner().GetInChildren<SteeringWheels>(true);
+  auto sample = [&] {
+    float steer = 0;
+    if (steering)
+      for (const Ref<WheelCollider>& wheel : steering->Wheels)
+        if (wheel) steer = wheel->steerAngle;
+    const Vec3 forward = body->GetTransform().Forward(), at = body->GetTransform().Position();
+    const Camera* camera = Camera::Main();
+    const Vec3 look = camera ? camera->Owner().transform.Forward() : forward;
+    std::printf("{\"time\":%.2f,\"kmh\":%.1f,\"steer\":%.1f,\"yaw_rate\":%.1f,\"heading\":%.1f,\"view\":%.1f,"
+                "\"at\":[%.1f,%.1f]}\n",
+                Time::Now(), car->Speed(), steer, glm::degrees(body->AngularVelocity().y),
+                glm::degrees(std::atan2(forward.x, forward.z)), glm::degrees(std::atan2(look.x, look.z)), at.x, at.z);
+  };
+  sample();
+  for (float waited = 0; waited + every * 0.5f < seconds; waited += every) {
+    driver.Wait(every);
+    sample();
+  }
   return true;
 }
 

@@ -87,6 +87,9 @@ class PlaytestRunner {
   /// `crowd [RADIUS]`: how many townspeople are within RADIUS m of the hero, and the traffic's live pedestrians and cap.
   bool Crowd(std::istream& words);
   bool Police();
+  /// `car [SECONDS [EVERY]]`: the car he drives, sampled every EVERY s (0.1) over SECONDS (0: once) as the keys
+  /// stand: its speed, its steered wheels' angle, its yaw rate and heading, the view's heading, and where it is.
+  bool Car(std::istream& words);
   /// `tap NAME OR TEXT`: a visible, uncovered, interactable widget; the rest of the line names it.
   bool Tap(std::istream& words);
   /// `key NAME down|up|press [SECONDS]`.

@@ -65,6 +65,14 @@ void QwestVehicleSpot::Park() {
   PoolManager* pools = PoolManager::TryInstance();
   if (!prefab || !pools) return;
   vehicle = pools->GetFromPool(*prefab, GetTransform().Position(), GetTransform().Rotation());
+  // A vehicle sent back to its pool (out of the player's sectors, say) is no longer this spot's: the pool may hand the
+  // same object to the traffic, which drives it off, and the spot would take that car for the one waiting here.
+  if (SceneObject* parked = vehicle.Get())
+    pools->AddBeforeReturnEvent(parked, PoolEventProcessor::PoolEvent::Of(this, &QwestVehicleSpot::Released));
+}
+
+void QwestVehicleSpot::Released(SceneObject& returned) {
+  if (vehicle.Get() == &returned) vehicle = nullptr;
 }
 
 }  // namespace bay

@@ -31,6 +31,7 @@ class QwestVehicleSpot : public Component {
   bool Needed() const;
   bool Running() const;  ///< The mission has started and not ended.
   void Park();
+  void Released(SceneObject& returned);  ///< Its vehicle went back to the pool.
   void PlaceMapMark();
 
   Ref<SceneObject> vehicle;
