@@ -37,6 +37,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
+#include "population/factions/factions_manager.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
@@ -451,8 +452,10 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // first step of his job, nor in the middle of one, nor as he comes up to a job's light (the first one lies about
   // a minute's walk from where he comes in, so the first card was due just as he reached it and stopped to find
   // its ring), and while a dialog or another screen stands in place of the play view or a card holds the game's
-  // keys (the pay for a finished job, whose button it would cover). It shows at the first moment the player's hands
-  // rest between jobs.
+  // keys (the pay for a finished job, whose button it would cover). Nor does it come in a fight: while he aims or
+  // fires, or while the police have note of a crime of his (the stars over the view show it); the first card falls
+  // due about when a new player lands his first blows or shots, and it stopped him with his sights on the man. It
+  // shows at the first moment the player's hands rest between jobs and fights.
   Ref<SceneObject> playView(hudPanel);
   popup.holdBack = [playView, hasPlayView = hudPanel != nullptr] {
     PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
@@ -462,6 +465,10 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
     if (GameEventManager* jobs = GameEventManager::TryInstance(); jobs && !jobs->ActiveQwests.empty()) return true;
     if (hasPlayView && !(playView && playView->ActiveInHierarchy())) return true;
     if (Input* input = Input::Current(); input && input->GameKeysHeld()) return true;
+    if (VirtualInput::GetButton("Aim") || VirtualInput::GetButton("Fire")) return true;
+    if (FactionsManager* factions = FactionsManager::TryInstance();
+        factions && factions->GetPlayerRelationsValue(Faction::Police) < 0)
+      return true;
     return VirtualInput::GetAxis("Vertical") != 0 || VirtualInput::GetAxis("Horizontal") != 0;
   };
   SceneObject& bg = OverPlayPanel("RateUsBG", rate);
