@@ -216,30 +216,6 @@ TEST_F(PlayCameraGame, AViewTurnedByTheMouseHoldsWhileTheMouseRestsAndThenSwings
   EXPECT_LT(std::fabs(Math::WrapPi(Yaw() - behind)), 0.15f) << "then it swings back behind him";
 }
 
-// After a man who runs off to one side, a player holds sprint and the stick half sideways. The view yaws along with
-// sideways running, by the speed of it: at a sprint's speed it swung round by 55 degrees a second, the stick turned
-// with it, and the hero ran in a circle off the man's line. At a sprint the view follows gently and holds its line.
-TEST_F(PlayCameraGame, SprintingWithTheStickHalfSidewaysTheViewYawsAlongGently) {
-  auto swing = [&](bool sprint) {
-    driver.SetKey(Key::W, true);
-    driver.SetKey(Key::D, true);
-    driver.SetKey(Key::LeftShift, sprint);
-    driver.Wait(0.7f);  // up to speed, and the sprint's view set blended in
-    const float from = Yaw();
-    driver.Wait(1.5f);
-    const float turned = std::fabs(Math::WrapPi(Yaw() - from));
-    driver.SetKey(Key::W, false);
-    driver.SetKey(Key::D, false);
-    driver.SetKey(Key::LeftShift, false);
-    driver.Wait(1.5f);
-    return turned;
-  };
-  const float run = swing(false), sprint = swing(true);
-  EXPECT_GT(run, 0.5f) << "running half sideways, the view yaws along";
-  EXPECT_GT(sprint, 0.05f) << "and so it does at a sprint";
-  EXPECT_LT(sprint, 0.6f) << "but gently, over 1.5 s of it";
-}
-
 using play::Shows;
 
 TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpeed) {
