@@ -11,9 +11,11 @@
 #include "missions/achievements/achievement_kinds.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/ui/toggle.h"
 #include "play/drive_support.h"
 #include "play/missions_meta_fixture.h"
+#include "population/factions/factions_manager.h"
 
 namespace bay {
 namespace {
@@ -251,6 +253,32 @@ TEST_F(PlayMissionsMeta, ARatePopupPastDueWhenAHintComesUpWaitsForTheHint) {
   Tap("TrainingPanel");
   EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "once it is gone, at once";
   EXPECT_EQ(Training(), "") << "ahead of the next hint";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The first card falls due about when a new player lands his first blows or shots, and it came up with his sights on
+// the man. It waits while he aims, and while the police have note of his crime; it comes once the heat is gone.
+TEST_F(PlayMissionsMeta, ARatePopupDueInAFightWaitsWhileHeAimsAndWhileThePoliceWantHim) {
+  Boot(false);
+  auto* popup = SceneObject::FindOfType<RateUsPopup>();
+  ASSERT_TRUE(popup && popup->rateUsBG);
+  Input& input = *driver->App().GetInput();
+  const IVec2 screen = Camera::ScreenSize();
+  const Vec2 centre(screen.x * 0.5f, screen.y * 0.5f);
+  driver->Step(3);
+  input.InjectMouse(InputEvent::Kind::MouseDown, centre, MouseButton::Right);
+  driver->Step(5);
+  popup->timerCount = RateUsPopup::kFirstShowSeconds - 0.01f;
+  driver->Wait(2);
+  EXPECT_FALSE(popup->rateUsBG->ActiveSelf()) << "not while he aims";
+  input.InjectMouse(InputEvent::Kind::MouseUp, centre, MouseButton::Right);
+  FactionsManager& factions = FactionsManager::Instance();
+  factions.ChangePlayerRelations(Faction::Police, -0.9f * PlayerRelations::OneStarWeight);
+  factions.CommitedACrime();
+  driver->Wait(2);
+  EXPECT_FALSE(popup->rateUsBG->ActiveSelf()) << "nor while the police have note of his crime";
+  factions.ChangePlayerRelations(Faction::Police, -factions.GetPlayerRelationsValue(Faction::Police));
+  EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "once the heat is gone";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

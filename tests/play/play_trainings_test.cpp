@@ -15,7 +15,11 @@
 #include "combat/weapons/weapon_controller.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
+#include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item.h"
+#include "economy/loadout/loadout.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/shop/shop_manager.h"
 #include "hud/highlights/ui_highlights_manager.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/training/training_manager.h"
@@ -318,6 +322,37 @@ TEST_F(PlayTrainings, OutOfTheShopWithAGunInASlotAHintShowsTheWheelThatTakesItIn
   driver->Wait(6);
   EXPECT_EQ(Current(), "");
   EXPECT_TRUE(TrainingManager::IsCompleted("WeaponWheelTraining"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A player who buys the pistol and puts the slot question away owns it in no slot. The hint still comes out of the
+// shop, and the wheel offers the pistol in the empty slot of its kind: a tap there puts it in that slot and in his
+// hand. The wheel used to show that slot empty and shut, the hint never came, and only the shop's Equip reached it.
+TEST_F(PlayTrainings, APistolWhoseSlotQuestionWasPutAwayIsOfferedByTheWheelAndItsHint) {
+  Boot();
+  ASSERT_NO_FATAL_FAILURE(PassTheFirstTwoHints());
+  std::string why;
+  PlayerInfoManager::SetMoney(5000);
+  PressKey(Key::B);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("CloseShopButton"); }, 3));
+  for (const char* tap : {"Weapons", "Pistol", "BuyButton", "CloseDialog", "CloseShopButton"}) {
+    ASSERT_TRUE(driver->Tap(tap, &why)) << tap << ": " << why;
+    driver->Step(2);
+  }
+  ASSERT_TRUE(ShopManager::BoughtAlredy(content::item_ids::kPistol));
+  WeaponController& weapons = *PlayerManager::Instance()->DefaultWeaponController;
+  ASSERT_EQ(weapons.WeaponSet.Slots[2].WeaponInstance.Get(), nullptr) << "put away, the question left it in no slot";
+
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "WeaponWheelTraining"; }, 5)) << "out of the shop, a hint";
+  PressKey(Key::Tab);
+  ASSERT_TRUE(play::Shows("WeaponSlot2"));
+  ASSERT_TRUE(driver->Tap("WeaponSlot2", &why)) << "the pistol's slot offers it: " << why;
+  ASSERT_TRUE(driver->WaitUntil([&] { return weapons.WeaponSet.Slots[2].WeaponInstance.Get() != nullptr; }, 1));
+  Weapon* pistol = weapons.WeaponSet.Slots[2].WeaponInstance.Get();
+  EXPECT_TRUE(driver->WaitUntil([&] { return weapons.CurrentWeapon() == pistol; }, 1)) << "the pistol in hand";
+  const int* saved = PlayerStoreProfile::CurrentLoadout().Weapons.Find(Loadout::KeyFromWeaponSlot(2));
+  EXPECT_TRUE(saved && *saved == content::item_ids::kPistol) << "and kept in that slot";
+  EXPECT_FALSE(play::Shows("WeaponWheel"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -7,6 +7,8 @@
 #include "combat/weapons/weapon_controller.h"
 #include "combat/weapons/weapon_dialog_panel.h"
 #include "economy/items/game_item.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/loadout/stuff_manager.h"
 #include "combat/weapons/weapon_name_list.h"
 #include "combat/weapons/weapon_hud.h"
 #include "hud/game/ui_game.h"
@@ -123,9 +125,12 @@ void UIWeaponHelper::UpdateImage() {
                          WeaponSlotTypes::None;
   if (!weapon && !fists) {
     bool locked = SlotIsLocked();
-    if (b) b->interactable = locked;
-    ShowPicture(WeaponIcon.Get(), locked ? LockedSlotIcon : EmptySlotIcon);
-    if (SceneObject* mark = WaterMark.Get()) mark->SetActive(true);
+    // An owned weapon in no slot (its slot question was put away) shows in an empty slot that takes it.
+    const GameItemWeapon* waiting = locked ? nullptr : StuffManager::WeaponWaitingForSlot(RelatedSlotIndex);
+    if (b) b->interactable = locked || waiting;
+    const Weapon* offered = waiting ? waiting->Weapon.Get() : nullptr;
+    ShowPicture(WeaponIcon.Get(), offered ? offered->image : locked ? LockedSlotIcon : EmptySlotIcon);
+    if (SceneObject* mark = WaterMark.Get()) mark->SetActive(!waiting);
     return;
   }
   if (b) b->interactable = true;
@@ -168,6 +173,9 @@ void UIWeaponHelper::OnClick() {
     return;
   }
   if (!rewardedWeaponUnlocked) return;
+  // The owned weapon this empty slot offers goes into it, and so into his hand.
+  if (GameItemWeapon* waiting = StuffManager::WeaponWaitingForSlot(RelatedSlotIndex))
+    if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipWeapon(waiting, RelatedSlotIndex, false);
   if (WeaponController* weapons = PlayerWeapons()) weapons->ChooseSlot(RelatedSlotIndex);
   if (WeaponManager* wm = WeaponManager::Instance()) wm->CloseWeaponPanel();
 }

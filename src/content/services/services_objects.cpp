@@ -83,15 +83,17 @@ bool ArrivingAtAJob(const PlayerInteractionsManager& hero) {
   return false;
 }
 
-/// Whether the hero is in a fight: he struck or fired a moment ago, or the police are after him.
+/// Whether the hero is in a fight: he aims or fires, struck or fired a moment ago, or the police have note of a crime
+/// of his (half a star shows it).
 bool InAFight() {
+  if (VirtualInput::GetButton("Aim") || VirtualInput::GetButton("Fire")) return true;
   PlayerManager* players = PlayerManager::Instance();
   WeaponController* hands = players ? players->GetWeaponController() : nullptr;
   const Weapon* held = hands ? hands->CurrentWeapon() : nullptr;
   if (held && held->lastAttackTime > 0 && static_cast<float>(Time::Now()) - held->lastAttackTime < kFightCalmSeconds)
     return true;
   FactionsManager* factions = FactionsManager::TryInstance();
-  return factions && FactionsManager::WantedStars(factions->GetPlayerRelationsValue(Faction::Police)) > 0;
+  return factions && factions->GetPlayerRelationsValue(Faction::Police) < 0;
 }
 
 AdsControl AllOn(int delay) {

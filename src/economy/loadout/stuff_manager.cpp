@@ -442,6 +442,26 @@ bool StuffManager::WeaponSlotIsEmpty(int slotIndex) {
   return !controller || controller->WeaponSet.SlotIsEmpty(slotIndex);
 }
 
+GameItemWeapon* StuffManager::WeaponWaitingForSlot(int slotIndex) {
+  WeaponController* controller = DefaultWeapons();
+  ItemsManager* registry = ItemsManager::Instance();
+  if (!controller || !registry || slotIndex < 0 || slotIndex >= static_cast<int>(controller->WeaponSet.Slots.size()))
+    return nullptr;
+  const WeaponSlot& slot = controller->WeaponSet.Slots[static_cast<size_t>(slotIndex)];
+  // The fists' slot holds nothing bought; a locked slot is bought before it holds anything.
+  if (slot.WeaponSlotType == WeaponSlotTypes::None || !controller->WeaponSet.SlotIsEmpty(slotIndex) ||
+      controller->WeaponSet.SlotLocked(slotIndex))
+    return nullptr;
+  for (const auto& [id, item] : registry->Items) {
+    auto* weapon = dynamic_cast<GameItemWeapon*>(item.Get());
+    if (!weapon || !weapon->Weapon || !ShopManager::BoughtAlredy(*weapon) || AlredyEquiped(*weapon)) continue;
+    if (slot.WeaponSlotType == WeaponSlotTypes::Universal ||
+        slot.WeaponSlotType == WeaponController::GetTargetSlot(*weapon->Weapon))
+      return weapon;
+  }
+  return nullptr;
+}
+
 void StuffManager::EquipAbility(GameItemAbility* abilityItem, int slotIndex) {
   if (!abilityItem) return;
   PlayerAbilityManager::AddAbility(*abilityItem, slotIndex);

@@ -59,6 +59,10 @@ class StuffManager : public Component {
   void EquipWeapon(GameItemWeapon* weaponItem, int slotIndex, bool equipOnly);
   void UnequipWeapon(const std::string& slotKey);
   static bool WeaponSlotIsEmpty(int slotIndex);
+  /// An owned weapon that sits in no slot and that the default weapon set's slot `slotIndex` takes (a slot of its
+  /// kind, or a universal one), when that slot is empty and open; none otherwise. A weapon whose slot question was
+  /// put away without an answer is owned and in no slot: the weapon wheel offers it in such a slot.
+  static GameItemWeapon* WeaponWaitingForSlot(int slotIndex);
 
   void EquipAbility(GameItemAbility* abilityItem, int slotIndex);
   void UnequipAbility(GameItemAbility* abilityItem, bool withSkin);

@@ -1,6 +1,7 @@
 #include "missions/training/weapon_wheel_training.h"
 
 #include "combat/weapons/weapon_controller.h"
+#include "economy/loadout/stuff_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/time.h"
@@ -20,8 +21,12 @@ bool WeaponWheelTraining::AWeaponWaitsInTheWheel() {
   const int fists = set.FirstSlotOfType(WeaponSlotTypes::None);
   if (fists < 0 || weapons->CurrentWeapon() != set.Slots[static_cast<size_t>(fists)].WeaponInstance.Get()) return false;
   // Only what the player owns: the slots that offer a gun for an advert or gems carry theirs from the start.
-  for (size_t i = 0; i < set.Slots.size(); ++i)
-    if (static_cast<int>(i) != fists && set.Slots[i].ItemId != 0 && set.Slots[i].WeaponInstance) return true;
+  // One whose slot question was put away sits in no slot, and the wheel offers it in an empty slot that takes it.
+  for (size_t i = 0; i < set.Slots.size(); ++i) {
+    if (static_cast<int>(i) == fists) continue;
+    if (set.Slots[i].ItemId != 0 && set.Slots[i].WeaponInstance) return true;
+    if (StuffManager::WeaponWaitingForSlot(static_cast<int>(i))) return true;
+  }
   return false;
 }
 
