@@ -232,6 +232,9 @@ bool PlaytestRunner::Police() {
       traffic->currentVehicleCount, traffic->MaxCountVehicles, traffic->currentCopsVehicleCount,
       traffic->maxCopsVehicle, cars.c_str(), officers.c_str());
   std::fflush(stdout);
+  return true;
+}
+
 bool PlaytestRunner::Car(std::istream& words) {
   float seconds = 0, every = 0.1f;
   words >> seconds >> every;
