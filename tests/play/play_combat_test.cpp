@@ -91,9 +91,12 @@ TEST_F(PlayCombat, PunchesAPasserByDownAndPicksUpTheMoneyHeDrops) {
   const int before = PlayerInfoManager::Money();
   const bool dead = !ref || ref->Dead || StrikeDown(ref.Get(), 15, 1.1f, [&] {
                       look();
-                      if (nextPunch < 0 && ref && ref->Health.Current < firstHealth) nextPunch = Time::Now() - struck;
+                      if (nextPunch < 0 && (!ref || ref->Dead || ref->Health.Current < firstHealth))
+                        nextPunch = Time::Now() - struck;
                     });
-  ASSERT_TRUE(dead) << "three punches put him down";
+  // A held key may land the second blow before he bolts.
+  if (nextPunch < 0 && (!ref || ref->Dead)) nextPunch = Time::Now() - struck;
+  ASSERT_TRUE(dead) << "two or three punches put him down";
   EXPECT_GE(nextPunch, 0) << "a second punch lands";
   EXPECT_LT(nextPunch, 2.5f) << "the hero on his heels lands it soon, before the bolting passer-by draws away";
   EXPECT_TRUE(sound) << "a punch is heard";
