@@ -76,8 +76,7 @@ class Chase {
   /// time for it, which on a busy machine tells the frame's own work from the waits for a core.
   double Frame(double* cpuMs = nullptr) {
     Prepare();
-    if (topUps > 0 && frame % (60 / topUps) == 0)
-      if (TrafficManager* traffic = TrafficManager::TryInstance(); traffic && traffic->Awaked()) traffic->SlowUpdate();
+    if (topUps > 0 && frame % (60 / topUps) == 0) TopUp();
     hero->LastHitOwner = nullptr;
     const Vec3 from = hero->GetTransform().Position();
     const double cpu0 = ThreadCpuMs();
@@ -94,7 +93,8 @@ class Chase {
   void SetChasing(bool on) { chasing = on; }
   /// Extra passes of the traffic's own spawn pass each game second, run between the timed frames. The game spawns
   /// at most one car and one pedestrian a second, and about as many leave the active sectors, so raised caps are
-  /// never reached in play; the extra passes hold the streets at the caps while the frames are timed.
+  /// never reached in play; the extra passes hold the streets at the caps while the frames are timed, in the chase
+  /// too (see `TopUp`).
   void SetTopUpsPerSecond(int passes) { topUps = passes; }
   int Cars() const { return TrafficManager::TryInstance() ? TrafficManager::TryInstance()->currentVehicleCount : 0; }
   int Pedestrians() const {
@@ -139,6 +139,23 @@ class Chase {
         }
     }
     ++frame;
+  }
+
+  /// One extra spawn pass between timed frames. While the hero is wanted, the police check inside the pass writes
+  /// both caps down (to 6 at five stars) before the pass comes to its pedestrian, so in a chase the pass itself never
+  /// spawns a walker and the streets empty as walkers leave the active sectors. When the pass lowered the caps, they
+  /// are raised again and the pass's pedestrian step is run once more on them.
+  void TopUp() {
+    TrafficManager* traffic = TrafficManager::TryInstance();
+    if (!traffic || !traffic->Awaked()) return;
+    traffic->SlowUpdate();
+    if (carCap <= 0 || traffic->MaxCountPedestrians >= pedestrianCap) return;
+    traffic->MaxCountVehicles = carCap;
+    traffic->MaxCountPedestrians = pedestrianCap;
+    if (traffic->MaxCountPedestrians > traffic->currentPedestrianCount)
+      traffic->currentPedestrianCount +=
+          traffic->SpawnTraffic(1, traffic->sectorToSidewalkPoints,
+                                [traffic](RoadPoint& point) { return traffic->SpawnPedestrtianAtPoint(point); });
   }
 
   /// The timed ad break, the full-screen ad after it, a reward card or the request for a rating, tapped away as a
