@@ -384,7 +384,7 @@ TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenS
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteAfterItsButton) {
+TEST(PlayServices, TheTimedBreakFreezesPlayApartFromTheRatePopupAndComesBackAMinuteAfterItsButton) {
   DataFolder data("{}");  // the built-in values: a break and a rate popup every 60 s
   GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
@@ -393,7 +393,13 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   EXPECT_TRUE(input.CursorCaptured()) << "in play the mouse looks around";
   driver.Wait(55);
   EXPECT_FALSE(Shows("AdLoadingPanel"));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8)) << "a minute of play";
+  // The rate popup comes due in the same minute; whichever comes first, the other waits for it.
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("RateUsBG"); }, 8)) << "a minute of play";
+  if (Shows("RateUsBG")) {
+    EXPECT_FALSE(Shows("AdLoadingPanel"));
+    TapOrFail(driver, "LaterButton");
+  }
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 1));
   EXPECT_EQ(Time::Scale(), 0) << "the game freezes";
   EXPECT_FALSE(input.CursorCaptured()) << "the pointer is free for what comes";
   driver.Wait(1.3f);
@@ -404,7 +410,7 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   driver.Step();
   EXPECT_FALSE(input.GetKey(Key::W)) << "the game's keys are held back";
   driver.SetKey(Key::W, false);
-  // The rate popup's first minute ends with it; the break is drawn above and takes the tap.
+  EXPECT_FALSE(Shows("RateUsBG")) << "no popup over the break";
   TapOrFail(driver, "ContinueButton");
   EXPECT_FALSE(Shows("AdBreakPanel"));
   EXPECT_FALSE(Shows("MrecPlaceholder"));
@@ -414,7 +420,7 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   EXPECT_EQ(Ads().Current().placement, "Inter_timer_ad");
   TapOrFail(driver, "Close");
   driver.Step(3);
-  if (Shows("RateUsBG")) {
+  if (Shows("RateUsBG")) {  // when it did not come before the break, it comes once the break is over
     EXPECT_FALSE(input.CursorCaptured()) << "the rate popup frees the pointer too";
     TapOrFail(driver, "LaterButton");
   }
@@ -423,7 +429,9 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   EXPECT_TRUE(input.CursorCaptured()) << "back in play the mouse looks around again";
   driver.Wait(55);
   EXPECT_FALSE(Shows("AdLoadingPanel")) << "the next break waits a whole minute of play";
-  EXPECT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("RateUsBG"); }, 8));
+  if (Shows("RateUsBG")) TapOrFail(driver, "LaterButton");
+  EXPECT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 1));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -533,6 +541,25 @@ TEST(PlayServices, ALowRatingThanksAndComesBackAMinuteLaterAFiveStarRatingEndsTh
   if (HasFatalFailure()) return;
   again.Step(3);
   EXPECT_EQ(SceneObject::Find("RateUsPopup"), nullptr) << "rated, it never returns";
+}
+
+// The rate popup and the timed break may come due in the same minute; the one that comes second waits for the
+// first to be closed rather than come up on it.
+TEST(PlayServices, ABreakDueWhileTheRatePopupShowsWaitsForItToBeClosed) {
+  DataFolder data(R"({"Inter_timer_ad": 70, "Rate_us_popup": 900, "adDelayTime_sdk": 0})");
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("RateUsBG"); }, 65)) << "a minute of play";
+  EXPECT_EQ(Time::Scale(), 1) << "the popup does not stop the game";
+  driver.Wait(15);  // the break is due meanwhile
+  EXPECT_FALSE(Shows("AdLoadingPanel") || Shows("AdBreakPanel")) << "no break over the popup";
+  EXPECT_TRUE(Shows("LaterButton"));
+  TapOrFail(driver, "LaterButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 1)) << "the break comes once it is gone";
+  EXPECT_FALSE(Shows("RateUsBG"));
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 TEST(PlayServices, TheBackKeyClosesTheRatePopupAndItsThanksWithoutPausingTheGame) {

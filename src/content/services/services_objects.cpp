@@ -483,6 +483,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
     if (GameEventManager* jobs = GameEventManager::TryInstance(); jobs && !jobs->ActiveQwests.empty()) return true;
     if (hasPlayView && !(playView && playView->ActiveInHierarchy())) return true;
     if (Input* input = Input::Current(); input && input->GameKeysHeld()) return true;
+    if (AdsManager::AdBreakShowing()) return true;
     return VirtualInput::GetAxis("Vertical") != 0 || VirtualInput::GetAxis("Horizontal") != 0;
   };
   SceneObject& bg = OverPlayPanel("RateUsBG", rate);
@@ -524,7 +525,14 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   popup.rateUsBG = bg;
   popup.rateUsPanel = panel;
   popup.thankYouPanel = thanks;
-  // Both may come with the same minute of play: the break, which stops the game, is drawn above the popup.
+  // Both may come due in the same minute of play; neither comes up on the other. The popup waits for the break
+  // (whose panels hold the game's keys) and for the notice before an interstitial, and a due break waits for the
+  // popup and its thank-you card to be closed. Should both ever show, the break, which stops the game, is drawn
+  // above.
+  Ref<SceneObject> rateUp(bg), thanksUp(thanks);
+  adBreak.holdBack = [rateUp, thanksUp] {
+    return (rateUp && rateUp->ActiveInHierarchy()) || (thanksUp && thanksUp->ActiveInHierarchy());
+  };
   breakRoot.transform.SetSiblingIndex(rate.transform.SiblingIndex() + 1);
   return root;
 }
