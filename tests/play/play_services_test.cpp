@@ -393,13 +393,7 @@ TEST(PlayServices, TheTimedBreakFreezesPlayApartFromTheRatePopupAndComesBackAMin
   EXPECT_TRUE(input.CursorCaptured()) << "in play the mouse looks around";
   driver.Wait(55);
   EXPECT_FALSE(Shows("AdLoadingPanel"));
-  // The rate popup comes due in the same minute; whichever comes first, the other waits for it.
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("RateUsBG"); }, 8)) << "a minute of play";
-  if (Shows("RateUsBG")) {
-    EXPECT_FALSE(Shows("AdLoadingPanel"));
-    TapOrFail(driver, "LaterButton");
-  }
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 1));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8)) << "a minute of play";
   EXPECT_EQ(Time::Scale(), 0) << "the game freezes";
   EXPECT_FALSE(input.CursorCaptured()) << "the pointer is free for what comes";
   driver.Wait(1.3f);
@@ -410,6 +404,7 @@ TEST(PlayServices, TheTimedBreakFreezesPlayApartFromTheRatePopupAndComesBackAMin
   driver.Step();
   EXPECT_FALSE(input.GetKey(Key::W)) << "the game's keys are held back";
   driver.SetKey(Key::W, false);
+  // The rate popup comes due in the same minute, and lets the break that is about to come go first.
   EXPECT_FALSE(Shows("RateUsBG")) << "no popup over the break";
   TapOrFail(driver, "ContinueButton");
   EXPECT_FALSE(Shows("AdBreakPanel"));
@@ -420,7 +415,7 @@ TEST(PlayServices, TheTimedBreakFreezesPlayApartFromTheRatePopupAndComesBackAMin
   EXPECT_EQ(Ads().Current().placement, "Inter_timer_ad");
   TapOrFail(driver, "Close");
   driver.Step(3);
-  if (Shows("RateUsBG")) {  // when it did not come before the break, it comes once the break is over
+  if (Shows("RateUsBG")) {
     EXPECT_FALSE(input.CursorCaptured()) << "the rate popup frees the pointer too";
     TapOrFail(driver, "LaterButton");
   }
@@ -429,9 +424,7 @@ TEST(PlayServices, TheTimedBreakFreezesPlayApartFromTheRatePopupAndComesBackAMin
   EXPECT_TRUE(input.CursorCaptured()) << "back in play the mouse looks around again";
   driver.Wait(55);
   EXPECT_FALSE(Shows("AdLoadingPanel")) << "the next break waits a whole minute of play";
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel") || Shows("RateUsBG"); }, 8));
-  if (Shows("RateUsBG")) TapOrFail(driver, "LaterButton");
-  EXPECT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 1));
+  EXPECT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 8));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
