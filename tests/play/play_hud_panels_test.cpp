@@ -30,10 +30,15 @@ namespace {
 
 using play::Shows;
 
-enum class Way { Finger, Mouse, BackKey, OwnKey };
+/// The back key is P, and Escape, which a phone's back button sends too.
+enum class Way { Finger, Mouse, BackKey, Escape, OwnKey };
 
 const char* NameOf(Way w) {
-  return w == Way::Finger ? "finger" : w == Way::Mouse ? "mouse" : w == Way::BackKey ? "back key" : "its own key";
+  return w == Way::Finger    ? "finger"
+         : w == Way::Mouse   ? "mouse"
+         : w == Way::BackKey ? "back key"
+         : w == Way::Escape  ? "Escape"
+                             : "its own key";
 }
 
 class PlayHudPanels : public ::testing::Test {
@@ -48,8 +53,8 @@ class PlayHudPanels : public ::testing::Test {
   /// Presses a control the way given; the back key stands for the control that carries it.
   ::testing::AssertionResult Press(std::string_view control, Way way, Key ownKey = Key::None) {
     std::string why;
-    if (way == Way::BackKey || way == Way::OwnKey) {
-      Key key = way == Way::BackKey ? Key::P : ownKey;
+    if (way == Way::BackKey || way == Way::Escape || way == Way::OwnKey) {
+      Key key = way == Way::BackKey ? Key::P : way == Way::Escape ? Key::Escape : ownKey;
       driver->SetKey(key, true);
       driver->Step();
       driver->SetKey(key, false);
@@ -93,7 +98,7 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
                             {"PhoneButton", "ClosePhone", "ClosePhone", Key::N},
                             {"WeaponButton", "CloseWheel", "CloseWheel", Key::None, false}};
   for (const Screen& s : screens)
-    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey, Way::OwnKey}) {
+    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey, Way::Escape, Way::OwnKey}) {
       if (way == Way::OwnKey && s.key == Key::None) continue;
       SCOPED_TRACE(std::string(s.opener) + " by " + NameOf(way));
       ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
@@ -140,11 +145,19 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
   EXPECT_TRUE(Shows("SettingsBackButton")) << "the pointer is free on the pause card";
   EXPECT_EQ(Time::Scale(), 0);
   EXPECT_EQ(opened, 1);
-  ASSERT_TRUE(Press("SettingsBackButton", Way::BackKey));
+  ASSERT_TRUE(Press("SettingsBackButton", Way::Escape));
   EXPECT_TRUE(Shows("ResumeButton")) << "one key press goes back one screen";
   EXPECT_EQ(closed, 1);
   Log::RemoveListener(listener);
   ASSERT_TRUE(Press("ResumeButton", Way::BackKey));
+  EXPECT_TRUE(Shows("PauseButton"));
+  EXPECT_EQ(Time::Scale(), 1);
+  // In play, Escape pauses as P does, and leaves the pause again.
+  ASSERT_TRUE(Press("PauseButton", Way::Escape));
+  EXPECT_TRUE(Shows("ResumeButton"));
+  EXPECT_EQ(Time::Scale(), 0);
+  driver->Step(10);
+  ASSERT_TRUE(Press("ResumeButton", Way::Escape));
   EXPECT_TRUE(Shows("PauseButton"));
   EXPECT_EQ(Time::Scale(), 1);
   // From a keyboard the missions list has a key of its own, as the shop and the phone do.
@@ -168,6 +181,30 @@ TEST_F(PlayHudPanels, EveryCityScreenLeavesByFingerMouseAndBackKeyWithTimeRunnin
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The wheel opens among the game's controls, but while it is open a finger on one of the buttons it covers lands
+// on its veil: it neither pauses under it nor opens another card.
+TEST_F(PlayHudPanels, AnOpenWheelTakesTheTapsOnTheButtonsItCovers) {
+  Boot("Game");
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+  driver->SetKey(Key::Tab, true);
+  driver->Step();
+  driver->SetKey(Key::Tab, false);
+  driver->Step(3);
+  ASSERT_TRUE(Shows("CloseWheel"));
+  for (const char* under : {"PauseButton", "ShopButton", "MissionsButton"}) {
+    SCOPED_TRACE(under);
+    SceneObject* button = SceneObject::Find(under);
+    ASSERT_NE(button, nullptr);
+    play::TapOn(*driver, *button);
+    EXPECT_TRUE(Shows("CloseWheel")) << "the wheel stays open";
+    EXPECT_FALSE(Shows("ResumeButton") || Shows("CloseShopButton") || Shows("CloseMissionsButton"));
+  }
+  ASSERT_TRUE(Press("CloseWheel", Way::Escape));
+  EXPECT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
   Boot("Game");
   ASSERT_TRUE(MetroManager::InstanceExists());
@@ -175,7 +212,7 @@ TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
   ASSERT_FALSE(metro.Metros.empty());
   Metro& station = *metro.Metros[0].Get();
   SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
-  for (Way way : {Way::Finger, Way::Mouse, Way::BackKey}) {
+  for (Way way : {Way::Finger, Way::Mouse, Way::BackKey, Way::Escape}) {
     SCOPED_TRACE(NameOf(way));
     hero.transform.SetPosition(station.EnterPoint->transform.Position() + Vec3(30, 0, 0));
     driver->Step(5);
@@ -214,7 +251,7 @@ TEST_F(PlayHudPanels, EveryMenuScreenLeavesByFingerMouseAndBackKey) {
   };
   const Screen screens[] = {{"SettingsButton", "BackButton"}, {"LevelsButton", "LevelsBackButton"}};
   for (const Screen& s : screens)
-    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey}) {
+    for (Way way : {Way::Finger, Way::Mouse, Way::BackKey, Way::Escape}) {
       SCOPED_TRACE(std::string(s.opener) + " by " + NameOf(way));
       ASSERT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 3));
       ASSERT_TRUE(Press(s.opener, Way::Finger));

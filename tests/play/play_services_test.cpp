@@ -384,7 +384,7 @@ TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenS
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteAfterItsButton) {
+TEST(PlayServices, TheTimedBreakFreezesPlayApartFromTheRatePopupAndComesBackAMinuteAfterItsButton) {
   DataFolder data("{}");  // the built-in values: a break and a rate popup every 60 s
   GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
@@ -404,7 +404,8 @@ TEST(PlayServices, TheTimedBreakFreezesPlayAboveTheRatePopupAndComesBackAMinuteA
   driver.Step();
   EXPECT_FALSE(input.GetKey(Key::W)) << "the game's keys are held back";
   driver.SetKey(Key::W, false);
-  // The rate popup's first minute ends with it; the break is drawn above and takes the tap.
+  // The rate popup comes due in the same minute, and lets the break that is about to come go first.
+  EXPECT_FALSE(Shows("RateUsBG")) << "no popup over the break";
   TapOrFail(driver, "ContinueButton");
   EXPECT_FALSE(Shows("AdBreakPanel"));
   EXPECT_FALSE(Shows("MrecPlaceholder"));
@@ -533,6 +534,25 @@ TEST(PlayServices, ALowRatingThanksAndComesBackAMinuteLaterAFiveStarRatingEndsTh
   if (HasFatalFailure()) return;
   again.Step(3);
   EXPECT_EQ(SceneObject::Find("RateUsPopup"), nullptr) << "rated, it never returns";
+}
+
+// The rate popup and the timed break may come due in the same minute; the one that comes second waits for the
+// first to be closed rather than come up on it.
+TEST(PlayServices, ABreakDueWhileTheRatePopupShowsWaitsForItToBeClosed) {
+  DataFolder data(R"({"Inter_timer_ad": 70, "Rate_us_popup": 900, "adDelayTime_sdk": 0})");
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("RateUsBG"); }, 65)) << "a minute of play";
+  EXPECT_EQ(Time::Scale(), 1) << "the popup does not stop the game";
+  driver.Wait(15);  // the break is due meanwhile
+  EXPECT_FALSE(Shows("AdLoadingPanel") || Shows("AdBreakPanel")) << "no break over the popup";
+  EXPECT_TRUE(Shows("LaterButton"));
+  TapOrFail(driver, "LaterButton");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 1)) << "the break comes once it is gone";
+  EXPECT_FALSE(Shows("RateUsBG"));
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 TEST(PlayServices, TheBackKeyClosesTheRatePopupAndItsThanksWithoutPausingTheGame) {

@@ -98,6 +98,35 @@ class PlayTrainings : public ::testing::Test {
   std::unique_ptr<GameDriver> driver;
 };
 
+// Tab stands for a finger on the wheel's button under a hint's veil: a hint that a tap ends ends and the wheel opens
+// over play; the walking hint, which waits for the stick, stays, and no wheel opens under its veil.
+TEST_F(PlayTrainings, TabDuringAHintNeverOpensTheWheelUnderItsVeil) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto wheelOpen = [] {
+    SceneObject* wheel = SceneObject::Find("WeaponWheel");
+    return wheel && wheel->ActiveInHierarchy();
+  };
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  PressKey(Key::Tab);
+  EXPECT_EQ(Current(), "") << "the tapped hint is over";
+  EXPECT_FALSE(play::Shows("SkipTrainingButton")) << "its veil is gone";
+  EXPECT_TRUE(wheelOpen());
+  EXPECT_TRUE(play::Shows("CloseWheel"));
+  PressKey(Key::Escape);
+  EXPECT_FALSE(wheelOpen());
+  EXPECT_EQ(Time::Scale(), 1);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  PressKey(Key::Tab);
+  EXPECT_EQ(Current(), "MoveTraining");
+  EXPECT_FALSE(wheelOpen()) << "no wheel under the veil";
+  EXPECT_EQ(Time::Scale(), 1);
+  driver->SetKey(Key::W, true);
+  driver->Wait(2.3f);
+  driver->SetKey(Key::W, false);
+  EXPECT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2)) << "the walk still passes the hint";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsForItsRingAndNoneReturns) {
   Boot();
   // First, while the hero stands where he came in, where the money is: the pointer lies on the small map.

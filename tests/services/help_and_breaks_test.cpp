@@ -419,6 +419,7 @@ TEST_F(Play, FreeMoneyButtonComesBackOnTheNextTick) {
 
 TEST_F(Play, TimedAdBreakFreezesPlayEverySixtySeconds) {
   Launch("{}");
+  RateUsPopup::SetIsRated(true);  // the break alone: a rate popup on screen would hold a due break back
   InGameAd& adBreak = *InGameAd::Instance();
   Real(59.8f);
   EXPECT_FALSE(adBreak.adLoadingPanel->ActiveSelf());
@@ -451,6 +452,7 @@ TEST_F(Play, TimedAdBreakFreezesPlayEverySixtySeconds) {
 
 TEST_F(Play, ABreakCalledUpBeforeItsTimeLeavesOneIntervalCounting) {
   Launch("{}");
+  RateUsPopup::SetIsRated(true);  // the break alone, as above
   InGameAd& adBreak = *InGameAd::Instance();
   auto breakUp = [&] { return adBreak.adLoadingPanel->ActiveSelf() || adBreak.BreakShowing(); };
   Real(30);

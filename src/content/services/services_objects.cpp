@@ -69,6 +69,8 @@ namespace {
 using theme::kCenter;
 
 constexpr int kServicesSortOrder = 150;  ///< Above the HUD's modal question (100), below the ads overlay.
+/// A rate popup that is due waits for a timed break that comes within this much play (s).
+constexpr float kBreakGoesFirstSeconds = 5;
 constexpr float kReactionSeconds = 0.3f;  ///< Real time before a player answers what he sees come up (s).
 constexpr float kNearAJobsLight = 10;     ///< A hero this close to a job's light is arriving at it (m).
 constexpr float kFightCalmSeconds = 5;    ///< Game time after the hero's last blow or shot that a fight lasts (s).
@@ -474,7 +476,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // where the card would land on his blows and leave him standing under the police. It shows at the first moment
   // the player's hands rest between jobs.
   Ref<SceneObject> playView(hudPanel);
-  popup.holdBack = [playView, hasPlayView = hudPanel != nullptr] {
+  popup.holdBack = [playView, hasPlayView = hudPanel != nullptr, breakHandle] {
     PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
     if (hero && hero->IsDrivingAVehicle()) return true;
     if (hero && ArrivingAtAJob(*hero)) return true;
@@ -483,6 +485,10 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
     if (GameEventManager* jobs = GameEventManager::TryInstance(); jobs && !jobs->ActiveQwests.empty()) return true;
     if (hasPlayView && !(playView && playView->ActiveInHierarchy())) return true;
     if (Input* input = Input::Current(); input && input->GameKeysHeld()) return true;
+    if (AdsManager::AdBreakShowing()) return true;
+    // A break about to come goes first: the popup would only stand in its way.
+    if (InGameAd* due = breakHandle.Get(); due && due->Waiting() && due->SecondsToBreak() < kBreakGoesFirstSeconds)
+      return true;
     return VirtualInput::GetAxis("Vertical") != 0 || VirtualInput::GetAxis("Horizontal") != 0;
   };
   SceneObject& bg = OverPlayPanel("RateUsBG", rate);
@@ -524,7 +530,14 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   popup.rateUsBG = bg;
   popup.rateUsPanel = panel;
   popup.thankYouPanel = thanks;
-  // Both may come with the same minute of play: the break, which stops the game, is drawn above the popup.
+  // Both may come due in the same minute of play; neither comes up on the other. The popup waits for the break
+  // (whose panels hold the game's keys), for one about to come, and for the notice before an interstitial; a break
+  // that comes due while the popup or its thank-you card shows waits for it to be closed. Should both ever show, the break, which stops the game, is drawn
+  // above.
+  Ref<SceneObject> rateUp(bg), thanksUp(thanks);
+  adBreak.holdBack = [rateUp, thanksUp] {
+    return (rateUp && rateUp->ActiveInHierarchy()) || (thanksUp && thanksUp->ActiveInHierarchy());
+  };
   breakRoot.transform.SetSiblingIndex(rate.transform.SiblingIndex() + 1);
   return root;
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "economy/shop/shop_manager.h"
+#include "hud/menus/back_button.h"
 #include "services/ads/ads_manager.h"
 #include "services/offline/offline_ads_mediation.h"
 #include "services/offline/offline_ads_network.h"
@@ -213,7 +214,8 @@ void ServicesOverlayView::ShowFullScreen() {
   if (!s.on) return;
   // A key closes the placeholder too; the panel holds the game's keys, so the raw keys are read.
   if (Input* in = Input::Current();
-      in && (in->RawKeyDown(Key::Escape) || in->RawKeyDown(Key::Space) || in->RawKeyDown(Key::Enter))) {
+      in && (BackButton::KeyDown(*in) || in->RawKeyDown(Key::Space) || in->RawKeyDown(Key::Enter))) {
+    in->TakeBackPress();
     CloseShowing();
     return;
   }
@@ -244,7 +246,8 @@ void ServicesOverlayView::ShowDialog() {
   Show(dialog, d != nullptr);
   if (!d) return;
   // The back key closes a dialog that may be cancelled, without an answer.
-  if (Input* in = Input::Current(); in && in->RawKeyDown(Key::Escape) && d->cancelable) {
+  if (Input* in = Input::Current(); in && BackButton::KeyDown(*in) && d->cancelable) {
+    in->TakeBackPress();
     dialogs->Cancel();
     return;
   }

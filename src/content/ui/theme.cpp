@@ -176,7 +176,7 @@ std::string KeyCapText(Key key) {
 
 void AddKeyCapsBelow(SceneObject& o) {
   if (auto* shortcut = o.Get<KeyShortcut>();
-      shortcut && shortcut->key != Key::None && shortcut->key != Key::Escape && !o.FindChild(kKeyCapName))
+      shortcut && shortcut->key != Key::None && !o.FindChild(kKeyCapName))
     KeyCap(o, KeyCapText(shortcut->key));
   for (Transform* child : o.transform.Children()) AddKeyCapsBelow(child->Owner());
 }

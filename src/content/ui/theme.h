@@ -187,8 +187,8 @@ std::shared_ptr<const Sprite> KnobSprite();
 std::shared_ptr<const Sprite> SteeringWheelSprite();
 /// A small cap at a control's lower right corner naming the key that stands in for a finger on a desktop.
 void KeyCap(SceneObject& control, const std::string& text);
-/// Every control under `root` (hidden ones too) with a key shortcut gets its cap, once; the back key, which every
-/// panel shares, does not.
+/// Every control under `root` (hidden ones too) with a key shortcut gets its cap, once. The back key, which every
+/// panel shares, is no shortcut (see `BackButton`) and gets none.
 void AddKeyCaps(SceneObject& root);
 /// A round touch button: a disc that takes the pointer, a rim and an icon font glyph.
 SceneObject& TouchButton(SceneObject& parent, const std::string& name, int glyph, Vec2 anchor, Vec2 position,

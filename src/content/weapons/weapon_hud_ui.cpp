@@ -15,6 +15,7 @@
 #include "content/layers.h"
 #include "hud/menus/back_button.h"
 #include "hud/values/wanted_stars_display.h"
+#include "missions/training/training_manager.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/rect_transform.h"
 #include "player/aiming/target_manager.h"
@@ -25,6 +26,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -40,6 +42,8 @@ using theme::Rgba;
 constexpr float kWheelRadius = 260;
 constexpr float kSlotSize = 150;
 constexpr float kWheelCloseY = -390;  ///< Under the lowest tile and clear of the banner ad below.
+/// Over the HUD's canvas (0), under the mission screens, the hints and the question that buys a slot.
+constexpr int kWheelSortOrder = 1;
 constexpr Vec2 kFireButtonAt{-400, 330};  ///< Above the sprint button, left of crouch (from the bottom right).
 constexpr Vec2 kWeaponButtonAt{-436, -209};  ///< Left of the round map, below the wallet (from the top right).
 constexpr Vec2 kWeaponButtonSize{200, 130};
@@ -225,6 +229,11 @@ std::shared_ptr<const AnimatorController> WheelIntro() {
 
 SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   SceneObject& wheel = theme::Fill("WeaponWheel", game);
+  // The controls live under the HUD's canvas; the wheel and its veil draw over the HUD's buttons, so that a tap
+  // on the pause or the shop while it is open lands on the veil and not on a control it covers.
+  Canvas& layer = wheel.Add<Canvas>();
+  layer.overrideSorting = true;
+  layer.sortOrder = kWheelSortOrder;
   theme::Veil(wheel);
   // The mouse that looks round during play leaves the view for the slots while the wheel is open.
   wheel.Add<FreesCursor>();
@@ -291,7 +300,6 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   }
   Button& close = theme::MakeButton(wheel, "CloseWheel", "Close", theme::ButtonStyle::Secondary, {0.5f, 0.5f},
                                     {0, kWheelCloseY}, {260, 90});
-  close.Owner().Add<KeyShortcut>(Key::Escape);
   close.Owner().Add<BackButton>();  // the back key closes it too, as it closes every other card
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
   OnClick(close, panel, &ChooseWeaponPanel::ClosePanel);
@@ -350,7 +358,18 @@ void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponContro
   if (combos) BuildComboMeter(game, *combos);
   SceneObject& wheel = BuildWheel(game, weapons);
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
-  OnClick(open, panel, &ChooseWeaponPanel::OpenPanel);
+  // A hint on screen lies over the wheel. The button (its finger through the hint's veil, or Tab) does what a tap
+  // on the veil does first: a hint that a tap ends ends, and the wheel opens; a hint that waits for the player to
+  // use a control stays, and the wheel stays shut under it.
+  OnClick(open, [panel] {
+    ChooseWeaponPanel* wheelPanel = panel.Get();
+    if (!wheelPanel) return;
+    if (TrainingManager* hints = TrainingManager::Instance(); hints && hints->CurrentTraining()) {
+      hints->ClickOnBlockerPanel();
+      if (hints->CurrentTraining()) return;
+    }
+    wheelPanel->OpenPanel();
+  });
   if (manager) manager->chooseWeaponPanel = &wheel;
 }
 

@@ -206,6 +206,7 @@ void Input::BeginFrame() {
   mouseDelta = lookDelta = wheel = Vec2{0};
   mouseMovedThisFrame = false;
   typed.clear();
+  backTaken = false;
   // Fingers that ended last frame leave now; the rest start the frame stationary.
   std::erase_if(fingers, [](const Finger& f) { return f.touch.phase == TouchPhase::Ended; });
   for (auto& f : fingers) {

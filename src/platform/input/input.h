@@ -137,6 +137,10 @@ class Input : public EngineModule {
   void AddKeyHold() { ++keyHolds; }
   void RemoveKeyHold() { keyHolds = keyHolds > 0 ? keyHolds - 1 : 0; }
   bool GameKeysHeld() const { return textFocus || keyHolds > 0; }
+  /// A press of the back key acts once: the reader that acts on it takes it, and later readers of the same frame
+  /// find it taken (a text field that Escape leaves, a dialog that it cancels, a card that it closes).
+  void TakeBackPress() { backTaken = true; }
+  bool BackPressTaken() const { return backTaken; }
   /// Holds that keep the shortcut presses they catch, for when no panel holds the keys any more; those made before
   /// real time `newUntil` are kept too (see `HoldsGameKeys::keepsCaughtPresses`).
   void AddPressKeeper(double newUntil);
@@ -193,6 +197,7 @@ class Input : public EngineModule {
   int pressKeepers = 0;
   double keepNewUntil = 0;  ///< Real time (s).
   bool textFocus = false;
+  bool backTaken = false;
   bool pumpEvents = true;
   IVec2 screenSize{1280, 720};
   RawListener rawListener = nullptr;

@@ -103,6 +103,8 @@ void InputField::OnFrame() {
       onValueChanged.Raise(text);
     }
     if (in->RawKeyDown(Key::Enter) || in->RawKeyDown(Key::KeypadEnter) || in->RawKeyDown(Key::Escape)) {
+      // Escape ends the typing only; the card the field lies on stays.
+      if (in->RawKeyDown(Key::Escape)) in->TakeBackPress();
       DeactivateInputField();
       return;
     }

@@ -44,6 +44,8 @@ float InGameAd::SecondsToBreak() const {
 
 Routine InGameAd::Scenerio(InGameAd* self, int time) {
   co_await Seconds(static_cast<float>(time));
+  // Two cards never stack: a due break waits for the one on screen to go.
+  while (self->holdBack && self->holdBack()) co_await NextFrame();
   Time::SetScale(0);
   if (self->adLoadingPanel) self->adLoadingPanel->SetActive(true);
   co_await RealSeconds(kLoadingSeconds);

@@ -3,6 +3,7 @@
 /// panel shows for 1.2 s of real time, then the break panel with an MREC; its button resumes play through the
 /// placement interstitial and starts the next interval. Also switches the scene's in-world ad boards on.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class InGameAd : public Component {
   std::vector<Ref<SceneObject>> Im_all;
   Ref<SceneObject> adLoadingPanel;
   Ref<SceneObject> adBreakPanel;
+  /// A break that is due waits while this says so (another card over play, which it would come up on).
+  std::function<bool()> holdBack;
 
   static InGameAd* Instance() { return instance.Get(); }
 
