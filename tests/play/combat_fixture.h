@@ -41,9 +41,10 @@ namespace bay {
 /// Boots the gameplay scene and puts the hero where a fight can start; from then on only keys act.
 class PlayCombat : public ::testing::Test {
  protected:
-  void Boot(const std::string& profile = {}) {
+  void Boot(const std::string& profile = {}, uint64_t seed = 1) {
     RegisterScenes();
     DriverOptions o;
+    o.seed = seed;
     o.scene = kGameScene;
     o.profileDir = profile;
     driver = std::make_unique<GameDriver>(o);

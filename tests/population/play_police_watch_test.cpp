@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
+
 #include "content/layers.h"
 #include "play/city_spots.h"
 #include "play/combat_fixture.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "population/police_watch.h"
 #include "population/traffic_probe.h"
@@ -95,6 +99,61 @@ TEST_F(PlayCombat, OfficersCrossTheLawnToAHeroStandingOffThePavement) {
   EXPECT_GT(self->LastDamage, 0) << "and they shoot at him";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
+
+struct FiveStarRun {
+  uint64_t seed;
+  bool roams;  ///< Walks off now and then in a new direction; else stands where he came into the city.
+};
+
+class PoliceAtFiveStars : public PlayCombat, public ::testing::WithParamInterface<FiveStarRun> {};
+
+// Wanted at five stars, the hero stands or wanders about, stopping now and then, for two minutes: police cars pile
+// up round him, pull up beside one another and box one another in. None of them stands away from him with its crew
+// inside: a car whose driver's door another car had closed waited there for good, as did one that could neither go
+// on nor back out.
+TEST_P(PoliceAtFiveStars, NoCarStandsAwayFromTheHeroWithItsCrewInside) {
+  const FiveStarRun run = GetParam();
+  Boot({}, run.seed);
+  SceneObject* heroObject = Hero();
+  HitEntity* hero = heroObject->Get<HitEntity>();
+  hero->Immortal = true;  // the watch is over the police, not over how long he lasts
+  FactionsManager& factions = FactionsManager::Instance();
+  const float fiveStars = -(5 * PlayerRelations::OneStarWeight + 0.5f);
+  std::mt19937 random(static_cast<uint32_t>(run.seed));
+  std::uniform_real_distribution<float> turn(-kPi, kPi);
+  PoliceWatch watch(15);
+  const char* minutesAsked = std::getenv("BAYLINE_POLICE_MINUTES");
+  const double seconds = minutesAsked ? std::atof(minutesAsked) * 60 : 120;
+  double nextLeg = Time::Now();
+  bool walking = false;
+  for (double until = Time::Now() + seconds; Time::Now() < until;) {
+    factions.ChangePlayerRelations(Faction::Police, fiveStars - factions.GetPlayerRelationsValue(Faction::Police));
+    if (run.roams && Time::Now() >= nextLeg) {
+      // Six seconds on his way, then six standing, as a hero looking about him does.
+      walking = !walking;
+      if (walking) {
+        const float yaw = turn(random);
+        play::TurnViewTowards(*driver, Vec3(std::sin(yaw), 0, std::cos(yaw)));
+      }
+      driver->SetKey(Key::W, walking);
+      nextLeg = Time::Now() + 6;
+    }
+    TapAwayWhatHoldsTheGame(*driver);
+    driver->Step();
+    watch.Look();
+  }
+  driver->SetKey(Key::W, false);
+  const PoliceWatch::Counts& seen = watch.Seen();
+  EXPECT_GE(seen.cars, 3) << "five stars bring the police in numbers";
+  EXPECT_EQ(seen.stalls, 0) << watch.Story();
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PoliceAtFiveStars,
+                         ::testing::Values(FiveStarRun{2, false}, FiveStarRun{1, true}, FiveStarRun{6, true}),
+                         [](const ::testing::TestParamInfo<FiveStarRun>& info) {
+                           return fmt::format("Seed{}{}", info.param.seed, info.param.roams ? "Roaming" : "Standing");
+                         });
 
 }  // namespace
 }  // namespace bay

@@ -50,7 +50,7 @@ void PoliceWatch::Look() {
     Rigidbody* body = vehicle->MainRigidbody();
     const float speed = body ? Length(body->Velocity()) : 0;
     const bool crewInside = !autopilot->DriverExit;
-    if (speed > kStallSpeed || !crewInside || Flat(car.at, hero) < kAtTheHero) {
+    if (speed > kStallSpeed || !crewInside || Flat(car.at, hero) < atTheHero) {
       car.standingSince = -1;
       car.stallCounted = false;
     } else if (car.standingSince < 0) {
@@ -58,12 +58,16 @@ void PoliceWatch::Look() {
     } else if (!car.stallCounted && now - car.standingSince > kStallSeconds) {
       car.stallCounted = true;
       ++counts.stalls;
+      Vec3 way{0};
+      const bool doorBlocked =
+          vehicle->IsDoorBlockedOffset(autopilot->DropPassengersBlockingLayer, vehicle->GetTransform(), &way, true);
       story.push_back(fmt::format(
           "t={:.1f} a police car stands {:.0f} m from the hero at ({:.0f}, {:.0f}, {:.0f}) up {:.2f} working {} "
-          "stuck {} water {} on the mesh {}",
+          "stuck {} water {} on the mesh {} door {}",
           now, Flat(car.at, hero), car.at.x, car.at.y, car.at.z, vehicle->GetTransform().Up().y, autopilot->isWorking,
           autopilot->isStacked, vehicle->DeepInWater,
-          autopilot->NavigationAgent && autopilot->NavigationAgent->IsOnNavMesh()));
+          autopilot->NavigationAgent && autopilot->NavigationAgent->IsOnNavMesh(),
+          !doorBlocked ? "free" : way.y > 0 ? "blocked both sides" : "blocked, far side free"));
     }
     carsNow[vehicle] = car;
   }

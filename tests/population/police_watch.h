@@ -25,6 +25,9 @@ class PoliceWatch {
     int inViewDespawns = 0;   ///< Cars or living officers gone back to their pools in view and near.
   };
 
+  /// `atTheHero`: metres from the hero within which a standing car is taken to be dropping its crew.
+  explicit PoliceWatch(float atTheHero = kAtTheHero) : atTheHero(atTheHero) {}
+
   /// Looks once; called after every frame.
   void Look();
   const Counts& Seen() const { return counts; }
@@ -45,6 +48,7 @@ class PoliceWatch {
     bool inView = false;
     float fromCamera = 0;
   };
+  float atTheHero;
   std::map<const void*, Car> cars;
   std::map<const void*, Officer> officers;
   Counts counts;

@@ -389,7 +389,7 @@ void Autopilot::DropPassangers() {
     if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
       if (Player* p = interactions->Player.Get()) player = p;
     driver->InitOutOfVehicle(false, player, false);
-    vehicle->OpenVehicleDoor(VehicleDoor::LeftDoor, false);
+    vehicle->OpenVehicleDoor(crewByTheFarSide ? VehicleDoor::RightDoor : VehicleDoor::LeftDoor, false);
     HitEntity* crew = driver->InitedStatusNPC();
     instanceDriver = crew;
     PoolManager* pools = PoolManager::TryInstance();
@@ -611,6 +611,7 @@ void Autopilot::DeInit() {
     agent->Owner().transform.SetLocalPosition(kVec3Zero);
   }
   exitBlockTime = 0;
+  crewByTheFarSide = false;
   speed = 0;
   stackTimer = 0;
   stackSteerSign = 0;

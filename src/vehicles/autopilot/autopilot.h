@@ -109,6 +109,8 @@ class Autopilot : public Component {
   static constexpr float kRoadEndReach = 6;      ///< m from the roads' point nearest the target where they end.
   static constexpr float kTrailSpacing = 3;      ///< m between the points of a chase car's trail off the roads.
   static constexpr size_t kTrailLength = 64;     ///< Points kept of that trail.
+  static constexpr float kWedgeReach = 3;        ///< m a chase car must get from where it stood to count as moving.
+  static constexpr float kWedgedSeconds = 8;     ///< s without getting that far, backing out included: stuck for good.
 
   static const std::map<Sensor, float>& SensorsExpanders();
   static const std::map<Sensor, float>& SensorsShift();
@@ -143,6 +145,8 @@ class Autopilot : public Component {
   bool isWorking = false;
   float exitBlockTime = 0;
   int stackSteerSign = 0;
+  /// The crew is to get out on the far side: the driver's door was blocked when they were let out.
+  bool crewByTheFarSide = false;
   std::map<Sensor, Ref<BoxCollider>> sensors;
   /// How far (m) a racer keeps the corners of its way in from the edge of the navigation mesh, round which its path
   /// turns: where the mesh covers more than the carriageway, the width of what it must not cut across.
@@ -217,6 +221,8 @@ class Autopilot : public Component {
   bool hasRoadGoal = false;
   Vec3 roadGoal{0};                ///< The roads' point nearest the quarry, where a chase heads when far.
   double lastRoadGoalTime = -1e9;
+  Vec3 wedgeFrom{0};               ///< Where a chase car last stood still, or last started to move from.
+  double wedgeSince = 0;           ///< Since when it has got no farther than `kWedgeReach` from there.
 };
 
 }  // namespace bay

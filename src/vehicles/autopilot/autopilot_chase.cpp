@@ -33,6 +33,9 @@ void Autopilot::InitChase(Rigidbody& vehicleBody) {
   hasRoadGoal = false;
   lastRoadGoalTime = -1e9;
   lastOnTheRoads = vehicleBody.Position();
+  crewByTheFarSide = false;
+  wedgeFrom = vehicleBody.Position();
+  wedgeSince = Time::Now();
 }
 
 void Autopilot::RefreshRoadGoal(const Vec3& point) {
@@ -117,6 +120,16 @@ void Autopilot::ChaseStep() {
   RecordTrail(own);
   RefreshRoadGoal(point);
   const bool targetSlow = Length(aimBody->Velocity()) < kTargetSlowSpeed;
+  // A car that has got nowhere for a while, for all its backing out and trying again (hung on a kerb, boxed in by
+  // other cars, its doors shut by cars on both sides), would stand there for good: the crew goes on on foot.
+  if (Flat(own, wedgeFrom) > kWedgeReach) {
+    wedgeFrom = own;
+    wedgeSince = Time::Now();
+  } else if (Time::Now() - wedgeSince > kWedgedSeconds) {
+    isWorking = false;
+    DropPassangers();
+    return;
+  }
   float throttle = 0, steer = 0;
   // Where the roads end short of a quarry who stands off them the car gets no nearer: the crew goes on on foot.
   if ((d < MaxDistanceToDrop || AtTheRoadsEnd(own)) && targetSlow) {
@@ -132,17 +145,23 @@ void Autopilot::ChaseStep() {
       DrivableVehicle* vehicle = drivableVehicle.Get();
       Vec3 offset{0};
       bool blocked = vehicle->IsDoorBlockedOffset(DropPassengersBlockingLayer, t, &offset, true);
+      // With the driver's door against another car or a wall, the crew gets out on the other side when that is
+      // free: a car pulled up alongside stays there, and waiting for it would be waiting for good.
+      const bool farSideFree = blocked && Dot(offset, t.Right()) > 0;
       bool water = vehicle->DeepInWater;
       // A short or missing path ahead is no reason to wait; only a blocked one or water ahead is.
       if (NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath()) {
         NavHit probe = agent->SamplePathPosition(kPathProbeLength);
         if (probe.mask & waterMask) water = true;
       }
-      if (!blocked && !water) {
+      if ((!blocked || farSideFree) && !water) {
+        crewByTheFarSide = blocked;
         isWorking = false;
         DropPassangers();
         return;
       }
+      // Water ahead keeps the crew in however long it takes.
+      if (water) wedgeSince = Time::Now();
     }
   } else {
     const Vec3 dir = d > NavigatorToUseDistance ? ChaseWay(point, own) : point - own;

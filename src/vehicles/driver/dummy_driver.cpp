@@ -196,12 +196,12 @@ Routine DummyDriver::GetOut(bool force, Ref<HitEntity> disturber, bool isReplace
   if (BaseControllerNPC* brain = npc->CurrentController()) brain->Owner().SetActive(false);
   int exitIndex = force ? kForcedExit : DriverDead ? kDeadExit : kNormalExit;
   vehicle = localDrivableVehicle.Get();
-  // A crew let out where another car has pulled up beside the door steps out on the far side, rather than onto that
-  // car's bonnet or into it.
+  // A crew let out where another car has pulled up beside the door, or let out by the far door because the
+  // driver's was blocked, steps out on the far side, rather than onto that car's bonnet or into it.
   if (const Autopilot* pilot = vehicle ? vehicle->Owner().GetInChildren<Autopilot>(true) : nullptr;
       pilot && exitIndex == kNormalExit &&
       kFarSideExit < static_cast<int>(vehicle->VehiclePoints.EnterFromPositions.size()) &&
-      !vehicle->ExitSpotFree(kNormalExit, pilot->DropPassengersBlockingLayer) &&
+      (pilot->crewByTheFarSide || !vehicle->ExitSpotFree(kNormalExit, pilot->DropPassengersBlockingLayer)) &&
       vehicle->ExitSpotFree(kFarSideExit, pilot->DropPassengersBlockingLayer))
     exitIndex = kFarSideExit;
   SceneObject* exit = nullptr;
