@@ -532,8 +532,8 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   popup.thankYouPanel = thanks;
   // Both may come due in the same minute of play; neither comes up on the other. The popup waits for the break
   // (whose panels hold the game's keys), for one about to come, and for the notice before an interstitial; a break
-  // that comes due while the popup or its thank-you card shows waits for it to be closed. Should both ever show, the break, which stops the game, is drawn
-  // above.
+  // that comes due while the popup or its thank-you card shows waits for it to be closed. Should both ever show, the
+  // break, which stops the game, is drawn above.
   Ref<SceneObject> rateUp(bg), thanksUp(thanks);
   adBreak.holdBack = [rateUp, thanksUp] {
     return (rateUp && rateUp->ActiveInHierarchy()) || (thanksUp && thanksUp->ActiveInHierarchy());

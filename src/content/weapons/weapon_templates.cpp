@@ -623,7 +623,7 @@ SceneObject& BuildFists(SceneObject* holder, FistReach reach) {
                       .type = WeaponTypes::None,
                       .kind = MeleeWeapon::MeleeWeaponType::Hand,
                       .reach = 1,
-                      .damage = 50,  // two punches put a passer-by down: one where he stands, one when the hero catches him
+                      .damage = 50,  // two punches put a passer-by down: where he stands, and once caught
                       .attackDelay = 0.6f,
                       .swingSound = "SwingFist",
                       .hitSound = "HitPunch"});
