@@ -190,6 +190,44 @@ TEST_F(PlayCameraGame, RunningSprintingAndLookingAroundOnFoot) {
   play::ShotIfAsked(driver, "camera_game_look_down");
 }
 
+// With his fists up the hero keeps the view he had: one that closed in and narrowed at each swing lost a struck man
+// as soon as he bolted to one side. Fists raised from a sprint stop its sway.
+TEST_F(PlayCameraGame, PunchesThrownStandingOrFromASprintKeepTheViewHeHad) {
+  Player* player = hero->GetInChildren<Player>(true);
+  ASSERT_NE(player, nullptr);
+  SprintShake* shake = rig->Owner().Get<SprintShake>();
+  ASSERT_NE(shake, nullptr);
+  const float fov = ViewLens::Of(Cam()).fieldOfView, distance = ViewDistance();
+  float narrowest = fov, nearest = distance;
+  bool fistsUp = false;
+  auto watch = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      driver.Step();
+      narrowest = std::min(narrowest, ViewLens::Of(Cam()).fieldOfView);
+      nearest = std::min(nearest, ViewDistance());
+      fistsUp = fistsUp || player->CurrentMoveState() == Player::MoveState::Aim;
+    }
+  };
+  driver.SetKey(Key::X, true);
+  watch(75);
+  driver.SetKey(Key::X, false);
+  ASSERT_TRUE(fistsUp) << "holding the punch raises his fists";
+  EXPECT_NEAR(narrowest, fov, 0.5f) << "the field of view stays";
+  EXPECT_NEAR(nearest, distance, 0.05f) << "and so does the distance";
+
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::LeftShift, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return shake->Playing(); }, 2)) << "the sprint sways the view";
+  driver.SetKey(Key::X, true);
+  driver.SetKey(Key::LeftShift, false);
+  narrowest = ViewLens::Of(Cam()).fieldOfView;
+  watch(60);
+  driver.SetKey(Key::X, false);
+  driver.SetKey(Key::W, false);
+  EXPECT_FALSE(shake->Playing()) << "the fists up end the sway";
+  EXPECT_GT(narrowest, fov - 0.5f) << "and the view stays as wide";
+}
+
 // The mouse turns the view and then rests in the player's hand: the view stays where he left it well past the
 // finger's second, and only then swings back behind the hero. A finger lifted from the look pad still has the view
 // swing back after about a second.

@@ -365,8 +365,9 @@ void Player::ApplyCameraSet() {
   const char* set = "Default";
   switch (state) {
     case MoveState::Aim:
-      // Over the shoulder for a gun, so the hero never stands on his own line of fire.
-      set = GetWeaponType() == WeaponArchetype::Ranged ? "Aim" : "MeleeAim";
+      // Over the shoulder for a gun, so the hero never stands on his own line of fire. Fists and blades keep the
+      // view he has: a closer, narrower one at each swing lost a struck man as soon as he bolted to one side.
+      set = GetWeaponType() == WeaponArchetype::Ranged ? "Aim" : cameraSet;
       break;
     case MoveState::Crouch:
       set = "Crouch";
@@ -377,13 +378,13 @@ void Player::ApplyCameraSet() {
     default:
       break;
   }
-  if (set == cameraSet) return;
   // The sprint shake loops while sprinting, whichever mode is current.
   const bool sprinting = state == MoveState::Sprint;
   if (sprinting != sprintShaking) {
     sprintShaking = sprinting;
     SetSprintShake(sprinting);
   }
+  if (set == cameraSet) return;
   CameraManager* rig = CameraManager::Instance();
   CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr;
   if (!mode || mode != rig->ActivateModeOnStart.Get()) return;
