@@ -719,7 +719,7 @@ SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer) {
   auto& g = Gun(o, WeaponNameList::Glock, WeaponTypes::Pistol, RangedWeaponType::Pistol, AmmoTypes::mm9);
   SetStats(g,
            {.name = "Pistol",
-            .damage = 35,
+            .damage = 50,  // two rounds in the body put a passer-by down before his run takes him out of reach
             .attackDelay = 0.35f,
             .reach = 120,
             .capacity = 12,
