@@ -547,6 +547,14 @@ TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
     EXPECT_EQ(PlayerInfoManager::Gems(), gems - paidGems);
     EXPECT_EQ(row.what() - before, row.gain) << "what was bought is there";
   }
+  // Every pack sells for less than its items bought apart, as its card says.
+  for (int packId : {kStreetPack, kGunslingerPack, kSoldierPack}) {
+    auto* pack = dynamic_cast<GameItemPack*>(ItemsManager::GetItem(packId));
+    ASSERT_NE(pack, nullptr);
+    int apart = 0;
+    for (const Ref<GameItem>& packed : pack->PackedItems) apart += packed.Get()->ShopVariables.price;
+    EXPECT_LT(pack->ShopVariables.price, apart) << packId;
+  }
   // The pack's cap takes the beanie's place on the head.
   EXPECT_TRUE(ShopManager::BoughtAlredy(kCap));
   const int* hat = PlayerStoreProfile::CurrentLoadout().Skin.Find("HatID");

@@ -653,7 +653,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
             p.PackedItems.push_back(Ref<GameItem>(g));
     OnTheCounter(p, CounterModel(name, Parcel(band)));
   };
-  pack("Street Pack", kStreetPack, 550, 1, {kPistol, kRounds9mm, kCap}, palette::kPaintOrange,
+  pack("Street Pack", kStreetPack, 400, 1, {kPistol, kRounds9mm, kCap}, palette::kPaintOrange,
        "A pistol, two magazines and a cap, for less than they cost apart.");
   pack("Gunslinger Pack", kGunslingerPack, 800, 2, {kRevolver, kRounds357, kSunglasses}, palette::kGold,
        "A revolver, two reloads and dark glasses.");
