@@ -200,6 +200,54 @@ TEST_F(TouchInput, TheKnobShowsHowFarTheKeysHavePushedTheLever) {
   EXPECT_NEAR(Length(knobOffset()), 0, 1e-3f);
 }
 
+// The car's panel as a desktop sees it: a look pad that wants the mouse for looking, beside the pedal lever. While
+// the mouse looks round it holds the cursor and cannot press the lever; with mouse-look off the mouse is a finger,
+// and a drag up the lever opens the throttle and a drag down brakes.
+TEST_F(TouchInput, WithMouseLookOffTheMouseDragsALeverAsAFingerDoes) {
+  SceneObject& look = Pad("LookPad", {1400, 700}, {1000, 700});
+  auto& pad = look.Add<TouchPad>();
+  pad.HorizontalAxisName = "Horizontal_R";
+  pad.VerticalAxisName = "Vertical_R";
+  pad.SetEnabled(false);
+  pad.SetEnabled(true);  // registers under the look names
+  SceneObject& pedals = Pad("Pedals", {1750, 300}, {120, 400});
+  SceneObject& track = Element("Track", &pedals, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 300});
+  pedals.SetActive(false);  // wired before it wakes, as the vehicle panels are
+  auto& lever = pedals.Add<Joystick>();
+  lever.StaticPosition = true;
+  lever.Base = track;
+  lever.axesToUse = AxisOption::OnlyVertical;
+  pedals.SetActive(true);
+  auto drag = [&](Vec2 from, Vec2 to) {
+    input.InjectMouse(InputEvent::Kind::MouseMove, from);
+    input.InjectMouse(InputEvent::Kind::MouseDown, from);
+    Frame();
+    for (int i = 1; i <= 4; ++i) {
+      input.InjectMouse(InputEvent::Kind::MouseMove, from + (to - from) * (i / 4.0f));
+      Frame();
+    }
+    return Axis("Vertical");
+  };
+  auto release = [&](Vec2 at) {
+    input.InjectMouse(InputEvent::Kind::MouseUp, at);
+    Frame(2);
+  };
+  Frame();
+  ASSERT_TRUE(input.CursorCaptured()) << "the look pad holds the cursor for mouse-look";
+  EXPECT_FLOAT_EQ(drag({1750, 300}, {1750, 420}), 0) << "a held cursor stays in the middle of the screen";
+  release({1750, 420});
+
+  input.SetMouseLook(false);
+  Frame();
+  EXPECT_FALSE(input.CursorCaptured());
+  EXPECT_FLOAT_EQ(drag({1750, 300}, {1750, 420}), 1) << "up the lever: full throttle";
+  release({1750, 420});
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 0) << "let go, the lever is back in the middle";
+  EXPECT_NEAR(drag({1750, 300}, {1750, 250}), -0.5f, 1e-5f) << "half way down: half the brake";
+  EXPECT_FLOAT_EQ(Axis("Vertical_R"), 0) << "the lever's drag does not look round";
+  release({1750, 250});
+}
+
 TEST_F(TouchInput, SecondRegistrationIsRefusedAndTheLoserKeepsTheWinnersAxis) {
   std::vector<std::string> errors;
   int h = Log::AddListener([&](LogLevel l, std::string_view m) {
