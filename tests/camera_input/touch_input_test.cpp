@@ -297,6 +297,31 @@ TEST_F(TouchInput, WheelSteersLeftWhenTurnedCounterClockwiseAndSurvivesItsCentre
   EXPECT_NEAR(Axis("Horizontal"), 0, 0.01f);
 }
 
+// A finger that lands inside the wheel, off its rim, takes the rim where it landed: the wheel slides so the finger
+// holds it, turns about its new centre, and slides back when let go.
+TEST_F(TouchInput, WheelSlidesUnderAFingerThatMissesTheRimAndBackOnRelease) {
+  SceneObject& o = Pad("Wheel", {300, 300}, {300, 300});
+  SceneObject& img = Element("Img", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  auto& wheel = o.Add<Wheel>();
+  wheel.WheelImage = Ref<SceneObject>(img);
+  Frame();
+  EXPECT_FLOAT_EQ(wheel.Radius(), 100) << "half the image's height on screen";
+  auto centre = [&] { return Vec2(img.transform.Position()); };
+  Finger(6, InputEvent::Kind::FingerDown, {320, 300});  // 20 px right of the middle
+  Frame();
+  EXPECT_NEAR(glm::length(centre() - Vec2(220, 300)), 0, 1e-3f) << "the rim is under the finger";
+  for (int i = 1; i <= 6; ++i) {
+    float a = i * 10 * kDeg2Rad;
+    Finger(6, InputEvent::Kind::FingerMove, {220 + 100 * std::cos(a), 300 + 100 * std::sin(a)});
+    Frame();
+  }
+  EXPECT_NEAR(wheel.Angle(), 60, 1e-2f) << "turned about the centre it slid to";
+  EXPECT_NEAR(Axis("Horizontal"), -60.0f / 540, 1e-4f);
+  Finger(6, InputEvent::Kind::FingerUp, {270, 387});
+  Frame();
+  EXPECT_NEAR(glm::length(centre() - Vec2(300, 300)), 0, 1e-3f) << "let go, it is back where it was laid out";
+}
+
 TEST_F(TouchInput, AimPadTakesOverFromTheLookPadWhileHeld) {
   SceneObject& panel = Element("Panel", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& lookObj = Element("Look", &panel, {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});
