@@ -1,5 +1,6 @@
 #include "../platform/ui/ui_fixture.h"
 #include "hud/minimap/touch_pad_for_user_mark.h"
+#include "platform/input/virtual_input.h"
 #include "platform/ui/image.h"
 
 namespace bay {
@@ -35,6 +36,34 @@ TEST_F(MapTouch, TheLongPressLastsASecondAtAnyFrameRate) {
   } cases[] = {{0.8f, 10, false}, {1.2f, 10, true}, {0.9f, 120, false}, {1.1f, 120, true}, {1.1f, 60, true}};
   for (const Case& c : cases)
     EXPECT_EQ(LongPressDone(c.seconds, c.fps), c.done) << c.seconds << " s at " << c.fps << " frames a second";
+}
+
+// Two fingers spreading on the full map write a negative pinch (zoom in), closing a positive one; one finger alone
+// writes nothing, however it moves.
+TEST_F(MapTouch, ThePinchIsTheChangeInTheFingersSpanAndOneFingerGivesNone) {
+  SceneObject& o = Element("FullMapImage", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 800});
+  o.Add<Image>().color = {1, 1, 1, 0.2f};
+  auto& pinch = o.Add<ZoomPinch>();
+  input.InjectFinger(1, InputEvent::Kind::FingerDown, {900, 540});
+  Frame();
+  input.InjectFinger(1, InputEvent::Kind::FingerMove, {860, 540});
+  Frame();
+  EXPECT_FLOAT_EQ(pinch.Value(), 0) << "one finger";
+  input.InjectFinger(2, InputEvent::Kind::FingerDown, {1000, 540});
+  Frame();
+  input.InjectFinger(1, InputEvent::Kind::FingerMove, {840, 540});
+  input.InjectFinger(2, InputEvent::Kind::FingerMove, {1030, 540});
+  Frame();
+  EXPECT_FLOAT_EQ(pinch.Value(), -50) << "spread by 50 px";
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("MapZoom"), -50);
+  input.InjectFinger(2, InputEvent::Kind::FingerMove, {1000, 540});
+  Frame();
+  EXPECT_FLOAT_EQ(pinch.Value(), 30) << "closed by 30 px";
+  Frame();
+  EXPECT_FLOAT_EQ(pinch.Value(), 0) << "still fingers";
+  input.InjectFinger(1, InputEvent::Kind::FingerUp, {840, 540});
+  input.InjectFinger(2, InputEvent::Kind::FingerUp, {1000, 540});
+  Frame(2);
 }
 
 }  // namespace
