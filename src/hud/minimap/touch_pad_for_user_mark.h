@@ -19,8 +19,8 @@ class TouchPadForUserMark : public Component, public PointerHandler {
  public:
   static constexpr float DraggingTolerance = 10;  ///< A press that moves further is a drag (px).
 
-  /// Long-press threshold (s of real time, as the full map is open in a pause). Counted in frames, a hundred of
-  /// them, the press took 1.7 s at 60 frames a second and 7 s on a slow device, and a finger gave up first.
+  /// Long-press threshold (s of real time, as the full map is open in a pause). Time, not frames: a hundred frames
+  /// are 1.7 s at 60 frames a second but 7 s on a slow device, longer than a finger waits.
   float TouchTime = 1;
   Ref<RectTransform> MainRect;  ///< The map image on screen.
 
