@@ -16,6 +16,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
   cli.add_option("--seed", o.seed, "Seed for the game's random numbers");
   cli.add_flag("--headless", o.headless, "Run without a window");
   cli.add_flag("--silent", o.silent, "Run without sound");
+  cli.add_flag("--touch", o.touch, "Play with the on-screen controls: the mouse acts as a finger and never looks round");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

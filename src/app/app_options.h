@@ -21,6 +21,7 @@ struct AppOptions {
   bool skipTrainings = false;  ///< Stores the trainings as turned off before the first scene (scripted play).
   bool skipDailyBonus = false; ///< Stores today's daily bonus as claimed before the first scene (scripted play).
   bool draw = true;            ///< Off, only frames that a picture is taken of are drawn.
+  bool touch = false;          ///< The mouse acts as a finger on the on-screen controls and never looks round.
 };
 
 /// Parses the game's options. Returns an exit code when the program should stop (help, or a bad option, which

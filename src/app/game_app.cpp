@@ -106,6 +106,7 @@ bool GameApp::Boot(const AppOptions& o) {
   engine->AddModule(modules->http.get());
   // Without a window the driver feeds input and fixes the screen size.
   modules->input.SetPumpEvents(!o.headless);
+  modules->input.SetMouseLook(!o.touch);
   if (o.headless) {
     modules->input.SetScreenSize({o.width, o.height});
     modules->ui.SetScreenSize({o.width, o.height});

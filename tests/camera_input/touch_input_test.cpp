@@ -200,6 +200,54 @@ TEST_F(TouchInput, TheKnobShowsHowFarTheKeysHavePushedTheLever) {
   EXPECT_NEAR(Length(knobOffset()), 0, 1e-3f);
 }
 
+// The car's panel as a desktop sees it: a look pad that wants the mouse for looking, beside the pedal lever. While
+// the mouse looks round it holds the cursor and cannot press the lever; with mouse-look off the mouse is a finger,
+// and a drag up the lever opens the throttle and a drag down brakes.
+TEST_F(TouchInput, WithMouseLookOffTheMouseDragsALeverAsAFingerDoes) {
+  SceneObject& look = Pad("LookPad", {1400, 700}, {1000, 700});
+  auto& pad = look.Add<TouchPad>();
+  pad.HorizontalAxisName = "Horizontal_R";
+  pad.VerticalAxisName = "Vertical_R";
+  pad.SetEnabled(false);
+  pad.SetEnabled(true);  // registers under the look names
+  SceneObject& pedals = Pad("Pedals", {1750, 300}, {120, 400});
+  SceneObject& track = Element("Track", &pedals, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 300});
+  pedals.SetActive(false);  // wired before it wakes, as the vehicle panels are
+  auto& lever = pedals.Add<Joystick>();
+  lever.StaticPosition = true;
+  lever.Base = track;
+  lever.axesToUse = AxisOption::OnlyVertical;
+  pedals.SetActive(true);
+  auto drag = [&](Vec2 from, Vec2 to) {
+    input.InjectMouse(InputEvent::Kind::MouseMove, from);
+    input.InjectMouse(InputEvent::Kind::MouseDown, from);
+    Frame();
+    for (int i = 1; i <= 4; ++i) {
+      input.InjectMouse(InputEvent::Kind::MouseMove, from + (to - from) * (i / 4.0f));
+      Frame();
+    }
+    return Axis("Vertical");
+  };
+  auto release = [&](Vec2 at) {
+    input.InjectMouse(InputEvent::Kind::MouseUp, at);
+    Frame(2);
+  };
+  Frame();
+  ASSERT_TRUE(input.CursorCaptured()) << "the look pad holds the cursor for mouse-look";
+  EXPECT_FLOAT_EQ(drag({1750, 300}, {1750, 420}), 0) << "a held cursor stays in the middle of the screen";
+  release({1750, 420});
+
+  input.SetMouseLook(false);
+  Frame();
+  EXPECT_FALSE(input.CursorCaptured());
+  EXPECT_FLOAT_EQ(drag({1750, 300}, {1750, 420}), 1) << "up the lever: full throttle";
+  release({1750, 420});
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 0) << "let go, the lever is back in the middle";
+  EXPECT_NEAR(drag({1750, 300}, {1750, 250}), -0.5f, 1e-5f) << "half way down: half the brake";
+  EXPECT_FLOAT_EQ(Axis("Vertical_R"), 0) << "the lever's drag does not look round";
+  release({1750, 250});
+}
+
 TEST_F(TouchInput, SecondRegistrationIsRefusedAndTheLoserKeepsTheWinnersAxis) {
   std::vector<std::string> errors;
   int h = Log::AddListener([&](LogLevel l, std::string_view m) {
@@ -247,6 +295,31 @@ TEST_F(TouchInput, WheelSteersLeftWhenTurnedCounterClockwiseAndSurvivesItsCentre
   Finger(4, InputEvent::Kind::FingerUp, {350, 387});
   Frame(60);
   EXPECT_NEAR(Axis("Horizontal"), 0, 0.01f);
+}
+
+// A finger that lands inside the wheel, off its rim, takes the rim where it landed: the wheel slides so the finger
+// holds it, turns about its new centre, and slides back when let go.
+TEST_F(TouchInput, WheelSlidesUnderAFingerThatMissesTheRimAndBackOnRelease) {
+  SceneObject& o = Pad("Wheel", {300, 300}, {300, 300});
+  SceneObject& img = Element("Img", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  auto& wheel = o.Add<Wheel>();
+  wheel.WheelImage = Ref<SceneObject>(img);
+  Frame();
+  EXPECT_FLOAT_EQ(wheel.Radius(), 100) << "half the image's height on screen";
+  auto centre = [&] { return Vec2(img.transform.Position()); };
+  Finger(6, InputEvent::Kind::FingerDown, {320, 300});  // 20 px right of the middle
+  Frame();
+  EXPECT_NEAR(glm::length(centre() - Vec2(220, 300)), 0, 1e-3f) << "the rim is under the finger";
+  for (int i = 1; i <= 6; ++i) {
+    float a = i * 10 * kDeg2Rad;
+    Finger(6, InputEvent::Kind::FingerMove, {220 + 100 * std::cos(a), 300 + 100 * std::sin(a)});
+    Frame();
+  }
+  EXPECT_NEAR(wheel.Angle(), 60, 1e-2f) << "turned about the centre it slid to";
+  EXPECT_NEAR(Axis("Horizontal"), -60.0f / 540, 1e-4f);
+  Finger(6, InputEvent::Kind::FingerUp, {270, 387});
+  Frame();
+  EXPECT_NEAR(glm::length(centre() - Vec2(300, 300)), 0, 1e-3f) << "let go, it is back where it was laid out";
 }
 
 TEST_F(TouchInput, AimPadTakesOverFromTheLookPadWhileHeld) {

@@ -116,8 +116,8 @@ void WidgetGraphic::ResetToStart() {
 // ---- JoyPad ----
 
 void JoyPad::OnCreate() {
-  thumb.Bind(Thumb.Get());
-  base.Bind(Base.Get());
+  thumbTransform.Bind(Thumb.Get());
+  baseTransform.Bind(Base.Get());
 }
 
 void JoyPad::OnEnable() {
@@ -127,14 +127,14 @@ void JoyPad::OnEnable() {
 }
 
 void JoyPad::OnStart() {
-  if (onDownPosition == Vec2(0)) onDownPosition = previousTouchPos = thumb.ScreenPosition();
+  if (onDownPosition == Vec2(0)) onDownPosition = previousTouchPos = thumbTransform.ScreenPosition();
 }
 
 void JoyPad::OnPointerDown(PointerEvent& e) {
   pointerData = &e;
   thumbPos = basePos = e.position;
-  thumb.MoveTo(e.position);
-  base.MoveTo(e.position);
+  thumbTransform.MoveTo(e.position);
+  baseTransform.MoveTo(e.position);
   dragging = true;
   id = e.pointerId;
   if (PadControlStyle != ControlStyle::Absolute) onDownPosition = previousTouchPos = e.position;
@@ -156,8 +156,8 @@ void JoyPad::OnFrame() {
   IVec2 screen = WidgetScreenSize();
   basePos.x = Clamp(basePos.x, R, std::max(R, screen.x - R));
   basePos.y = Clamp(basePos.y, R, std::max(R, screen.y - R));
-  thumb.MoveTo(thumbPos);
-  base.MoveTo(basePos);
+  thumbTransform.MoveTo(thumbPos);
+  baseTransform.MoveTo(basePos);
   d = thumbPos - basePos;
 
   bool stick = !UsePad;
@@ -171,14 +171,13 @@ void JoyPad::OnFrame() {
   Write(pointerDelta * Multipler);
 }
 
-Vec2 JoyPad::GetJoyValue(Vec2 d) const {
+Vec2 JoyPad::GetJoyValue(Vec2 d) const { return {ClampTwoSided(d.x), ClampTwoSided(d.y)}; }
+
+float JoyPad::ClampTwoSided(float c) const {
   float L = JoySensitivityLimit, R = static_cast<float>(MovementRange);
-  if (!(L >= 0 && L < 1 && R > 0)) return Vec2(0);
-  auto one = [&](float c) {
-    float m = Clamp(std::fabs(c) - L * R, 0.0f, (1 - L) * R) / (1 - L) / R;
-    return c < 0 ? -m : m;
-  };
-  return {one(d.x), one(d.y)};
+  if (!(L >= 0 && L < 1 && R > 0)) return 0;
+  float m = Clamp(std::fabs(c) - L * R, 0.0f, (1 - L) * R) / (1 - L) / R;
+  return c < 0 ? -m : m;
 }
 
 void JoyPad::Write(Vec2 v) {
@@ -202,8 +201,8 @@ void JoyPad::OnDisable() {
 }
 
 void JoyPad::ResetJoypadPosition() {
-  thumb.ResetToStart();
-  base.ResetToStart();
+  thumbTransform.ResetToStart();
+  baseTransform.ResetToStart();
 }
 
 Vec2 JoyPad::GetInputPosition() const { return pointerData ? pointerData->position : onDownPosition; }
@@ -273,16 +272,16 @@ void TouchPad::Write(Vec2 v) {
 // ---- Joystick ----
 
 void Joystick::OnCreate() {
-  thumb.Bind(Thumb.Get());
-  base.Bind(Base.Get());
+  thumbTransform.Bind(Thumb.Get());
+  baseTransform.Bind(Base.Get());
 }
 
 void Joystick::OnEnable() {
   if (UseX(axesToUse)) horizontal.Register(horizontalAxisName);
   if (UseY(axesToUse)) vertical.Register(verticalAxisName);
-  thumb.ResetToStart();
-  base.ResetToStart();
-  basePos = thumbPos = base ? base.ScreenPosition() : Vec2(0);
+  thumbTransform.ResetToStart();
+  baseTransform.ResetToStart();
+  basePos = thumbPos = baseTransform ? baseTransform.ScreenPosition() : Vec2(0);
 }
 
 void Joystick::OnDisable() {
@@ -294,13 +293,13 @@ void Joystick::OnDisable() {
 void Joystick::OnPointerDown(PointerEvent& e) {
   pointerHeld = true;
   if (StaticPosition) {
-    basePos = base ? base.ScreenPosition() : basePos;
+    basePos = baseTransform ? baseTransform.ScreenPosition() : basePos;
     Drag(e.position);
     return;
   }
   basePos = thumbPos = e.position;
-  thumb.MoveTo(e.position);
-  base.MoveTo(e.position);
+  thumbTransform.MoveTo(e.position);
+  baseTransform.MoveTo(e.position);
   Write(Vec2(0));
 }
 
@@ -318,7 +317,7 @@ void Joystick::Drag(Vec2 p) {
     d = d / len * R;
     thumbPos = basePos + d;
   }
-  thumb.MoveTo(thumbPos);
+  thumbTransform.MoveTo(thumbPos);
   Write(Vec2(Clamp(d.x, -R, R), Clamp(d.y, -R, R)));
 }
 
@@ -336,8 +335,8 @@ void Joystick::Release() {
   pointerHeld = false;
   keysHeld = false;
   keyed = Vec2(0);
-  thumb.ResetToStart();
-  base.ResetToStart();
+  thumbTransform.ResetToStart();
+  baseTransform.ResetToStart();
   Write(Vec2(0));
 }
 
@@ -389,10 +388,10 @@ void Joystick::ShowKeyed() {
   // The knob shows how far the keys have pushed the stick, as it shows a finger's push, so a player on the keys
   // sees how far the wheel is turned.
   if (keyed == Vec2(0)) {
-    thumb.ResetToStart();
+    thumbTransform.ResetToStart();
     return;
   }
-  thumb.MoveTo((base ? base.ScreenPosition() : basePos) + keyed);
+  thumbTransform.MoveTo((baseTransform ? baseTransform.ScreenPosition() : basePos) + keyed);
 }
 
 float KeyStickStep(float at, float target, float outRate, float backRate, float dt) {
@@ -409,57 +408,65 @@ float KeyStickStep(float at, float target, float outRate, float backRate, float 
 
 // ---- Wheel ----
 
+void Wheel::OnStart() {
+  wheelTransform.Bind(WheelImage.Get());
+  _startPos = _wheelStartPos = wheelTransform.ScreenPosition();
+  // Half the image's height on screen, whatever the canvas's scale.
+  if (SceneObject* w = WheelImage.Get())
+    if (RectTransform* r = w->Get<RectTransform>()) _wheelRadius = r->ScreenRect().height * 0.5f;
+}
+
 void Wheel::OnEnable() {
   axis.Register(horizontalAxisName);
-  isSteering = false;
-  if (SceneObject* w = WheelImage.Get()) {
-    Vec3 p = w->transform.Position();
-    startPos = {p.x, p.y};
-  }
+  _isSteering = false;
 }
 
 void Wheel::OnDisable() {
-  isSteering = false;
+  _isSteering = false;
   axis.Set(0);
   axis.Unregister();
 }
 
 void Wheel::OnPointerDown(PointerEvent& e) {
-  Vec2 dir = UnitOrZero(e.position - startPos);
-  tempWheelPos = e.position - dir * wheelRadius;
-  isSteering = false;
+  Vec2 dir = UnitOrZero(e.position - _startPos);
+  _tempWheelPos = e.position - dir * _wheelRadius;
+  wheelTransform.MoveTo(_tempWheelPos);
+  _isSteering = false;
   Steer(e.position);
 }
 
 void Wheel::OnDrag(PointerEvent& e) { Steer(e.position); }
 
-void Wheel::OnPointerUp(PointerEvent&) { isSteering = false; }
+void Wheel::OnPointerUp(PointerEvent&) {
+  _isSteering = false;
+  wheelTransform.MoveTo(_wheelStartPos);
+}
 
 void Wheel::Steer(Vec2 p) {
-  Vec2 u = UnitOrZero(p - tempWheelPos);
+  Vec2 u = UnitOrZero(p - _tempWheelPos);
   // A press on the exact centre gives no direction, hence no step.
   if (u == Vec2(0) || u.x == 0) return;
   float angle = std::atan(u.y / u.x) * kRad2Deg;
-  float previous = isSteering ? angleNew : angle;
-  isSteering = true;
-  angleNew = angle;
+  float previous = _isSteering ? _angleNew : angle;
+  _isSteering = true;
+  _angleNew = angle;
   float step = angle - previous;
   if (std::fabs(step) > kMaxWheelStep) step = 0;
-  currWheelAngle = Clamp(currWheelAngle + step, -MaxMinRotationAngle, MaxMinRotationAngle);
+  _currWheelAngle = Clamp(_currWheelAngle + step, -MaxMinRotationAngle, MaxMinRotationAngle);
   WriteAxis();
 }
 
 void Wheel::OnPhysicsStep() {
-  if (!isSteering && currWheelAngle != 0) {
-    currWheelAngle += (0 - currWheelAngle) * Clamp01(Time::Delta() * WheelMoveSmoothness);
+  if (!_isSteering && _currWheelAngle != 0) {
+    _currWheelAngle += (0 - _currWheelAngle) * Clamp01(Time::Delta() * WheelMoveSmoothness);
     WriteAxis();
   }
-  if (SceneObject* w = WheelImage.Get()) w->transform.SetLocalRotation(AngleAxis(currWheelAngle, kVec3Forward));
+  if (SceneObject* w = WheelImage.Get()) w->transform.SetLocalRotation(AngleAxis(_currWheelAngle, kVec3Forward));
 }
 
 void Wheel::WriteAxis() const {
   // Counter-clockwise on screen is a positive angle but a left turn, and the vehicles steer right on positive values.
-  axis.Set(MaxMinRotationAngle > 0 ? -currWheelAngle / MaxMinRotationAngle : 0.0f);
+  axis.Set(MaxMinRotationAngle > 0 ? -_currWheelAngle / MaxMinRotationAngle : 0.0f);
 }
 
 // ---- LookControlsSwitcher ----

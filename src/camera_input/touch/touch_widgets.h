@@ -86,13 +86,15 @@ class JoyPad : public Component, public PointerHandler {
   Vec2 GetInputPosition() const;
   /// Dead-zone value of a thumb offset: 0 inside, 1 at the ring.
   Vec2 GetJoyValue(Vec2 d) const;
+  /// The same for one component of the offset (px), keeping its sign.
+  float ClampTwoSided(float c) const;
   bool Dragging() const { return dragging; }
 
  private:
   void EndDrag();
   void Write(Vec2 v);
   WidgetAxis horizontal, vertical;
-  WidgetGraphic thumb, base;
+  WidgetGraphic thumbTransform, baseTransform;
   Vec2 thumbPos{0}, basePos{0};
   Vec2 onDownPosition{0}, previousTouchPos{0}, pointerDelta{0};
   bool dragging = false;
@@ -186,13 +188,14 @@ class Joystick : public Component, public PointerHandler {
   void Release();
   void Write(Vec2 raw);
   WidgetAxis horizontal, vertical;
-  WidgetGraphic thumb, base;
+  WidgetGraphic thumbTransform, baseTransform;
   Vec2 thumbPos{0}, basePos{0};
   Vec2 keyed{0};  ///< Where the keys have pushed the stick so far, in pixels from the middle.
   bool pointerHeld = false, keysHeld = false;
 };
 
-/// Steering wheel: turning it counter-clockwise on screen steers left (a negative "Horizontal").
+/// Steering wheel: turning it counter-clockwise on screen steers left (a negative "Horizontal"). A finger may land
+/// anywhere on it: the wheel moves under the finger so that the finger holds its rim, and goes back when let go.
 class Wheel : public Component, public PointerHandler {
  public:
   static constexpr int kExecutionOrder = kTouchControlsOrder;
@@ -200,23 +203,28 @@ class Wheel : public Component, public PointerHandler {
   float MaxMinRotationAngle = 540;  ///< Degrees each way.
   float WheelMoveSmoothness = 1;    ///< Return rate (1/s).
   std::string horizontalAxisName = "Horizontal";
-  float wheelRadius = 50;  ///< Pixels from the centre to the rim.
 
+  void OnStart();
   void OnEnable();
   void OnDisable();
   void OnPhysicsStep();
   void OnPointerDown(PointerEvent& e) override;
   void OnDrag(PointerEvent& e) override;
   void OnPointerUp(PointerEvent& e) override;
-  float Angle() const { return currWheelAngle; }
+  float Angle() const { return _currWheelAngle; }
+  float Radius() const { return _wheelRadius; }  ///< Pixels from the centre to the rim, as drawn.
 
  private:
   void Steer(Vec2 p);
   void WriteAxis() const;
   WidgetAxis axis;
-  Vec2 startPos{0}, tempWheelPos{0};
-  bool isSteering = false;
-  float currWheelAngle = 0, angleNew = 0;
+  WidgetGraphic wheelTransform;
+  Vec2 _startPos{0};       ///< The wheel's centre as laid out (px).
+  Vec2 _tempWheelPos{0};   ///< Its centre while a finger holds its rim (px).
+  Vec2 _wheelStartPos{0};  ///< Where it goes back to when let go (px).
+  float _wheelRadius = 0;
+  bool _isSteering = false;
+  float _currWheelAngle = 0, _angleNew = 0;
 };
 
 /// Sits on the aim pad beside the look pad: while held, the look pad gives way to the aim pad and "Aim" and "Fire"
@@ -273,12 +281,12 @@ class ControlButtonManager : public Component {
   std::string AxisName = "Vertical";
   ControlButtonManager() = default;
   ControlButtonManager(const ControlButtonManager& other) : Component(other), AxisName(other.AxisName) {}
-  void OnEnable() { axis.Register(AxisName); }
-  void OnDisable() { axis.Unregister(); }
-  void SetAxis(float value) { axis.Set(value); }
+  void OnEnable() { VirtualAxis.Register(AxisName); }
+  void OnDisable() { VirtualAxis.Unregister(); }
+  void SetAxis(float value) { VirtualAxis.Set(value); }
 
  private:
-  WidgetAxis axis;
+  WidgetAxis VirtualAxis;
 };
 
 /// Holds a named virtual button while a pointer (or the key standing in for it) is down on its object.

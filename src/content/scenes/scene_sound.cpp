@@ -85,6 +85,8 @@ constexpr Vec2 kRadioPanelSize{520, 100};
 /// bars (which reach the middle on a 4:3 or upright screen), where it covers neither the car ahead of the view nor
 /// the road round it. The kill-chain meter comes up under it.
 constexpr Vec2 kRadioPanelTop{180, -224};
+/// The tuning arrows: as large as the panel's height leaves them, for a thumb that taps them while steering.
+constexpr float kRadioArrow = 96;
 
 /// A station's badge: a disc in its colour with waves spreading from a dot low on the left, as from a mast.
 std::shared_ptr<const Sprite> StationLogo(const Station& station) {
@@ -322,19 +324,20 @@ void BuildRadioPanel(Scene& scene, SceneObject& hud) {
   using namespace theme;
   SceneObject& panel = Element("RadioPanel", hud, {0.5f, 1}, {0.5f, 1}, kRadioPanelTop, kRadioPanelSize, {0.5f, 1});
   Panel(panel, Vec4(0.05f, 0.07f, 0.1f, 0.72f)).raycastTarget = false;
-  SceneObject& logo = Element("RadioLogo", panel, {0, 0.5f}, {0, 0.5f}, {136, 0}, {88, 88});
+  SceneObject& logo = Element("RadioLogo", panel, {0, 0.5f}, {0, 0.5f}, {152, 0}, {88, 88});
   Image& logoImage = logo.Add<Image>();
   logoImage.preserveAspect = true;
   logoImage.raycastTarget = false;
-  Text& name = AddLabel(panel, "RadioName", "", {0, 0}, {1, 1}, {52, 0}, {-296, 0}, kHeadingSize * 0.8f);
+  Text& name = AddLabel(panel, "RadioName", "", {0, 0}, {1, 1}, {56, 0}, {-320, 0}, kHeadingSize * 0.8f);
   name.face = FontFace::Bold;
   name.raycastTarget = false;
   // Tuning: a finger on an arrow, or the comma and full-stop keys, holds the radio axis; letting go changes the station.
   const std::pair<const char*, float> arrows[] = {{"RadioPrev", -1}, {"RadioNext", 1}};
   for (auto [label, direction] : arrows) {
     bool next = direction > 0;
-    Button& b = MakeButton(panel, label, "", ButtonStyle::Icon, {next ? 1.0f : 0.0f, 0.5f}, {next ? -44.0f : 44.0f, 0},
-                           {72, 72}, next ? 0xe044 : 0xe045);
+    const float in = kRadioArrow / 2 + 4;
+    Button& b = MakeButton(panel, label, "", ButtonStyle::Icon, {next ? 1.0f : 0.0f, 0.5f}, {next ? -in : in, 0},
+                           {kRadioArrow, kRadioArrow}, next ? 0xe044 : 0xe045);
     b.Owner().Add<RadioTuneButton>().Direction = direction;
     b.Owner().Add<KeyShortcut>(next ? Key::Period : Key::Comma);
   }

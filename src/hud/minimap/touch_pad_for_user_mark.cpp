@@ -43,7 +43,7 @@ void TouchPadForUserMark::OnFrame() {
     return;
   }
   if (TouchTime > touchTimer) {
-    touchTimer += kCounterStep;
+    touchTimer += Time::UnscaledDelta();
     return;
   }
   if (MiniMap* map = miniMap.Get()) map->LocateUserMark(lastMarkPosition);

@@ -18,9 +18,10 @@ class RectTransform;
 class TouchPadForUserMark : public Component, public PointerHandler {
  public:
   static constexpr float DraggingTolerance = 10;  ///< A press that moves further is a drag (px).
-  static constexpr float kCounterStep = 0.01f;    ///< Added to the counter each frame of a still press.
 
-  float TouchTime = 1;  ///< Long-press threshold, counted in steps of 0.01 a frame (about 100 frames).
+  /// Long-press threshold (s of real time, as the full map is open in a pause). Time, not frames: a hundred frames
+  /// are 1.7 s at 60 frames a second but 7 s on a slow device, longer than a finger waits.
+  float TouchTime = 1;
   Ref<RectTransform> MainRect;  ///< The map image on screen.
 
   void OnStart();

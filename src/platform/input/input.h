@@ -121,8 +121,12 @@ class Input : public EngineModule {
 
   /// Relative mouse-look: hides and holds the cursor while the game wants it and no panel needs the cursor.
   void SetCursorCaptureWanted(bool on) { captureWanted = on; }
-  bool CursorCaptureWanted() const { return captureWanted || captureWants > 0; }
+  bool CursorCaptureWanted() const { return mouseLook && (captureWanted || captureWants > 0); }
   bool CursorCaptured() const { return CursorCaptureWanted() && cursorNeeds == 0; }
+  /// Off, the cursor is never held: the mouse stays a finger on the on-screen controls, as on a touch screen
+  /// (default on: the mouse looks round in play).
+  void SetMouseLook(bool on) { mouseLook = on; }
+  bool MouseLook() const { return mouseLook; }
   /// Controls that look with the mouse hold a want while they show.
   void AddCursorCaptureWant() { ++captureWants; }
   void RemoveCursorCaptureWant() { captureWants = captureWants > 0 ? captureWants - 1 : 0; }
@@ -190,6 +194,7 @@ class Input : public EngineModule {
   bool mouseFingerDown = false;
   bool mouseAsFinger = true;
   bool captureWanted = false;
+  bool mouseLook = true;
   bool captureApplied = false;
   int cursorNeeds = 0;
   int captureWants = 0;

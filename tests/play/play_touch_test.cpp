@@ -1,0 +1,127 @@
+// The hero played by fingers alone, as on a phone: the move stick, the look pad, sprint with a second thumb, jump,
+// a punch, the weapon wheel, the aim pad, the car button, the pedal and steering levers together, and getting out.
+
+#include <gtest/gtest.h>
+
+#include "combat/weapons/weapon.h"
+#include "combat/weapons/weapon_controller.h"
+#include "platform/core/time.h"
+#include "play/drive_support.h"
+#include "play/vehicles_fixture.h"
+
+namespace bay {
+namespace {
+
+using play::Shows;
+using Kind = InputEvent::Kind;
+
+class PlayTouch : public PlayVehicles {
+ protected:
+  /// The centre of a control a finger can reach.
+  Vec2 At(const char* widget) {
+    auto w = Ui::Current()->FindWidget(widget);
+    EXPECT_TRUE(w && w->reachable) << widget << " is in reach";
+    return w ? w->center : Vec2(0);
+  }
+  /// A finger put down at `from` and slid by `by` over a few frames; it stays down at the end.
+  Vec2 Press(int finger, Vec2 from, Vec2 by = Vec2(0)) {
+    driver.Touch(finger, Kind::FingerDown, from);
+    driver.Step();
+    constexpr int kSteps = 5;
+    for (int i = 1; i <= kSteps && by != Vec2(0); ++i) {
+      driver.Touch(finger, Kind::FingerMove, from + by * (static_cast<float>(i) / kSteps));
+      driver.Step();
+    }
+    return from + by;
+  }
+  void Lift(int finger, Vec2 at) {
+    driver.Touch(finger, Kind::FingerUp, at);
+    driver.Step();
+  }
+  Vec3 HeroAt() { return hero->GetTransform().Position(); }
+  float Yaw() {
+    const Vec3 f = ViewForward();
+    return glm::degrees(std::atan2(f.x, f.z));
+  }
+};
+
+TEST_F(PlayTouch, FingersAloneWalkLookSprintJumpFightAimAndDrive) {
+  // The stick walks him; a second thumb on the sprint button while the first holds the stick runs him.
+  const Vec2 stick = Press(1, At("MoveStick"), {0, 120});
+  driver.Wait(0.5f);
+  Vec3 from = HeroAt();
+  driver.Wait(1);
+  const float walked = Distance(HeroAt(), from);
+  EXPECT_GT(walked, 1) << "the stick walks him";
+  const Vec2 sprint = Press(2, At("Sprint"));
+  driver.Wait(0.5f);
+  EXPECT_EQ(hero->CurrentMoveState(), Player::MoveState::Sprint);
+  from = HeroAt();
+  driver.Wait(1);
+  EXPECT_GT(Distance(HeroAt(), from), walked * 1.4f) << "held with the stick, the sprint button runs him";
+  Lift(2, sprint);
+  Lift(1, stick);
+  driver.Wait(0.5f);
+
+  // A drag over the look pad turns the view; a tap on the jump button lifts him off the ground.
+  const float yaw = Yaw();
+  play::DragOnTheLookPad(driver, At("LookPad"), {-240, 0}, 8);
+  EXPECT_GT(std::fabs(std::remainder(Yaw() - yaw, 360.0f)), 10) << "the look pad turns the view";
+  const float ground = HeroAt().y;
+  ASSERT_TRUE(driver.Tap("Jump"));
+  EXPECT_TRUE(driver.WaitUntil([&] { return HeroAt().y > ground + 0.3f; }, 1)) << "the jump button jumps";
+  driver.Wait(1.5f);
+
+  // The fire button swings his fists.
+  WeaponController* weapons = PlayerManager::Instance()->GetWeaponController();
+  ASSERT_TRUE(weapons && weapons->CurrentWeapon());
+  const float lastBlow = weapons->CurrentWeapon()->lastAttackTime;
+  ASSERT_TRUE(driver.Tap("Fire"));
+  EXPECT_TRUE(driver.WaitUntil([&] { return weapons->CurrentWeapon()->lastAttackTime > lastBlow; }, 1))
+      << "the fire button punches";
+  driver.Wait(1);
+
+  // The weapon button opens the wheel over a paused game, and its close button takes it away again.
+  ASSERT_TRUE(driver.Tap("WeaponButton"));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("WeaponWheel"); }, 1));
+  EXPECT_EQ(Time::Scale(), 0);
+  ASSERT_TRUE(driver.Tap("CloseWheel"));
+  EXPECT_TRUE(driver.WaitUntil([] { return !Shows("WeaponWheel") && Time::Scale() == 1; }, 1));
+
+  // Held, the aim pad aims; held off its middle it turns the view as a stick does.
+  const float aimYaw = Yaw();
+  const Vec2 aim = Press(3, At("AimPad"), {60, 0});
+  driver.Wait(0.5f);
+  EXPECT_EQ(hero->CurrentMoveState(), Player::MoveState::Aim) << "the aim pad aims";
+  EXPECT_GT(std::fabs(std::remainder(Yaw() - aimYaw, 360.0f)), 5) << "and turns the view";
+  Lift(3, aim);
+  driver.Wait(1);
+
+  // The car button takes the car; the pedal lever pulls away, and the steering lever turns it while the pedal is
+  // held; the get-out button puts him back on his feet. The front car of the row has the open street before it.
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
+  hero->GetTransform().SetPosition(c().Position() - c().Right() * 2.6f + c().Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  ASSERT_TRUE(driver.Tap("GetInVehicle"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "the car button takes the car";
+  driver.Wait(1);
+  const Vec3 heading = c().Forward();
+  const Vec2 pedal = Press(1, At("Pedals"), {0, 120});
+  driver.Wait(2);
+  EXPECT_GT(Speed(), 5) << "the pedal lever pulls away";
+  const Vec2 steer = Press(2, At("Steering"), {130, 0});
+  driver.Wait(1.2f);
+  EXPECT_LT(Dot(c().Forward(), heading), 0.95f) << "the steering lever turns the car";
+  EXPECT_GT(Dot(Cross(heading, c().Forward()), Vec3(0, 1, 0)), 0) << "to the right";
+  Lift(2, steer);
+  driver.Touch(1, Kind::FingerMove, pedal - Vec2(0, 240));  // down the lever: the brake
+  EXPECT_TRUE(driver.WaitUntil([&] { return Speed() < 1; }, 4)) << "the lever brakes";
+  Lift(1, pedal - Vec2(0, 240));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  ASSERT_TRUE(driver.Tap("GetOutVehicle"));
+  EXPECT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "the get-out button";
+}
+
+}  // namespace
+}  // namespace bay
