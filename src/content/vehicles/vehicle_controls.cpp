@@ -31,11 +31,13 @@ constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 constexpr float kKeySteerReachTime = 0.25f;
 constexpr float kKeySteerLongestReachTime = 0.57f;
 constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
-// A held key keeps full lock through a street corner taken slowly, then eases off steeply, so that at town speed it
-// follows a bend instead of crossing the street.
-constexpr float kKeyFullLockSpeed = 8;  ///< m/s (29 km/h) up to which a held key gives full lock.
-constexpr float kKeyFalloff = 2.6f;     ///< Three quarters of full lock at 32 km/h, under a half at 40.
-/// Share of full lock a held key still gives from 46 km/h on: enough for two taps to change lane at 60, with the
+// A held key gives full lock at a crawl, for a tight turn into a side street, and from there on turns the wheel less
+// as the car goes faster, so that through the speeds a corner is taken at the car turns at an even 40 deg/s: a
+// quarter round takes two and a half seconds, time enough to see the new street come square and let go. At full
+// lock up to town speed the turn quickened with speed to 65 deg/s, and a player let go too late.
+constexpr float kKeyFullLockSpeed = 4.7f;  ///< m/s (17 km/h) up to which a held key gives full lock.
+constexpr float kKeyFalloff = 1;           ///< Past it the reach falls as the speed grows: half of full lock at 30 km/h.
+/// Share of full lock a held key still gives from 50 km/h on: enough for two taps to change lane at 60, with the
 /// wheel turned that far only over the ramp's moment.
 constexpr float kKeyLeastReach = 0.3f;
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
