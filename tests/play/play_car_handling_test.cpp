@@ -509,6 +509,56 @@ TEST_F(PlayCarHandling, AtFiftyASecondAndAHalfOnASteeringKeyTurnsThePickupWithin
   }
 }
 
+// Through town speeds a held steering key turns the pickup at about the same pace, slow enough that a player who
+// lets go a moment after it heads down the new street stops it close to a quarter round. Eased only from 29 km/h,
+// the wheel stayed at full lock through the speeds corners are taken at, and the turn grew quicker with speed, up to
+// 65 deg/s at 30 km/h: the car came round in a second and a half and ran on past the street onto the far pavement.
+TEST_F(PlayCarHandling, ThroughTownSpeedsAHeldSteeringKeyTurnsThePickupAtAnEvenPaceThatStopsNearAQuarterRound) {
+  constexpr float kTurnsLeast = 22, kTurnsMost = 40;  // deg in the first second on the key
+  constexpr float kRateLeast = 36, kRateMost = 50;    // deg/s once the wheel is at its reach
+  constexpr float kReaction = 0.25f;                  // s: the player sees it square and lets go
+  constexpr float kEndsMost = 108;                    // deg: a quarter round and what the reaction adds
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  struct Turned {
+    float inASecond = 0, rate = 0;
+    float quarter = -1, ended = 0;  ///< s to a quarter round on the key; deg it ended at once let go
+  };
+  for (float kmh : {20.0f, 30.0f, 40.0f}) {
+    SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
+    const Turned r = Measured(0, [&] {
+      Turned t;
+      if (!UpTo(kmh, 1)) return t;
+      auto pace = [&] { driver.SetKey(Key::W, Kmh() < kmh); };
+      const float start = Heading();
+      driver.SetKey(Key::A, true);
+      For(1, pace);
+      t.inASecond = std::fabs(Turn(start, Heading()));
+      t.rate = std::fabs(YawRate());
+      float held = 1;
+      for (; held < 8 && std::fabs(Turn(start, Heading())) < 90; held += frameLength) {
+        pace();
+        Tick();
+      }
+      if (held < 8) t.quarter = held;
+      For(kReaction, pace);
+      driver.SetKey(Key::A, false);
+      For(1.5f, pace);
+      driver.SetKey(Key::W, false);
+      t.ended = std::fabs(Turn(start, Heading()));
+      return t;
+    });
+    std::printf("pickup, %.0f km/h: A held 1 s turned %.0f deg, yaw %.0f deg/s; a quarter round in %.1f s, let go "
+                "%.2f s later it ended at %.0f deg\n", kmh, r.inASecond, r.rate, r.quarter, kReaction, r.ended);
+    EXPECT_GT(r.inASecond, kTurnsLeast);
+    EXPECT_LT(r.inASecond, kTurnsMost);
+    EXPECT_GT(r.rate, kRateLeast);
+    EXPECT_LT(r.rate, kRateMost);
+    EXPECT_GT(r.quarter, 0) << "it comes a quarter round";
+    EXPECT_LT(r.ended, kEndsMost) << "and stops close to it";
+  }
+}
+
 // Slowed for a corner, one held key takes the pickup a quarter round within the crossing of two 15 m streets: from
 // its own lane into the far lane of the street to its left, as a left turn goes.
 TEST_F(PlayCarHandling, SlowedForACornerOneHeldKeyTakesThePickupRoundIt) {

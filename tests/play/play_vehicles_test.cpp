@@ -837,8 +837,9 @@ std::vector<Vec3> RoundedCorners(const std::vector<Vec3>& corners, float radius)
 }  // namespace
 
 // The first job's drive by the keys as a player steers: he looks down his lane, holds A or D while the road
-// bends away from his nose, with a reaction time, and lets go once lined up; he eases off for the corners. Round
-// both corners to the hospital no wheel climbs a kerb.
+// bends away from his nose, with a reaction time, and lets go once lined up; he slows to 18 km/h for the corners,
+// his lane rounded over 7 m through them, as the even turn of a held key takes them. Round both corners to the
+// hospital no wheel climbs a kerb.
 TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouchingAKerb) {
   car = nullptr;
   for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
@@ -877,7 +878,7 @@ TEST_F(PlayVehicles, TheJobsPickupDrivenByTheKeysTakesBothCornersWithoutTouching
 
   constexpr int kReaction = 12, kTap = 8;  // frames from seeing to pressing (0.2 s), and of the shortest press
   constexpr float kLead = 0.1f;            // seconds of the nose's swing he allows for
-  constexpr float kDeadBand = 3, kCruise = 12, kCorner = 9, kArrival = 4;  // degrees; m/s
+  constexpr float kDeadBand = 3, kCruise = 12, kCorner = 5, kArrival = 4;  // degrees; m/s
   std::vector<int> decisions(kReaction, 0);  // -1 left, 0 none, +1 right: what he chose, in order
   Key steerHeld = Key::None, pedalHeld = Key::None;
   auto hold = [&](Key& slot, Key want) {
@@ -944,7 +945,9 @@ TEST_F(PlayVehicles, AShortSteeringKeyPressAtTownSpeedTurnsThePickupSomeDegreesA
   auto place = [&] { PutThePickupOut(kInTheKerbLane); };
 
   constexpr int kPress = 30, kAfter = 30;  // frames: the press (0.5 s), and from letting go to the reading (0.5 s)
-  constexpr float kLeast = 20, kMost = 45, kSettled = 8;  // degrees turned; degrees per second still turning
+  // Half a second on the key, the wheel still going over to its reach, turns the car a good deal more than a lane
+  // change does, and less than half a corner: the held key's even pace takes a corner in a couple of seconds.
+  constexpr float kLeast = 10, kMost = 45, kSettled = 8;  // degrees turned; degrees per second still turning
   struct Case {
     Key key;
     float kmh;

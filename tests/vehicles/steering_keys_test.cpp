@@ -31,6 +31,23 @@ TEST(SteeringKeys, ASteeperFalloffTakesTheReachDownFasterPastFullLock) {
   for (const Case& c : cases) EXPECT_NEAR(keys.Reach(c.speed), c.reach, 1e-5f) << c.speed << " m/s";
 }
 
+// Past the knee the reach falls by the second falloff, from where the first one left it; a knee at or under full
+// lock's speed is no knee.
+TEST(SteeringKeys, PastTheKneeTheReachFallsByTheSecondFalloff) {
+  SteeringKeys keys;
+  keys.FullLockSpeed = 4;
+  keys.LeastReach = 0.1f;
+  keys.Falloff = 1;
+  keys.KneeSpeed = 8;
+  keys.FalloffPastKnee = 2;
+  struct Case {
+    float speed, reach;
+  } cases[] = {{4, 1}, {6, 4.0f / 6}, {8, 0.5f}, {16, 0.125f}, {-16, 0.125f}, {40, 0.1f}};
+  for (const Case& c : cases) EXPECT_NEAR(keys.Reach(c.speed), c.reach, 1e-5f) << c.speed << " m/s";
+  keys.KneeSpeed = 3;
+  EXPECT_NEAR(keys.Reach(16), 0.25f, 1e-5f) << "a knee under full lock's speed";
+}
+
 // At a crawl a held key takes the quick moment to full lock; at speed, where it turns the wheel less, it takes longer
 // to get there, up to the longest moment, so a short tap at speed turns the wheel only a little.
 TEST(SteeringKeys, AHeldKeyTakesLongerToItsReachTheFasterTheCarGoes) {

@@ -31,10 +31,15 @@ constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 constexpr float kKeySteerReachTime = 0.25f;
 constexpr float kKeySteerLongestReachTime = 0.57f;
 constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
-// A held key keeps full lock through a street corner taken slowly, then eases off steeply, so that at town speed it
-// follows a bend instead of crossing the street.
-constexpr float kKeyFullLockSpeed = 8;  ///< m/s (29 km/h) up to which a held key gives full lock.
-constexpr float kKeyFalloff = 2.6f;     ///< Three quarters of full lock at 32 km/h, under a half at 40.
+// A held key gives full lock at a crawl, for a tight turn into a side street, and from there on turns the wheel less
+// as the car goes faster, so that through the speeds a corner is taken at the car turns at an even 44 deg/s: a
+// quarter round takes a little over two seconds, time enough to see the new street come square and let go. At full
+// lock up to town speed the turn quickened with speed to 65 deg/s, and a player let go too late.
+constexpr float kKeyFullLockSpeed = 4.7f;  ///< m/s (17 km/h) up to which a held key gives full lock.
+constexpr float kKeyFalloff = 1;           ///< Past it the reach falls as the speed grows: 0.56 of full lock at 30 km/h.
+// Out of town the wheel eases off steeply, so that a held key follows a bend and a tap changes lane.
+constexpr float kKeyKneeSpeed = 11;        ///< m/s (40 km/h), from which the reach falls by the steeper falloff.
+constexpr float kKeyFalloffPastKnee = 2.6f;
 /// Share of full lock a held key still gives from 46 km/h on: enough for two taps to change lane at 60, with the
 /// wheel turned that far only over the ramp's moment.
 constexpr float kKeyLeastReach = 0.3f;
@@ -318,6 +323,8 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.Lever = steer;
   keys.FullLockSpeed = kKeyFullLockSpeed;
   keys.Falloff = kKeyFalloff;
+  keys.KneeSpeed = kKeyKneeSpeed;
+  keys.FalloffPastKnee = kKeyFalloffPastKnee;
   keys.LeastReach = kKeyLeastReach;
   keys.ReachTime = kKeySteerReachTime;
   keys.LongestReachTime = kKeySteerLongestReachTime;

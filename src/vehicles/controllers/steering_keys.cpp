@@ -13,7 +13,10 @@ namespace bay {
 float SteeringKeys::Reach(float speed) const {
   speed = std::fabs(speed);
   if (speed <= FullLockSpeed) return 1;
-  return Clamp(std::pow(FullLockSpeed / speed, std::max(Falloff, 0.0f)), Clamp01(LeastReach), 1.0f);
+  const bool pastKnee = KneeSpeed > FullLockSpeed && speed > KneeSpeed;
+  float reach = std::pow(FullLockSpeed / (pastKnee ? KneeSpeed : speed), std::max(Falloff, 0.0f));
+  if (pastKnee) reach *= std::pow(KneeSpeed / speed, std::max(FalloffPastKnee, 0.0f));
+  return Clamp(reach, Clamp01(LeastReach), 1.0f);
 }
 
 float SteeringKeys::RampTime(float speed) const {

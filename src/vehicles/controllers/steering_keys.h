@@ -20,13 +20,17 @@ class SteeringKeys : public Component {
   /// turn rate about even as it speeds up, 2 its sideways pull; in between a corner taken slowly turns tighter
   /// than a bend taken fast, as it does for a driver.
   float Falloff = 1;
+  /// m/s past which the share falls by `FalloffPastKnee` instead, so a car can turn at an even pace through town
+  /// speeds and still steer gently on an open road; 0 keeps `Falloff` at every speed.
+  float KneeSpeed = 0;
+  float FalloffPastKnee = 1;
   /// Seconds a held key takes to turn the wheel as far as it goes at a crawl; 0 leaves the lever's own ramp. Past
   /// `FullLockSpeed` the moment grows as the reach shrinks, up to `LongestReachTime`.
   float ReachTime = 0;
   float LongestReachTime = 0;  ///< Seconds: the longest a held key takes to its reach at any speed.
 
   /// The share of full lock a held key gives at `speed` (m/s): all of it up to `FullLockSpeed`, then falling
-  /// by `Falloff` as the speed grows, never under `LeastReach`.
+  /// by `Falloff` as the speed grows, and past `KneeSpeed` by `FalloffPastKnee`, never under `LeastReach`.
   float Reach(float speed) const;
   /// The lever's ramp for a held key at `speed` (m/s): seconds from straight to full lock, such that the speed's
   /// reach takes `ReachTime` divided by that reach, within `LongestReachTime`.
