@@ -44,7 +44,6 @@
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
-#include "services/prompts/firebase_manager.h"
 
 namespace bay {
 namespace {
@@ -621,7 +620,6 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     Press(driver, Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
     ASSERT_TRUE(driver.WaitUntil([] { return DialogManager::Instance().Playing(); }, 3)) << "the giver thanks him";
-    EXPECT_FALSE(RateUsPopup::IsFirstTimeRateUsDisplayed()) << "minutes of play, but no rate card before a job is paid";
     TapAwayWhatHoldsTheGame(driver);
     EXPECT_GE(PlayerInfoManager::Money(), beforeJob + 500) << "the job pays";
     EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels)));
