@@ -161,6 +161,11 @@ class PlayMissionsMeta : public ::testing::Test {
     }
     return downed;
   }
+  /// Boots as a player who has been paid for a job before: the rate card, which waits for the first pay, may come.
+  void BootPaidBefore(bool trainings = false) {
+    Boot(false, trainings);
+    QwestProfile::SetQwestStatus({{std::string(missions::kYardBrawl), true}});
+  }
   /// Boots on a profile where these jobs are done, so the ones that follow them are offered.
   void BootWithDone(const std::vector<std::string_view>& done) {
     Boot(false);

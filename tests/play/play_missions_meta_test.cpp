@@ -60,11 +60,12 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
   EXPECT_GT(Time::Scale(), 0);
 }
 
-// The first rate popup falls due at a minute of play, about when a new player reaches Marco's light. Due while his
+// For a player paid for a job before, the rate popup falls due at a minute of play, about when he reaches Marco's
+// light. Due while his
 // lines hold the game, it never comes over them, nor over the walk to his car once they are tapped through: it waits
 // while his job runs and while a screen stands over play, and comes at the first rest after the job.
 TEST_F(PlayMissionsMeta, ARatePopupDueDuringTheGiversLinesWaitsUntilHisJobIsOver) {
-  Boot(false);
+  BootPaidBefore();
   auto* popup = SceneObject::FindOfType<RateUsPopup>();
   ASSERT_TRUE(popup && popup->rateUsBG);
   GameEventManager* events = GameEventManager::TryInstance();
@@ -99,6 +100,37 @@ TEST_F(PlayMissionsMeta, ARatePopupDueDuringTheGiversLinesWaitsUntilHisJobIsOver
   EXPECT_FALSE(popup->rateUsBG->ActiveSelf()) << "not over the missions panel";
   Tap("Back");
   EXPECT_TRUE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 2)) << "after the job, at once";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A new player is asked for stars only once a job has paid him: a minute in he has done nothing to rate, and a job
+// taken and given up pays nothing.
+TEST_F(PlayMissionsMeta, ANewPlayersFirstRateCardWaitsForAPaidJob) {
+  Boot(false);
+  auto* popup = SceneObject::FindOfType<RateUsPopup>();
+  ASSERT_TRUE(popup && popup->rateUsBG);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_NE(first, nullptr);
+  popup->timerCount = RateUsPopup::kFirstShowSeconds + 1;
+  EXPECT_FALSE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 10)) << "standing idle, past due";
+  const Vec3 light = missions::FirstWheelsStart();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + Vec3(-8, 0, 0), kQuatIdentity);
+  driver->Step(3);
+  ASSERT_TRUE(WalkTo(*driver, Hero()->Owner(), [light] { return light; },
+                     [] { return DialogManager::Instance().Playing(); }, 12));
+  for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) {
+    Tap("DialogPanel");
+    driver->Step();
+  }
+  ASSERT_TRUE(Active(first));
+  Tap("MissionsButton");
+  Tap("Give up");
+  Tap("Back");
+  ASSERT_TRUE(events->ActiveQwests.empty());
+  EXPECT_FALSE(driver->WaitUntil([&] { return popup->rateUsBG->ActiveSelf(); }, 10)) << "after a job given up";
+  EXPECT_FALSE(RateUsPopup::IsFirstTimeRateUsDisplayed());
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -198,7 +230,7 @@ TEST_F(PlayMissionsMeta, EveryGiversPlaceIsOpenGround) {
 
 // Due while the hero walks, the popup would take the key held down: it waits until the walk stops.
 TEST_F(PlayMissionsMeta, ARatePopupDueDuringAWalkComesWhenTheKeysRest) {
-  Boot(false);
+  BootPaidBefore();
   auto* popup = SceneObject::FindOfType<RateUsPopup>();
   ASSERT_TRUE(popup && popup->rateUsBG);
   driver->Step(3);
@@ -212,10 +244,10 @@ TEST_F(PlayMissionsMeta, ARatePopupDueDuringAWalkComesWhenTheKeysRest) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// The first card falls due about when a new player comes up to Marco's light and stops to find its ring: it waits
-// while he stands by a job's light, and comes once he is away from it.
+// The card falls due about when a player comes up to Marco's light and stops to find its ring: it waits while he
+// stands by a job's light, and comes once he is away from it.
 TEST_F(PlayMissionsMeta, ARatePopupDueByAJobsLightWaitsUntilTheHeroIsAwayFromIt) {
-  Boot(false);
+  BootPaidBefore();
   auto* popup = SceneObject::FindOfType<RateUsPopup>();
   ASSERT_TRUE(popup && popup->rateUsBG);
   GameEventManager* events = GameEventManager::TryInstance();
@@ -242,7 +274,7 @@ TEST_F(PlayMissionsMeta, ARatePopupDueByAJobsLightWaitsUntilTheHeroIsAwayFromIt)
 // Past due when the hero stops where a hint comes up (his walk held it back), the popup would cover the hint and
 // take the tap meant for it: it waits until the hint is tapped away, and comes before the next one.
 TEST_F(PlayMissionsMeta, ARatePopupPastDueWhenAHintComesUpWaitsForTheHint) {
-  Boot(false, true);
+  BootPaidBefore(true);
   auto* popup = SceneObject::FindOfType<RateUsPopup>();
   ASSERT_TRUE(popup && popup->rateUsBG);
   ASSERT_TRUE(driver->WaitUntil([] { return Training() == "JobsTraining"; }, 8));
@@ -259,7 +291,7 @@ TEST_F(PlayMissionsMeta, ARatePopupPastDueWhenAHintComesUpWaitsForTheHint) {
 // The first card falls due about when a new player lands his first blows or shots, and it came up with his sights on
 // the man. It waits while he aims, and while the police have note of his crime; it comes once the heat is gone.
 TEST_F(PlayMissionsMeta, ARatePopupDueInAFightWaitsWhileHeAimsAndWhileThePoliceWantHim) {
-  Boot(false);
+  BootPaidBefore();
   auto* popup = SceneObject::FindOfType<RateUsPopup>();
   ASSERT_TRUE(popup && popup->rateUsBG);
   Input& input = *driver->App().GetInput();

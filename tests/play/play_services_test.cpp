@@ -12,6 +12,7 @@
 
 #include "app/game_driver.h"
 #include "app/player_hands.h"
+#include "content/missions/island_missions.h"
 #include "content/scenes/scenes.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/core/log.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "missions/qwest/qwest_profile.h"
 #include "missions/training/training_manager.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -132,6 +134,9 @@ void LaunchIntoPlay(GameDriver& driver) {
   ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 10));
   CloseAnyAd(driver, 2.5f);  // the play button's interstitial, when its capping allows it
 }
+
+/// The profile of a player who has been paid for a job before: the rate card, which waits for the first pay, may come.
+void PaidForAJobBefore() { QwestProfile::SetQwestStatus({{std::string(missions::kYardBrawl), true}}); }
 
 bool FeedShows300() {
   SceneObject* feed = SceneObject::Find("InGameLogPanel");
@@ -481,6 +486,7 @@ TEST(PlayServices, TheSharedHelperTapsAwayTheTimedBreakItsAdAndTheRatePopupSoPla
   GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
+  PaidForAJobBefore();
   bool breakSeen = false, rateSeen = false;
   const double start = Time::Now();
   // Walking the whole time but for the last seconds: a rate popup that falls due waits for the keys to rest, which
@@ -512,6 +518,7 @@ TEST(PlayServices, ALowRatingThanksAndComesBackAMinuteLaterAFiveStarRatingEndsTh
     GameDriver driver(WithData(data, profile));
     LaunchIntoPlay(driver);
     if (HasFatalFailure()) return;
+  PaidForAJobBefore();
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("RateUsBG"); }, 65)) << "a minute of play";
     TapOrFail(driver, "StarButton1");
     driver.Wait(0.3f);
@@ -543,6 +550,7 @@ TEST(PlayServices, ABreakDueWhileTheRatePopupShowsWaitsForItToBeClosed) {
   GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
+  PaidForAJobBefore();
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("RateUsBG"); }, 65)) << "a minute of play";
   EXPECT_EQ(Time::Scale(), 1) << "the popup does not stop the game";
   driver.Wait(15);  // the break is due meanwhile
@@ -560,6 +568,7 @@ TEST(PlayServices, TheBackKeyClosesTheRatePopupAndItsThanksWithoutPausingTheGame
   GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
+  PaidForAJobBefore();
   auto back = [&driver] {
     driver.SetKey(Key::P, true);
     driver.Step();
@@ -586,6 +595,7 @@ TEST(PlayServices, TheRatePopupDueInAFightWaitsUntilTheHeroHasStoppedStriking) {
   GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
+  PaidForAJobBefore();
   driver.Wait(50);
   ASSERT_FALSE(Shows("RateUsBG")) << "the popup is due only a minute into play";
   // Twenty seconds of blows round the moment the popup falls due, a minute into play.

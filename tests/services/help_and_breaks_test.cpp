@@ -502,6 +502,30 @@ TEST_F(Play, RatePopupLowAndHighRatings) {
   EXPECT_TRUE(RateUsPopup::IsRated()) << "never again, also after a restart";
 }
 
+// An interstitial asked for while the rate card or its thanks shows (the hero killed behind it) waits with its notice
+// until the card is answered, rather than come up on it.
+TEST_F(Play, AnInterstitialAskedForOverTheRatePopupWaitsForItsAnswer) {
+  Launch(R"({"Inter_timer_ad": 0, "adDelayTime_sdk": 0, "deviceIds": ["device-under-test"]})");
+  RateUsPopup& popup = *gameplay->GetInChildren<RateUsPopup>(true);
+  Real(60.3f);
+  ASSERT_TRUE(popup.rateUsBG->ActiveSelf());
+  AdsManager::ShowInterstitilAd("Inter_player_dead", true);
+  Real(3);
+  EXPECT_FALSE(AdsManager::AdBreakShowing()) << "no notice over the stars";
+  EXPECT_FALSE(Mediation().Current().showing) << "nor its ad";
+  popup.StarClick(1);
+  Real(3);
+  ASSERT_TRUE(popup.thankYouPanel->ActiveSelf());
+  EXPECT_FALSE(AdsManager::AdBreakShowing()) << "nor over the thanks";
+  EXPECT_FALSE(Mediation().Current().showing);
+  popup.Close();
+  Real(0.1f);
+  EXPECT_TRUE(AdsManager::AdBreakShowing()) << "once the card is answered, the notice";
+  Real(1.6f);
+  ASSERT_TRUE(Mediation().Current().showing);
+  EXPECT_EQ(Mediation().Current().placement, "Inter_player_dead");
+}
+
 TEST_F(Play, ADueRatePopupWaitsWhileTheHeroDrives) {
   Launch(R"({"Inter_timer_ad": 0})");
   RateUsPopup& popup = *gameplay->GetInChildren<RateUsPopup>(true);

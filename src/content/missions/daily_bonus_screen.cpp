@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ui/theme.h"
+#include "hud/menus/back_button.h"
 #include "platform/input/input.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "platform/core/scene_object.h"
@@ -116,6 +117,8 @@ void BuildDailyBonus(SceneObject& canvas) {
   manager.ContentContainer = lines;
   Ref<DailyBonusesManager> handle(manager);
   OnClick(claim, handle, &DailyBonusesManager::ProceedCurrentBonus);
+  // The claim is the card's only way out, so the back key takes the bonus, as it leaves every other card over play.
+  claim.Owner().Add<BackButton>();
   // The older reward-line panel rides on the same card and shares its lines and claim button.
   BonusInfoPanelManager& info = panel.Add<BonusInfoPanelManager>();
   info.InfoPrimitivePrefab = manager.InfoPrimitivePrefab;

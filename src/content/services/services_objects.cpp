@@ -20,6 +20,7 @@
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/engine/qwest_start.h"
 #include "missions/events/game_event_manager.h"
+#include "missions/qwest/qwest_profile.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -473,10 +474,15 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // a minute's walk from where he comes in, so the first card was due just as he reached it and stopped to find
   // its ring), and while a dialog or another screen stands in place of the play view or a card holds the game's
   // keys (the pay for a finished job, whose button it would cover). It waits out a fight too, a brawl or a chase,
-  // where the card would land on his blows and leave him standing under the police. It shows at the first moment
-  // the player's hands rest between jobs.
+  // where the card would land on his blows and leave him standing under the police. In a city with jobs it waits
+  // for the first one to be paid: a new player asked a minute in, before he has done anything, has nothing to rate
+  // yet and only learns to wave the card away. It shows at the first moment the player's hands rest between jobs.
   Ref<SceneObject> playView(hudPanel);
-  popup.holdBack = [playView, hasPlayView = hudPanel != nullptr, breakHandle] {
+  popup.holdBack = [playView, hasPlayView = hudPanel != nullptr, breakHandle, jobDone = false]() mutable {
+    if (!jobDone) {
+      if (GameEventManager::TryInstance() && QwestProfile::QwestStatus().empty()) return true;
+      jobDone = true;
+    }
     PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
     if (hero && hero->IsDrivingAVehicle()) return true;
     if (hero && ArrivingAtAJob(*hero)) return true;

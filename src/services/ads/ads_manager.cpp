@@ -69,6 +69,8 @@ void AdsManager::ShowInterstitilAd(const std::string& placement, bool showAdBrea
 }
 
 Routine AdsManager::AdBreak(AdsManager* self, std::string placement) {
+  // The notice and its ad never come up on the rate card: they wait until the player has answered it.
+  while (RateUsPopup::AnyShowing()) co_await NextFrame();
   if (self->adBreakPanel) self->adBreakPanel->SetActive(true);
   co_await RealSeconds(kAdBreakSeconds);
   if (self->adBreakPanel) self->adBreakPanel->SetActive(false);

@@ -151,6 +151,12 @@ void RateUsPopup::SetIsFirstTimeRateUsDisplayed(bool v) {
   Preferences::Save();
 }
 
+bool RateUsPopup::AnyShowing() {
+  for (RateUsPopup* p : SceneObject::FindAllOfType<RateUsPopup>())
+    if (IsActive(p->rateUsBG) || IsActive(p->thankYouPanel)) return true;
+  return false;
+}
+
 void RateUsPopup::OnCreate() {
   if (IsRated()) SceneObject::Destroy(Owner());
 }

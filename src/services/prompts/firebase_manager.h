@@ -104,6 +104,8 @@ class RateUsPopup : public Component {
   static void SetIsRated(bool v);
   static bool IsFirstTimeRateUsDisplayed();
   static void SetIsFirstTimeRateUsDisplayed(bool v);
+  /// Whether a popup or its thank-you card is on screen, in any scene.
+  static bool AnyShowing();
 
   void OnCreate();
   void OnFrame();
