@@ -161,6 +161,18 @@ TEST_F(PlayCameraCity, AParkTreeBehindTheHeroFadesToHalfAndBackWhileTheViewKeeps
   EXPECT_NEAR(ViewDistance(), free, 0.3f) << "the view keeps its distance behind a see-through prop";
   EXPECT_GT(Dot(Cam().transform.Position() - hit.point, Vec3(back.x, 0, back.y)), 0.3f)
       << "the view stands beyond the trunk";
+  // The leaves hang over the view rather than round it: from inside them the picture shows none of them, only a
+  // faded trunk.
+  const Vec3 eye = Cam().transform.Position();
+  std::vector<Collider*> shapes;
+  treeObj.GetAllInChildren(shapes);
+  int leaves = 0;
+  for (const Collider* c : shapes) {
+    if (c->Owner().Name() != "Crown") continue;
+    ++leaves;
+    EXPECT_GT(Length(c->ClosestPoint(eye) - eye), 0.05f) << "the eye stands inside the leaves";
+  }
+  EXPECT_GT(leaves, 0) << "the tree has its leaves' shapes";
   play::ShotIfAsked(driver, "camera_city_tree");
 
   // Walking on takes the tree out from between them, and it comes back.

@@ -39,6 +39,8 @@
 #include <filesystem>
 #include <sstream>
 #include "player/motor/animation_controller.h"
+#include "camera_input/collision/camera_collision.h"
+#include "platform/physics/collider.h"
 
 namespace bay {
 
@@ -59,6 +61,30 @@ bool PlaytestRunner::RunScript(std::istream& in, const std::string& name) {
       return false;
     }
   }
+  return true;
+}
+
+bool PlaytestRunner::Eye() {
+  // Whether the camera stands clear: every solid or see-through shape that the eye, or the corners of its near
+  // plane, touch or are inside.
+  const Camera* camera = Camera::Main();
+  if (!camera) return false;
+  const Vec3 eye = camera->Owner().transform.Position();
+  CameraCollision* collision = CameraCollision::Instance();
+  std::string inside;
+  for (Collider* c : Physics::OverlapSphere(eye, CameraCollision::kEyeRadius, ViewCollision::kQueryMask,
+                                            TriggerQuery::Ignore)) {
+    if (!c) continue;
+    const CollisionClass kind = collision ? collision->GetCollisionClass(*c) : CollisionClass::Collision;
+    if (kind == CollisionClass::Ignore) continue;
+    const bool deep = Length(c->ClosestPoint(eye) - eye) < 1e-4f;
+    if (!inside.empty()) inside.append(",");
+    inside.append("\"").append(c->Owner().name);
+    if (kind == CollisionClass::IgnoreTransparent) inside.append(", see-through");
+    inside.append(deep ? " (inside)\"" : "\"");
+  }
+  std::printf("{\"time\":%.2f,\"eye\":[%.2f,%.2f,%.2f],\"touches\":[%s]}\n", Time::Now(), eye.x, eye.y, eye.z,
+              inside.c_str());
   return true;
 }
 
@@ -106,6 +132,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
         hands[1].x, hands[1].y, hands[1].z);
     return true;
   }
+  if (verb == "eye") return Eye();
   if (verb == "crowd") return Crowd(words);
   if (verb == "police") return Police();
   if (verb == "car") return Car(words);
@@ -154,7 +181,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, crowd, police, car, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, police, car, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
 }
 

@@ -85,6 +85,8 @@ class PlaytestRunner {
   /// Loads the gameplay scene, closes a full-screen ad placeholder that came up, and returns the hero (none: logged).
   Player* EnterGame();
   /// `crowd [RADIUS]`: how many townspeople are within RADIUS m of the hero, and the traffic's live pedestrians and cap.
+  /// Prints where the camera stands and every solid or see-through shape its eye touches, marking one it is inside.
+  bool Eye();
   bool Crowd(std::istream& words);
   bool Police();
   /// `car [SECONDS [EVERY]]`: the car he drives, sampled every EVERY s (0.1) over SECONDS (0: once) as the keys

@@ -35,12 +35,16 @@ constexpr float kFacadeTileFloors = 4;  ///< Floors in one repeat of a facade pi
 constexpr float kGroundTile = 16;      ///< Edge of one ground collision tile (m).
 constexpr float kSeaExtent = 4000;      ///< Half the sea's size (m): past the far clip, so no edge shows.
 constexpr float kSeaBedDepth = 30;      ///< From the surface down to the sea bed (m); the water reaches 40.
-/// A park tree's two balls of leaves, from its foot.
+/// A park tree's two balls of leaves, from its foot. The lower one hangs from just above a walker's head, its edge
+/// curving up past the eye of the view that follows him (about 2.3 m up): a view passing a tree a metre from its trunk
+/// has the faded leaves overhead in the top of the picture, rather than standing inside them, where their faces turn
+/// away from it and leave the trunk alone in sight.
 struct Crown {
   Vec3 centre;
   float radius;
 };
-constexpr std::array<Crown, 2> kCrowns{Crown{Vec3(0, 3.2f, 0), 1.8f}, Crown{Vec3(0.6f, 4.3f, 0.3f), 1.2f}};
+constexpr float kTrunkHeight = 2.6f;  ///< m, to where the leaves close round it.
+constexpr std::array<Crown, 2> kCrowns{Crown{Vec3(0, 3.9f, 0), 1.8f}, Crown{Vec3(0.6f, 5.0f, 0.3f), 1.2f}};
 constexpr float kAwningHeight = 3.6f;      ///< Middle of a shop awning above the pavement (m): clear of a walker's head.
 constexpr float kAwningDepth = 1.4f;       ///< How far it reaches out over the pavement (m).
 constexpr float kAwningThickness = 0.15f;
@@ -748,8 +752,8 @@ class CityMaker {
         b.Box({Vec3(0, 2.4f, 0)}, Vec3(0.7f, 0.5f, 0.04f));
         break;
       case PropKind::Tree:
-        b.SetColor(palette::kLeather);
-        b.Cylinder(0.18f, 0.12f, 2.2f, 6);
+        b.SetColor(palette::kBark);
+        b.Cylinder(0.18f, 0.12f, kTrunkHeight, 6);
         b.SetColor(palette::Hex(0x4E8A3E));
         b.Sphere({kCrowns[0].centre}, kCrowns[0].radius, 7, 5);
         b.SetColor(palette::Hex(0x5FA04A));

@@ -236,6 +236,13 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
   raw.texture = cam.targetTexture;
   raw.raycastTarget = false;
   map.SmallMapPicture = picture.Get<RectTransform>();
+  // The window cuts the picture pixel by pixel, which steps its round edge; a second ring in the rim's colour, drawn
+  // over it, lays its soft inner edge across those steps.
+  SceneObject& edge = Fill("MiniMapEdge", frame);
+  Image& edgeRing = edge.Add<Image>();
+  edgeRing.sprite = RingSprite();
+  edgeRing.color = rim.color;
+  edgeRing.raycastTarget = false;
   // North tick on the rim would lie while the map turns; a small "view" wedge marks ahead instead.
   SceneObject& ahead = Element("Ahead", frame, {0.5f, 1}, {0.5f, 1}, {0, -2}, {34, 20}, {0.5f, 1});
   Image& aheadImage = ahead.Add<Image>();

@@ -66,6 +66,12 @@ unsigned VariantOf(const Material& m) {
 /// A colour's alpha below one blends whether or not the material says so: rules fade shared materials by alpha alone.
 bool IsTransparent(const Material& m) { return m.transparent || m.shading == Shading::Water || m.color.w < 1.0f; }
 
+/// A solid surface faded by its colour's alpha alone, as a tree between the view and the hero is: it is to look like
+/// its own picture at that strength, so only its nearest faces show, not the parts it hides when solid.
+bool IsFadedSolid(const Material& m) {
+  return !m.transparent && m.shading != Shading::Water && m.blend == BlendMode::Alpha && m.color.w < 1.0f;
+}
+
 }  // namespace
 
 struct DrawItem {
@@ -451,6 +457,10 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       int qa = a.material->renderQueue, qb = b.material->renderQueue;
       if (qa != qb) return qa < qb;
+      // Faded solids come after the rest, as the depth they write would hide what lies behind them: they stand
+      // between the view and what it follows, so little is nearer than they are.
+      const bool fa = IsFadedSolid(*a.material), fb = IsFadedSolid(*b.material);
+      if (fa != fb) return fb;
       return a.distance > b.distance;
     });
   } else if (!depthPass) {
@@ -528,8 +538,19 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
       ++stats.shadowDrawCalls;
       stats.shadowTriangles += static_cast<int>(item.count / 3);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * sizeof(uint32_t)));
+    const auto drawn = reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * sizeof(uint32_t));
+    const bool fadedSolid = blend && IsFadedSolid(*item.material);
+    if (fadedSolid) {
+      // Its depth first, so that the colour lands on its nearest faces alone: one ball of leaves does not show
+      // through another, nor the trunk through the leaves. The same program gives the very same depths.
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDepthMask(GL_TRUE);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT, drawn);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDepthMask(GL_FALSE);
+      ++stats.drawCalls;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT, drawn);
   }
   glBindVertexArray(0);
 }

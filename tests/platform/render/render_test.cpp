@@ -372,6 +372,47 @@ TEST_F(RenderScene, SharedMaterialAlphaBlendsEverywhere) {
   }
 }
 
+// A solid faded by its colour's alpha looks like its own picture at that strength: where one part of it hides
+// another, the hidden part does not show through, so the picture is no darker or lighter there than elsewhere.
+TEST_F(RenderScene, AFadedSolidShowsOnlyItsNearestFaces) {
+  Camera* camera = nullptr;
+  std::shared_ptr<Material> faded;
+  build = [&] {
+    camera = &MakeCamera({0, 1, 0}, {0, 1, 10});
+    camera->clear = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    // One mesh of two boxes, the far one reaching out to the right from behind the near one.
+    MeshData near = bay::MakeBox({2, 2, 0.5f}), far = bay::MakeBox({2, 2, 0.5f});
+    const uint32_t base = static_cast<uint32_t>(near.positions.size());
+    for (Vec3 p : far.positions) near.positions.push_back(p + Vec3(1.5f, 0, 2));
+    near.normals.insert(near.normals.end(), far.normals.begin(), far.normals.end());
+    near.uvs.insert(near.uvs.end(), far.uvs.begin(), far.uvs.end());
+    near.colors.insert(near.colors.end(), far.colors.begin(), far.colors.end());
+    for (uint32_t i : far.indices) near.indices.push_back(base + i);
+    near.subMeshes.clear();
+    SceneObject& o = SceneObject::Create("TwoBoxes");
+    o.transform.SetPosition({0, 1, 6});
+    auto& r = o.Add<MeshRenderer>();
+    r.mesh = Mesh::Create(std::move(near));
+    faded = Material::Create({1, 1, 1, 1});
+    faded->shading = Shading::Unlit;
+    r.SetMaterial(faded);
+  };
+  Load();
+  ImageData image = Draw();
+  const Vec2 nearOnly = Vec2(camera->WorldToScreenPoint({-0.6f, 1, 5.75f})),
+             both = Vec2(camera->WorldToScreenPoint({0.6f, 1, 5.75f})),
+             farOnly = Vec2(camera->WorldToScreenPoint({2.3f, 1, 7.75f}));
+  ASSERT_GT(At(image, both).Sum(), 700) << "solid, the boxes are white";
+  faded->color.w = 0.5f;
+  image = Draw("faded_solid");
+  const Rgb single = At(image, nearOnly), overlap = At(image, both), behind = At(image, farOnly);
+  EXPECT_GT(single.r, 90);
+  EXPECT_LT(single.r, 170);
+  EXPECT_NEAR(overlap.r, single.r, 6) << "the far box shows through the near one";
+  EXPECT_NEAR(behind.r, single.r, 6) << "where nothing hides it, the far box is as faded as the near one";
+}
+
 TEST_F(RenderScene, OrthographicViewStacksSpritesByHeight) {
   // A map seen from above: the higher of two overlapping pictures covers the lower one wherever they lie on the
   // plan, also where the lower one stands nearer to the camera's own point.
