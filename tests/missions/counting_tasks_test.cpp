@@ -16,6 +16,7 @@
 #include "player/managers/player_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
+#include "runtime/utils/search_process.h"
 #include "support/log_guard.h"
 
 namespace bay {
@@ -123,6 +124,23 @@ TEST_F(CountingTasks, MassacreLendsItsWeaponCountsAndGivesTheOldOneBack) {
   events->QwestFailed(qwest);
   EXPECT_TRUE(weapons.Locked());
   EXPECT_EQ(weapons.WeaponSet.Slots[1].ItemId, 8);
+}
+
+TEST_F(CountingTasks, AMassacreMarksOnlyTheLivingPeopleItWouldCount) {
+  Start<MassacreTask>();
+  SceneObject* marks = SceneObject::Find("SearchProcessing_MassacreTask");
+  SearchProcessing* processing = marks ? marks->Get<SearchProcessing>() : nullptr;
+  ASSERT_NE(processing, nullptr);
+  auto* search = dynamic_cast<SearchProcess<HitEntity>*>(processing->process.get());
+  ASSERT_NE(search, nullptr);
+  auto marked = [search](const HitEntity& e) { return !search->Condition || search->Condition(e); };
+  auto& person = SceneObject::Create("Person").Add<HitEntity>();
+  auto& down = SceneObject::Create("Down").Add<HitEntity>();
+  down.Dead = true;
+  auto& car = SceneObject::Create("Car").Add<VehicleStatus>();
+  EXPECT_TRUE(marked(person));
+  EXPECT_FALSE(marked(down));
+  EXPECT_FALSE(marked(car)) << "a car cannot count, so it is not pointed at";
 }
 
 TEST_F(CountingTasks, AMassacreLeftRunningStopsListeningWhenItsSceneGoes) {

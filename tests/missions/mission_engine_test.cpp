@@ -319,6 +319,29 @@ TEST_F(MissionEngine, ALinkToAnotherMissionsTaskStopsOnlyThatMission) {
   EXPECT_EQ(CountLogged(LogLevel::Error, expected), 1);
 }
 
+TEST_F(MissionEngine, AFollowUpThatCannotBeBuiltIsLeftOutWithItsOwnFollowUpsAndNotItsSiblings) {
+  AllowLoggedErrors allow;  // each mission left out is reported
+  SceneObject& maker = SceneObject::Create("Maker", eventsObject);
+  maker.Add<QwestMaker>();
+  SceneObject& container = SceneObject::Create("Container", &maker);
+  auto& root = Node<QwestNode>("Root", &container);
+  Node<TaskNode>("RootTask", &root.Owner());
+  auto& empty = Node<QwestNode>("Empty", &root.Owner());  // no task node
+  Node<TaskNode>("UnderEmptyTask", &Node<QwestNode>("UnderEmpty", &empty.Owner()).Owner());
+  auto& broken = Node<QwestNode>("BrokenLink", &root.Owner());
+  Node<TaskNode>("BrokenTask", &broken.Owner()).NextTask = &Node<TaskNode>("Foreign", &root.Owner());
+  Node<TaskNode>("LaterTask", &Node<QwestNode>("Later", &root.Owner()).Owner());
+  Steps(1);
+
+  for (const char* gone : {"Empty", "UnderEmpty", "BrokenLink"}) EXPECT_EQ(events->FindQwest(gone), nullptr) << gone;
+  Qwest* built = events->FindQwest("Root");
+  Qwest* later = events->FindQwest("Later");
+  ASSERT_TRUE(built && later);
+  EXPECT_EQ(built->QwestTree, std::vector<Qwest*>{later});
+  EXPECT_EQ(CountLogged(LogLevel::Error, "Mission Empty has no task"), 1);
+  EXPECT_EQ(CountLevel(LogLevel::Error), 2);
+}
+
 TEST_F(MissionEngine, AMakerOutsideTheManagerBuildsNothing) {
   AllowLoggedErrors allow;  // the missing manager is reported
   auto& maker = SceneObject::Create("Loose").Add<QwestMaker>();

@@ -1,5 +1,9 @@
 #include "missions/authoring/qwest_maker.h"
 
+#include <stdexcept>
+
+#include <fmt/format.h>
+
 #include "hud/marks/mark_for_mini_map.h"
 #include "missions/authoring/task_node.h"
 #include "missions/events/game_event_manager.h"
@@ -24,6 +28,8 @@ std::unique_ptr<Qwest> QwestNode::ToPo() {
     nodes.push_back(node);
     owned.push_back(std::move(task));
   }
+  // A mission without a task would start and then wait for ever with nothing to do.
+  if (tasks.empty()) throw std::runtime_error(fmt::format("Mission {} has no task", Owner().name));
   for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->ProceedTaskLinks(*tasks[i], tasks, nodes);
   auto qwest = std::make_unique<Qwest>(std::move(owned));
   MarkForMiniMap* mark = MMMark.Get();
@@ -52,37 +58,33 @@ std::vector<std::unique_ptr<Qwest>> QwestMaker::Rebuild() {
     Log::Error("QwestContainer not found");
     return qwests;
   }
-  for (int i = 0; i < container->ChildCount(); ++i) {
-    SceneObject* child = container->Child(i);
-    auto* node = child->Get<QwestNode>();
-    if (!child->ActiveInHierarchy() || !node) continue;
-    try {
-      auto qwest = node->ToPo();
-      qwest->Name = child->name;
-      Qwest& built = *qwest;
-      qwests.push_back(std::move(qwest));
-      QwestNodeBypass(qwests, *node, built);
-    } catch (const std::exception& e) {
-      // A mission whose links point out of it cannot be built; the others still are.
-      Log::Error("{}", e.what());
-    }
-  }
+  for (int i = 0; i < container->ChildCount(); ++i) BuildBranch(qwests, *container->Child(i), nullptr);
   return qwests;
 }
 
 void QwestMaker::QwestNodeBypass(std::vector<std::unique_ptr<Qwest>>& qwests, QwestNode& node, Qwest& qwest) {
-  for (int i = 0; i < node.Owner().ChildCount(); ++i) {
-    SceneObject* child = node.Owner().Child(i);
-    auto* childNode = child->Get<QwestNode>();
-    if (!child->ActiveInHierarchy() || !childNode) continue;
-    auto next = childNode->ToPo();
-    next->Name = child->name;
-    next->ParentQwest = &qwest;
-    qwest.QwestTree.push_back(next.get());
-    Qwest& built = *next;
-    qwests.push_back(std::move(next));
-    QwestNodeBypass(qwests, *childNode, built);
+  for (int i = 0; i < node.Owner().ChildCount(); ++i) BuildBranch(qwests, *node.Owner().Child(i), &qwest);
+}
+
+void QwestMaker::BuildBranch(std::vector<std::unique_ptr<Qwest>>& qwests, SceneObject& child, Qwest* parent) {
+  auto* node = child.Get<QwestNode>();
+  if (!child.ActiveInHierarchy() || !node) return;
+  std::unique_ptr<Qwest> qwest;
+  try {
+    qwest = node->ToPo();
+  } catch (const std::exception& e) {
+    // A mission that cannot be built is left out with the missions that follow it; its siblings still are built.
+    Log::Error("{}", e.what());
+    return;
   }
+  qwest->Name = child.name;
+  if (parent) {
+    qwest->ParentQwest = parent;
+    parent->QwestTree.push_back(qwest.get());
+  }
+  Qwest& built = *qwest;
+  qwests.push_back(std::move(qwest));
+  QwestNodeBypass(qwests, *node, built);
 }
 
 }  // namespace bay

@@ -28,6 +28,7 @@ class QwestNode : public Component {
   bool IsDebug = false;
 
   /// Builds the mission with its tasks; the links authored on the task nodes replace the order of the children.
+  /// Throws for a node without a task node or with a link to another mission's task node.
   std::unique_ptr<Qwest> ToPo();
 };
 
@@ -39,6 +40,8 @@ class QwestMaker : public Component {
 
  private:
   void QwestNodeBypass(std::vector<std::unique_ptr<Qwest>>& qwests, QwestNode& node, Qwest& qwest);
+  /// Builds the mission of `child`, when it is an active mission node, and its follow-ups after `parent`'s.
+  void BuildBranch(std::vector<std::unique_ptr<Qwest>>& qwests, SceneObject& child, Qwest* parent);
 };
 
 }  // namespace bay

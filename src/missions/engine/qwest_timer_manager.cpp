@@ -39,7 +39,10 @@ void QwestTimerManager::EndCountdown() {
   text.clear();
   currentQwest = nullptr;
   displayedMin = displayedSec = currentTimerValue = 0;
-  if (SceneObject* o = TimerText.Get()) o->SetActive(false);
+  if (SceneObject* o = TimerText.Get()) {
+    if (Text* label = o->Get<Text>()) label->text.clear();
+    o->SetActive(false);
+  }
 }
 
 void QwestTimerManager::AddAdditionalTimeOfProcentMaxTime(float procent) {

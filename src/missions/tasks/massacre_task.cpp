@@ -51,12 +51,15 @@ void MassacreTask::TaskStart() {
   auto search = std::make_shared<SearchProcess<HitEntity>>();
   search->countMarks = MarksCount;
   search->markType = MarksTypeNPC;
-  search->Condition = nullptr;
+  // Marks go only on what the count takes: a wreck or a body already down would point the player at nothing.
+  search->Condition = [](const HitEntity& entity) { return CountsAsVictim(entity) && !entity.IsDead(); };
   MakeSearchMarks("MassacreTask", {search});
 }
 
+bool MassacreTask::CountsAsVictim(const HitEntity& entity) { return !dynamic_cast<const VehicleStatus*>(&entity); }
+
 void MassacreTask::CheckForComplite(HitEntity* enemy) {
-  if (dynamic_cast<VehicleStatus*>(enemy)) return;
+  if (!enemy || !CountsAsVictim(*enemy)) return;
   if (++currVictimsCount != RequiredVictimsCount) return;
   MoveTo(NextTask);
   if (FactionsManager* factions = FactionsManager::TryInstance())

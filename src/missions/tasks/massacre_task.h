@@ -19,6 +19,8 @@ class MassacreTask : public BaseTask {
   void Release() override;
   std::string TaskStatus() override;
   void CheckForComplite(HitEntity* enemy);
+  /// A vehicle's damage entity is no victim: its wreck neither counts nor is marked.
+  static bool CountsAsVictim(const HitEntity& entity);
   int VictimsCount() const { return currVictimsCount; }
 
  private:
