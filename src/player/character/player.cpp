@@ -290,7 +290,11 @@ void Player::UpdateStamina() {
   if (StaminaRefillDelay <= 0 && !inputs.sprint && !inputs.jump && forward < kRestForward && !IsSwiming)
     Stamina.DoFixedUpdate();
   if (IsSwiming) Stamina.SetAmount(-StaminaPerSwim * dt);
-  if (inputs.sprint && k > Stamina.Current) inputs.sprint = false;
+  if (inputs.sprint && k > Stamina.Current) {
+    // Refused for want of breath: the bar shows what a second's sprint would have cost.
+    inputs.sprint = false;
+    if (CharacterStatDisplay* display = Stamina.StatDisplay.Get()) display->OnChanged(k);
+  }
   if (inputs.sprint && forward > kSprintForwardCost) {
     Stamina.SetAmount(-k * dt);
     StaminaRefillDelay = kStaminaRefillPause;
@@ -477,12 +481,20 @@ void Player::OnPhysicsStep() {
   // Taken before the move, which may end the walk at the door: the step that boards strikes no more than the others.
   const bool toCar = MoveToCar;
   BuildMove();
+  if (CameraManager* rig = CameraManager::Instance()) {
+    if (Dead && rig->HasMode(Modes::Type::Dead)) {
+      CameraMode* dead = &rig->GetCameraModeByType(Modes::Type::Dead);
+      if (rig->GetCurrentCameraMode() != dead) rig->SetMode(dead);
+    }
+    if (inputs.reset) rig->ResetCameraMode();
+  }
+  if (inputs.reset) Resurrect();
   const bool tap = TapStrikeOwed();
   if (!tap) clickStrikeAt = -1;
   bool attack = (inputs.fire || tap) && !Dead && animController->CanShootInCurrentState();
   // The shot a tap is owed raises the gun as the held button would have.
   bool aim = (inputs.aim || (tap && !inputs.fire)) && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
-             attackState.rangedWeaponType != RangedWeaponType::None;
+             GetWeaponType() == WeaponArchetype::Ranged;
   if (UpdateAttackState(attack).CanAttack) Attack();
   if (attackState.meleeAttackState != MeleeAttackState::None && attackState.meleeAttackState != MeleeAttackState::Idle)
     meleeAssist.SwingAsked(*this, Owner().transform, LookVector());
