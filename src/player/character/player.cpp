@@ -347,21 +347,9 @@ void Player::Footsteps() {
 }
 
 void Player::BuildMove() {
-  if (MoveToCar) {
-    move = MoveToCarFunction(inputs.moveInput);
-    return;
-  }
-  MoveToCarTimer = 0;
-  Vec3 forward = kVec3Forward, right = kVec3Right;
-  if (SceneObject* c = cam.Get()) {
-    forward = c->transform.Forward();
-    forward.y = 0;
-    forward = Normalize(forward);
-    right = Vec3(forward.z, 0, -forward.x);
-  }
-  move = forward * inputs.moveInput.y + right * inputs.moveInput.x;
+  move = MoveToCarFunction(inputs.moveInput);
   if (Length(move) > 1) move = Normalize(move);
-  bool walking = WalkByDefault ? !inputs.walk : inputs.walk;
+  const bool walking = WalkByDefault ? !inputs.walk : inputs.walk;
   if (walking) move = move * kWalkFactor;
 }
 
