@@ -64,6 +64,24 @@ TEST_F(PlayPlayerMoves, RunsCrouchesSprintsAndJumpsOnTheCityPavement) {
   EXPECT_EQ(hero->KnockDowns(), knocks);
 }
 
+// A jump on the run lands on the run: the stick still held, he keeps going from the touch-down on rather than
+// standing through a landing clip first.
+TEST_F(PlayPlayerMoves, ARunningJumpLandsRunning) {
+  AnimationController& motor = *hero->animController;
+  Transform& body = hero->GetTransform();
+  play::TapAwayWhatHoldsTheGame(driver);
+  driver.SetKey(Key::W, true);
+  driver.Wait(1);
+  driver.SetKey(Key::Space, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !motor.AnimOnGround; }, 1)) << "the jump leaves the ground";
+  driver.SetKey(Key::Space, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.AnimOnGround; }, 3)) << "and lands";
+  const Vec3 landed = body.Position();
+  driver.Wait(0.3f);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(Distance(body.Position(), landed), 1.0f) << "running on from the touch-down";
+}
+
 /// Degrees between two directions on the ground.
 float YawBetween(Vec3 a, Vec3 b) {
   a.y = b.y = 0;

@@ -106,10 +106,20 @@ TEST_F(Motor, SprintNeedsStaminaAndSpendsItBySecond) {
   Run(2);
   EXPECT_NEAR(a - player->Stamina.Current, 2 * player->StaminaPerSprint, 0.02f);
   EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Sprint);
-  player->Stamina.Set(0.3f);  // Below one second's cost: the sprint is refused.
+  // Below one second's cost the sprint is refused, and the bar is shown what it would have cost.
+  struct Told : CharacterStatDisplay {
+    std::vector<float> amounts;
+    void UpdateDisplayValue() override {}
+    void OnChanged(float amount) override { amounts.push_back(amount); }
+  };
+  Told& bar = SceneObject::Create("StaminaBar").Add<Told>();
+  player->Stamina.StatDisplay = &bar;
+  player->Stamina.Set(0.3f);
   Run(0.1f);
   EXPECT_FALSE(player->CurrentInputs().sprint);
   EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Default);
+  ASSERT_FALSE(bar.amounts.empty());
+  EXPECT_FLOAT_EQ(bar.amounts.back(), player->StaminaPerSprint);
 }
 
 // A bought level of flight or melee speed counts at once: the flight speeds follow it, and so does the pace at which

@@ -148,6 +148,8 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   base.Transition("Airborne", "Land").If("OnGround").Less("Jump", -kHeroHardLandingSpeed).FixedDuration(0.05f);
   base.Transition("Airborne", "Grounded").If("OnGround").FixedDuration(0.1f);
   base.Transition("Land", "Grounded").ExitTime(0.6f).FixedDuration(0.15f);
+  // The clip stands him still: with the stick held he walks out of it as soon as the knees have taken the blow.
+  base.Transition("Land", "Grounded").If("IsMoving").ExitTime(kHeroLandingCutIn).FixedDuration(0.1f);
   base.Transition("Land", "Airborne").IfNot("OnGround").FixedDuration(0.1f);
 
   base.Transition("Grounded", "Crouching").If("Crouch").FixedDuration(0.2f);

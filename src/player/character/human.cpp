@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "combat/entities/entity_manager.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
@@ -78,6 +79,8 @@ void Human::OnPhysicsStep() {
 void Human::OnHit(DamageType damageType, HitEntity* owner, float damage, const Vec3& hitPos, const Vec3& hitVector,
                   float defenceReduction) {
   HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+  // An alarm of no range: it calls no one, and only holds back the attacker's next alarm for its reload time.
+  if (owner) EntityManager::Instance().OverallAlarm(owner, this, Owner().transform.Position(), 0);
 }
 
 void Human::Drowning(float /*waterHeight*/, float multiplier) {

@@ -290,7 +290,11 @@ void Player::UpdateStamina() {
   if (StaminaRefillDelay <= 0 && !inputs.sprint && !inputs.jump && forward < kRestForward && !IsSwiming)
     Stamina.DoFixedUpdate();
   if (IsSwiming) Stamina.SetAmount(-StaminaPerSwim * dt);
-  if (inputs.sprint && k > Stamina.Current) inputs.sprint = false;
+  if (inputs.sprint && k > Stamina.Current) {
+    // Refused for want of breath: the bar shows what a second's sprint would have cost.
+    inputs.sprint = false;
+    if (CharacterStatDisplay* display = Stamina.StatDisplay.Get()) display->OnChanged(k);
+  }
   if (inputs.sprint && forward > kSprintForwardCost) {
     Stamina.SetAmount(-k * dt);
     StaminaRefillDelay = kStaminaRefillPause;
@@ -343,21 +347,9 @@ void Player::Footsteps() {
 }
 
 void Player::BuildMove() {
-  if (MoveToCar) {
-    move = MoveToCarFunction(inputs.moveInput);
-    return;
-  }
-  MoveToCarTimer = 0;
-  Vec3 forward = kVec3Forward, right = kVec3Right;
-  if (SceneObject* c = cam.Get()) {
-    forward = c->transform.Forward();
-    forward.y = 0;
-    forward = Normalize(forward);
-    right = Vec3(forward.z, 0, -forward.x);
-  }
-  move = forward * inputs.moveInput.y + right * inputs.moveInput.x;
+  move = MoveToCarFunction(inputs.moveInput);
   if (Length(move) > 1) move = Normalize(move);
-  bool walking = WalkByDefault ? !inputs.walk : inputs.walk;
+  const bool walking = WalkByDefault ? !inputs.walk : inputs.walk;
   if (walking) move = move * kWalkFactor;
 }
 
@@ -477,12 +469,20 @@ void Player::OnPhysicsStep() {
   // Taken before the move, which may end the walk at the door: the step that boards strikes no more than the others.
   const bool toCar = MoveToCar;
   BuildMove();
+  if (CameraManager* rig = CameraManager::Instance()) {
+    if (Dead && rig->HasMode(Modes::Type::Dead)) {
+      CameraMode* dead = &rig->GetCameraModeByType(Modes::Type::Dead);
+      if (rig->GetCurrentCameraMode() != dead) rig->SetMode(dead);
+    }
+    if (inputs.reset) rig->ResetCameraMode();
+  }
+  if (inputs.reset) Resurrect();
   const bool tap = TapStrikeOwed();
   if (!tap) clickStrikeAt = -1;
   bool attack = (inputs.fire || tap) && !Dead && animController->CanShootInCurrentState();
   // The shot a tap is owed raises the gun as the held button would have.
   bool aim = (inputs.aim || (tap && !inputs.fire)) && !Dead && !inputs.shootRope && (animController->AnimOnGround || IsFlying()) &&
-             attackState.rangedWeaponType != RangedWeaponType::None;
+             GetWeaponType() == WeaponArchetype::Ranged;
   if (UpdateAttackState(attack).CanAttack) Attack();
   if (attackState.meleeAttackState != MeleeAttackState::None && attackState.meleeAttackState != MeleeAttackState::Idle)
     meleeAssist.SwingAsked(*this, Owner().transform, LookVector());

@@ -184,6 +184,7 @@ class Player : public Human {
   /// The third-person view takes the parameter set of the move state.
   void ApplyCameraSet();
   const char* cameraSet = "Default";
+  /// This step's move vector (camera-relative, or to the door), at most 1 long and halved while walking.
   void BuildMove();
 
   Inputs inputs;

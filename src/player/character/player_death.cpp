@@ -89,6 +89,7 @@ void Player::Resurrect() {
   HitEntity::Resurrect();
   ClearCurrentRagdoll();
   StopAllRoutines();
+  MoveToCar = false;
 
   SceneObject& self = Owner();
   self.SetActive(true);

@@ -96,10 +96,11 @@ Vec3 Player::DoorSteeringPoint() const {
 
 Vec3 Player::MoveToCarFunction(Vec2 moveInput) {
   if (!MoveToCar) {
+    // Without a camera the stick keeps to the world's axes: his own would turn with him, and he would run in circles.
     SceneObject* c = cam.Get();
-    Vec3 forward = c ? c->transform.Forward() : GetTransform().Forward();
+    Vec3 forward = c ? c->transform.Forward() : kVec3Forward;
     if (defMoveState != MoveState::Fly) forward = FlatNormalized(forward);
-    Vec3 right = c ? c->transform.Right() : GetTransform().Right();
+    Vec3 right = c ? c->transform.Right() : kVec3Right;
     MoveToCarTimer = 0;
     return forward * moveInput.y + right * moveInput.x;
   }
