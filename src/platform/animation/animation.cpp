@@ -94,6 +94,7 @@ void Animation::OnAnimate(float delta) {
       if (distance < 0) {
         if (animator->cullingMode == AnimatorCullingMode::CullCompletely) continue;
         pose = false;
+        unposedFrame = frame;
       } else if (!wasHidden) {
         int64_t every = distance > kQuarterRateDistance ? 4 : distance > kHalfRateDistance ? 2 : 1;
         // Spread over the frames, so the far bodies are not all posed on the same one.
@@ -103,6 +104,20 @@ void Animation::OnAnimate(float delta) {
       animator->cullHidden = false;
     }
     animator->Evaluate(dt, pose);
+  }
+}
+
+void Animation::OnRender() {
+  const int64_t frame = Time::FrameCount();
+  if (unposedFrame != frame) return;
+  const std::vector<View> views = CollectViews();
+  for (const Ref<Animator>& ref : Animator::All()) {
+    Animator* animator = ref.Get();
+    if (!animator || !animator->cullHidden || animator->cullFrame != frame || animator->PoseIsCurrent()) continue;
+    if (!animator->IsActiveAndEnabled() || animator->Owner().IsTemplate()) continue;
+    if (ViewDistance(*animator, views, frame) < 0) continue;
+    animator->CatchUpPose();
+    animator->cullHidden = false;
   }
 }
 

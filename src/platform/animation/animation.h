@@ -9,6 +9,11 @@
 /// from the nearest camera that sees it, its bones are posed every second frame beyond `kHalfRateDistance` and every
 /// fourth beyond `kQuarterRateDistance`, while its states and root motion still advance every frame. An animator
 /// without renderers, or one just enabled or rebound, is posed as if in view.
+///
+/// The cameras move after the animators have played (they follow what they look at), so a body judged out of
+/// view may be in view by the time it is drawn: before drawing, those left unposed are judged again against the
+/// views as they now stand, and any now seen is brought to its current pose, so a fast turn never shows a body in
+/// a pose it left behind.
 
 #include <cstdint>
 
@@ -26,6 +31,11 @@ class Animation : public EngineModule {
   static constexpr int64_t kRendererRefreshFrames = 30;
 
   void OnAnimate(float delta) override;
+  void OnRender() override;
+
+ private:
+  /// Frame on which some animator was left unposed out of view, and so may need catching up before drawing.
+  int64_t unposedFrame = -1;
 };
 
 }  // namespace bay
