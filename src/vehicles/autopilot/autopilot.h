@@ -168,7 +168,7 @@ class Autopilot : public Component {
 
   virtual void DropPassangers();
   /// Whether a crew let out now finds room to stand: by either door, else behind or ahead of the car.
-  bool CrewHasRoom() const;
+  virtual bool CrewHasRoom() const;
   virtual void DropedCopKillEvent() { DriverWasKilled = true; }
   virtual void ChangeDropedCopKillEvent();
 
