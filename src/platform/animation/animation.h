@@ -16,10 +16,15 @@
 /// a pose it left behind.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/ref.h"
+#include "platform/render/aabb.h"
 
 namespace bay {
+
+class Animator;
 
 class Animation : public EngineModule {
  public:
@@ -33,9 +38,16 @@ class Animation : public EngineModule {
   void OnAnimate(float delta) override;
   void OnRender() override;
 
+  /// A renderer's bounds, grown by the margin, as judged against the views, with its layer's bit.
+  struct JudgedBounds {
+    Ref<Animator> animator;
+    Aabb bounds;
+    uint32_t layerBit = 0;
+  };
+
  private:
-  /// Frame on which some animator was left unposed out of view, and so may need catching up before drawing.
-  int64_t unposedFrame = -1;
+  /// The bounds of the animators left unposed out of view this frame, looked at again before drawing.
+  std::vector<JudgedBounds> unposed;
 };
 
 }  // namespace bay
