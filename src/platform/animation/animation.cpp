@@ -40,9 +40,10 @@ void GatherRenderers(Animator& animator, int64_t frame) {
 }
 
 /// Distance to the nearest view that sees one of the animator's renderers; negative when none does, and 0 when it has
-/// no renderer to judge by (it counts as seen). The bounds judged, grown by the margin, are added to `judged`.
+/// no renderer to judge by (it counts as seen). The bounds judged, grown by the margin, are added to `judged` as those
+/// of the animator numbered `who`.
 float ViewDistance(Animator& animator, const std::vector<View>& views, int64_t frame,
-                   std::vector<Animation::JudgedBounds>* judged = nullptr) {
+                   std::vector<Animation::JudgedBounds>* judged = nullptr, size_t who = 0) {
   bool stale =
       animator.cullRenderersFrame < 0 || frame - animator.cullRenderersFrame >= Animation::kRendererRefreshFrames;
   for (const Ref<Component>& r : animator.cullRenderers) stale = stale || r.IsNone();
@@ -63,7 +64,7 @@ float ViewDistance(Animator& animator, const std::vector<View>& views, int64_t f
     any = true;
     bounds.Expand(Animation::kViewMargin);
     const uint32_t bit = 1u << std::clamp(c->Owner().layer, 0, 31);
-    if (judged) judged->push_back({Ref<Animator>(&animator), bounds, bit});
+    if (judged) judged->push_back({who, bounds, bit});
     for (const View& v : views) {
       if (!(v.mask & bit) || !v.frustum.Intersects(bounds)) continue;
       float d = Length(bounds.Center() - v.position);
@@ -82,6 +83,7 @@ void Animation::OnAnimate(float delta) {
   // By reference, over a copy: event handlers and callbacks may create or destroy animators.
   std::vector<Ref<Animator>> all = Animator::All();
   unposed.clear();
+  unposedAnimators.clear();
   for (size_t i = 0; i < all.size(); ++i) {
     Animator* animator = all[i].Get();
     if (!animator || !animator->IsActiveAndEnabled() || animator->Owner().IsTemplate()) continue;
@@ -92,11 +94,14 @@ void Animation::OnAnimate(float delta) {
     if (animator->cullingMode != AnimatorCullingMode::AlwaysAnimate && !back) {
       if (!viewsCollected) views = CollectViews(), viewsCollected = true;
       const size_t judged = unposed.size();
-      float distance = ViewDistance(*animator, views, frame, &unposed);
+      float distance = ViewDistance(*animator, views, frame, &unposed, unposedAnimators.size());
       const bool wasHidden = animator->cullHidden;
       animator->cullHidden = distance < 0;
       // Only a body left unposed needs a second look before drawing.
-      if (distance >= 0 || animator->cullingMode == AnimatorCullingMode::CullCompletely) unposed.resize(judged);
+      if (distance >= 0 || animator->cullingMode == AnimatorCullingMode::CullCompletely)
+        unposed.resize(judged);
+      else
+        unposedAnimators.push_back(all[i]);
       if (distance < 0) {
         if (animator->cullingMode == AnimatorCullingMode::CullCompletely) continue;
         pose = false;
@@ -117,7 +122,7 @@ void Animation::OnRender() {
   const std::vector<View> views = CollectViews();
   const int64_t frame = Time::FrameCount();
   for (const JudgedBounds& judged : unposed) {
-    Animator* animator = judged.animator.Get();
+    Animator* animator = unposedAnimators[judged.who].Get();
     if (!animator || animator->cullFrame != frame || animator->PoseIsCurrent()) continue;
     for (const View& v : views) {
       if (!(v.mask & judged.layerBit) || !v.frustum.Intersects(judged.bounds)) continue;
@@ -127,6 +132,7 @@ void Animation::OnRender() {
     }
   }
   unposed.clear();
+  unposedAnimators.clear();
 }
 
 }  // namespace bay

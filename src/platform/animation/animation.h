@@ -15,6 +15,7 @@
 /// views as they now stand, and any now seen is brought to its current pose, so a fast turn never shows a body in
 /// a pose it left behind.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +41,7 @@ class Animation : public EngineModule {
 
   /// A renderer's bounds, grown by the margin, as judged against the views, with its layer's bit.
   struct JudgedBounds {
-    Ref<Animator> animator;
+    size_t who = 0;  ///< Index of its animator among those left unposed.
     Aabb bounds;
     uint32_t layerBit = 0;
   };
@@ -48,6 +49,7 @@ class Animation : public EngineModule {
  private:
   /// The bounds of the animators left unposed out of view this frame, looked at again before drawing.
   std::vector<JudgedBounds> unposed;
+  std::vector<Ref<Animator>> unposedAnimators;
 };
 
 }  // namespace bay

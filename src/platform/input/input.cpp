@@ -371,7 +371,9 @@ void Input::UpdateCapture() {
 }
 
 void Input::TakeQuitOnly() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Reading the events costs a little every frame: twice a second is soon enough to quit.
+  constexpr int64_t kEveryFrames = 30;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || Time::FrameCount() % kEveryFrames != 0) return;
   SDL_PumpEvents();
   const bool quit = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
