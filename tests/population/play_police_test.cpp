@@ -18,6 +18,8 @@
 #include "population/traffic_probe.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "vehicles/drivable/vehicle_source.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "vehicles/autopilot/autopilot.h"
@@ -176,6 +178,59 @@ TEST(PlayPopulation, AnOfficerBlockedAtTheDriversDoorGetsOutOnTheFarSide) {
     if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy()) {
       EXPECT_GT(Dot(npc->Owner().transform.Position() - middle, right), 0.5f) << "he got out on the blocked side";
     }
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A police car boxed in by cars standing at both its doors and at both its ends can neither go on nor let its
+// officer out: he waits inside, rather than stepping out into one of them. Once the car behind drives off he gets
+// out there, clear of the cars still at the doors.
+TEST(PlayPopulation, AnOfficerBoxedInAtBothDoorsWaitsThenGetsOutWhereThereIsRoom) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
+  ASSERT_TRUE(driver.WaitUntil([] { return !ProbePolice().empty(); }, 6)) << "no police car came out";
+  auto* car = static_cast<DrivableVehicle*>(const_cast<void*>(ProbePolice().front().id));
+  Autopilot* pilot = car->Owner().GetInChildren<Autopilot>();
+  ASSERT_TRUE(pilot && !pilot->DriverExit);
+  ASSERT_GE(car->VehiclePoints.EnterFromPositions.size(), 2u);
+  // Held where it is: it spawned driving, and the boxes are to stand round it, not to be driven into.
+  Rigidbody* body = car->MainRigidbody();
+  ASSERT_NE(body, nullptr);
+  body->SetVelocity(kVec3Zero);
+  body->SetKinematic(true);
+  const Transform& t = car->GetTransform();
+  const Vec3 middle = t.Position(), forward = t.Forward(), up = t.Up();
+  const float length = car->GetVehicleSource()->SourceCollider()->Size().z;
+  // The flanks of cars as high as this one's roof, at both doors and at both ends.
+  auto standBy = [&](const Vec3& at, const Vec3& size) -> SceneObject& {
+    SceneObject& other = SceneObject::Create("OtherCar");
+    other.transform.SetPositionAndRotation(at + up * 0.8f, t.Rotation());
+    other.Add<BoxCollider>(size);
+    return other;
+  };
+  for (size_t door : {0u, 1u}) standBy(car->VehiclePoints.EnterFromPositions[door]->transform.Position(), {0.8f, 1.4f, 1.2f});
+  const Vec3 foot = middle + up * Dot(car->VehiclePoints.EnterFromPositions[0]->transform.Position() - middle, up);
+  SceneObject& behind = standBy(foot - forward * (length * 0.5f + 0.6f), {1.6f, 1.4f, 0.8f});
+  standBy(foot + forward * (length * 0.5f + 0.6f), {1.6f, 1.4f, 0.8f});
+  ASSERT_FALSE(pilot->CrewHasRoom());
+  // Long past the time after which a car that gets nowhere lets its crew go on on foot.
+  driver.Wait(Autopilot::kWedgedSeconds + 2 * Autopilot::ExitBlockedCheckFreq);
+  EXPECT_FALSE(pilot->DriverExit) << "the crew was let out with no room to stand";
+  EXPECT_EQ(PoliceOnFoot(), 0);
+  SceneObject::Destroy(behind);
+  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, Autopilot::ExitBlockedCheckFreq + 2))
+      << "he stayed inside with room behind the car";
+  driver.Wait(0.3f);  // the getting out takes a few frames
+  int seen = 0;
+  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy()) {
+      ++seen;
+      const Vec3 at = npc->Owner().transform.Position();
+      EXPECT_LT(Dot(at - middle, forward), -length * 0.5f) << "he did not get out behind the car";
+      EXPECT_LT(std::abs(Dot(at - middle, t.Right())), 0.5f) << "he got out towards a car at a door";
+    }
+  EXPECT_EQ(seen, 1);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -280,6 +280,74 @@ TEST_F(Profile, DamagedEntriesFallBackByTheReadAndCostNoOtherEntry) {
   EXPECT_THROW(BaseProfile::GetValue<int>("strict"), BaseProfile::NullValueStoredExeption);
 }
 
+// A record that starts from values other than its kind's empty ones, so a member's fallback can be told from 0.
+struct Tuning {
+  static constexpr std::string_view kProfileType = "Game.Tuning";
+  float grip = 2.5f;
+  int laps = 3;
+  void WriteMembers(JsonValue& o) const {
+    o.Add("grip", CorsavaSerializier::ToJson(grip));
+    o.Add("laps", CorsavaSerializier::ToJson(laps));
+  }
+  void ReadMembers(const JsonValue& o) {
+    CorsavaSerializier::ReadMember(o, "grip", grip, kProfileType);
+    CorsavaSerializier::ReadMember(o, "laps", laps, kProfileType);
+  }
+};
+
+// A member whose stored value does not fit its field keeps its fallback and says so; its neighbours still read.
+TEST_F(Profile, RecordMembersThatDoNotFitKeepTheirFallbackAndAreLogged) {
+  std::vector<std::string> warnings;
+  int listener = Log::AddListener([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Warning) warnings.emplace_back(m);
+  });
+  struct Case {
+    const char* members;
+    float grip;
+    int laps;
+    std::vector<std::string> told;  ///< The members named in the log.
+  };
+  const Case cases[] = {
+      {R"("grip":0.75,"laps":9)", 0.75f, 9, {}},
+      {R"("laps":9)", 2.5f, 9, {}},
+      {R"("grip":1e39,"laps":9)", 2.5f, 9, {"grip"}},
+      {R"("grip":-1e300,"laps":4294967296)", 2.5f, 3, {"grip", "laps"}},
+      {R"("grip":"fast","laps":1e12)", 2.5f, 3, {"grip", "laps"}},
+      {R"("grip":0.5,"laps":2.5)", 0.5f, 3, {"laps"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.members);
+    warnings.clear();
+    Preferences::SetString("tuning", fmt::format(R"({{{},"$type":"Game.Tuning"}})", c.members));
+    Tuning t = BaseProfile::GetValue<Tuning>("tuning");
+    EXPECT_EQ(t.grip, c.grip);
+    EXPECT_EQ(t.laps, c.laps);
+    ASSERT_EQ(warnings.size(), c.told.size());
+    for (size_t i = 0; i < c.told.size(); ++i) {
+      EXPECT_NE(warnings[i].find("member = " + c.told[i] + " of Game.Tuning"), std::string::npos) << warnings[i];
+    }
+  }
+  // The game's own records: an achievement's counter beyond an int, and loadout ids that are no ids.
+  warnings.clear();
+  Preferences::SetString("ach", R"({"isDone":true,"achiveCounter":3000000000,"achiveTarget":10,)"
+                                R"("$type":"Achievement+SaveLoadAchievmentStruct"})");
+  auto progress = BaseProfile::ResolveValue<Achievement::SaveLoadAchievmentStruct>("ach", {false, 5, 5});
+  EXPECT_TRUE(progress.isDone);
+  EXPECT_EQ(progress.achiveCounter, 0);
+  EXPECT_EQ(progress.achiveTarget, 10);
+  Loadout loadout = *CorsavaSerializier::FromJson<Loadout>(json::Parse(
+      R"({"Weapons":{"WeaponSlot1":7,"WeaponSlot2":1e40},"Skin":{"HeadID":1e12},"ActiveSuperpowers":[4,"x",6]})"));
+  EXPECT_EQ(*loadout.Weapons.Find("WeaponSlot1"), 7);
+  EXPECT_FALSE(loadout.Weapons.Contains("WeaponSlot2"));
+  EXPECT_EQ(*loadout.Skin.Find("HeadID"), 0);
+  EXPECT_EQ(loadout.ActiveSuperpowers, (std::array<int, 3>{4, 0, 6}));
+  EXPECT_EQ(warnings.size(), 4u);
+  // A single beyond a float's range does not fit the kind at the top level either: the default serves.
+  Preferences::SetString("grip", R"({"$content":1e39,"$type":"System.Single"})");
+  EXPECT_EQ(BaseProfile::ResolveValue<float>("grip", 1.5f), 1.5f);
+  Log::RemoveListener(listener);
+}
+
 TEST_F(Profile, ArraysKeepALengthEntryAndOneEntryPerElement) {
   EXPECT_FALSE(BaseProfile::ResolveArray<int>("A").has_value());
   EXPECT_EQ(Entry("ALength"), R"({"$content":0,"$type":"System.Int32"})");

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "runtime/profile/corsava_serializier.h"
+
 namespace bay {
 
 const std::vector<std::pair<std::string, SkinSlot>>& Loadout::SkinKeysInOrder() {
@@ -89,15 +91,20 @@ JsonValue IdsArray(const std::array<int, N>& ids) {
   return a;
 }
 
-bool IsId(const JsonValue& v) {
-  return v.GetKind() == JsonValue::Kind::Integer && v.AsInteger() >= INT32_MIN && v.AsInteger() <= INT32_MAX;
+/// Takes a stored id into `id`; one that is no id keeps `id` as it was, and that loss is logged.
+bool ReadId(const JsonValue& v, std::string_view member, int& id) {
+  if (v.GetKind() == JsonValue::Kind::Integer && v.AsInteger() >= INT32_MIN && v.AsInteger() <= INT32_MAX) {
+    id = static_cast<int>(v.AsInteger());
+    return true;
+  }
+  CorsavaSerializier::TellUnreadMember(member, Loadout::kProfileType);
+  return false;
 }
 
 template <size_t N>
-void ReadIds(const JsonValue* in, std::array<int, N>& ids) {
+void ReadIds(const JsonValue* in, std::string_view member, std::array<int, N>& ids) {
   if (!in || !in->IsArray()) return;
-  for (size_t i = 0; i < N && i < in->Items().size(); ++i)
-    if (IsId(in->Items()[i])) ids[i] = static_cast<int>(in->Items()[i].AsInteger());
+  for (size_t i = 0; i < N && i < in->Items().size(); ++i) ReadId(in->Items()[i], member, ids[i]);
 }
 
 }  // namespace
@@ -112,13 +119,17 @@ void Loadout::WriteMembers(JsonValue& out) const {
 void Loadout::ReadMembers(const JsonValue& in) {
   Weapons.Clear();
   if (const JsonValue* w = in.Find("Weapons"); w && w->IsObject())
-    for (const auto& [key, v] : w->Members())
-      if (IsId(v) && WeaponSlotFromKey(key) >= 0) Weapons.Set(key, static_cast<int>(v.AsInteger()));
+    for (const auto& [key, v] : w->Members()) {
+      if (WeaponSlotFromKey(key) < 0) continue;
+      if (int id = 0; ReadId(v, key, id)) Weapons.Set(key, id);
+    }
   if (const JsonValue* s = in.Find("Skin"); s && s->IsObject())
-    for (const auto& [key, v] : s->Members())
-      if (IsId(v) && Skin.Contains(key)) Skin.Set(key, static_cast<int>(v.AsInteger()));
-  ReadIds(in.Find("ActiveSuperpowers"), ActiveSuperpowers);
-  ReadIds(in.Find("PasiveSuperpowers"), PasiveSuperpowers);
+    for (const auto& [key, v] : s->Members()) {
+      if (!Skin.Contains(key)) continue;
+      if (int id = 0; ReadId(v, key, id)) Skin.Set(key, id);
+    }
+  ReadIds(in.Find("ActiveSuperpowers"), "ActiveSuperpowers", ActiveSuperpowers);
+  ReadIds(in.Find("PasiveSuperpowers"), "PasiveSuperpowers", PasiveSuperpowers);
 }
 
 }  // namespace bay

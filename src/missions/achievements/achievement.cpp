@@ -21,9 +21,9 @@ void Achievement::SaveLoadAchievmentStruct::WriteMembers(JsonValue& o) const {
 }
 
 void Achievement::SaveLoadAchievmentStruct::ReadMembers(const JsonValue& o) {
-  if (auto* v = o.Find("isDone")) isDone = CorsavaSerializier::FromJson<bool>(*v).value_or(false);
-  if (auto* v = o.Find("achiveCounter")) achiveCounter = CorsavaSerializier::FromJson<int>(*v).value_or(0);
-  if (auto* v = o.Find("achiveTarget")) achiveTarget = CorsavaSerializier::FromJson<int>(*v).value_or(0);
+  CorsavaSerializier::ReadMember(o, "isDone", isDone, kProfileType);
+  CorsavaSerializier::ReadMember(o, "achiveCounter", achiveCounter, kProfileType);
+  CorsavaSerializier::ReadMember(o, "achiveTarget", achiveTarget, kProfileType);
 }
 
 void Achievement::OnDestroy() {

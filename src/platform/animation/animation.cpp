@@ -40,13 +40,15 @@ void GatherRenderers(Animator& animator, int64_t frame) {
 }
 
 /// Distance to the nearest view that sees one of the animator's renderers; negative when none does, and 0 when it has
-/// no renderer to judge by (it counts as seen).
-float ViewDistance(Animator& animator, const std::vector<View>& views, int64_t frame) {
+/// no renderer to judge by (it counts as seen). The bounds judged, grown by the margin, are added to `judged` as those
+/// of the animator numbered `who`.
+float ViewDistance(Animator& animator, const std::vector<View>& views, int64_t frame,
+                   std::vector<Animation::JudgedBounds>* judged = nullptr, size_t who = 0) {
   bool stale =
       animator.cullRenderersFrame < 0 || frame - animator.cullRenderersFrame >= Animation::kRendererRefreshFrames;
   for (const Ref<Component>& r : animator.cullRenderers) stale = stale || r.IsNone();
   if (stale) GatherRenderers(animator, frame);
-  bool judged = false;
+  bool any = false;
   float nearest = -1;
   for (const Ref<Component>& ref : animator.cullRenderers) {
     Component* c = ref.Get();
@@ -59,16 +61,17 @@ float ViewDistance(Animator& animator, const std::vector<View>& views, int64_t f
       bounds = mesh->WorldBounds();
     }
     if (bounds.IsEmpty()) continue;
-    judged = true;
+    any = true;
     bounds.Expand(Animation::kViewMargin);
     const uint32_t bit = 1u << std::clamp(c->Owner().layer, 0, 31);
+    if (judged) judged->push_back({who, bounds, bit});
     for (const View& v : views) {
       if (!(v.mask & bit) || !v.frustum.Intersects(bounds)) continue;
       float d = Length(bounds.Center() - v.position);
       if (nearest < 0 || d < nearest) nearest = d;
     }
   }
-  return judged ? nearest : 0.0f;
+  return any ? nearest : 0.0f;
 }
 
 }  // namespace
@@ -79,6 +82,8 @@ void Animation::OnAnimate(float delta) {
   bool viewsCollected = false;
   // By reference, over a copy: event handlers and callbacks may create or destroy animators.
   std::vector<Ref<Animator>> all = Animator::All();
+  unposed.clear();
+  unposedAnimators.clear();
   for (size_t i = 0; i < all.size(); ++i) {
     Animator* animator = all[i].Get();
     if (!animator || !animator->IsActiveAndEnabled() || animator->Owner().IsTemplate()) continue;
@@ -88,9 +93,15 @@ void Animation::OnAnimate(float delta) {
     animator->cullFrame = frame;
     if (animator->cullingMode != AnimatorCullingMode::AlwaysAnimate && !back) {
       if (!viewsCollected) views = CollectViews(), viewsCollected = true;
-      float distance = ViewDistance(*animator, views, frame);
+      const size_t judged = unposed.size();
+      float distance = ViewDistance(*animator, views, frame, &unposed, unposedAnimators.size());
       const bool wasHidden = animator->cullHidden;
       animator->cullHidden = distance < 0;
+      // Only a body left unposed needs a second look before drawing.
+      if (distance >= 0 || animator->cullingMode == AnimatorCullingMode::CullCompletely)
+        unposed.resize(judged);
+      else
+        unposedAnimators.push_back(all[i]);
       if (distance < 0) {
         if (animator->cullingMode == AnimatorCullingMode::CullCompletely) continue;
         pose = false;
@@ -104,6 +115,24 @@ void Animation::OnAnimate(float delta) {
     }
     animator->Evaluate(dt, pose);
   }
+}
+
+void Animation::OnRender() {
+  if (unposed.empty()) return;
+  const std::vector<View> views = CollectViews();
+  const int64_t frame = Time::FrameCount();
+  for (const JudgedBounds& judged : unposed) {
+    Animator* animator = unposedAnimators[judged.who].Get();
+    if (!animator || animator->cullFrame != frame || animator->PoseIsCurrent()) continue;
+    for (const View& v : views) {
+      if (!(v.mask & judged.layerBit) || !v.frustum.Intersects(judged.bounds)) continue;
+      animator->CatchUpPose();
+      animator->cullHidden = false;
+      break;
+    }
+  }
+  unposed.clear();
+  unposedAnimators.clear();
 }
 
 }  // namespace bay

@@ -187,7 +187,10 @@ void Input::SetTextFocus(bool on) {
 
 void Input::OnInput() {
   BeginFrame();
-  if (pumpEvents) PumpWindowEvents();
+  if (pumpEvents)
+    PumpWindowEvents();
+  else
+    TakeQuitOnly();
   std::vector<InputEvent> events;
   events.swap(deferred);
   events.insert(events.end(), std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
@@ -365,6 +368,16 @@ void Input::UpdateCapture() {
   if (want == captureApplied) return;
   captureApplied = want;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+}
+
+void Input::TakeQuitOnly() {
+  // Reading the events costs a little every frame: twice a second is soon enough to quit.
+  constexpr int64_t kEveryFrames = 30;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || Time::FrameCount() % kEveryFrames != 0) return;
+  SDL_PumpEvents();
+  const bool quit = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (quit && Engine::Exists()) Engine::Current().RequestQuit();
 }
 
 void Input::PumpWindowEvents() {

@@ -176,6 +176,9 @@ class Input : public EngineModule {
   void BeginFrame();
   void Apply(const InputEvent& e);
   void PumpWindowEvents();
+  /// With the window's events left unread, still ends the game on the quit that a termination signal leaves among
+  /// them, and drops the rest.
+  void TakeQuitOnly();
   void BuildTouches();
   void UpdateCapture();
   int FreeFingerId() const;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/log.h"
+
 namespace bay {
 namespace {
 
@@ -45,6 +47,10 @@ bool ParseWhole(std::string_view s, double& out) {
 void CorsavaSerializier::RegisterEnum(std::string typeName, std::vector<std::pair<int64_t, std::string>> members,
                                       bool flags) {
   Kinds().enums[std::move(typeName)] = {std::move(members), flags};
+}
+
+void CorsavaSerializier::TellUnreadMember(std::string_view name, std::string_view record) {
+  Log::Warning("CorsavaSerializier: Error loading member = {0} of {1}; its fallback serves", name, record);
 }
 
 void CorsavaSerializier::RegisterRecord(std::string typeName) { Kinds().records[std::move(typeName)] = true; }
@@ -92,7 +98,11 @@ std::optional<StoredValue> CorsavaSerializier::Build(const std::string& typeName
     if (!c.IsNumber()) return std::nullopt;
     v.kind = typeName == "System.Single" ? StoredValue::Kind::Single : StoredValue::Kind::Double;
     v.real = c.AsDouble();
-    if (v.kind == StoredValue::Kind::Single) v.real = static_cast<float>(v.real);
+    if (v.kind == StoredValue::Kind::Single) {
+      // A finite number beyond a single's range does not fit one.
+      if (std::isfinite(v.real) && std::fabs(v.real) > std::numeric_limits<float>::max()) return std::nullopt;
+      v.real = static_cast<float>(v.real);
+    }
     return v;
   }
   if (typeName == "System.String") {

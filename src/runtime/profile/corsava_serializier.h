@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -85,6 +86,12 @@ class CorsavaSerializier {
   /// Reads a value in a slot of its own kind; nothing when it does not fit.
   template <class T>
   static std::optional<T> FromJson(const JsonValue& json);
+  /// Reads the member `name` of a stored record of kind `record` into `member`. An absent member keeps its value;
+  /// so does one whose stored value does not fit the member's kind, and that loss is logged.
+  template <class T>
+  static void ReadMember(const JsonValue& members, std::string_view name, T& member, std::string_view record);
+  /// Logs that the member `name` of a record of kind `record` held a value that did not fit and was passed over.
+  static void TellUnreadMember(std::string_view name, std::string_view record);
   template <class T>
   static std::string TypeName();
   /// "Namespace.Name`N[[Param, library],...]" for a generic collection of system kinds.
@@ -250,6 +257,8 @@ std::optional<T> CorsavaSerializier::To(const StoredValue& v) {
   } else if constexpr (std::is_floating_point_v<T>) {
     auto d = ToReal(v);
     if (!d) return std::nullopt;
+    // A finite number beyond the kind's range does not fit it; infinities are values of their own.
+    if (std::isfinite(*d) && std::fabs(*d) > static_cast<double>(std::numeric_limits<T>::max())) return std::nullopt;
     return static_cast<T>(*d);
   } else if constexpr (detail::kIsText<T>) {
     return ToText(v);
@@ -298,6 +307,18 @@ std::optional<T> CorsavaSerializier::FromJson(const JsonValue& json) {
     if (!built) return std::nullopt;
     return To<T>(*built);
   }
+}
+
+template <class T>
+void CorsavaSerializier::ReadMember(const JsonValue& members, std::string_view name, T& member,
+                                    std::string_view record) {
+  const JsonValue* stored = members.Find(name);
+  if (!stored) return;
+  if (std::optional<T> value = FromJson<T>(*stored)) {
+    member = std::move(*value);
+    return;
+  }
+  TellUnreadMember(name, record);
 }
 
 template <class T>

@@ -373,6 +373,16 @@ void Autopilot::SetDestination(const Vec3& point, float timeOut) {
   lastTimeSetDestination = Time::Now();
 }
 
+bool Autopilot::CrewHasRoom() const {
+  const DrivableVehicle* vehicle = drivableVehicle.Get();
+  if (!vehicle) return true;
+  const int32_t mask = DropPassengersBlockingLayer;
+  const bool farSide = DummyDriver::kFarSideExit < static_cast<int>(vehicle->VehiclePoints.EnterFromPositions.size());
+  return vehicle->ExitSpotFree(DummyDriver::kNormalExit, mask) ||
+         (farSide && vehicle->ExitSpotFree(DummyDriver::kFarSideExit, mask)) ||
+         vehicle->FreeSpotAtAnEnd(mask).has_value();
+}
+
 void Autopilot::DropPassangers() {
   isWorking = false;
   DriverExit = true;

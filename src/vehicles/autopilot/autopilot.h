@@ -167,6 +167,8 @@ class Autopilot : public Component {
   void Finish();
 
   virtual void DropPassangers();
+  /// Whether a crew let out now finds room to stand: by either door, else behind or ahead of the car.
+  virtual bool CrewHasRoom() const;
   virtual void DropedCopKillEvent() { DriverWasKilled = true; }
   virtual void ChangeDropedCopKillEvent();
 

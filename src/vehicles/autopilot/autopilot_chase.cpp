@@ -121,14 +121,18 @@ void Autopilot::ChaseStep() {
   RefreshRoadGoal(point);
   const bool targetSlow = Length(aimBody->Velocity()) < kTargetSlowSpeed;
   // A car that has got nowhere for a while, for all its backing out and trying again (hung on a kerb, boxed in by
-  // other cars, its doors shut by cars on both sides), would stand there for good: the crew goes on on foot.
+  // other cars, its doors shut by cars on both sides), would stand there for good: the crew goes on on foot, once
+  // there is room for them to stand outside.
   if (Flat(own, wedgeFrom) > kWedgeReach) {
     wedgeFrom = own;
     wedgeSince = Time::Now();
-  } else if (Time::Now() - wedgeSince > kWedgedSeconds) {
-    isWorking = false;
-    DropPassangers();
-    return;
+  } else if (Time::Now() - wedgeSince > kWedgedSeconds && exitBlockTime <= 0) {
+    if (CrewHasRoom()) {
+      isWorking = false;
+      DropPassangers();
+      return;
+    }
+    exitBlockTime = ExitBlockedCheckFreq;
   }
   float throttle = 0, steer = 0;
   // Where the roads end short of a quarry who stands off them the car gets no nearer: the crew goes on on foot.

@@ -248,17 +248,39 @@ bool DrivableVehicle::IsDoorBlockedOffset(int32_t blockedLayerMask, Transform& d
   return true;
 }
 
-bool DrivableVehicle::ExitSpotFree(size_t index, int32_t blockedLayerMask) const {
-  // A person's column above the spot, clear of a kerb underfoot: the door test looks out sideways from the car's
-  // middle only, and past it a car standing just ahead or behind still covers the spot by the door.
+namespace {
+/// A person's column above the spot, clear of a kerb underfoot.
+bool PersonFits(const Vec3& at, const Vec3& up, int32_t blockedLayerMask) {
   constexpr float kRadius = 0.3f, kFeet = 0.35f, kHead = 1.7f;
+  return !Physics::CheckCapsule(at + up * (kFeet + kRadius), at + up * (kHead - kRadius), kRadius, blockedLayerMask,
+                                TriggerQuery::Ignore);
+}
+}  // namespace
+
+bool DrivableVehicle::ExitSpotFree(size_t index, int32_t blockedLayerMask) const {
+  // The door test looks out sideways from the car's middle only, and past it a car standing just ahead or behind
+  // still covers the spot by the door.
   if (index >= VehiclePoints.EnterFromPositions.size()) return true;
   const SceneObject* point = VehiclePoints.EnterFromPositions[index].Get();
   if (!point) return true;
-  const Vec3 at = point->transform.Position();
-  const Vec3 up = Owner().transform.Up();
-  return !Physics::CheckCapsule(at + up * (kFeet + kRadius), at + up * (kHead - kRadius), kRadius, blockedLayerMask,
-                                TriggerQuery::Ignore);
+  return PersonFits(point->transform.Position(), Owner().transform.Up(), blockedLayerMask);
+}
+
+std::optional<Vec3> DrivableVehicle::FreeSpotAtAnEnd(int32_t blockedLayerMask) const {
+  constexpr float kClearance = 0.6f;  ///< m from the hull, as the door spots stand from the flanks.
+  const VehicleSource* source = vehicleSource.Get();
+  const BoxCollider* hull = source ? source->sourceCollider.Get() : nullptr;
+  const auto& doors = VehiclePoints.EnterFromPositions;
+  if (!hull || doors.empty() || !doors[0]) return std::nullopt;
+  const Transform& t = Owner().transform;
+  const Vec3 up = t.Up(), forward = t.Forward();
+  const Vec3 middle = hull->Owner().transform.TransformPoint(hull->Center());
+  // The middle brought down to where the door spots stand, and out past either end of the hull.
+  const Vec3 foot = middle + up * Dot(doors[0]->transform.Position() - middle, up);
+  const float reach = hull->Size().z * 0.5f + kClearance;
+  for (const Vec3& at : {foot - forward * reach, foot + forward * reach})
+    if (PersonFits(at, up, blockedLayerMask)) return at;
+  return std::nullopt;
 }
 
 void DrivableVehicle::Drive(Component* driver) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -145,6 +146,10 @@ class DrivableVehicle : public Component, public IInitable {
   /// Whether someone the size of a person can stand at the exit point `index` of `VehiclePoints.EnterFromPositions`
   /// (0 the normal way out): true without such a point.
   bool ExitSpotFree(size_t index, int32_t blockedLayerMask) const;
+  /// Where someone the size of a person can stand just behind the car, else just ahead of it, on its middle line:
+  /// the way out for one let out of a car whose doors are both taken. None when both ends are taken too, or when
+  /// the car has no hull box to measure it by.
+  std::optional<Vec3> FreeSpotAtAnEnd(int32_t blockedLayerMask) const;
 
   Rigidbody* MainRigidbody();
   /// Where the body is: the rigid body's object, else the vehicle's own.

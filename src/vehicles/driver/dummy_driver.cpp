@@ -196,19 +196,29 @@ Routine DummyDriver::GetOut(bool force, Ref<HitEntity> disturber, bool isReplace
   if (BaseControllerNPC* brain = npc->CurrentController()) brain->Owner().SetActive(false);
   int exitIndex = force ? kForcedExit : DriverDead ? kDeadExit : kNormalExit;
   vehicle = localDrivableVehicle.Get();
-  // A crew let out where another car has pulled up beside the door, or let out by the far door because the
-  // driver's was blocked, steps out on the far side, rather than onto that car's bonnet or into it.
+  std::optional<Vec3> endSpot;
   if (const Autopilot* pilot = vehicle ? vehicle->Owner().GetInChildren<Autopilot>(true) : nullptr;
-      pilot && exitIndex == kNormalExit &&
-      kFarSideExit < static_cast<int>(vehicle->VehiclePoints.EnterFromPositions.size()) &&
-      (pilot->crewByTheFarSide || !vehicle->ExitSpotFree(kNormalExit, pilot->DropPassengersBlockingLayer)) &&
-      vehicle->ExitSpotFree(kFarSideExit, pilot->DropPassengersBlockingLayer))
-    exitIndex = kFarSideExit;
+      pilot && exitIndex == kNormalExit) {
+    const int32_t mask = pilot->DropPassengersBlockingLayer;
+    const bool normalFree = vehicle->ExitSpotFree(kNormalExit, mask);
+    const bool farFree = kFarSideExit < static_cast<int>(vehicle->VehiclePoints.EnterFromPositions.size()) &&
+                         vehicle->ExitSpotFree(kFarSideExit, mask);
+    // A crew let out where another car has pulled up beside the door, or let out by the far door because the
+    // driver's was blocked, steps out on the far side, rather than onto that car's bonnet or into it; with cars
+    // on both sides he squeezes out behind the car or ahead of it.
+    if (farFree && (pilot->crewByTheFarSide || !normalFree))
+      exitIndex = kFarSideExit;
+    else if (!normalFree && !farFree)
+      endSpot = vehicle->FreeSpotAtAnEnd(mask);
+  }
   SceneObject* exit = nullptr;
   if (vehicle && exitIndex < static_cast<int>(vehicle->VehiclePoints.EnterFromPositions.size()))
     exit = vehicle->VehiclePoints.EnterFromPositions[static_cast<size_t>(exitIndex)].Get();
   npcObject->SetActive(false);
-  if (exit) npcObject->transform.SetPositionAndRotation(exit->transform.Position(), exit->transform.Rotation());
+  if (endSpot)
+    npcObject->transform.SetPositionAndRotation(*endSpot, vehicle->GetTransform().Rotation());
+  else if (exit)
+    npcObject->transform.SetPositionAndRotation(exit->transform.Position(), exit->transform.Rotation());
   npcObject->SetActive(true);
   ReturnModel();
   co_await Seconds(0);

@@ -134,6 +134,8 @@ class TransformerAutopilot : public Autopilot {
   Ref<SceneObject> transformer;  ///< The robot NPC it released.
 
   void DropPassangers() override;
+  /// The robot stands up where the car stood: it needs no room beside it.
+  bool CrewHasRoom() const override { return true; }
   void DropedCopKillEvent() override { DriverWasKilled = true; }
   void ChangeDropedCopKillEvent() override;
 };

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "platform/animation/animation_fixture.h"
 #include "platform/render/camera.h"
@@ -29,6 +30,19 @@ std::shared_ptr<AnimatorController> Swinging() {
 
 float Degrees(const Quat& q) { return 2 * std::acos(std::min(1.0f, std::fabs(q.w))) * kRad2Deg; }
 
+/// Turns its object half round in the late callbacks, as a camera following the hero does on a fast turn.
+struct TurnAround : Component {
+  void OnLateFrame() { GetTransform().SetRotation(AngleAxis(180, kVec3Up)); }
+};
+
+/// Runs `look` as drawing begins, after every module before it.
+struct AtDraw : EngineModule {
+  std::function<void()> look;
+  void OnRender() override {
+    if (look) look();
+  }
+};
+
 /// A camera at the origin looking along +z, and figures with a skin over their bones so the module can judge them.
 class Culling : public AnimationScene {
  protected:
@@ -57,6 +71,7 @@ class Culling : public AnimationScene {
   float StateTime(Animator& a) { return a.GetCurrentStateInfo(0).normalizedTime * 2; }
 
   Camera* camera = nullptr;
+  AtDraw atDraw;
 };
 
 TEST_F(Culling, OutOfViewEachModeKeepsOrAdvancesWhatItShouldAndIsPosedAtOnceWhenSeen) {
@@ -96,6 +111,30 @@ TEST_F(Culling, OutOfViewEachModeKeepsOrAdvancesWhatItShouldAndIsPosedAtOnceWhen
     SceneObject::Destroy(a.Owner());
     engine.Frame(1.0f / 60);
   }
+}
+
+// The camera turns after the animators have played: a body behind it, left unposed, is in view when drawing
+// begins, and is drawn in his current pose, not the one he had when he went out of view. One out of view either
+// way is still left as he was.
+TEST_F(Culling, ABodyTurnedIntoViewAfterTheAnimatorsPlayedIsDrawnInItsCurrentPose) {
+  Animator& behind = Body(AnimatorCullingMode::CullUpdateTransforms, {0, 0, -10});
+  Animator& aside = Body(AnimatorCullingMode::CullUpdateTransforms, {60, 0, 0});
+  Run(0.5f);
+  ASSERT_FALSE(behind.PoseIsCurrent());
+  ASSERT_FALSE(aside.PoseIsCurrent());
+  const float asideBefore = Thigh(aside);
+  camera->Owner().Add<TurnAround>();
+  float drawn = -1, due = 0;
+  atDraw.look = [&] {
+    drawn = Thigh(behind);
+    due = kSwing * StateTime(behind);
+  };
+  engine.AddModule(&atDraw);
+  engine.Frame(1.0f / 60);
+  EXPECT_NEAR(drawn, due, 1.5f);
+  EXPECT_TRUE(behind.PoseIsCurrent());
+  EXPECT_FALSE(aside.PoseIsCurrent());
+  EXPECT_NEAR(Thigh(aside), asideBefore, 1e-3f);
 }
 
 TEST_F(Culling, ACameraThatDoesNotDrawTheBodysLayerDoesNotCountAsSeeingIt) {

@@ -1,0 +1,115 @@
+// The phone in the hero's hand, swimming, and the view below the surface.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/player_hands.h"
+#include "combat/weapons/weapon_controller.h"
+#include "content/city/city_plan.h"
+#include "platform/animation/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+#include "play/city_spots.h"
+#include "play/play_runtime_fixture.h"
+#include "play/shot_path.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/scene_tools/scene_effects.h"
+#include "runtime/sound/point_sound_manager.h"
+
+namespace bay {
+namespace {
+
+using play::Shows;
+
+/// Open sea off one of the ports, a little further out and just under the surface.
+bool SeaOffAPort(Vec3* at) {
+  for (const Landmark& l : SharedCityPlan().places) {
+    Vec3 sea;
+    if (!l.name.starts_with("Port") || !play::OpenSeaOff(l, &sea)) continue;
+    *at = Vec3(sea.x, sea.y - 0.6f, sea.z - 6);
+    return true;
+  }
+  return false;
+}
+
+TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowTheSurfaceTheViewIsFog) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  GameManager* hub = GameManager::Instance();
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_TRUE(hub && hero);
+  WeaponController* weapons = hero->Owner().Get<WeaponController>();
+  Animator* animator = hero->Owner().Get<Animator>();
+  ASSERT_TRUE(weapons && animator && weapons->phone);
+  Press(driver, Key::N);  // the phone's key
+  driver.Step(2);
+  EXPECT_FALSE(Shows("PauseSettingsButton")) << "the phone's key is not the back key";
+  EXPECT_TRUE(hub->phoneCallState);
+  EXPECT_TRUE(Visible("PhonePanel"));
+  EXPECT_FALSE(weapons->weaponHolder->ActiveSelf()) << "the weapon goes";
+  EXPECT_TRUE(weapons->phone->ActiveSelf()) << "the phone is in his hand";
+  EXPECT_EQ(animator->GetLayerWeight(2), 1.0f);
+  driver.Step(2);
+  ASSERT_NE(PointSoundManager::Instance(), nullptr);
+  const auto& played = PointSoundManager::Instance()->PlayedSounds();
+  EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const auto& p) { return p.clip == "PhoneWake"; }))
+      << "raising the phone wakes it with a chime";
+  if (std::getenv("BAYLINE_SHOTS")) {
+    play::TurnViewTowards(driver, -hero->GetTransform().Forward());  // to see it, the view goes round to his front
+    play::ShotIfAsked(driver, "phone_in_hand");
+  }
+
+  // Into the sea: swimming puts the phone away, and the phone button does nothing while he swims.
+  Vec3 sea{0};
+  ASSERT_TRUE(SeaOffAPort(&sea));
+  hero->GetTransform().SetPosition(sea);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4));
+  driver.Step(2);
+  EXPECT_FALSE(hub->phoneCallState) << "swimming closes the phone";
+  EXPECT_FALSE(Visible("PhonePanel"));
+  EXPECT_FALSE(weapons->phone->ActiveSelf());
+  EXPECT_TRUE(weapons->weaponHolder->ActiveSelf());
+  EXPECT_EQ(animator->GetLayerWeight(2), 0.0f);
+  ASSERT_TRUE(driver.Tap("PhoneButton"));
+  driver.Step(2);
+  EXPECT_FALSE(hub->phoneCallState) << "no phone while swimming";
+
+  // Swimming, the view stays over the water; looking up from it brings the view down behind him, under the
+  // surface: it turns to the water's fog, and back on land it clears.
+  UnderwaterEffect* water = UnderwaterEffect::Instance();
+  ASSERT_NE(water, nullptr);
+  driver.Wait(1);
+  Camera* lens = water->gameCamera.Get();
+  ASSERT_NE(lens, nullptr);
+  auto height = [&] { return lens->GetTransform().Position().y; };
+  const float surface = CityPlan::kSeaLevel;
+  EXPECT_GT(height(), surface) << "a swimmer looks over the water";
+  EXPECT_FALSE(water->effectEnabled);
+  play::ShotIfAsked(driver, "swimming");
+  IVec2 screen = Camera::ScreenSize();
+  float sense = 1;  // which way on the pad tilts the view up is found from the first drag
+  for (int drag = 0; drag < 8 && height() > surface - UnderwaterEffect::kSurfaceMargin - 0.05f; ++drag) {
+    const float was = height();
+    play::DragOnTheLookPad(driver, {screen.x * 0.62f, screen.y * 0.5f}, {0, sense * screen.y * 0.2f}, 10);
+    driver.Step(3);
+    if (drag == 0 && height() > was) sense = -sense;
+  }
+  ASSERT_LT(height(), surface - UnderwaterEffect::kSurfaceMargin) << "the view dips under";
+  EXPECT_TRUE(water->effectEnabled);
+  EXPECT_TRUE(RenderSettings::Active().fog);
+  EXPECT_EQ(RenderSettings::Active().fogColor, water->FogColor);
+  EXPECT_EQ(lens->clear, CameraClear::SolidColor);
+  play::ShotIfAsked(driver, "under_water");
+  const Landmark* port = SharedCityPlan().FindLandmark("Port1");
+  ASSERT_NE(port, nullptr);
+  hero->GetTransform().SetPosition(Vec3(port->position.x, CityPlan::kKerbHeight + 0.3f, port->position.y));
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->IsSwiming && !water->effectEnabled; }, 4)) << "out of the water";
+  EXPECT_FALSE(RenderSettings::Active().fog);
+  EXPECT_EQ(lens->clear, CameraClear::Sky);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
