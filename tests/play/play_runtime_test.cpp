@@ -51,6 +51,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "population/smart/npc_senses.h"
 #include "population/traffic/traffic_driver.h"
@@ -194,6 +195,28 @@ TEST_F(PlayRuntime, TheSoundVolumeReachesEnginesAndVoicesAndTheyFallSilentWhileT
             << k.what << " at sound volume " << step.volume << (step.heroDead ? " with the hero dead" : "");
       }
   }
+}
+
+// A passer-by who finds the hero in his way greets him in his own voice.
+TEST_F(PlayRuntime, APasserByWhoFindsTheHeroInHisWayGreetsHim) {
+  LoadStreets();
+  Run(3);
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_FALSE(traffic.spawnedNpcs.empty());
+  BaseNPC& walker = *traffic.spawnedNpcs.front();
+  TalkingObject* voice = walker.NPCPhrases.Get();
+  ASSERT_NE(voice, nullptr);
+  for (TalkingObject::Phrase& phrase : voice->Phrases)
+    if (phrase.Type == TalkingObject::PhraseType::Greeting) phrase.ChanceToProc = 1;  // says it every time
+  EXPECT_EQ(streets->audio.HeardVoices("VoiceGreeting"), 0);
+  const Transform& body = walker.Owner().transform;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(body.Position() + body.Forward() * 1.2f);
+  bool greeted = false;
+  for (int i = 0; i < 30 && !greeted; ++i) {
+    Run(1.0f / 60);
+    greeted = streets->audio.HeardVoices("VoiceGreeting") > 0;
+  }
+  EXPECT_TRUE(greeted);
 }
 
 // The cars of the traffic sound their engines, the pitch following the throttle; a street full of them is heard

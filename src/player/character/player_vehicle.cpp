@@ -12,6 +12,7 @@
 #include "player/ragdoll/game_stat.h"
 #include "player/sensors/player_surface_sensor.h"
 #include "population/npc/driver_status.h"
+#include "population/smart/npc_senses.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "vehicles/controllers/vehicle_specific.h"
@@ -38,7 +39,12 @@ void SetSensorActive(SceneObject& player, bool on) {
 
 }  // namespace
 
-void CharacterSensor::OnTriggerEnter(Collider& other) { ShowTrainButton(other, true); }
+void CharacterSensor::OnTriggerEnter(Collider& other) {
+  // Someone with a voice whom the hero comes up against says hello (when the phrase's chance and pause allow).
+  if (TalkingObject* voice = other.Owner().GetInParent<TalkingObject>())
+    voice->TalkPhraseOfType(TalkingObject::PhraseType::Greeting);
+  ShowTrainButton(other, true);
+}
 
 void CharacterSensor::OnTriggerExit(Collider& other) { ShowTrainButton(other, false); }
 
