@@ -17,8 +17,10 @@
 #include "platform/ui/text.h"
 #include "play/play_runtime_fixture.h"
 #include "play/shot_path.h"
+#include "population/npc/base_npc.h"
 #include "population/smart/npc_senses.h"
 #include "population/traffic/traffic_driver.h"
+#include "population/traffic/traffic_manager.h"
 #include "runtime/sound/ambient_sound_point.h"
 #include "runtime/sound/background_music.h"
 #include "runtime/sound/base_sound_controller.h"
@@ -100,6 +102,28 @@ TEST_F(PlayRuntime, TheSoundVolumeReachesEnginesAndVoicesAndTheyFallSilentWhileT
             << k.what << " at sound volume " << step.volume << (step.heroDead ? " with the hero dead" : "");
       }
   }
+}
+
+// A passer-by who finds the hero in his way greets him in his own voice.
+TEST_F(PlayRuntime, APasserByWhoFindsTheHeroInHisWayGreetsHim) {
+  LoadStreets();
+  Run(3);
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_FALSE(traffic.spawnedNpcs.empty());
+  BaseNPC& walker = *traffic.spawnedNpcs.front();
+  TalkingObject* voice = walker.NPCPhrases.Get();
+  ASSERT_NE(voice, nullptr);
+  for (TalkingObject::Phrase& phrase : voice->Phrases)
+    if (phrase.Type == TalkingObject::PhraseType::Greeting) phrase.ChanceToProc = 1;  // says it every time
+  EXPECT_EQ(streets->audio.HeardVoices("VoiceGreeting"), 0);
+  const Transform& body = walker.Owner().transform;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(body.Position() + body.Forward() * 1.2f);
+  bool greeted = false;
+  for (int i = 0; i < 30 && !greeted; ++i) {
+    Run(1.0f / 60);
+    greeted = streets->audio.HeardVoices("VoiceGreeting") > 0;
+  }
+  EXPECT_TRUE(greeted);
 }
 
 // The cars of the traffic sound their engines, the pitch following the throttle; a street full of them is heard

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/game_driver.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "population/npc/base_npc.h"
+#include "combat/entities/entity_manager.h"
+#include "population/factions/factions_manager.h"
 #include "population/npc/dummy_npc_sensor.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/smart/smart_humanoid_controller.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/sectors/sector_manager.h"
 
@@ -67,6 +72,36 @@ TEST(PlayPopulation, PedestriansWalkTheSidewalksAroundTheCameraAndGoHomeBehindIt
         return true;
       },
       12));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A passer-by of a faction that is at war with the hero comes out ready to fight: his combat brain has the hero in
+// sight from the start, as anyone he sees, and not as a grudge of his own that he would hunt down out of sight.
+TEST(PlayPopulation, AHostilePasserByComesOutWithTheHeroInSightNotAsAPersonalTarget) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Streets", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil(
+      [] {
+        TrafficManager* t = TrafficManager::TryInstance();
+        return t && t->Awaked() && !t->spawnedNpcs.empty();
+      },
+      12));
+  TrafficManager& traffic = TrafficManager::Instance();
+  for (Faction f : {Faction::Civilian, Faction::Gang, Faction::Rednecks, Faction::Mafia, Faction::Yakuza})
+    FactionsManager::Instance().ChangePlayerRelations(f, Relations::Hostile);
+  HitEntity* hero = EntityManager::Instance().Player();
+  ASSERT_NE(hero, nullptr);
+  SmartHumanoidController* smart = nullptr;
+  for (RoadPoint* point : traffic.listPointsSidewalk) {
+    const size_t before = traffic.spawnedNpcs.size();
+    if (!traffic.SpawnPedestrtianAtPoint(*point) || traffic.spawnedNpcs.size() == before) continue;
+    smart = dynamic_cast<SmartHumanoidController*>(traffic.spawnedNpcs.back()->CurrentController());
+    break;
+  }
+  ASSERT_NE(smart, nullptr) << "no hostile passer-by came out on his combat brain";
+  EXPECT_EQ(std::count(smart->targetInSightSensor.begin(), smart->targetInSightSensor.end(), Ref<HitEntity>(hero)), 1);
+  EXPECT_TRUE(smart->personalTargets.empty());
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/game_driver.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "population/traffic/traffic_light.h"
+#include "population/traffic/traffic_driver.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/collider.h"
+#include "content/layers.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
@@ -157,6 +164,54 @@ TEST(PlayPopulation, TrafficAtBusyCrossingsOfTheRealMapNeverStandsForLongNorLeav
   EXPECT_GE(trips, 5) << "the crossings saw hardly any traffic";
   EXPECT_LT(worst, kLasting) << "a car stood " << worst << " s at (" << worstAt.x << ", " << worstAt.z << ")";
   EXPECT_LT(farthestOff, 1) << "a car left the road at (" << offAt.x << ", " << offAt.z << ")";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Cars wait at a red light behind its stop box and never drive into a box that was already lit when they came up
+// to it; a car already over the line as the light turns goes on across.
+TEST(PlayPopulation, TrafficWaitsAtRedLightsAndNeverRunsOne) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Streets", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil([] { return TrafficManager::TryInstance() && TrafficManager::Instance().Awaked(); }, 5));
+  TrafficManager& traffic = TrafficManager::Instance();
+  traffic.MaxCountVehicles = 12;  // busy crossings
+  std::vector<BoxCollider*> boxes;
+  for (TrafficLight* light : SceneObject::FindAllOfType<TrafficLight>())
+    for (const TrafficLight::LightObjects& entry : light->LightAndObjects)
+      for (const Ref<SceneObject>& o : entry.Objects)
+        if (o && o->layer == layers::kTrafficPseudoObstacles)
+          if (auto* box = o->Get<BoxCollider>(); box && std::find(boxes.begin(), boxes.end(), box) == boxes.end())
+            boxes.push_back(box);
+  ASSERT_FALSE(boxes.empty());
+  std::map<const BoxCollider*, double> litSince;
+  int waits = 0;
+  std::optional<Vec3> ranAt;
+  for (int step = 0; step < 600; ++step) {
+    driver.Wait(0.1f);
+    for (const BoxCollider* box : boxes) {
+      if (!box->Owner().ActiveInHierarchy()) litSince.erase(box);
+      else litSince.try_emplace(box, Time::Now());
+    }
+    for (const auto& v : traffic.spawnedVehicle) {
+      DrivableVehicle* car = v.Get();
+      const TrafficDriver* driverOf = car ? car->Owner().GetInChildren<TrafficDriver>() : nullptr;
+      const Rigidbody* body = car ? car->MainRigidbody() : nullptr;
+      if (!driverOf || !driverOf->RootBody || !body) continue;
+      const float speed = Length(body->Velocity());
+      for (const auto& [box, since] : litSince) {
+        const Transform& t = box->GetTransform();
+        if (Dot(car->GetTransform().Forward(), t.Forward()) < 0.7f) continue;  // the crossing street's box
+        const Vec3 local = t.InverseTransformPoint(car->MainRigidbodyPosition()) - box->Center();
+        const Vec3 half = box->Size() * 0.5f;
+        if (std::fabs(local.x) > half.x) continue;
+        if (std::fabs(local.z) < half.z && Time::Now() - since > 1 && speed > 4 && !ranAt) ranAt = t.Position();
+        if (local.z < -half.z && local.z > -half.z - 6 && speed < 0.5f) ++waits;
+      }
+    }
+  }
+  EXPECT_FALSE(ranAt) << "a car ran the red light at (" << ranAt->x << ", " << ranAt->z << ")";
+  EXPECT_GT(waits, 0) << "no car ever waited at a red light";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

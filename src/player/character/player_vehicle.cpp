@@ -12,6 +12,8 @@
 #include "player/ragdoll/game_stat.h"
 #include "player/sensors/player_surface_sensor.h"
 #include "population/npc/driver_status.h"
+#include "population/npc/dummy_npc_sensor.h"
+#include "population/smart/npc_senses.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "vehicles/controllers/vehicle_specific.h"
@@ -38,7 +40,14 @@ void SetSensorActive(SceneObject& player, bool on) {
 
 }  // namespace
 
-void CharacterSensor::OnTriggerEnter(Collider& other) { ShowTrainButton(other, true); }
+void CharacterSensor::OnTriggerEnter(Collider& other) {
+  // A passer-by whose way the hero steps into says hello (when the phrase's chance and pause allow). Only the
+  // walker's own box ahead counts: a fighter's sight reaches far past him, and nobody greets from there.
+  if (other.Owner().Get<DummyNPCSensor>())
+    if (TalkingObject* voice = other.Owner().GetInParent<TalkingObject>())
+      voice->TalkPhraseOfType(TalkingObject::PhraseType::Greeting);
+  ShowTrainButton(other, true);
+}
 
 void CharacterSensor::OnTriggerExit(Collider& other) { ShowTrainButton(other, false); }
 

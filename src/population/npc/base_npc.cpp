@@ -4,6 +4,7 @@
 
 #include "platform/animation/animator.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/character_water_sensor.h"
 #include "runtime/metro/metro_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
@@ -40,6 +41,7 @@ BaseNPC::BaseNPC() = default;
 
 void BaseNPC::OnCreate() {
   slowUpdateProc = std::make_shared<SlowUpdateProc>([this] { SlowUpdate(); }, kSlowUpdatePeriod);
+  if (!WaterSensor) WaterSensor = Owner().GetInChildren<CharacterWaterSensor>(true);
 }
 
 void HumanoidNPC::OnCreate() {

@@ -21,6 +21,7 @@ class Collider;
 class Rigidbody;
 class SpecificNPCLinks;
 class BaseStatusNPC;
+class CharacterWaterSensor;
 
 enum class NPCControllerType { None = -1, Simple = 0, Smart = 1, Pedestrian = 2 };
 std::string_view NPCControllerTypeName(NPCControllerType type);
@@ -45,6 +46,7 @@ class BaseNPC : public Component, public IInitable {
   Ref<SpecificNPCLinks> SpecificNpcLinks;
   Ref<BaseStatusNPC> StatusNpc;
   Ref<TalkingObject> NPCPhrases;  ///< The voice, or none.
+  Ref<CharacterWaterSensor> WaterSensor;  ///< Found among the children on creation when not set.
 
   BaseNPC();
   virtual ~BaseNPC() = default;

@@ -11,6 +11,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/character_water_sensor.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
 #include "population/roads/node.h"
 #include "population/roads/road_map_text.h"
@@ -259,6 +260,8 @@ bool TrafficManager::SpawnPedestrtianAtPoint(RoadPoint& point) {
                                self->RemoveListed(returned);
                                --self->currentPedestrianCount;
                              }));
+  // A body back from the water keeps the surface it last saw; it starts dry.
+  if (CharacterWaterSensor* sensor = npc->WaterSensor.Get()) sensor->Reset();
   object->SetParent(&Owner(), true);
   object->transform.SetRotation(kQuatIdentity);
 
@@ -267,7 +270,7 @@ bool TrafficManager::SpawnPedestrtianAtPoint(RoadPoint& point) {
       factions && npc->StatusNpc && factions->GetPlayerRelations(npc->StatusNpc->faction) == Relations::Hostile;
   if (hostile) {
     if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart))) {
-      smart->AddPersonalTarget(EntityManager::Instance().Player());
+      smart->AddTarget(EntityManager::Instance().Player(), false);
       smart->InitBackToDummyLogic();
     }
   } else {
