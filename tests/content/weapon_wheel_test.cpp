@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/core/time.h"
 
 namespace bay {
 namespace {
@@ -59,6 +60,33 @@ TEST(WeaponWheel, TheIntroPlaysOnTheFirstShowingOnly) {
   EXPECT_FALSE(later.panel->animator->Enabled());
   EXPECT_NEAR(later.ring->LocalScale().x, 1, 1e-3f);
   later.panel->ClosePanel();
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The key that opens the wheel shuts it again, as the close button does, and the game runs on; the press that
+// shut it does not open it once more behind the player's back.
+TEST(WeaponWheel, TabOpensAndClosesIt) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+
+  WheelView open = OpenTheWheel(driver);
+  ASSERT_TRUE(open.panel);
+  ASSERT_TRUE(open.panel->Owner().ActiveInHierarchy());
+  EXPECT_EQ(Time::Scale(), 0) << "the open wheel holds the game";
+  driver.SetKey(Key::Tab, true);
+  driver.Step(1);
+  driver.SetKey(Key::Tab, false);
+  driver.Step(10);
+  EXPECT_FALSE(open.panel->Owner().ActiveInHierarchy()) << "Tab shuts the wheel";
+  EXPECT_EQ(Time::Scale(), 1);
+
+  // And opens it again.
+  WheelView again = OpenTheWheel(driver);
+  ASSERT_TRUE(again.panel);
+  EXPECT_TRUE(again.panel->Owner().ActiveInHierarchy());
+  again.panel->ClosePanel();
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -140,5 +140,31 @@ TEST_F(MissionRewards, ThePanelPausesARunningGameAndLeavesAnotherScreensPauseAlo
   EXPECT_FALSE(GameplayUtils::OnPause());
 }
 
+// A mission that ends with lines plays them first: the card comes once they are over, not under them; without
+// lines it comes at once.
+TEST_F(MissionRewards, TheCardWaitsForTheClosingLines) {
+  UniversalReward reward;
+  reward.MoneyReward = 500;
+  dialogs->StartDialog(R"({"DialogName":"Thanks","Replics":[{"Actor":"Marco","Replica":"Good work."}]})");
+  panel->ShowCompletedQwestInfo("Mission complete", reward);
+  Steps(3);
+  EXPECT_FALSE(panel->MissionCompletePanel->ActiveSelf()) << "the card came up under the lines";
+  EXPECT_TRUE(GameplayUtils::OnPause());
+  for (int tap = 0; tap < 4 && dialogs->Playing(); ++tap) {
+    dialogs->Continue();
+    Steps(2);
+  }
+  ASSERT_FALSE(dialogs->Playing());
+  Steps(1);
+  EXPECT_TRUE(panel->MissionCompletePanel->ActiveSelf()) << "the card comes after the lines";
+  EXPECT_TRUE(GameplayUtils::OnPause()) << "and holds the game";
+  panel->HideQwestInfo();
+  EXPECT_FALSE(panel->MissionCompletePanel->ActiveSelf());
+
+  panel->ShowCompletedQwestInfo("Mission complete", reward);
+  EXPECT_TRUE(panel->MissionCompletePanel->ActiveSelf());
+  panel->HideQwestInfo();
+}
+
 }  // namespace
 }  // namespace bay

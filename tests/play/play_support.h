@@ -254,13 +254,16 @@ class HeroInTheCity : public ::testing::Test {
   Player* hero = nullptr;
 };
 
-/// Opens the weapon wheel with Tab and taps the slot.
+/// Opens the weapon wheel with Tab, unless it is open already (Tab would shut it), and taps the slot.
 inline bool PickOnTheWheel(GameDriver& driver, int slot, std::string* why = nullptr) {
-  driver.SetKey(Key::Tab, true);
-  driver.Step(2);
-  driver.SetKey(Key::Tab, false);
-  driver.Step(2);
-  return driver.Tap("WeaponSlot" + std::to_string(slot), why);
+  const std::string button = "WeaponSlot" + std::to_string(slot);
+  if (!Shows(button)) {
+    driver.SetKey(Key::Tab, true);
+    driver.Step(2);
+    driver.SetKey(Key::Tab, false);
+    driver.Step(2);
+  }
+  return driver.Tap(button, why);
 }
 
 inline constexpr float kFacingDot = 0.5f;  ///< Cosine of the widest angle off his facing at which he swings.

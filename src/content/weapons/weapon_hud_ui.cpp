@@ -301,6 +301,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   Button& close = theme::MakeButton(wheel, "CloseWheel", "Close", theme::ButtonStyle::Secondary, {0.5f, 0.5f},
                                     {0, kWheelCloseY}, {260, 90});
   close.Owner().Add<BackButton>();  // the back key closes it too, as it closes every other card
+  close.Owner().Add<KeyShortcut>(Key::Tab);  // and the key that opened it
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
   OnClick(close, panel, &ChooseWeaponPanel::ClosePanel);
   wheel.SetActive(false);

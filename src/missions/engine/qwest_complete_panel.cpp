@@ -9,6 +9,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/shop/shop_sprites.h"
 #include "hud/menus/back_button.h"
+#include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/universal_reward.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -29,7 +30,8 @@ void QwestCompletePanel::OnDestroy() {
 
 void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward) {
   if (!reward.IsHaveReward()) return;
-  if (SceneObject* panel = MissionCompletePanel.Get()) panel->SetActive(true);
+  // The lines that end a mission play first: the card comes once they are over, not under them.
+  if (SceneObject* panel = MissionCompletePanel.Get()) panel->SetActive(!DialogPlays());
   BackButton::BackButtonsActive = false;
   HeaderText = headerMessage;
   if (Text* header = HeaderLabel.Get()) header->text = headerMessage;
@@ -82,8 +84,16 @@ void QwestCompletePanel::PauseIfRunning() {
   timeWasFreezed = true;
 }
 
+bool QwestCompletePanel::DialogPlays() {
+  const DialogManager* dialogs = DialogManager::TryInstance();
+  return dialogs && dialogs->Playing();
+}
+
 void QwestCompletePanel::OnFrame() {
-  if (rewardShow) PauseIfRunning();
+  if (!rewardShow) return;
+  PauseIfRunning();
+  if (SceneObject* panel = MissionCompletePanel.Get(); panel && !panel->ActiveSelf() && !DialogPlays())
+    panel->SetActive(true);
 }
 
 void QwestCompletePanel::HideQwestInfo() {

@@ -53,6 +53,7 @@ class QwestCompletePanel : public Component {
  private:
   void AddLine(SceneObject* sample, const std::string& text, const Vec4& color, const std::string& picture);
   void PauseIfRunning();
+  static bool DialogPlays();
 
   bool timeWasFreezed = false;
   bool rewardShow = false;
