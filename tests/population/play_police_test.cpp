@@ -27,7 +27,18 @@
 namespace bay {
 namespace {
 
-/// Pictures go where `BAYLINE_SHOTS` says, for looking at; without it none are taken.
+// Boots the city with the police after the hero and takes the first police car that comes out, still driving, with
+// its autopilot.
+void FirstPoliceCar(GameDriver& driver, DrivableVehicle*& car, Autopilot*& pilot) {
+  ASSERT_TRUE(driver.Boot());
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
+  ASSERT_TRUE(driver.WaitUntil([] { return !ProbePolice().empty(); }, 6)) << "no police car came out";
+  car = static_cast<DrivableVehicle*>(const_cast<void*>(ProbePolice().front().id));
+  pilot = car->Owner().GetInChildren<Autopilot>();
+  ASSERT_TRUE(pilot && !pilot->DriverExit);
+  ASSERT_GE(car->VehiclePoints.EnterFromPositions.size(), 2u);
+}
+
 // Wanted with one star, the hero standing still draws one police car through the streets; it stops near him and
 // its officer gets out. Once the star has faded no more come, and the car is sent home.
 TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
@@ -157,13 +168,9 @@ TEST(PlayPopulation, FiveStarsRaiseTheCapsAndBringUpToFivePoliceCars) {
 TEST(PlayPopulation, AnOfficerBlockedAtTheDriversDoorGetsOutOnTheFarSide) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 160, .height = 90});
-  ASSERT_TRUE(driver.Boot());
-  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
-  ASSERT_TRUE(driver.WaitUntil([] { return !ProbePolice().empty(); }, 6)) << "no police car came out";
-  auto* car = static_cast<DrivableVehicle*>(const_cast<void*>(ProbePolice().front().id));
-  Autopilot* pilot = car->Owner().GetInChildren<Autopilot>();
-  ASSERT_TRUE(pilot && !pilot->DriverExit);
-  ASSERT_GE(car->VehiclePoints.EnterFromPositions.size(), 2u);
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
   const Vec3 door = car->VehiclePoints.EnterFromPositions[0]->transform.Position();
   // What stands there: the flank of a car as high as this one's roof.
   SceneObject& other = SceneObject::Create("OtherCar");
@@ -187,13 +194,9 @@ TEST(PlayPopulation, AnOfficerBlockedAtTheDriversDoorGetsOutOnTheFarSide) {
 TEST(PlayPopulation, AnOfficerBoxedInAtBothDoorsWaitsThenGetsOutWhereThereIsRoom) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 160, .height = 90});
-  ASSERT_TRUE(driver.Boot());
-  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
-  ASSERT_TRUE(driver.WaitUntil([] { return !ProbePolice().empty(); }, 6)) << "no police car came out";
-  auto* car = static_cast<DrivableVehicle*>(const_cast<void*>(ProbePolice().front().id));
-  Autopilot* pilot = car->Owner().GetInChildren<Autopilot>();
-  ASSERT_TRUE(pilot && !pilot->DriverExit);
-  ASSERT_GE(car->VehiclePoints.EnterFromPositions.size(), 2u);
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
   // Held where it is: it spawned driving, and the boxes are to stand round it, not to be driven into.
   Rigidbody* body = car->MainRigidbody();
   ASSERT_NE(body, nullptr);
