@@ -886,6 +886,26 @@ TEST(PlayServices, OutOfBreathOneOfferNoLetsPlayGoOnAndAYesLaterRestoresHalfTheS
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+TEST(PlayServices, TheAdsTestScenesWaitingPanelHoldsTheGameUntilItsOkIsTapped) {
+  RegisterScenes();
+  DataFolder data(R"({})");
+  DriverOptions o = WithData(data);
+  o.scene = "AdsTest";
+  GameDriver driver(o);
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(30);
+  EXPECT_TRUE(Shows("LoadingText"));
+  EXPECT_FALSE(Shows("RateWaitingOk")) << "the OK comes after the short wait";
+  driver.Step(60);
+  const double held = Time::Now();
+  EXPECT_LT(held, 0.1) << "the panel holds the game still";
+  TapOrFail(driver, "RateWaitingOk");
+  driver.Step(30);
+  EXPECT_FALSE(Shows("RateWaitingPanel"));
+  EXPECT_GT(Time::Now() - held, 0.3) << "the game runs on after the OK";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayServices, TheAdsTestSceneShowsEachFormatFromItsButtons) {
   RegisterScenes();
   DataFolder data(R"({"adDelayTime_sdk": 10})");  // the built-in capping

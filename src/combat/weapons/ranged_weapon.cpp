@@ -65,7 +65,7 @@ void RangedWeapon::Init() {
   Weapon::Init();
   if (HitEntity* owner = weaponOwner.Get(); owner && owner->faction == Faction::Player && IsFiniteAmmo)
     if (AmmoManager* ammo = AmmoManager::Instance()) AmmoContainer = ammo->GetContainer(AmmoType);
-  if (AmmoInCartridgeCount() <= 0) RechargeFinish();
+  if (IsCartridgeEmpty()) RechargeFinish();
 }
 
 void RangedWeapon::DeInit() {

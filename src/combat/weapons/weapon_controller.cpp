@@ -257,7 +257,7 @@ void WeaponController::ShowWeapon() {
 }
 
 void WeaponController::CheckReloadOnWakeUp() {
-  if (auto* r = dynamic_cast<RangedWeapon*>(CurrentWeapon()); r && r->AmmoInCartridgeCount() <= 0) r->RechargeFinish();
+  if (auto* r = dynamic_cast<RangedWeapon*>(CurrentWeapon()); r && r->IsCartridgeEmpty()) r->RechargeFinish();
 }
 
 WeaponSlotTypes WeaponController::GetTargetSlot(const Weapon& incWeapon) {

@@ -625,11 +625,18 @@ void RegisterAdsTestScene() {
     small.Add<HandleHealthRewardedVideo>();
     // The older remote-values component; nothing starts it.
     SceneObject::Create("RemoteConfig").Add<RemoteConfig>();
-    // The short waiting panel of the store's rating.
-    SceneObject& waiting = SceneObject::Create("RateWaitingPanel");
+    // The short waiting panel of the store's rating: it holds the game still until its OK is tapped. It sits in
+    // the corner below the harness's columns, so the buttons stay free while it waits.
+    SceneObject& waitingCanvas = MakeCanvas("RateWaitingCanvas", 50);
+    SceneObject& waiting = Element("RateWaitingPanel", waitingCanvas, {1, 0}, {1, 0}, {-40, 40}, {360, 150}, {1, 0});
+    Panel(waiting);
     IOSRateMenuSupportManager& panel = waiting.Add<IOSRateMenuSupportManager>();
-    panel.txt_Loading = &Child(waiting, "LoadingText", true);
-    panel.txt_Ok = &Child(waiting, "OkText");
+    Text& loading = AddLabel(waiting, "LoadingText", "Please wait...", {0, 0}, {1, 1}, {0, 0}, {0, 0}, kBodySize);
+    panel.txt_Loading = &loading.Owner();
+    Button& ok = MakeButton(waiting, "RateWaitingOk", "OK", ButtonStyle::Primary, kCenter, {0, 0}, {240, 84});
+    OnClick(ok, Ref<IOSRateMenuSupportManager>(panel), &IOSRateMenuSupportManager::okButtonCLicked);
+    panel.txt_Ok = &ok.Owner();
+    ok.Owner().SetActive(false);
   });
 }
 

@@ -329,7 +329,7 @@ void StuffManager::UpdateClothes(StuffHelper* customHelper, const Loadout* custo
       if (i == 0)
         PutOn(renderer, *clothes);
       else
-        TurnOff(renderer);
+        ClearSkinSlot(clothes->OccupiedSlots[i], helper);
     }
   }
   for (const Ref<GameItemClothes>& ref : helper->DefaultClotheses) {
@@ -345,7 +345,7 @@ void StuffManager::UpdateClothes(StuffHelper* customHelper, const Loadout* custo
       if (i == 0 && !def->HideByDefault)
         PutOn(renderer, *def);
       else
-        TurnOff(renderer);
+        ClearSkinSlot(def->OccupiedSlots[i], helper);
     }
   }
 }

@@ -230,6 +230,8 @@ void IOSRateMenuSupportManager::OnFrame() {
 }
 
 void IOSRateMenuSupportManager::okButtonCLicked() {
+  // The panel goes at the end of the frame; its frame step must not stop the game again before then.
+  SetEnabled(false);
   Time::SetScale(1);
   SceneObject::Destroy(Owner());
 }
