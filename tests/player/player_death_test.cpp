@@ -316,8 +316,8 @@ TEST_F(PlayerDeath, AReviveWhileHeLiesHealsTheBodyOnTheGroundToo) {
 
 namespace bay {
 
-// The robot in the hero's place dies mid-fold or folded into its car: its transformation is put away with him, and
-// at the respawn he stands up as the robot, seen, on foot and free to fold again.
+// The robot in the hero's place dies mid-fold or folded into its car: its transformation is put away with him, he
+// falls as a body, and at the respawn he stands up as the robot, seen, on foot and free to fold again.
 TEST_F(PlayerDeath, TheRobotIsPutAwayAtItsDeathAndRespawnsStandingAsTheRobot) {
   PlayerManager& players = *PlayerManager::Instance();
   PlayerInteractionsManager& interactions = *PlayerInteractionsManager::Instance();
@@ -345,6 +345,8 @@ TEST_F(PlayerDeath, TheRobotIsPutAwayAtItsDeathAndRespawnsStandingAsTheRobot) {
     ASSERT_TRUE(robot->Dead);
     EXPECT_FALSE(transformer->transformating) << "the fold ends with him";
     EXPECT_FALSE(transformer->transformationModel->ActiveSelf());
+    EXPECT_TRUE(robot->CurrentRagdoll()) << "he falls as a body";
+    EXPECT_FALSE(transformer->car) << "out of the car at once";
     Run(transformer->timeToTransformation + 0.5f);
     EXPECT_FALSE(interactions.inVehicle) << "no car takes the dead robot in";
     RunSequence();

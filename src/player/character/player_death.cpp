@@ -57,8 +57,15 @@ void Player::OnDieAction(bool notDie) {
     eventName = "Player_Died";
   }
   AdsManager::SendFirebaseEevents(eventName);
-  // A fold under way ends with him: no car may take the dead robot in, and its blocks are put away.
-  if (Transformer* robot = Owner().Get<Transformer>()) robot->DeInit();
+  // A fold under way ends with him: no car may take the dead robot in, and its blocks are put away. Killed as a car,
+  // the robot comes out of it at once and falls as it would on foot, rather than stand stiff where the car was.
+  if (Transformer* robot = Owner().Get<Transformer>()) {
+    if (robot->currentForm == TransformerForm::Car) {
+      robot->ResetToRobotForm();
+      OnDieSpecific();
+    }
+    robot->DeInit();
+  }
   Log::Info("Player is now dead");
   if (QuorvRemoteConfig::Inter_player_dead) AdsManager::ShowInterstitilAd(std::string(kInterPlayerDead), true);
   GameManager::watchVideoHealthBtn = GameManager::watchVideoStaminaBtn = GameManager::watchVideoPoliceBtn = false;
