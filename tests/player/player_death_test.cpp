@@ -328,7 +328,7 @@ TEST_F(PlayerDeath, TheRobotIsPutAwayAtItsDeathAndRespawnsStandingAsTheRobot) {
   Transformer* transformer = robot->Owner().Get<Transformer>();
   ASSERT_NE(transformer, nullptr);
   Run(1.2f);
-  for (bool folded : {false, true}) {
+  for (bool folded : {true, false}) {
     SCOPED_TRACE(folded ? "in car form" : "mid-fold");
     const int before = resurrected;
     transformer->Transform();
