@@ -328,17 +328,25 @@ TEST_F(PlayerDeath, TheRobotIsPutAwayAtItsDeathAndRespawnsStandingAsTheRobot) {
   Transformer* transformer = robot->Owner().Get<Transformer>();
   ASSERT_NE(transformer, nullptr);
   Run(1.2f);
-  for (bool folded : {true, false}) {
-    SCOPED_TRACE(folded ? "in car form" : "mid-fold");
+  enum class Killed { AsACar, Folding, Unfolding };
+  for (Killed when : {Killed::AsACar, Killed::Folding, Killed::Unfolding}) {
+    SCOPED_TRACE(when == Killed::AsACar ? "in car form" : when == Killed::Folding ? "mid-fold" : "mid-unfold");
     const int before = resurrected;
     transformer->Transform();
     ASSERT_TRUE(transformer->transformating);
-    if (folded) {
-      ASSERT_TRUE(RunUntil(6, [&] { return interactions.inVehicle && !transformer->transformating; }));
-      ASSERT_TRUE(transformer->car);
-    } else {
+    if (when == Killed::Folding) {
       Run(transformer->timeToTPose + 1);
       ASSERT_TRUE(transformer->Growing());
+    } else {
+      ASSERT_TRUE(RunUntil(6, [&] { return interactions.inVehicle && !transformer->transformating; }));
+      ASSERT_TRUE(transformer->car);
+    }
+    if (when == Killed::Unfolding) {
+      Run(1.2f);
+      transformer->Transform();
+      Run(1);
+      ASSERT_TRUE(transformer->transformating);
+      ASSERT_FALSE(interactions.inVehicle);
     }
     robot->OnHit(DamageType::Bullet, nullptr, 1e5f, Vec3(0), Vec3(0), 0);
     GameManager::ShowPlayerHealthInterstatialVideo();
