@@ -311,3 +311,71 @@ TEST_F(PlayerDeath, AReviveWhileHeLiesHealsTheBodyOnTheGroundToo) {
 }
 
 }  // namespace bay
+
+#include "vehicles/transformer/transformer.h"
+
+namespace bay {
+
+// The robot in the hero's place dies mid-fold or folded into its car: its transformation is put away with him, he
+// falls as a body, and at the respawn he stands up as the robot, seen, on foot and free to fold again.
+TEST_F(PlayerDeath, TheRobotIsPutAwayAtItsDeathAndRespawnsStandingAsTheRobot) {
+  PlayerManager& players = *PlayerManager::Instance();
+  PlayerInteractionsManager& interactions = *PlayerInteractionsManager::Instance();
+  players.SwitchPlayer(RobotHeroTemplate());
+  Player* robot = players.GetPlayer();
+  ASSERT_NE(robot, player);
+  interactions.Player = robot;
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  Run(1.2f);
+  enum class Killed { AsACar, Folding, Unfolding };
+  for (Killed when : {Killed::AsACar, Killed::Folding, Killed::Unfolding}) {
+    SCOPED_TRACE(when == Killed::AsACar ? "in car form" : when == Killed::Folding ? "mid-fold" : "mid-unfold");
+    const int before = resurrected;
+    transformer->Transform();
+    ASSERT_TRUE(transformer->transformating);
+    if (when == Killed::Folding) {
+      Run(transformer->timeToTPose + 1);
+      ASSERT_TRUE(transformer->Growing());
+    } else {
+      ASSERT_TRUE(RunUntil(6, [&] { return interactions.inVehicle && !transformer->transformating; }));
+      ASSERT_TRUE(transformer->car);
+    }
+    if (when == Killed::Unfolding) {
+      Run(1.2f);
+      transformer->Transform();
+      Run(1);
+      ASSERT_TRUE(transformer->transformating);
+      ASSERT_FALSE(interactions.inVehicle);
+    }
+    robot->OnHit(DamageType::Bullet, nullptr, 1e5f, Vec3(0), Vec3(0), 0);
+    GameManager::ShowPlayerHealthInterstatialVideo();
+    ASSERT_TRUE(robot->Dead);
+    EXPECT_FALSE(transformer->transformating) << "the fold ends with him";
+    EXPECT_FALSE(transformer->transformationModel->ActiveSelf());
+    EXPECT_TRUE(robot->CurrentRagdoll()) << "he falls as a body";
+    EXPECT_FALSE(transformer->car) << "out of the car at once";
+    Run(transformer->timeToTransformation + 0.5f);
+    EXPECT_FALSE(interactions.inVehicle) << "no car takes the dead robot in";
+    RunSequence();
+    ASSERT_EQ(resurrected, before + 1);
+    EXPECT_FALSE(robot->Dead);
+    EXPECT_TRUE(transformer->inited);
+    EXPECT_EQ(transformer->currentForm, TransformerForm::Robot);
+    EXPECT_FALSE(transformer->car) << "no car form left in the street";
+    EXPECT_EQ(robot->Owner().Parent(), nullptr);
+    EXPECT_TRUE(transformer->robotModel->ActiveInHierarchy()) << "the robot is seen";
+    EXPECT_FALSE(transformer->transformationModel->ActiveSelf());
+    EXPECT_TRUE(transformer->mainAnimator->Enabled());
+    EXPECT_FALSE(transformer->rb->IsKinematic());
+    EXPECT_NEAR(Length(robot->GetTransform().Position() - Vec3(40, 0, 0)), 0, 0.5f) << "at the hospital";
+    Run(1.2f);
+    transformer->Transform();
+    EXPECT_TRUE(RunUntil(6, [&] { return interactions.inVehicle && !transformer->transformating; }))
+        << "and folds into its car again";
+    transformer->ResetToRobotForm();
+    Run(1.2f);
+  }
+}
+
+}  // namespace bay

@@ -178,3 +178,47 @@ TEST_F(PlayerSwitch, TheSightLineIsCutOnlyByBlockingLayersWithinItsReach) {
 }
 
 }  // namespace bay
+
+#include "vehicles/transformer/transformer.h"
+
+namespace bay {
+
+// The robot folded into its car gives way to the hero or to another character: it stands up out of the car first,
+// so no car form is left driving or standing in the street without a robot.
+TEST_F(PlayerSwitch, ARobotInCarFormStandsUpBeforeItGivesWay) {
+  SpawnHero(Vec3(0, 0.1f, 0));
+  PlayerInteractionsManager& interactions = SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
+  Run(0.1f);
+  PlayerManager& players = *PlayerManager::Instance();
+  for (bool backToTheHero : {true, false}) {
+    SCOPED_TRACE(backToTheHero ? "back to the hero" : "to another character");
+    players.SwitchPlayer(RobotHeroTemplate());
+    Transformer* transformer = players.GetPlayer()->Owner().Get<Transformer>();
+    ASSERT_NE(transformer, nullptr);
+    Run(1.2f);
+    transformer->Transform();
+    ASSERT_TRUE(RunUntil(6, [&] { return interactions.inVehicle && !transformer->transformating; }));
+    Ref<SceneObject> carForm = transformer->car;
+    ASSERT_TRUE(carForm);
+    // Late in a frame, as a button or the shop does it: the robot sees no frame of its own before it goes.
+    struct LateSwitch : Component {
+      std::function<void()> act;
+      void OnLateFrame() {
+        if (act) std::exchange(act, nullptr)();
+      }
+    };
+    SceneObject::Create("Switch").Add<LateSwitch>().act = [&] {
+      if (backToTheHero)
+        players.ResetPlayer();
+      else
+        players.SwitchPlayer(StandInTemplate("PoliceOfficer"));
+    };
+    Run(0.1f);
+    EXPECT_FALSE(interactions.inVehicle);
+    EXPECT_FALSE(carForm && carForm->ActiveInHierarchy()) << "the car form went with the robot";
+    EXPECT_EQ(players.GetPlayer()->Owner().Parent(), nullptr);
+    players.ResetPlayer();
+  }
+}
+
+}  // namespace bay

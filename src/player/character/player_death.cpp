@@ -19,6 +19,7 @@
 #include "services/ads/ads_manager.h"
 #include "services/remote/quorv_remote_config.h"
 #include "vehicles/garage/garage_manager.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 
@@ -56,6 +57,15 @@ void Player::OnDieAction(bool notDie) {
     eventName = "Player_Died";
   }
   AdsManager::SendFirebaseEevents(eventName);
+  // A fold under way ends with him: no car may take the dead robot in, and its blocks are put away. Killed as a car,
+  // the robot comes out of it at once and falls as it would on foot, rather than stand stiff where the car was.
+  if (Transformer* robot = Owner().Get<Transformer>()) {
+    if (robot->currentForm == TransformerForm::Car) {
+      robot->ResetToRobotForm();
+      OnDieSpecific();
+    }
+    robot->DeInit();
+  }
   Log::Info("Player is now dead");
   if (QuorvRemoteConfig::Inter_player_dead) AdsManager::ShowInterstitilAd(std::string(kInterPlayerDead), true);
   GameManager::watchVideoHealthBtn = GameManager::watchVideoStaminaBtn = GameManager::watchVideoPoliceBtn = false;
@@ -141,6 +151,11 @@ void Player::Resurrect() {
   if (SurfaceSensor* sensor = Sensor()) sensor->Reset();
   if (animController) animController->ResetCollisionNormal();
   AdsManager::SendFirebaseEevents("Player_Resurrected");
+  // The robot stands up as the robot, whatever form death found it in; a car form it left behind goes home.
+  if (Transformer* robot = self.Get<Transformer>()) {
+    robot->Init(TransformerForm::Robot);
+    robot->ResetToRobotForm();
+  }
 }
 
 }  // namespace bay

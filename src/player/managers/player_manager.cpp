@@ -18,6 +18,7 @@
 #include "player/managers/player_setuper.h"
 #include "player/motor/animation_controller.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 
@@ -77,6 +78,10 @@ SceneObject* PlayerManager::PlayerRagdoll() {
 }
 
 void PlayerManager::LeaveVehicleAndRagdoll() {
+  // The robot folded into its car stands up out of it first, and the car form goes back home with it.
+  if (bay::Player* p = GetPlayer())
+    if (Transformer* robot = p->Owner().Get<Transformer>(); robot && robot->currentForm == TransformerForm::Car)
+      robot->ResetToRobotForm();
   if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
       interactions && interactions->inVehicle)
     interactions->InstantExitVehicle();
