@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -310,7 +310,6 @@ class ViewPass {
   Renderer::Impl& impl;
   RenderStats& stats;
   const RenderPoseProvider* poses;
-  std::map<int, float> fadedNearest;  ///< Per render queue, how near the eye its faded solids reach.
 };
 
 void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadowPass) {
@@ -474,24 +473,17 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
   const ViewState& v = impl.view;
   if (blend) {
     // Faded solids write their depth, which would hide whatever is drawn after them behind them; so they come
-    // after the rest of their queue, bar what lies wholly nearer the eye than every faded solid of the queue,
-    // which comes after them, clear of their fade. A picture's order only sorts it among its own stage.
-    fadedNearest.clear();
+    // after every other transparent surface, bar those wholly nearer the eye than all of them, which come after
+    // them, clear of their fade. Queues, and a picture's order, sort the surfaces within each of these stages.
+    float fadedNearest = std::numeric_limits<float>::infinity();
     for (const DrawItem& item : items)
-      if (IsFadedSolid(*item.material)) {
-        auto [at, added] = fadedNearest.try_emplace(item.material->renderQueue, item.nearest);
-        if (!added) at->second = std::min(at->second, item.nearest);
-      }
-    auto stage = [&](const DrawItem& item) {
-      if (IsFadedSolid(*item.material)) return 1;
-      auto faded = fadedNearest.find(item.material->renderQueue);
-      return faded != fadedNearest.end() && item.farthest < faded->second ? 2 : 0;
-    };
-    for (DrawItem& item : items) item.stage = stage(item);
+      if (IsFadedSolid(*item.material)) fadedNearest = std::min(fadedNearest, item.nearest);
+    for (DrawItem& item : items)
+      item.stage = IsFadedSolid(*item.material) ? 1 : item.farthest < fadedNearest ? 2 : 0;
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.stage != b.stage) return a.stage < b.stage;
       int qa = a.material->renderQueue, qb = b.material->renderQueue;
       if (qa != qb) return qa < qb;
-      if (a.stage != b.stage) return a.stage < b.stage;
       return a.distance > b.distance;
     });
   } else if (!depthPass) {

@@ -414,8 +414,8 @@ TEST_F(RenderScene, AFadedSolidShowsOnlyItsNearestFaces) {
 }
 
 // Pictures around a faded solid keep their places in depth: one behind it shows through it, faded by it, whatever
-// order it sorts in among pictures (a health bar's fill over its back); one between the view and it is not faded
-// by it, for nothing covers it.
+// order or queue it sorts in (a health bar's fill over its back); one between the view and it is not faded by it,
+// for nothing covers it.
 TEST_F(RenderScene, PicturesBehindAndBeforeAFadedSolidKeepTheirPlaces) {
   Camera* camera = nullptr;
   std::shared_ptr<Material> faded;
@@ -438,11 +438,17 @@ TEST_F(RenderScene, PicturesBehindAndBeforeAFadedSolidKeepTheirPlaces) {
     picture("BehindHigher", {-1, 2.2f, 9}, {1, 0, 0, 1}, 2);
     picture("Before", {0.6f, 1, 3}, {0, 1, 0, 1}, 0);
     picture("BeforeHigher", {0.6f, 0.4f, 3}, {0, 1, 0, 1}, 2);
+    // A see-through surface of a later queue, behind it too.
+    auto glass = Material::Create({1, 0, 0, 1});
+    glass->shading = Shading::Unlit;
+    glass->transparent = true;
+    glass->renderQueue = 1;
+    MakeBox({-1, -0.2f, 9}, {1, 1, 0.1f}, {1, 1, 1, 1}).SetMaterial(glass);
   };
   Load();
   faded->color.w = 0.5f;
   ImageData image = Draw("pictures_by_faded_solid");
-  for (Vec3 p : {Vec3(-1, 1, 9), Vec3(-1, 2.2f, 9)}) {
+  for (Vec3 p : {Vec3(-1, 1, 9), Vec3(-1, 2.2f, 9), Vec3(-1, -0.2f, 9)}) {
     const Rgb seen = At(image, Vec2(camera->WorldToScreenPoint(p)));
     EXPECT_GT(seen.r, seen.g + 40) << "the red picture at height " << p.y << " shows through the faded solid";
     EXPECT_GT(seen.g, 60) << "and the solid fades it";
