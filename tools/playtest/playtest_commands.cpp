@@ -40,6 +40,8 @@
 #include <sstream>
 #include "player/motor/animation_controller.h"
 #include "camera_input/collision/camera_collision.h"
+#include "camera_input/rig/camera_manager.h"
+#include <map>
 #include "platform/physics/collider.h"
 
 namespace bay {
@@ -134,6 +136,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "eye") return Eye();
   if (verb == "crowd") return Crowd(words);
+  if (verb == "watch") return Watch(words);
   if (verb == "police") return Police();
   if (verb == "car") return Car(words);
   if (verb == "money") {
@@ -181,7 +184,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, police, car, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, car, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -209,6 +212,49 @@ bool PlaytestRunner::Crowd(std::istream& words) {
   std::printf("{\"time\":%.1f,\"near\":%d,\"near_spawned\":%d,\"nearest\":%.1f,\"live\":%d,\"cap\":%d}\n",
               Time::Now(), near, nearSpawned, nearest, traffic ? traffic->currentPedestrianCount : -1,
               traffic ? traffic->MaxCountPedestrians : -1);
+  return true;
+}
+
+bool PlaytestRunner::Watch(std::istream& words) {
+  // Plays SECONDS and prints a line whenever a townsperson or a car comes into the world or leaves it: how far from
+  // the hero and the camera, and whether the camera's view held the spot, so that a pop in plain sight shows.
+  float seconds = 0;
+  if (!(words >> seconds) || seconds < 0) return false;
+  struct Seen {
+    Vec3 at;
+    bool person;
+    std::string name;
+  };
+  std::map<ObjectId, Seen> was;  // by id, so lines of one moment print in the same order every run
+  auto look = [&](bool print) {
+    Player* hero = PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer() : nullptr;
+    const Camera* camera = Camera::Main();
+    if (!hero || !camera) return;
+    const Vec3 at = hero->GetTransform().Position(), eye = camera->Owner().transform.Position();
+    std::map<ObjectId, Seen> now;
+    for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>())
+      if (npc->Owner().ActiveInHierarchy())
+        now[npc->Owner().Id()] = {npc->Owner().transform.Position(), true, npc->Owner().name};
+    for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>())
+      if (v->Owner().ActiveInHierarchy()) now[v->Owner().Id()] = {v->GetTransform().Position(), false, v->Owner().name};
+    auto report = [&](const char* what, const Seen& s) {
+      if (!print) return;
+      std::printf("{\"time\":%.2f,\"%s\":\"%s\",\"kind\":\"%s\",\"hero_m\":%.1f,\"eye_m\":%.1f,\"in_view\":%s}\n",
+                  Time::Now(), what, s.name.c_str(), s.person ? "person" : "vehicle", Distance(s.at, at),
+                  Distance(s.at, eye), CameraManager::IsInCameraFrustrum(s.at + Vec3(0, 1, 0)) ? "true" : "false");
+    };
+    for (auto& [o, s] : now)
+      if (!was.count(o)) report("comes", s);
+    for (auto& [o, s] : was)
+      if (!now.count(o)) report("goes", s);
+    was = std::move(now);
+  };
+  look(false);
+  for (float waited = 0; waited < seconds; waited += 0.1f) {
+    driver.Wait(0.1f);
+    look(true);
+  }
+  std::fflush(stdout);
   return true;
 }
 

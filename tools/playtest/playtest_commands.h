@@ -88,6 +88,7 @@ class PlaytestRunner {
   /// Prints where the camera stands and every solid or see-through shape its eye touches, marking one it is inside.
   bool Eye();
   bool Crowd(std::istream& words);
+  bool Watch(std::istream& words);
   bool Police();
   /// `car [SECONDS [EVERY]]`: the car he drives, sampled every EVERY s (0.1) over SECONDS (0: once) as the keys
   /// stand: its speed, its steered wheels' angle, its yaw rate and heading, the view's heading, and where it is.

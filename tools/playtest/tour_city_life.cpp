@@ -187,6 +187,9 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
     const Vec3 behind = car.Position() - ahead * kStreetViewBack;
     interactions->TeleportPlayerToPosition(SidewalkBeside(Vec3(behind.x, 0, behind.z), right) + Vec3(0, 0.3f, 0),
                                            LookRotation(ahead, kVec3Up));
+    // The teleport turns him, not the view, which would go on looking across the road at the houses.
+    driver.Step(2);
+    TurnView(driver, ahead);
     driver.Wait(1.5f);
     shot("streets");
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -80,7 +81,9 @@ struct DrawItem {
   unsigned vao = 0;
   Mat4 model{1.0f};
   uint32_t first = 0, count = 0;
-  float distance = 0;
+  float distance = 0;  ///< Sort key: from the eye to the centre, less a picture's order for effects.
+  float nearest = 0, farthest = 0;  ///< From the eye to the nearest and farthest points of its bounds.
+  int stage = 0;  ///< Among transparent draws: before the faded solids, a faded solid, or wholly before them.
   int bones = -1;  ///< Offset in the frame's bone palette, for skinned draws.
   bool receiveShadows = true;
   bool twoSided = false;
@@ -108,6 +111,20 @@ struct ViewState {
   /// is seen along the same direction, so only the depth along it tells what covers what.
   float DistanceTo(const Vec3& p) const {
     return orthographic ? Dot(p - position, forward) : Distance(p, position);
+  }
+  /// Sets the item's sort distance and how near and far the box reaches, measured as `DistanceTo` does.
+  void Place(DrawItem& item, const Aabb& box) const {
+    item.distance = DistanceTo(box.Center());
+    if (orthographic) {
+      const Vec3 c = box.Center() - position, e = box.Extents();
+      const float reach = std::abs(forward.x) * e.x + std::abs(forward.y) * e.y + std::abs(forward.z) * e.z;
+      item.nearest = Dot(c, forward) - reach;
+      item.farthest = Dot(c, forward) + reach;
+      return;
+    }
+    item.nearest = Distance(glm::clamp(position, box.min, box.max), position);
+    const Vec3 far = glm::max(glm::abs(box.min - position), glm::abs(box.max - position));
+    item.farthest = Length(far);
   }
 };
 
@@ -342,7 +359,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r.receiveShadows;
       item.variant = VariantOf(*item.material) | (r.flat ? static_cast<unsigned>(kVariantFlat) : 0u);
       item.twoSided = item.material->doubleSided;
-      item.distance = v.DistanceTo(r.bounds.Center());
+      v.Place(item, r.bounds);
       if (r.receiveShadows) impl.receivers.Encapsulate(r.bounds);
       (IsTransparent(*item.material) ? transparent : opaque).push_back(item);
     }
@@ -377,7 +394,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r->receiveShadows;
       item.variant = shadowPass ? static_cast<unsigned>(kVariantDepth) : VariantOf(*m);
       item.twoSided = m->doubleSided;
-      item.distance = v.DistanceTo(b.Center());
+      v.Place(item, b);
       (!shadowPass && IsTransparent(*m) ? transparent : opaque).push_back(item);
     }
   }
@@ -411,7 +428,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r->receiveShadows;
       item.variant = kVariantSkinned | (shadowPass ? kVariantDepth : VariantOf(*m));
       item.twoSided = m->doubleSided;
-      item.distance = v.DistanceTo(b.Center());
+      v.Place(item, b);
       (!shadowPass && IsTransparent(*m) ? transparent : opaque).push_back(item);
     }
   }
@@ -445,6 +462,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     item.variant = VariantOf(*b.material);
     item.twoSided = true;
     item.distance = v.DistanceTo(b.center);
+    item.nearest = item.farthest = item.distance;
     // Effects sort among transparent surfaces by their order first, so higher sprites cover lower ones.
     item.distance -= static_cast<float>(b.order) * 1e4f;
     (IsTransparent(*b.material) ? transparent : opaque).push_back(item);
@@ -454,13 +472,18 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
 void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
   const ViewState& v = impl.view;
   if (blend) {
+    // Faded solids write their depth, which would hide whatever is drawn after them behind them; so they come
+    // after every other transparent surface, bar those wholly nearer the eye than all of them, which come after
+    // them, clear of their fade. Queues, and a picture's order, sort the surfaces within each of these stages.
+    float fadedNearest = std::numeric_limits<float>::infinity();
+    for (const DrawItem& item : items)
+      if (IsFadedSolid(*item.material)) fadedNearest = std::min(fadedNearest, item.nearest);
+    for (DrawItem& item : items)
+      item.stage = IsFadedSolid(*item.material) ? 1 : item.farthest < fadedNearest ? 2 : 0;
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.stage != b.stage) return a.stage < b.stage;
       int qa = a.material->renderQueue, qb = b.material->renderQueue;
       if (qa != qb) return qa < qb;
-      // Faded solids come after the rest, as the depth they write would hide what lies behind them: they stand
-      // between the view and what it follows, so little is nearer than they are.
-      const bool fa = IsFadedSolid(*a.material), fb = IsFadedSolid(*b.material);
-      if (fa != fb) return fb;
       return a.distance > b.distance;
     });
   } else if (!depthPass) {

@@ -413,6 +413,53 @@ TEST_F(RenderScene, AFadedSolidShowsOnlyItsNearestFaces) {
   EXPECT_NEAR(behind.r, single.r, 6) << "where nothing hides it, the far box is as faded as the near one";
 }
 
+// Pictures around a faded solid keep their places in depth: one behind it shows through it, faded by it, whatever
+// order or queue it sorts in (a health bar's fill over its back); one between the view and it is not faded by it,
+// for nothing covers it.
+TEST_F(RenderScene, PicturesBehindAndBeforeAFadedSolidKeepTheirPlaces) {
+  Camera* camera = nullptr;
+  std::shared_ptr<Material> faded;
+  build = [&] {
+    camera = &MakeCamera({0, 1, 0}, {0, 1, 10});
+    camera->clear = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    faded = Material::Create({1, 1, 1, 1});
+    faded->shading = Shading::Unlit;
+    MakeBox({0, 1, 6}, {4, 3, 0.5f}, {1, 1, 1, 1}).SetMaterial(faded);
+    auto picture = [](const char* name, Vec3 at, Vec4 color, int order) {
+      SceneObject& o = SceneObject::Create(name);
+      o.transform.SetPosition(at);
+      auto& s = o.Add<SpriteRenderer>();
+      s.size = {1, 1};
+      s.color = color;
+      s.sortingOrder = order;
+    };
+    picture("Behind", {-1, 1, 9}, {1, 0, 0, 1}, 0);
+    picture("BehindHigher", {-1, 2.2f, 9}, {1, 0, 0, 1}, 2);
+    picture("Before", {0.6f, 1, 3}, {0, 1, 0, 1}, 0);
+    picture("BeforeHigher", {0.6f, 0.4f, 3}, {0, 1, 0, 1}, 2);
+    // A see-through surface of a later queue, behind it too.
+    auto glass = Material::Create({1, 0, 0, 1});
+    glass->shading = Shading::Unlit;
+    glass->transparent = true;
+    glass->renderQueue = 1;
+    MakeBox({-1, -0.2f, 9}, {1, 1, 0.1f}, {1, 1, 1, 1}).SetMaterial(glass);
+  };
+  Load();
+  faded->color.w = 0.5f;
+  ImageData image = Draw("pictures_by_faded_solid");
+  for (Vec3 p : {Vec3(-1, 1, 9), Vec3(-1, 2.2f, 9), Vec3(-1, -0.2f, 9)}) {
+    const Rgb seen = At(image, Vec2(camera->WorldToScreenPoint(p)));
+    EXPECT_GT(seen.r, seen.g + 40) << "the red picture at height " << p.y << " shows through the faded solid";
+    EXPECT_GT(seen.g, 60) << "and the solid fades it";
+  }
+  for (Vec3 p : {Vec3(0.6f, 1, 3), Vec3(0.6f, 0.4f, 3)}) {
+    const Rgb seen = At(image, Vec2(camera->WorldToScreenPoint(p)));
+    EXPECT_GT(seen.g, 230) << "the green picture at height " << p.y << " stands before the faded solid";
+    EXPECT_LT(seen.r, 30) << "nothing fades it";
+  }
+}
+
 TEST_F(RenderScene, OrthographicViewStacksSpritesByHeight) {
   // A map seen from above: the higher of two overlapping pictures covers the lower one wherever they lie on the
   // plan, also where the lower one stands nearer to the camera's own point.
