@@ -123,5 +123,22 @@ TEST_F(PlayTouch, FingersAloneWalkLookSprintJumpFightAimAndDrive) {
   EXPECT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "the get-out button";
 }
 
+// A thumb slid a little on the aim pad puts the sights on a man, and resting there it holds them; only pushed well
+// off the pad's middle does it turn the view on, as a stick does.
+TEST_F(PlayTouch, AThumbRestingNearTheAimPadsMiddleHoldsTheSights) {
+  const Vec2 aim = Press(3, At("AimPad"), {24, 0});
+  driver.Wait(0.5f);
+  const float lined = Yaw();
+  driver.Wait(1);
+  EXPECT_LT(std::fabs(std::remainder(Yaw() - lined, 360.0f)), 1) << "the sights stay where the slide put them";
+  const Vec2 pushed = aim + Vec2(66, 0);
+  driver.Touch(3, Kind::FingerMove, pushed);
+  driver.Step();
+  const float before = Yaw();
+  driver.Wait(0.5f);
+  EXPECT_GT(std::fabs(std::remainder(Yaw() - before, 360.0f)), 5) << "pushed far out, the pad turns the view";
+  Lift(3, pushed);
+}
+
 }  // namespace
 }  // namespace bay

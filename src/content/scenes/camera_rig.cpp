@@ -57,6 +57,10 @@ namespace bay {
 namespace {
 
 constexpr float kAimSensitivity = 0.005f;  ///< The aim pad's stick factor; the default turns the view far too fast.
+/// The aim pad's dead zone, a fraction of its range. A thumb that slid a little to put the sights on a man and rests
+/// there keeps them on him; without it the view ran on past him at any offset, with every round spent on the way.
+/// Pushed further out, the pad still turns the view as a stick does.
+constexpr float kAimDeadZone = 0.4f;
 constexpr float kStickBase = 270, kStickKnob = 120;
 
 SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
@@ -108,6 +112,7 @@ Panel& CharacterWidgets(SceneObject& panel, const std::string& prefix, Vec4 stic
   JoyPad& aim = aimObj.Add<JoyPad>();
   aim.PadControlStyle = ControlStyle::Look;
   aim.JoySensitivity = kAimSensitivity;
+  aim.JoySensitivityLimit = kAimDeadZone;
   aim.HorizontalAxisName = "Horizontal_R";
   aim.VerticalAxisName = "Vertical_R";
   aim.SetEnabled(false);
