@@ -13,6 +13,7 @@
 
 #include "app/game_driver.h"
 #include "camera_input/rig/camera_manager.h"
+#include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/population/city_traffic.h"
 #include "content/scenes/scenes.h"
@@ -582,7 +583,8 @@ TEST_F(PlayCarHandling, SlowedForACornerOneHeldKeyTakesThePickupRoundIt) {
 // on the street it turns into, as the same corner paced does. Let speed up round it, the pickup came out at 60 km/h
 // and 22 m on, past the far pavement of a two-lane street and into the block beyond, and the hatchback at 90.
 TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTheStreet) {
-  constexpr float kFarPavement = 2 * 6.5f + 3.5f;    // m on: a two-lane street's width and its far pavement
+  // m on: the width of a street of two lanes each way, and its far pavement
+  const float farPavement = 2 * CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth;
   constexpr float kFasterAtMost = 3, kWiderAtMost = 1;  // km/h over the speed it was taken at; m past the paced one
   for (const char* name : {"pickup", "Hatchback"}) {
     SCOPED_TRACE(name);
@@ -621,7 +623,7 @@ TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTh
       EXPECT_LT(held.fastest, kmh + kFasterAtMost) << "W does not speed it up round the corner";
       EXPECT_LT(held.corner.forward, paced.forward + kWiderAtMost) << "nor carry it wider than the paced corner";
       if (kmh <= 40) {
-        EXPECT_LT(held.corner.forward, kFarPavement) << "it ends on the street it turned into";
+        EXPECT_LT(held.corner.forward, farPavement) << "it ends on the street it turned into";
       }
     }
     LeaveIt();
@@ -1057,5 +1059,4 @@ TEST_F(PlayCarHandling, ATapAtTownSpeedNudgesThePickupAsFarAtAnyFrameRateAndThro
 }
 
 }  // namespace
-
 }  // namespace bay
