@@ -13,6 +13,7 @@
 
 #include "app/game_driver.h"
 #include "camera_input/rig/camera_manager.h"
+#include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/population/city_traffic.h"
 #include "content/scenes/scenes.h"
@@ -575,6 +576,57 @@ TEST_F(PlayCarHandling, SlowedForACornerOneHeldKeyTakesThePickupRoundIt) {
     EXPECT_LT(c.seconds, kLongest);
     EXPECT_LT(c.forward, kMostWay);
     EXPECT_LT(c.across, kMostWay);
+  }
+}
+
+// Taken at town speed with W still held, as a player does, a corner is driven no faster than it was taken at and ends
+// on the street it turns into, as the same corner paced does. Let speed up round it, the pickup came out at 60 km/h
+// and 22 m on, past the far pavement of a two-lane street and into the block beyond, and the hatchback at 90.
+TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTheStreet) {
+  // m on: the width of a street of two lanes each way, and its far pavement
+  const float farPavement = 2 * CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth;
+  constexpr float kFasterAtMost = 3, kWiderAtMost = 1;  // km/h over the speed it was taken at; m past the paced one
+  for (const char* name : {"pickup", "Hatchback"}) {
+    SCOPED_TRACE(name);
+    TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));
+    if (HasFatalFailure()) return;
+    for (float kmh : {40.0f, 45.0f}) {
+      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
+      struct Held {
+        Corner corner;
+        float fastest = 0;
+      };
+      const Held held = Measured(0, [&] {
+        Held r;
+        if (!UpTo(kmh, 1)) return r;
+        const float start = Heading();
+        const Vec3 from = car->transform.Position();
+        driver.SetKey(Key::W, true);
+        driver.SetKey(Key::A, true);
+        float t = 0;
+        for (; t < 10 && std::fabs(Turn(start, Heading())) < 90; t += frameLength) {
+          Tick();
+          r.fastest = std::max(r.fastest, Kmh());
+        }
+        driver.SetKey(Key::A, false);
+        driver.SetKey(Key::W, false);
+        if (t < 10) r.corner.seconds = t;
+        r.corner.forward = car->transform.Position().x - from.x;
+        r.corner.across = car->transform.Position().z - from.z;
+        return r;
+      });
+      const Corner paced = TurnACorner(kmh);
+      std::printf("%s, %.0f km/h, W held: a quarter round in %.1f s, %.1f m on and %.1f m across, up to %.0f km/h; "
+                  "paced: %.1f m on\n", name, kmh, held.corner.seconds, held.corner.forward, held.corner.across,
+                  held.fastest, paced.forward);
+      ASSERT_GT(held.corner.seconds, 0) << "it comes round";
+      EXPECT_LT(held.fastest, kmh + kFasterAtMost) << "W does not speed it up round the corner";
+      EXPECT_LT(held.corner.forward, paced.forward + kWiderAtMost) << "nor carry it wider than the paced corner";
+      if (kmh <= 40) {
+        EXPECT_LT(held.corner.forward, farPavement) << "it ends on the street it turned into";
+      }
+    }
+    LeaveIt();
   }
 }
 

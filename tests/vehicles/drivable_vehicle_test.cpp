@@ -2,6 +2,8 @@
 
 #include "../platform/physics/physics_fixture.h"
 #include "content/vehicles/car_templates.h"
+#include "missions/achievements/achievement.h"
+#include "missions/events/game_event_manager.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "player/damage/hit_entity.h"
@@ -134,6 +136,56 @@ TEST_F(DrivableVehicleTest, ATakenCarDrivesOnItsWheelsAndALeftOneRestsOnItsSubst
   EXPECT_TRUE(car.controller);
   EXPECT_TRUE(car.Wheels->ActiveSelf());
   EXPECT_FALSE(car.VehicleSubstrateColider->ActiveSelf());
+}
+
+/// Counts the leaves the event bus tells, as a mission task that waits for one does.
+struct LeaveCounter : Achievement {
+  int leaves = 0;
+  void GetOutVehicleEvent(DrivableVehicle* /*vehicle*/) override { ++leaves; }
+};
+
+// The leave is told once the driver's door has shut behind him, and only if he is still out: boarded again before
+// then, a task would count a leave while he sits at the wheel. Out, in and out again within the door's time, the
+// leave is told once, and every controller the rides took goes back.
+TEST_F(DrivableVehicleTest, ALeaveIsToldOnceTheDoorShutsAndNotIfHeBoardedAgainBeforeThat) {
+  SceneObject::Create("Pools").Add<PoolManager>();
+  GameEventManager& bus = SceneObject::Create("Events").Add<GameEventManager>();
+  LeaveCounter& counter = SceneObject::Create("Counter").Add<LeaveCounter>();
+  bus.activeAchievements.push_back(&counter);
+  DrivableCar& car = Place();
+  Steps(20);
+  const int doorShuts = int(1.1f / Time::FixedDelta());
+  auto controllersUnderTheCar = [&] {
+    std::vector<VehicleController*> found;
+    car.Owner().GetAllInChildren<VehicleController>(found, true);
+    return found.size();
+  };
+  car.Drive(nullptr);
+  Steps(1);
+  car.GetOut();
+  Steps(5);
+  EXPECT_EQ(counter.leaves, 0) << "not while the door still swings";
+  Steps(doorShuts);
+  EXPECT_EQ(counter.leaves, 1);
+
+  car.Drive(nullptr);
+  Steps(1);
+  car.GetOut();
+  Steps(5);
+  car.Drive(nullptr);
+  Steps(doorShuts);
+  EXPECT_EQ(counter.leaves, 1) << "he is back at the wheel";
+  EXPECT_EQ(controllersUnderTheCar(), 1u) << "only the ride's own controller";
+
+  car.GetOut();
+  Steps(5);
+  car.Drive(nullptr);
+  Steps(5);
+  car.GetOut();
+  Steps(doorShuts * 2);
+  EXPECT_EQ(counter.leaves, 2) << "the last leave, told once";
+  EXPECT_EQ(controllersUnderTheCar(), 0u) << "every controller went back";
+  EXPECT_TRUE(car.VehicleSubstrateColider->ActiveSelf());
 }
 
 TEST_F(DrivableVehicleTest, InitWithoutAControllerTemplateFails) {

@@ -38,11 +38,21 @@ constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to s
 constexpr float kKeyFullLockSpeed = 4.7f;  ///< m/s (17 km/h) up to which a held key gives full lock.
 constexpr float kKeyFalloff = 1;           ///< Past it the reach falls as the speed grows: 0.56 of full lock at 30 km/h.
 // Out of town the wheel eases off steeply, so that a held key follows a bend and a tap changes lane.
-constexpr float kKeyKneeSpeed = 11;        ///< m/s (40 km/h), from which the reach falls by the steeper falloff.
+/// m/s (45 km/h), from which the reach falls by the steeper falloff. From 40 km/h, where a corner is still taken,
+/// the turn slowed to 39 deg/s at 45 and a corner taken just over 40 ran out wide.
+constexpr float kKeyKneeSpeed = 12.5f;
 constexpr float kKeyFalloffPastKnee = 2.6f;
-/// Share of full lock a held key still gives from 46 km/h on: enough for two taps to change lane at 60, with the
+/// Share of full lock a held key still gives from 49 km/h on: enough for two taps to change lane at 60, with the
 /// wheel turned that far only over the ramp's moment.
 constexpr float kKeyLeastReach = 0.3f;
+/// While a steering key is held, a held W takes the car up to 30 km/h (m/s), from a crawl out of a side street, and past
+/// that keeps it a little under the speed the turn began at, as a driver eases off into a corner, and speeds it up
+/// again once the key is let go. Let speed up round a corner taken at 40 km/h, the pickup came out of it at 60 km/h
+/// and 22 m on, across the street it turned into. A turn begun over 50 km/h is a bend of the open road or a racer's
+/// line, held by the keys while the car speeds up along it, and leaves W alone.
+constexpr float kKeyTurnPaceFloor = 8.3f;
+constexpr float kKeyTurnPaceShare = 0.95f;
+constexpr float kKeyTurnPaceUpTo = 13.9f;
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
@@ -328,7 +338,10 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.LeastReach = kKeyLeastReach;
   keys.ReachTime = kKeySteerReachTime;
   keys.LongestReachTime = kKeySteerLongestReachTime;
-  Pedals(car);
+  keys.Throttle = Pedals(car);
+  keys.TurnPaceFloor = kKeyTurnPaceFloor;
+  keys.TurnPaceShare = kKeyTurnPaceShare;
+  keys.TurnPaceUpTo = kKeyTurnPaceUpTo;
   // The motorbike turns its front wheel in each physics step: its keys move the lever ahead of them.
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false).KeysBeforePhysics = true;
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "camera_input/touch/touch_widgets.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -30,15 +31,36 @@ float SteeringKeys::RampTime(float speed) const {
 void SteeringKeys::OnFrame() {
   Joystick* lever = Lever.Get();
   if (!lever) return;
-  float speed = 0;
+  float speed = 0, forward = 0;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   if (interactions && interactions->IsDrivingAVehicle())
-    if (Rigidbody* body = interactions->LastDrivableVehicle->MainRigidbody()) speed = Length(body->Velocity());
+    if (Rigidbody* body = interactions->LastDrivableVehicle->MainRigidbody()) {
+      speed = Length(body->Velocity());
+      forward = Dot(body->Velocity(), body->GetTransform().Forward());
+    }
   lever->KeyReach = Reach(speed);
   if (ReachTime > 0) lever->KeyRampTime = RampTime(speed);
+  HoldTurnPace(*lever, forward);
+}
+
+void SteeringKeys::HoldTurnPace(const Joystick& lever, float forward) {
+  Joystick* throttle = Throttle.Get();
+  if (!throttle) return;
+  const Input* in = Input::Current();
+  const bool steering = in && (in->GetKey(lever.keyLeft) || in->GetKey(lever.keyRight));
+  if (steering && !steeringHeld) {
+    const bool corner = TurnPaceUpTo <= 0 || forward <= TurnPaceUpTo;
+    turnPace = corner ? std::max(forward * TurnPaceShare, TurnPaceFloor) : -1.0f;
+  }
+  steeringHeld = steering;
+  // Only the push ahead is held back: the brake key shares the lever's reach, and backing up W brakes.
+  const bool braking = in && in->GetKey(throttle->keyDown);
+  throttle->KeyReach = steering && turnPace >= 0 && !braking && forward > turnPace ? 0.0f : 1.0f;
 }
 
 void SteeringKeys::OnDisable() {
+  steeringHeld = false;
+  if (Joystick* throttle = Throttle.Get()) throttle->KeyReach = 1;
   Joystick* lever = Lever.Get();
   if (!lever) return;
   lever->KeyReach = 1;

@@ -2,7 +2,8 @@
 /// `SteeringKeys` sits on a vehicle panel's steering lever and eases how far and how quickly A and D turn the wheel
 /// as the car goes faster: full lock at a crawl, less the faster it goes, as a driver's hands turn the wheel less at
 /// speed, and more slowly, so a short tap at speed turns the wheel a little rather than all the way it goes. The car
-/// still turns its wheels by the lever's axis alone; only the keys' push on the lever changes.
+/// still turns its wheels by the lever's axis alone; only the keys' push on the lever changes. While a steering key
+/// is held it also keeps a held throttle key from speeding the car up round the turn.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -28,6 +29,19 @@ class SteeringKeys : public Component {
   /// `FullLockSpeed` the moment grows as the reach shrinks, up to `LongestReachTime`.
   float ReachTime = 0;
   float LongestReachTime = 0;  ///< Seconds: the longest a held key takes to its reach at any speed.
+  /// The throttle lever its keys share the panel with. While a steering key is held, its throttle key pushes only
+  /// while the car goes slower than `TurnPaceShare` of its speed when the steering key came down, or than
+  /// `TurnPaceFloor`: the held key turns the car at an even pace, so W held through a corner would carry it faster
+  /// and ever wider round it, off the road. The brake key and a finger on the lever are never held back. None leaves
+  /// the throttle alone.
+  Ref<Joystick> Throttle;
+  float TurnPaceFloor = 0;  ///< m/s a held throttle key may always take the car up to, turning or not.
+  /// Of the speed a turn began at, what a held throttle key keeps the car at round it: under 1, the car eases off
+  /// into the corner as a driver does.
+  float TurnPaceShare = 1;
+  /// m/s above which a turn is a bend or a change of lane on an open road, not a corner: a turn begun faster leaves
+  /// the throttle key alone, so a car held on its line by the keys still speeds up along it. 0: no limit.
+  float TurnPaceUpTo = 0;
 
   /// The share of full lock a held key gives at `speed` (m/s): all of it up to `FullLockSpeed`, then falling
   /// by `Falloff` as the speed grows, and past `KneeSpeed` by `FalloffPastKnee`, never under `LeastReach`.
@@ -37,6 +51,13 @@ class SteeringKeys : public Component {
   float RampTime(float speed) const;
   void OnFrame();
   void OnDisable();
+
+ private:
+  /// Lets the throttle key push or not, by whether a steering key is held and the car's forward speed (m/s).
+  void HoldTurnPace(const Joystick& lever, float forward);
+  bool steeringHeld = false;
+  /// m/s the throttle key may take the car up to while the steering key stays down; below 0, as fast as it goes.
+  float turnPace = -1;
 };
 
 }  // namespace bay

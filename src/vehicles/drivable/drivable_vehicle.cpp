@@ -320,24 +320,29 @@ void DrivableVehicle::GetOut() {
       status->faction = Faction::NoneFaction;
     }
   if (!controller) return;
+  Ref<VehicleController> leaving = controller;
   oldController = controller;
   controller = nullptr;
   Ref<DrivableVehicle> self = this;
-  oldController->DeInit([self]() {
+  leaving->DeInit([self, leaving]() {
     DrivableVehicle* vehicle = self.Get();
     if (!vehicle) return;
-    // Boarded again while the door was still swinging shut: the new ride keeps its wheels and model.
-    if (!vehicle->controller) {
+    // Boarded again while the door was still swinging shut: the new ride keeps its wheels and model, and no leave
+    // is told, for the driver sits in it. Out again before this door shut, only the last leave is told, once.
+    const bool stillOut = !vehicle->controller;
+    const bool lastLeave = vehicle->oldController.Get() == leaving.Get();
+    if (stillOut) {
       vehicle->ChangeSubstrate(true);
       if (vehicle->SimpleModel) vehicle->SimpleModel->SetActive(true);
     }
-    if (vehicle->oldController) {
-      SceneObject& object = vehicle->oldController->Owner();
-      vehicle->oldController = nullptr;
+    if (lastLeave) vehicle->oldController = nullptr;
+    if (VehicleController* done = leaving.Get()) {
+      SceneObject& object = done->Owner();
       PoolManager* pools = PoolManager::TryInstance();
       if (!pools || !pools->ReturnToPool(&object)) SceneObject::Destroy(object);
     }
-    if (GameEventManager* bus = GameEventManager::TryInstance()) bus->Event().GetOutVehicleEvent(vehicle);
+    if (stillOut && lastLeave)
+      if (GameEventManager* bus = GameEventManager::TryInstance()) bus->Event().GetOutVehicleEvent(vehicle);
   });
 }
 
