@@ -118,6 +118,25 @@ inline CameraManager* BootTheCameraDemo(GameDriver& driver, float settle = 1.2f)
   return CameraManager::Instance();
 }
 
+/// A boot into the camera demo with its rig settled, and its two stand-ins: "Hero", the one chosen at the start, and
+/// "Hero2".
+class CameraDemoScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterScenes();
+    rig = BootTheCameraDemo(driver);
+    ASSERT_NE(rig, nullptr);
+    hero = SceneObject::Find("Hero");
+    other = SceneObject::Find("Hero2");
+    ASSERT_TRUE(hero && other);
+  }
+
+  GameDriver driver{{.scene = "CameraDemo"}};
+  CameraManager* rig = nullptr;
+  SceneObject* hero = nullptr;
+  SceneObject* other = nullptr;
+};
+
 /// The options of a boot straight into `scene` on `profile` (empty: a fresh one). Other tests register scenes of
 /// their own first in a shared run, so each boot names its scene.
 inline DriverOptions At(std::string scene, std::string profile = {}) {
