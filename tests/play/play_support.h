@@ -111,6 +111,16 @@ inline void TapAwayWhatHoldsTheGame(GameDriver& driver, bool cardsToo = true) {
   }
 }
 
+/// From the menu: the levels list, its first level, and a few frames of the game scene it opens.
+inline void PlayTheFirstLevelFromTheList(GameDriver& driver) {
+  std::string why;
+  ASSERT_TRUE(driver.Tap("LevelsButton", &why)) << why;
+  driver.Step();
+  ASSERT_TRUE(driver.Tap("1", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 5));
+  driver.Step(3);
+}
+
 /// The camera demo booted, with its rig settled: the rig, or null if the demo never came up.
 inline CameraManager* BootTheCameraDemo(GameDriver& driver, float settle = 1.2f) {
   if (!driver.Boot()) return nullptr;
