@@ -61,15 +61,7 @@ class PlayCameraGame : public ::testing::Test {
   }
   /// A finger dragged over the look pad in `steps` moves of `step` pixels each, then lifted.
   void DragLookPad(Vec2 step, int steps) {
-    Vec2 at{1250, 650};
-    driver.Touch(3, InputEvent::Kind::FingerDown, at);
-    driver.Step();
-    for (int i = 1; i <= steps; ++i) {
-      driver.Touch(3, InputEvent::Kind::FingerMove, at + step * static_cast<float>(i));
-      driver.Step();
-    }
-    driver.Touch(3, InputEvent::Kind::FingerUp, at + step * static_cast<float>(steps));
-    driver.Step();
+    play::DragOnTheLookPad(driver, {1250, 650}, step * static_cast<float>(steps), steps);
   }
   float Flat(const Vec3& a, const Vec3& b) { return Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
   /// The on-foot view's working "Distance".
