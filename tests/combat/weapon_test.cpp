@@ -13,6 +13,7 @@
 #include "combat_fixture.h"
 #include "../runtime/test_preferences.h"
 #include "player/character/player.h"
+#include "content/weapons/combat_effects.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"

@@ -61,15 +61,7 @@ class PlayCameraGame : public ::testing::Test {
   }
   /// A finger dragged over the look pad in `steps` moves of `step` pixels each, then lifted.
   void DragLookPad(Vec2 step, int steps) {
-    Vec2 at{1250, 650};
-    driver.Touch(3, InputEvent::Kind::FingerDown, at);
-    driver.Step();
-    for (int i = 1; i <= steps; ++i) {
-      driver.Touch(3, InputEvent::Kind::FingerMove, at + step * static_cast<float>(i));
-      driver.Step();
-    }
-    driver.Touch(3, InputEvent::Kind::FingerUp, at + step * static_cast<float>(steps));
-    driver.Step();
+    play::DragOnTheLookPad(driver, {1250, 650}, step * static_cast<float>(steps), steps);
   }
   float Flat(const Vec3& a, const Vec3& b) { return Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
   /// The on-foot view's working "Distance".
@@ -415,11 +407,9 @@ TEST_F(PlayCameraGame, FallingFromHighUpGlidesUnderTheFlyViewAndTheLandingDipHol
 namespace bay {
 namespace {
 
-TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
-  RegisterScenes();
-  GameDriver driver{{.scene = "CameraDemo"}};
-  CameraManager* rig = play::BootTheCameraDemo(driver);
-  ASSERT_NE(rig, nullptr);
+using PlayCameraDemo = play::CameraDemoScene;
+
+TEST_F(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
   auto kind = [&] { return rig->GetCurrentCameraMode()->Type(); };
   EXPECT_EQ(kind(), Modes::Type::ThirdPerson);
   struct Case {
@@ -437,8 +427,6 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
     EXPECT_TRUE(IsFinite(p)) << c.button;
     if (c.mode == Modes::Type::FPS) {
       // The eye stands at head height from the mode's parameter file, not at the hero's feet.
-      SceneObject* hero = SceneObject::Find("Hero");
-      ASSERT_NE(hero, nullptr);
       driver.Wait(1);  // past the switch's blend
       EXPECT_NEAR(rig->Camera().transform.Position().y - hero->transform.Position().y, 1.6f, 0.05f);
       play::ShotIfAsked(driver, "camera_demo_fps");
@@ -458,14 +446,7 @@ TEST(PlayCameraDemo, MenuButtonsSwitchModesAndTheDeadViewCirclesLookingDown) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-TEST(PlayCameraDemo, PlayersAreSwitchedSpawnedAndRemovedTheAimLockHoldsAndTheCustomPresetFeedsTheStrategyView) {
-  RegisterScenes();
-  GameDriver driver{{.scene = "CameraDemo"}};
-  CameraManager* rig = play::BootTheCameraDemo(driver);
-  ASSERT_NE(rig, nullptr);
-  SceneObject* hero = SceneObject::Find("Hero");
-  SceneObject* other = SceneObject::Find("Hero2");
-  ASSERT_TRUE(hero && other);
+TEST_F(PlayCameraDemo, PlayersAreSwitchedSpawnedAndRemovedTheAimLockHoldsAndTheCustomPresetFeedsTheStrategyView) {
   Human* first = hero->Get<Human>();
   Human* second = other->Get<Human>();
   ASSERT_TRUE(first && second);
@@ -523,11 +504,7 @@ namespace {
 
 // The debug windows of the demo carry the tuning window of the view in use: it follows the mode buttons, and only
 // the current view's parameters are offered.
-TEST(PlayCameraDemo, TheDebugWindowsShowTheTuningWindowOfTheViewInUse) {
-  RegisterScenes();
-  GameDriver driver{{.scene = "CameraDemo"}};
-  CameraManager* rig = play::BootTheCameraDemo(driver);
-  ASSERT_NE(rig, nullptr);
+TEST_F(PlayCameraDemo, TheDebugWindowsShowTheTuningWindowOfTheViewInUse) {
   DebugGui* windows = Engine::Current().FindModule<DebugGui>();
   ASSERT_NE(windows, nullptr);
   driver.SetKey(Key::F1, true);
@@ -557,11 +534,8 @@ TEST(PlayCameraDemo, TheDebugWindowsShowTheTuningWindowOfTheViewInUse) {
 
 // Tab holds the cursor for mouse-look and Escape frees it, as the demo's help box says; choosing a strategy view
 // frees it and the third-person view holds it again.
-TEST(PlayCameraDemo, TabLocksTheCursorForMouseLookAndEscapeFreesIt) {
-  RegisterScenes();
-  GameDriver driver{{.scene = "CameraDemo"}};
-  CameraManager* rig = play::BootTheCameraDemo(driver, 1.5f);
-  ASSERT_NE(rig, nullptr);
+TEST_F(PlayCameraDemo, TabLocksTheCursorForMouseLookAndEscapeFreesIt) {
+  driver.Wait(0.3f);  // settled a little longer than the others
   Input& in = *Input::Current();
   auto yaw = [&] {
     Vec3 f = rig->Camera().transform.Forward();
@@ -607,11 +581,7 @@ TEST(PlayCameraDemo, TabLocksTheCursorForMouseLookAndEscapeFreesIt) {
 
 // The demo's "Marks" button shows the views' debug aids: a marker on the point looked at and, once a dead zone is
 // set (as in the tuning window), its ring over the follow point. Pressed again, both go.
-TEST(PlayCameraDemo, TheMarksButtonShowsTheLookAtMarkerAndTheDeadZoneRing) {
-  RegisterScenes();
-  GameDriver driver{{.scene = "CameraDemo"}};
-  CameraManager* rig = play::BootTheCameraDemo(driver);
-  ASSERT_NE(rig, nullptr);
+TEST_F(PlayCameraDemo, TheMarksButtonShowsTheLookAtMarkerAndTheDeadZoneRing) {
   auto& view = static_cast<ThirdPersonCameraMode&>(rig->GetCameraModeByType(Modes::Type::ThirdPerson));
   std::string why;
   ASSERT_TRUE(driver.Tap("DebugMarks", &why)) << why;

@@ -3,10 +3,6 @@
 // whose lost mission brings up the result panel, which offers another try and leads back to the list.
 
 #include <gtest/gtest.h>
-#include <fmt/format.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "app/game_driver.h"
 #include "content/missions/island_missions.h"
@@ -24,6 +20,7 @@
 #include "hud/marks/metro_mark_for_mini_map.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/profile/base_profile.h"
+#include "support/scratch_folder.h"
 
 namespace bay {
 namespace {
@@ -273,19 +270,14 @@ TEST_F(PlayHudPanels, EveryMenuScreenLeavesByFingerMouseAndBackKey) {
 }
 
 TEST(PlayHudLevels, ALevelFromTheListIsTimedALostMissionOffersAnotherTryAndLeadsBackToTheList) {
-  std::string profile = fmt::format("{}/play_hud_levels-{}", ::testing::TempDir(), ::getpid());
-  std::filesystem::remove_all(profile);
+  ScratchFolder profile("play_hud_levels");
   GameDriver driver(play::At("Menu", profile));
   ASSERT_TRUE(driver.Boot());
   Preferences::SetInt("POLICY_ACCEPTED", 1);
   BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
   driver.Step(3);
+  ASSERT_NO_FATAL_FAILURE(play::PlayTheFirstLevelFromTheList(driver));
   std::string why;
-  ASSERT_TRUE(driver.Tap("LevelsButton", &why)) << why;
-  driver.Step();
-  ASSERT_TRUE(driver.Tap("1", &why)) << why;
-  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Game"; }, 5));
-  driver.Step(3);
   SceneObject* clock = SceneObject::Find("LevelTimer");
   ASSERT_TRUE(clock && clock->ActiveInHierarchy()) << "a level run shows its clock";
   driver.Wait(2);
@@ -333,7 +325,6 @@ TEST(PlayHudLevels, ALevelFromTheListIsTimedALostMissionOffersAnotherTryAndLeads
   driver.Step();
   EXPECT_TRUE(Shows("PlayButton"));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
-  std::filesystem::remove_all(profile);
 }
 
 }  // namespace

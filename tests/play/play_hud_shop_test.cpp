@@ -4,12 +4,9 @@
 // shop is left. Played as a level from the menu's list, the same job wins the level.
 
 #include <gtest/gtest.h>
-#include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/game_driver.h"
 #include "app/player_hands.h"
@@ -35,6 +32,7 @@
 #include "platform/ui/rect_transform.h"
 #include "play_support.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "support/scratch_folder.h"
 
 namespace bay {
 namespace {
@@ -98,8 +96,7 @@ bool GoesRound(const SceneObject& frame, const SceneObject& target) {
 }
 
 TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
-  std::string profile = fmt::format("{}/play_hud_shop-{}", ::testing::TempDir(), ::getpid());
-  std::filesystem::remove_all(profile);
+  ScratchFolder profile("play_hud_shop");
   GameDriver driver(play::At("Menu", profile));
   ASSERT_TRUE(driver.Boot());
   Preferences::SetInt("POLICY_ACCEPTED", 1);
@@ -176,23 +173,17 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
   EXPECT_FALSE(Lit(h.m_ExitShopButton)) << "leaving the shop puts it out";
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kBatRun)));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
-  std::filesystem::remove_all(profile);
 }
 
 TEST(PlayHudShop, ALevelRunWonByTheBuyingJobShowsItsStarsAndOpensTheNextLevel) {
-  std::string profile = fmt::format("{}/play_hud_level_win-{}", ::testing::TempDir(), ::getpid());
-  std::filesystem::remove_all(profile);
+  ScratchFolder profile("play_hud_level_win");
   GameDriver driver(play::At("Menu", profile));
   ASSERT_TRUE(driver.Boot());
   Preferences::SetInt("POLICY_ACCEPTED", 1);
   QwestProfile::SetQwestStatus({{std::string(missions::kCoastCruise), true}});
   driver.Step(3);
+  ASSERT_NO_FATAL_FAILURE(play::PlayTheFirstLevelFromTheList(driver));
   std::string why;
-  ASSERT_TRUE(driver.Tap("LevelsButton", &why)) << why;
-  driver.Step();
-  ASSERT_TRUE(driver.Tap("1", &why)) << why;
-  ASSERT_TRUE(driver.WaitUntil([] { return play::ActiveScene() == "Game"; }, 5));
-  driver.Step(3);
   Qwest* gear = GameEventManager::Instance().FindQwest(missions::kBatRun);
   ASSERT_NE(gear, nullptr);
   SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
@@ -234,7 +225,6 @@ TEST(PlayHudShop, ALevelRunWonByTheBuyingJobShowsItsStarsAndOpensTheNextLevel) {
   driver.Step(3);
   EXPECT_TRUE(play::Shows("LevelsBackButton")) << "the list, with level 2 open";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
-  std::filesystem::remove_all(profile);
 }
 
 }  // namespace

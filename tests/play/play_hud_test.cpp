@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <fmt/format.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "app/game_driver.h"
 #include "play/play_support.h"
@@ -19,6 +15,7 @@
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
+#include "support/scratch_folder.h"
 
 namespace bay {
 namespace {
@@ -197,8 +194,7 @@ TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
 }
 
 TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
-  std::string profile = fmt::format("{}/play_hud_settings-{}", ::testing::TempDir(), ::getpid());
-  std::filesystem::remove_all(profile);
+  ScratchFolder profile("play_hud_settings");
   float db = 1;
   {
     GameDriver driver(At("Menu", profile));
@@ -225,12 +221,10 @@ TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
     EXPECT_EQ(db, -80) << "muted without opening the settings";
   }
   AudioMixer::Main().Reset();
-  std::filesystem::remove_all(profile);
 }
 
 TEST(PlayHudConsent, FirstLaunchAsksOnceThenProfileThenMenu) {
-  std::string profile = fmt::format("{}/play_hud_consent-{}", ::testing::TempDir(), ::getpid());
-  std::filesystem::remove_all(profile);
+  ScratchFolder profile("play_hud_consent");
   {
     GameDriver driver(At("Menu", profile));
     ASSERT_TRUE(driver.Boot());
@@ -264,7 +258,6 @@ TEST(PlayHudConsent, FirstLaunchAsksOnceThenProfileThenMenu) {
     EXPECT_TRUE(Shows("Play"));
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
-  std::filesystem::remove_all(profile);
 }
 
 }  // namespace

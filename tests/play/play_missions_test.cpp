@@ -2,15 +2,10 @@
 // through, the marked pickup, the missions panel and the arrow setting.
 
 #include <gtest/gtest.h>
-#include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/game_driver.h"
 #include "platform/input/input.h"
@@ -39,6 +34,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime/pools/pool_manager.h"
+#include "support/scratch_folder.h"
 
 namespace bay {
 namespace {
@@ -232,8 +228,7 @@ TEST_F(PlayMissions, TheFirstJobsPickupSentBackToItsPoolIsParkedAgainThoughTheTr
 }
 
 TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAfterARelaunch) {
-  std::string profile = fmt::format("{}/play_first_wheels-{}", ::testing::TempDir(), ::getpid());
-  std::filesystem::remove_all(profile);
+  ScratchFolder profile("play_first_wheels");
   Boot(profile);
   Qwest* first = events->FindQwest(missions::kFirstWheels);
   ASSERT_NE(first, nullptr);
@@ -372,7 +367,6 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   EXPECT_TRUE(!done->MarkForMiniMap.Get() || !done->MarkForMiniMap->Owner().ActiveInHierarchy());
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   driver.reset();
-  std::filesystem::remove_all(profile);
 }
 
 // A driver stops by what he sees: his car on the goal's ring, whether its middle is in the ring or not. There Marco

@@ -12,11 +12,7 @@ using PlayPlayer = PlayerScene;
 
 TEST_F(PlayPlayer, DrownsStopsTimeAtTheReviveOfferAndAfterADeclineStandsAtTheNearestPort) {
   GameManager::ResetScene();
-  StaticBox("SeaFloor", Vec3(150, -3.5f, 0), Vec3(40, 1, 40));
-  SceneObject& sea = SceneObject::Create("Sea");
-  sea.layer = layers::kWater;
-  sea.transform.SetPosition(Vec3(150, 0, 0));
-  sea.Add<BoxCollider>(Vec3(40, 6, 40)).SetTrigger(true);
+  DeepSea();
   SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
   PlayerDieManager& die = SceneObject::Create("PlayerDieManager").Add<PlayerDieManager>();
   SceneObject& farPort = SceneObject::Create("FarPort");

@@ -13,17 +13,12 @@
 namespace bay {
 namespace {
 
+using PlayPlayerStandIn = play::CameraDemoScene;
+
 // With the third-person view on the first stand-in, W walks it along the view and D to the right while the other
 // stands; chosen instead, the second one walks and the first stays put. The role-playing view, with no point
 // clicked yet, walks the chosen one back to where it first stood, facing its way.
-TEST(PlayPlayerStandIn, TheChosenStandInWalksWithTheViewAndTheOtherStands) {
-  RegisterScenes();
-  GameDriver driver{{.scene = "CameraDemo"}};
-  CameraManager* rig = play::BootTheCameraDemo(driver);
-  ASSERT_NE(rig, nullptr);
-  SceneObject* hero = SceneObject::Find("Hero");
-  SceneObject* other = SceneObject::Find("Hero2");
-  ASSERT_TRUE(hero && other);
+TEST_F(PlayPlayerStandIn, TheChosenStandInWalksWithTheViewAndTheOtherStands) {
   ASSERT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::ThirdPerson);
 
   auto walk = [&](Key key, float seconds) {
@@ -73,14 +68,7 @@ TEST(PlayPlayerStandIn, TheChosenStandInWalksWithTheViewAndTheOtherStands) {
 
 // In the strategy view a right-button click on the ground walks the chosen stand-in to the clicked point, facing
 // it, where it stops; a second click elsewhere sends it on again. Its companion never moves.
-TEST(PlayPlayerStandIn, ARightClickOnTheGroundInTheStrategyViewWalksTheChosenOneThere) {
-  RegisterScenes();
-  GameDriver driver{{.scene = "CameraDemo"}};
-  CameraManager* rig = play::BootTheCameraDemo(driver);
-  ASSERT_NE(rig, nullptr);
-  SceneObject* hero = SceneObject::Find("Hero");
-  SceneObject* other = SceneObject::Find("Hero2");
-  ASSERT_TRUE(hero && other);
+TEST_F(PlayPlayerStandIn, ARightClickOnTheGroundInTheStrategyViewWalksTheChosenOneThere) {
   std::string why;
   ASSERT_TRUE(driver.Tap("ModeRTS", &why)) << why;
   driver.Wait(1.5f);

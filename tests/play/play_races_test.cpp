@@ -91,6 +91,18 @@ class PlayRaces : public ::testing::Test {
     ASSERT_NE(car, nullptr);
   }
 
+  /// The results list after a race: the first row is the player's; its close button takes it away.
+  void ClosePlayerFirstResults() {
+    SceneObject* rows = SceneObject::Find("RaceResults");
+    ASSERT_NE(rows, nullptr);
+    SceneObject* firstName = rows->FindDeep("RacerName");
+    ASSERT_NE(firstName, nullptr);
+    EXPECT_EQ(firstName->Get<Text>()->text, "Player");
+    std::string why;
+    ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+    driver->Step(3);
+  }
+
   /// Runs the centre race to its end, won by racing or lost by a timid drive, gets out of the car and walks into
   /// the coast race's light: the prompt comes up and the coast race starts.
   void RaceTheCentreThenStartTheCoast(bool win);
@@ -316,15 +328,7 @@ TEST_F(PlayRaces, AWonRaceListsThePlayerFirstPaysTheFirstRewardAndContinueFreesT
   driver->Step(2);
   play::ShotIfAsked(*driver, "race_results");
   EXPECT_TRUE(play::Shows("RaceResults"));
-  SceneObject* rows = SceneObject::Find("RaceResults");
-  ASSERT_NE(rows, nullptr);
-  // The first row is the player's.
-  SceneObject* firstName = rows->FindDeep("RacerName");
-  ASSERT_NE(firstName, nullptr);
-  EXPECT_EQ(firstName->Get<Text>()->text, "Player");
-  std::string why;
-  ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
-  driver->Step(3);
+  ASSERT_NO_FATAL_FAILURE(ClosePlayerFirstResults());
   EXPECT_EQ(PlayerInfoManager::Money(), money + 1500);
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   EXPECT_EQ(VehiclesTagged("PlayerRacer"), 0);
@@ -483,14 +487,7 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   EXPECT_GT(LeadingRivalWayToTheLine(), 40) << StandingsReport();
   driver->Step(2);
   play::ShotIfAsked(*driver, "coast_race_results");
-  SceneObject* rows = SceneObject::Find("RaceResults");
-  ASSERT_NE(rows, nullptr);
-  SceneObject* firstName = rows->FindDeep("RacerName");
-  ASSERT_NE(firstName, nullptr);
-  EXPECT_EQ(firstName->Get<Text>()->text, "Player");
-  std::string why;
-  ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
-  driver->Step(3);
+  ASSERT_NO_FATAL_FAILURE(ClosePlayerFirstResults());
   // The one reward, and whatever money he drove over on the way.
   EXPECT_GE(PlayerInfoManager::Money(), money + 2500);
   EXPECT_LT(PlayerInfoManager::Money(), money + 2500 + 500);

@@ -111,12 +111,41 @@ inline void TapAwayWhatHoldsTheGame(GameDriver& driver, bool cardsToo = true) {
   }
 }
 
+/// From the menu: the levels list, its first level, and a few frames of the game scene it opens.
+inline void PlayTheFirstLevelFromTheList(GameDriver& driver) {
+  std::string why;
+  ASSERT_TRUE(driver.Tap("LevelsButton", &why)) << why;
+  driver.Step();
+  ASSERT_TRUE(driver.Tap("1", &why)) << why;
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Game"; }, 5));
+  driver.Step(3);
+}
+
 /// The camera demo booted, with its rig settled: the rig, or null if the demo never came up.
 inline CameraManager* BootTheCameraDemo(GameDriver& driver, float settle = 1.2f) {
   if (!driver.Boot()) return nullptr;
   driver.Wait(settle);
   return CameraManager::Instance();
 }
+
+/// A boot into the camera demo with its rig settled, and its two stand-ins: "Hero", the one chosen at the start, and
+/// "Hero2".
+class CameraDemoScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterScenes();
+    rig = BootTheCameraDemo(driver);
+    ASSERT_NE(rig, nullptr);
+    hero = SceneObject::Find("Hero");
+    other = SceneObject::Find("Hero2");
+    ASSERT_TRUE(hero && other);
+  }
+
+  GameDriver driver{{.scene = "CameraDemo"}};
+  CameraManager* rig = nullptr;
+  SceneObject* hero = nullptr;
+  SceneObject* other = nullptr;
+};
 
 /// The options of a boot straight into `scene` on `profile` (empty: a fresh one). Other tests register scenes of
 /// their own first in a shared run, so each boot names its scene.

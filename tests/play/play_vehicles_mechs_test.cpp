@@ -211,14 +211,7 @@ TEST_F(PlayVehicles, TheSpiderWalksFlatAndTurnsItsTurretWithTheView) {
 
   // A finger on the look pad swings the view a quarter round; the turret follows, the hull does not.
   Vec3 heading = facing();
-  Vec2 from(900, 420);
-  driver.Touch(1, InputEvent::Kind::FingerDown, from);
-  driver.Step();
-  for (int i = 1; i <= 10; ++i) {
-    driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(-26.0f * float(i), 0));
-    driver.Step();
-  }
-  driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(-260, 0));
+  play::DragOnTheLookPad(driver, {900, 420}, {-260, 0}, 10);
   driver.Wait(0.5f);
   Transform& turret = *m.FindDeep("Turret");
   Vec3 view = CameraManager::Instance()->Camera().transform.Forward();

@@ -228,14 +228,7 @@ TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {
   driver.Wait(1);
   Shot(driver, "garage_home_car");
   // Swing the view round to the driver's side to see him at the wheel.
-  Vec2 from(900, 500);
-  driver.Touch(1, InputEvent::Kind::FingerDown, from);
-  driver.Step();
-  for (int i = 1; i <= 10; ++i) {
-    driver.Touch(1, InputEvent::Kind::FingerMove, from + Vec2(-26.0f * float(i), 0));
-    driver.Step();
-  }
-  driver.Touch(1, InputEvent::Kind::FingerUp, from + Vec2(-260, 0));
+  play::DragOnTheLookPad(driver, {900, 500}, {-260, 0}, 10);
   driver.Wait(0.3f);
   Shot(driver, "garage_driver_side");
   Hold(Key::W, 2);

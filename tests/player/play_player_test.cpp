@@ -188,12 +188,7 @@ TEST_F(PlayPlayer, JumpAtALedgeVaultsLowAndMediumButJumpsAtAHighOne) {
 namespace bay {
 
 TEST_F(PlayPlayer, DeepWaterFloatsTheHeroAtTheSurfaceAndSwimmingCostsStamina) {
-  // A sea 3 m deep past the ground's edge: the surface (the volume object's height) is at 0, the floor at -3.
-  StaticBox("SeaFloor", Vec3(150, -3.5f, 0), Vec3(40, 1, 40));
-  SceneObject& sea = SceneObject::Create("Sea");
-  sea.layer = layers::kWater;
-  sea.transform.SetPosition(Vec3(150, 0, 0));
-  sea.Add<BoxCollider>(Vec3(40, 6, 40)).SetTrigger(true);
+  DeepSea();
   SpawnHero(Vec3(150, -2.2f, 0));
   bool swam = RunUntil(2, [&] { return player->IsSwiming; });
   auto* sensor = player->Sensor();
@@ -220,11 +215,7 @@ namespace bay {
 
 // A swimmer who bumps into a harbour wall is not airborne: he does not cling to it, and swims off again.
 TEST_F(PlayPlayer, ASwimmerAtABuildingsWallSwimsOffAgain) {
-  StaticBox("SeaFloor", Vec3(150, -3.5f, 0), Vec3(40, 1, 40));
-  SceneObject& sea = SceneObject::Create("Sea");
-  sea.layer = layers::kWater;
-  sea.transform.SetPosition(Vec3(150, 0, 0));
-  sea.Add<BoxCollider>(Vec3(40, 6, 40)).SetTrigger(true);
+  DeepSea();
   StaticBox("Quay", Vec3(150, 2, 8), Vec3(20, 12, 10), layers::kSimpleStaticObject);
   SpawnHero(Vec3(150, -1.6f, 0));
   motor->EnableClimbWalls = true;
@@ -244,10 +235,7 @@ namespace bay {
 
 // The robot never swims: in water he wades along the bottom at half the pace he walks on land.
 TEST_F(PlayPlayer, TheRobotWadesThroughWaterAtHalfHisPaceOnLand) {
-  SceneObject& sea = SceneObject::Create("Sea");
-  sea.layer = layers::kWater;
-  sea.transform.SetPosition(Vec3(0, 1.2f, 40));
-  sea.Add<BoxCollider>(Vec3(30, 5, 30)).SetTrigger(true);
+  Sea(Vec3(0, 1.2f, 40), Vec3(30, 5, 30));
   SceneObject& robot = Instantiate(RobotHeroTemplate(), Vec3(0), kQuatIdentity);
   SceneObject::Create("PlayerManager").Add<PlayerManager>();
   player = robot.Get<Player>();
@@ -281,11 +269,7 @@ namespace bay {
 // In the sea the hero swims with bare hands, and if he drowns there his body floats at the surface instead of
 // sinking to the bottom while the death screen fades in.
 TEST_F(PlayPlayer, ASwimmerHoldsOnlyHisFistsAndADrownedBodyFloats) {
-  StaticBox("SeaFloor", Vec3(150, -3.5f, 0), Vec3(40, 1, 40));
-  SceneObject& sea = SceneObject::Create("Sea");
-  sea.layer = layers::kWater;
-  sea.transform.SetPosition(Vec3(150, 0, 0));
-  sea.Add<BoxCollider>(Vec3(40, 6, 40)).SetTrigger(true);
+  DeepSea();
   SpawnHero(Vec3(150, -2.2f, 0));
   Run(0.1f);
   WeaponController* weapons = player->Owner().Get<WeaponController>();

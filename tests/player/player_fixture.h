@@ -51,6 +51,21 @@ class PlayerScene : public ::testing::Test {
     return o;
   }
 
+  /// A trigger of water, `size` across, whose object stands at `at`: its height is the surface the swimmer reads.
+  SceneObject& Sea(const Vec3& at, const Vec3& size) {
+    SceneObject& sea = SceneObject::Create("Sea");
+    sea.layer = layers::kWater;
+    sea.transform.SetPosition(at);
+    sea.Add<BoxCollider>(size).SetTrigger(true);
+    return sea;
+  }
+
+  /// A sea 3 m deep past the ground's edge, round x = 150: the surface at 0, the floor at -3.
+  void DeepSea() {
+    StaticBox("SeaFloor", Vec3(150, -3.5f, 0), Vec3(40, 1, 40));
+    Sea(Vec3(150, 0, 0), Vec3(40, 6, 40));
+  }
+
   /// Places the hero and lets the player manager set it up, as the game scene does.
   Player& SpawnHero(const Vec3& at = Vec3(0), float yaw = 0) {
     SceneObject& hero = Instantiate(HeroTemplate(), at, QuatFromEuler(Vec3(0, yaw, 0)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "app/game_driver.h"
@@ -40,6 +41,22 @@ SmartHumanoidController* OfficerBrain() {
   return nullptr;
 }
 
+/// The hero walks right up to `body`; within reach the fighter that `brain` finds puts his gun away for his fists.
+void WalkUpAndSeeHimTakeToHisFists(GameDriver& driver, Player& hero, const Ref<SceneObject>& body,
+                                   const std::function<SmartHumanoidController*()>& brain) {
+  auto gap = [&] { return body ? Distance(body->transform.Position(), hero.GetTransform().Position()) : 1e9f; };
+  ASSERT_TRUE(WalkTo(driver, hero.Owner(), [&] { return body ? body->transform.Position() : Vec3(0); },
+                     [&] { return gap() < 1.3f; }, 10))
+      << "never reached him";
+  EXPECT_TRUE(driver.WaitUntil(
+      [&] {
+        SmartHumanoidController* b = brain();
+        return b && b->WeaponController->HoldsMelee();
+      },
+      3))
+      << "up close he never took to his fists";
+}
+
 // A wanted hero standing still: the police car drops its officer, who draws his pistol, picks the hero as his
 // target and goes for him. The car may knock the hero down as it pulls up; the officer keeps him in mind while he
 // lies there and takes him on once he is up.
@@ -67,12 +84,7 @@ TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
   play::ShotIfAsked(driver, "police_engages");
   // The hero walks right up to him: within reach the officer puts the pistol away and fights with his fists.
   Ref<SceneObject> body(&OfficerBrain()->CurrentControlledNpc->Owner());
-  auto gap = [&] { return body ? Distance(body->transform.Position(), hero->GetTransform().Position()) : 1e9f; };
-  ASSERT_TRUE(WalkTo(driver, hero->Owner(), [&] { return body ? body->transform.Position() : Vec3(0); },
-                     [&] { return gap() < 1.3f; }, 10))
-      << "never reached him";
-  EXPECT_TRUE(driver.WaitUntil([&] { return OfficerBrain() && OfficerBrain()->WeaponController->HoldsMelee(); }, 3))
-      << "up close he never drew his fists";
+  ASSERT_NO_FATAL_FAILURE(WalkUpAndSeeHimTakeToHisFists(driver, *hero, body, OfficerBrain));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -117,12 +129,7 @@ TEST(PlayPopulation, AYardGuardShootsAtRangeAndFightsWithHisFistsUpClose) {
       15))
       << "no shot hit him from the post";
   EXPECT_LT(Distance(guard->transform.Position(), hero->GetTransform().Position()), 16) << "shot from afar";
-  ASSERT_TRUE(WalkTo(driver, hero->Owner(), [&] { return guard ? guard->transform.Position() : Vec3(0); },
-                     [&] { return guard && Distance(guard->transform.Position(), hero->GetTransform().Position()) < 1.3f; },
-                     10))
-      << "never reached him";
-  EXPECT_TRUE(driver.WaitUntil([&] { return brain() && brain()->WeaponController->HoldsMelee(); }, 3))
-      << "up close he never took to his fists";
+  ASSERT_NO_FATAL_FAILURE(WalkUpAndSeeHimTakeToHisFists(driver, *hero, guard, brain));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

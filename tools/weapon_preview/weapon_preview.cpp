@@ -9,6 +9,7 @@
 #include "combat/effects/hit_effects.h"
 #include "combat/explosions/explosion.h"
 #include "combat/weapons/ranged_weapon.h"
+#include "content/weapons/combat_effects.h"
 #include "content/weapons/weapon_templates.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"

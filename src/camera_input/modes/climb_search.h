@@ -20,7 +20,6 @@ class ClimbSearch {
   float Find(float last);
   /// Radians of fine step `f`.
   float Tilt(int f) const { return static_cast<float>(f) * fine; }
-  int FinePerStep() const { return perStep; }
 
  private:
   bool Clears(int f);

@@ -1,5 +1,6 @@
 #pragma once
 /// A compact way to write keyframed clips for the humanoid rig, and the figure's clip library.
+/// (The clip makers are in clips.cpp, the library's clips in clip_library.cpp.)
 ///
 /// Poses are joint angles: for each bone, Euler degrees (x, then y, then z as the maths header defines them) from
 /// the bind pose, where every bone hangs or stands straight. Signs on this rig: thigh x < 0 swings the leg forward,

@@ -108,13 +108,7 @@ struct RagdollPart {
 void AddWardrobe(SceneObject& owner, SceneObject& model, const RigObjects& rig) {
   content::OutfitSets sets = content::AddOutfitPieces(model, rig, Material::Create(Vec4(1), "Hero"));
   PlayerDressManager& dress = owner.Add<PlayerDressManager>();
-  dress.shirts = sets.shirts;
-  dress.cap = sets.cap;
-  dress.shorts = sets.shorts;
-  dress.glasses = sets.glasses;
-  dress.mask = sets.mask;
-  dress.hair = sets.hair;
-  dress.bags = sets.bags;
+  content::CopyOutfitPieces(dress, sets);
 }
 
 SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look, bool wardrobe) {

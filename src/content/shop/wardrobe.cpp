@@ -205,13 +205,7 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu) {
   OutfitManager& chooser = stage.Add<OutfitManager>();
   chooser.prefs = {"", "Shirts", "Cap", "Shorts", "Glasses", "Mask", "Hair", "Bag"};
   chooser.currentOutPref.assign(OutfitManager::kKinds, 0);
-  chooser.shirts = sets.shirts;
-  chooser.cap = sets.cap;
-  chooser.shorts = sets.shorts;
-  chooser.glasses = sets.glasses;
-  chooser.mask = sets.mask;
-  chooser.hair = sets.hair;
-  chooser.bags = sets.bags;
+  CopyOutfitPieces(chooser, sets);
   // One camera per kind, 0 the whole figure; the figure stands left of centre, clear of the buttons.
   const std::pair<Vec3, Vec3> views[OutfitManager::kKinds] = {
       {{-0.7f, 1.3f, 3.6f}, {0.15f, 0.95f, 0}},  {{-0.45f, 1.35f, 2.1f}, {0.2f, 1.15f, 0}},
@@ -310,15 +304,7 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu) {
 
 void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject& pausePanel, SceneObject& hero,
                         GameManager& hub, MenuPanelManager& panels) {
-  if (PlayerDressManager* dress = hero.Get<PlayerDressManager>()) {
-    hub.shirts = dress->shirts;
-    hub.cap = dress->cap;
-    hub.shorts = dress->shorts;
-    hub.glasses = dress->glasses;
-    hub.mask = dress->mask;
-    hub.hair = dress->hair;
-    hub.bags = dress->bags;
-  }
+  if (PlayerDressManager* dress = hero.Get<PlayerDressManager>()) CopyOutfitPieces(hub, *dress);
   // The buttons down the right, clear of the hero in the middle of the view.
   SceneObject& panel = Fill("OutfitPanel", canvas);
   // The hero shows with no veil over the view, so the controls go while the buttons are up.

@@ -23,6 +23,19 @@ struct OutfitSets {
   OutfitPieces shirts, cap, shorts, glasses, mask, hair, bags;
 };
 
+/// Copies the seven kinds' pieces from `from` to `to`, from whatever holds them to whoever shows them by kind: the
+/// menu's chooser, a model's dresser, the hub's outfit buttons.
+template <class To, class From>
+void CopyOutfitPieces(To& to, const From& from) {
+  to.shirts = from.shirts;
+  to.cap = from.cap;
+  to.shorts = from.shorts;
+  to.glasses = from.glasses;
+  to.mask = from.mask;
+  to.hair = from.hair;
+  to.bags = from.bags;
+}
+
 /// Adds every kind's pieces under `model` (an "Outfit" child), all hidden.
 OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::shared_ptr<Material> material);
 

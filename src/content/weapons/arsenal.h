@@ -2,6 +2,7 @@
 /// What the gameplay scene needs for fighting: the combat effect services, the weapon templates, the ammunition
 /// reserves and the money that fallen people drop. The shop's catalogue sells these weapons.
 
+#include "content/weapons/combat_effects.h"
 #include "content/weapons/weapon_templates.h"
 
 namespace bay {

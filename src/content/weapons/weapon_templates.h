@@ -1,7 +1,7 @@
 #pragma once
 /// The hero's weapons as pooled templates (fists, a bat, a knife, a pistol, a revolver, a submachine gun, a rifle, a
-/// shotgun, a laser gun, a minigun, a rocket and a gas launcher, and his fire eyes) and the scene's
-/// combat effect services (muzzle flash, traces, blood, sparks, smoke and explosions).
+/// shotgun, a laser gun, a minigun, a rocket and a gas launcher, and his fire eyes), and the vehicles' guns and
+/// launchers. The scene's combat effect services are in combat_effects.h.
 
 #include <vector>
 
@@ -38,16 +38,6 @@ struct WeaponTemplates {
   std::vector<SceneObject*> All() const {
     return {fists, bat, pistol, rifle, shotgun, launcher, knife, gasLauncher, smg, revolver, laser, minigun, fireEyes};
   }
-};
-
-struct CombatEffects {
-  SceneObject* weaponManager = nullptr;  ///< With its flash light and shot emitters.
-  SceneObject* trace = nullptr;
-  SceneObject* blood = nullptr;
-  SceneObject* sparks = nullptr;
-  SceneObject* explosionSfx = nullptr;
-  SceneObject* smoke = nullptr;    ///< Template: a rising plume.
-  Explosion* explosion = nullptr;  ///< Template of a rocket's blast.
 };
 
 /// How far a punch reaches: the townspeople's, or the hero's wider one, which a player lines up only by eye.
@@ -96,8 +86,6 @@ struct VehicleGunShape {
 RangedWeapon& BuildVehicleGun(const char* name, const VehicleGunShape& shape);
 /// Builds the templates once per scene (they live until the scene unloads); rockets set off `rocketExplosion`.
 WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion = nullptr);
-/// Places the effect services in the running scene.
-CombatEffects BuildCombatEffects();
 /// How a street blast treats what it strikes: people thrown as ragdolls, the shares of its force for each kind of
 /// body, and what it hits and what shields from it. Range, damage and force are the caller's.
 void SetStreetBlastResponse(Explosion& blast);
