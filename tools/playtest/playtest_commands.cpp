@@ -146,6 +146,13 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     PlayerInfoManager::SetMoney(amount);
     return true;
   }
+  if (verb == "level") {
+    // The player's level, for what the shop only sells from a level on.
+    int level = 0;
+    if (!(words >> level) || level < 1 || level > PlayerInfoManager::LevelMaxValue) return false;
+    PlayerInfoManager::SetLevel(level);
+    return true;
+  }
   if (verb == "powers") return WearEveryPower();
   if (verb == "wanted") {
     int stars = 0;
@@ -184,7 +191,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, car, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, car, money, level, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
 }
 
