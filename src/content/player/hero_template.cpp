@@ -360,7 +360,7 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   near.Add<CharacterSensor>();
   // The kick's reach: a box in front of the legs that takes people, loose props, ragdolls and vehicles.
   SceneObject& kickZone = SceneObject::CreateTemplate("SuperKick", &root);
-  kickZone.layer = layers::kPlayerSensor;
+  kickZone.layer = layers::kKickSensor;
   kickZone.Add<BoxCollider>(hero::kKickZoneSize, Vec3(0, hero::kKickZoneSize.y * 0.5f, hero::kKickZoneAhead))
       .SetTrigger(true);
   SuperKick& kick = kickZone.Add<SuperKick>();
