@@ -428,6 +428,7 @@ TEST_F(PlayMissionsMeta, TheMetroMapHintIsWatchedFromTheFirstWayDownAndShowsOver
   ASSERT_TRUE(driver->WaitUntil([] { return Training() == "MetroMapTraining"; }, 8));
   EXPECT_EQ(Time::Scale(), 0);
   Shot("training_metro_map");
+  driver->Step();  // on screen before the finger goes down
   Tap("TrainingPanel");
   driver->Step(3);
   EXPECT_EQ(Training(), "");
