@@ -402,7 +402,11 @@ void BuildTrainings(Scene& scene) {
   manager.Pointers = {pointer.Get<RectTransform>()};
   manager.EmptyHelper = helper.Get<RectTransform>();
   Ref<TrainingManager> handle(manager);
-  OnClick(tap, handle, &TrainingManager::ClickOnBlockerPanel);
+  // A tap counts for the hint only once the hint was on screen when the finger went down.
+  Ref<Button> veilTap(tap);
+  OnClick(tap, [handle, veilTap] {
+    if (TrainingManager* m = handle.Get(); m && veilTap) m->ClickOnBlockerPanel(veilTap->PressFrame());
+  });
   OnClick(skip, handle, &TrainingManager::SkipTraining);
 
   // The trainings point at controls built before them; without one, that training is left out.
