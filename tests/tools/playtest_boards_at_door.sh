@@ -9,7 +9,8 @@ trap 'rm -rf "$dir"' EXIT
 # Spot, then the number of the kind expected in the saddle or seat (the game's vehicle kinds).
 cases="MotorbikeSpot 2
 BicycleSpot 3
-TankSpot 4"
+TankSpot 4
+ScooterBerth 2"
 {
   echo "wait 3"
   echo "clear"

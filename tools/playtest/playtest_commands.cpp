@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene.h"
+#include "vehicles/boat/boat.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -540,11 +541,13 @@ bool PlaytestRunner::Go(std::istringstream& words) {
       }
       player->transform.SetPosition(door->transform.Position() + Vec3(0, 0.3f, 0));
       // Done once he stands there and the get-in is offered, so that the script's next key press or tap boards: the
-      // offer comes up while he is still dropping the last few centimetres, and the get-in waits for his feet.
+      // offer comes up while he is still dropping the last few centimetres, and the get-in waits for his feet. A
+      // boat is boarded from the water, where he swims.
       Player* hero = PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer() : nullptr;
-      auto standing = [hero] {
+      const bool boat = vehicle->Owner().Get<Boat>() != nullptr;
+      auto standing = [hero, boat] {
         const AnimationController* motor = hero ? hero->animController.Get() : nullptr;
-        return motor && motor->AnimOnGround;
+        return boat || (motor && motor->AnimOnGround);
       };
       if (!driver.WaitUntil([&] { return standing() && Shows("GetInVehicle"); }, 3)) {
         std::fprintf(stderr, "go: at the door of \"%s\" but no get-in is offered\n", vehicle->Owner().Name().c_str());
