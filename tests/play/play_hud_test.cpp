@@ -247,7 +247,8 @@ TEST(PlayHudConsent, FirstLaunchAsksOnceThenProfileThenMenu) {
     ASSERT_TRUE(driver.Tap("SaveProfileButton", &why)) << why;
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play"); }, 8)) << "saving the profile opens the menu";
     EXPECT_EQ(Preferences::GetInt("SelectedAvatar"), 2);
-    EXPECT_EQ(TextOf("PlayerName"), "user name");
+    EXPECT_EQ(TextOf("PlayerName"), TextOf("BadgeName")) << "one name on both cards";
+    EXPECT_EQ(TextOf("PlayerName"), "user_197") << "the field's hint is no name to show";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   {

@@ -92,6 +92,8 @@ void PlayerProfile::SaveProfile() {
       genderIndex >= 0 && genderIndex < static_cast<int>(genders.size()) ? genders[static_cast<size_t>(genderIndex)]
                                                                           : "";
   Log::Info("Profile Saved: {}, Age: {}, Gender: {}", name, age, gender);
+  // The menu's card shows this name while the first profile has none of its own.
+  if (UIMenu* m = UIMenu::instance()) m->UpdateProfile();
   if (MenuProfileManager* badge = Badge()) {
     badge->Owner().SetActive(true);
     badge->UpdateProfileUI();
