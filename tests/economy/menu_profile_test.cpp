@@ -361,5 +361,17 @@ TEST_F(PlayerProfileTest, TheCardAndTheBadgeShowTheNameThePlayerGave) {
   EXPECT_EQ(badge.playerNameText->text, "Mara") << "the badge, after the first profile";
 }
 
+TEST_F(PlayerProfileTest, TheDetailsFormStartsFromTheAgeGivenOnTheFirstProfileUntilItsOwnIsSaved) {
+  SceneObject& o = SceneObject::Create("Form");
+  PlayerProfile& f = o.Add<PlayerProfile>();
+  f.ageInput = Field(o, "Age");
+  Profile::SetPlayerAge(25);
+  Steps(1);
+  EXPECT_EQ(f.ageInput->GetText(), "25");
+  Preferences::SetString("PLAYER_AGE", "30");
+  f.LoadProfile();
+  EXPECT_EQ(f.ageInput->GetText(), "30");
+}
+
 }  // namespace
 }  // namespace bay

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <fmt/format.h>
+#include "hud/game/level_run.h"
 #include "hud/menus/back_button.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
@@ -522,6 +523,13 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
   SceneObject& card = Element("LevelsCard", panel, kCenter, kCenter, {0, 0}, {980, 560});
   Panel(card);
   AddLabel(card, "LevelsTitle", "Levels", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
+  // What a level is, since the tiles alone do not say: the rules are the timed run's.
+  AddLabel(card, "LevelsHint",
+           fmt::format("A level is a race against the clock to finish a mission: within {} minutes earns three stars. "
+                       "Each win opens the next level.",
+                       static_cast<int>(LevelRun::kThreeStarSeconds / 60)),
+           {0, 1}, {1, 1}, {0, -140}, {-120, 70}, kCaptionSize, TextAnchor::MiddleCenter)
+      .color = Rgba(palette::kUiTextMuted);
 
   // One numbered tile per level with three stars under the number.
   SceneObject& tile = SceneObject::CreateTemplate("LevelButton");
