@@ -525,10 +525,10 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
   AddLabel(card, "LevelsTitle", "Levels", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
   // What a level is, since the tiles alone do not say: the rules are the timed run's.
   AddLabel(card, "LevelsHint",
-           fmt::format("A level is a race against the clock to finish a mission: within {} minutes earns three stars. "
-                       "Each win opens the next level.",
+           fmt::format("A level is a timed run: finish a mission within {} minutes for three stars. A win opens "
+                       "the next level.",
                        static_cast<int>(LevelRun::kThreeStarSeconds / 60)),
-           {0, 1}, {1, 1}, {0, -140}, {-120, 70}, kCaptionSize, TextAnchor::MiddleCenter)
+           {0, 1}, {1, 1}, {0, -130}, {-120, 60}, kCaptionSize, TextAnchor::MiddleCenter)
       .color = Rgba(palette::kUiTextMuted);
 
   // One numbered tile per level with three stars under the number.
@@ -551,7 +551,7 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
     controller.Stars.emplace_back(&star);
   }
 
-  SceneObject& grid = Element("LevelButtons", card, kCenter, kCenter, {0, 10}, {880, 170});
+  SceneObject& grid = Element("LevelButtons", card, kCenter, kCenter, {0, -10}, {880, 170});
   GridLayoutGroup& layout = grid.Add<GridLayoutGroup>();
   layout.cellSize = {150, 150};
   layout.cellSpacing = {26, 0};
