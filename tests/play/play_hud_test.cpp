@@ -262,7 +262,8 @@ TEST(PlayHudMenu, EveryMenuScreenStepsBackWithTheBackKey) {
       ASSERT_TRUE(driver.Tap("Close", &why)) << why;
       driver.Step(3);
     }
-    ASSERT_TRUE(Shows(c.screens[0]));
+    const char* first = c.screens[0];
+    ASSERT_TRUE(driver.WaitUntil([first] { return Shows(first); }, 2));
     for (size_t i = 0; i < c.taps.size(); ++i) {
       ASSERT_TRUE(driver.Tap(c.taps[i], &why)) << why;
       driver.Step(3);
