@@ -287,7 +287,9 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   Image& fill = ring.Add<Image>();
   fill.sprite = RingSprite();
   fill.color = Rgba(palette::kUiStar);
+  fill.type = ImageType::Filled;
   fill.fillMethod = FillMethod::Radial360;
+  fill.fillOrigin = 2;  // from the top, as a clock counts
   fill.raycastTarget = false;
   ring.SetActive(false);
   press.HoldRing = fill;
