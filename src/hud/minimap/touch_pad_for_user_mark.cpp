@@ -76,7 +76,8 @@ void TouchPadForUserMark::ShowHold(Vec2 screenPosition) {
   ring->Owner().SetActive(shown);
   if (!shown) return;
   ring->SetFillAmount(HoldProgress());
-  if (RectTransform* at = ring->Owner().Get<RectTransform>()) at->SetAnchoredPosition(area->ScreenToLocal(screenPosition));
+  if (RectTransform* at = ring->Owner().Get<RectTransform>())
+    at->SetAnchoredPosition(area->ScreenToLocal(screenPosition));
 }
 
 void ZoomPinch::OnEnable() { ownsAxis = VirtualInput::RegisterAxis(AxisName); }
