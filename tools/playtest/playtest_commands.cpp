@@ -1,5 +1,6 @@
 #include "playtest_commands.h"
 #include "tour_support.h"
+#include "player/ragdoll/game_stat.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "platform/physics/rigidbody.h"
@@ -130,12 +131,17 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     // What he rides, by its kind's number (-1 on foot), so that a script sees whether a get-in took.
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
     const DrivableVehicle* riding = interactions->inVehicle ? interactions->LastDrivableVehicle.Get() : nullptr;
+    // Where his body lies while he is down (the hips of his ragdoll), else where he stands.
+    Vec3 lying = p;
+    if (SceneObject* body = hero->CurrentRagdoll())
+      if (const Transform* hips = GameStat::FindHips(body->transform)) lying = hips->Position();
     std::printf(
         "{\"time\":%.2f,\"at\":[%.2f,%.2f,%.2f],\"state\":%d,\"ground\":%s,\"camera\":[%.2f,%.2f,%.2f],"
-        "\"hands\":[[%.2f,%.2f,%.2f],[%.2f,%.2f,%.2f]],\"riding\":%d}\n",
+        "\"hands\":[[%.2f,%.2f,%.2f],[%.2f,%.2f,%.2f]],\"riding\":%d,\"lying\":[%.2f,%.2f,%.2f],\"health\":%.0f}\n",
         Time::Now(), p.x, p.y, p.z, motor ? static_cast<int>(motor->CurAnimState()) : -1,
         motor && motor->AnimOnGround ? "true" : "false", eye.x, eye.y, eye.z, hands[0].x, hands[0].y, hands[0].z,
-        hands[1].x, hands[1].y, hands[1].z, riding ? static_cast<int>(riding->GetVehicleType()) : -1);
+        hands[1].x, hands[1].y, hands[1].z, riding ? static_cast<int>(riding->GetVehicleType()) : -1, lying.x, lying.y,
+        lying.z, hero->Health.Current);
     return true;
   }
   if (verb == "eye") return Eye();
