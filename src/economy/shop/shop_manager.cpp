@@ -237,16 +237,24 @@ bool ShopManager::Buy(GameItem* item) {
   if (ShopManager* shop = Instance(); shop && shop->ShowDebug) Log::Info("try buy item {0}", item->Owner().Name());
   // A purchase that would take money without giving the item, or more than the player holds, is refused.
   if (!ItemAvailableForBuy(*item) || !EnoughMoneyToBuyItem(*item)) return false;
-  int c = ChargedPrice(*item);
-  if (item->ShopVariables.gemPrice) {
-    PlayerInfoManager::SetGems(PlayerInfoManager::Gems() - c);
-  } else {
-    PlayerInfoManager::SetMoney(PlayerInfoManager::Money() - c);
-    if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->AddSpendMoney(-c);
-  }
   GameEventManager* events = GameEventManager::TryInstance();
-  if (events) events->Event().GetShopEvent();
-  Give(item, true);
+  {
+    // The item and its price reach the disk in one save: a game stopped at any moment after the purchase keeps
+    // both or neither. A balance that fell is otherwise stored only at the next pause, and the item, stored at
+    // once, would then come back free after a crash.
+    BaseProfile::SaveTogether oneSave;
+    int c = ChargedPrice(*item);
+    if (item->ShopVariables.gemPrice) {
+      PlayerInfoManager::SetGems(PlayerInfoManager::Gems() - c);
+    } else {
+      PlayerInfoManager::SetMoney(PlayerInfoManager::Money() - c);
+      if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->AddSpendMoney(-c);
+    }
+    if (events) events->Event().GetShopEvent();
+    Give(item, true);
+    // What the item paid out on being equipped (an exchange's money) is kept with it.
+    if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->SaveAllInfoValues();
+  }
   // Tasks hear of the purchase once the item is owned, so a follow-up that asks for it sees it bought.
   if (events) events->Event().BuyItemEvent(item);
   if (ShopManager* shop = Instance()) shop->ItemBought.Raise();
