@@ -170,8 +170,17 @@ void ShopManager::SavePlayerInfo() {
   SaveBI();
 }
 
+JointAmmoContainer* ShopManager::LiveReserve(const GameItem* item) {
+  auto* ammo = dynamic_cast<const GameItemAmmo*>(item);
+  AmmoManager* manager = ammo ? AmmoManager::Instance() : nullptr;
+  JointAmmoContainer* c = manager ? manager->Container(ammo->AmmoType) : nullptr;
+  return c && c->Item.Get() == ammo ? c : nullptr;
+}
+
 int ShopManager::OwnedAmount(const GameItem* item) {
-  return item ? GetBIValue(item->ID, item->ShopVariables.gemPrice) : 0;
+  if (!item) return 0;
+  if (JointAmmoContainer* c = LiveReserve(item)) return c->Amount;
+  return GetBIValue(item->ID, item->ShopVariables.gemPrice);
 }
 
 void ShopManager::ForgetOwnedItems() {
@@ -266,13 +275,8 @@ void ShopManager::Give(GameItem* item, bool onBuy) {
   EnsureLoaded();
   const ShopVariables& v = item->ShopVariables;
   InsertionMap<int, int>& store = Store(v.gemPrice);
-  if (auto* ammo = dynamic_cast<GameItemAmmo*>(item)) {
-    // The live reserve holds rounds the store has not seen yet; the stack is added to it, not to an old count.
-    AmmoManager* manager = AmmoManager::Instance();
-    if (AmmoManager::AmmoContainer* c = manager ? manager->Container(ammo->AmmoType) : nullptr;
-        c && c->Item.Get() == ammo)
-      store.Set(item->ID, c->Amount);
-  }
+  // The stack is added to the live reserve, not to an older stored count.
+  if (JointAmmoContainer* c = LiveReserve(item)) store.Set(item->ID, c->Amount);
   if (int* owned = store.Find(item->ID)) {
     if (v.MaxAmount == 1) return;
     *owned += v.PerStackAmount;
