@@ -73,8 +73,8 @@ void ComboManager::ComboCount(HitEntity* enemy) {
     w = enemy->KilledByAbillity;
     std::string vehicle;
     if (w == WeaponNameList::None && inVehicle) {
-      // The vehicle made the kill, not the weapon the hero holds inside it: the weapon's chain goes on untouched
-      // by it, and the meter names the vehicle.
+      // The vehicle made the kill, not the weapon the hero holds inside it: the kill adds nothing to that weapon's
+      // chain, and the meter names the vehicle.
       DrivableVehicle* driven = interactions->LastDrivableVehicle.Get();
       vehicle = driven && !driven->carName.empty() ? driven->carName : "Vehicle";
     } else if (w == WeaponNameList::None) {
