@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "../platform/ui/ui_fixture.h"
@@ -143,13 +144,16 @@ TEST_F(TouchLayer, AMalformedLayoutFileIsLoggedByNameAndTheControlsStay) {
     EXPECT_NE(warnings[0].find("Config/MobileLayouts/FPSLayout"), std::string::npos) << warnings[0];
     EXPECT_EQ(layer->GetControls().size(), 2u) << bad << ": the controls in place stay";
   }
-  // A readable map with one bad entry and one stick whose numbers are out of range keeps the stick's defaults.
+  // A readable map with one bad entry and one stick whose numbers are out of range keeps the stick's defaults, and
+  // each refusal is told once.
   write(R"({"0": 5, "1": {"Type": 1, "CircleSize": 1e999, "Sensitivity": -1e300, "InputKey0": "MoveX"}})");
   warnings.clear();
   EXPECT_TRUE(layer->LoadLayout(MobileControls::Layout::FPS));
   Frame();
-  ASSERT_EQ(warnings.size(), 1u);
+  ASSERT_EQ(warnings.size(), 3u);
   EXPECT_NE(warnings[0].find("\"0\""), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("\"CircleSize\""), std::string::npos) << warnings[1];
+  EXPECT_NE(warnings[2].find("\"Sensitivity\""), std::string::npos) << warnings[2];
   std::vector<touch::BaseControl*> controls = layer->GetControls();
   ASSERT_EQ(controls.size(), 1u);
   auto* stick = static_cast<touch::Stick*>(controls[0]);
@@ -159,6 +163,47 @@ TEST_F(TouchLayer, AMalformedLayoutFileIsLoggedByNameAndTheControlsStay) {
   Log::RemoveListener(h);
   TextAssets::SetRoot("data");
   fs::remove_all(root);
+}
+
+TEST_F(TouchLayer, AFieldOfTheWrongKindIsToldOnceAndItsDefaultServes) {
+  std::vector<std::string> warnings;
+  int h = Log::AddListener([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Warning) warnings.emplace_back(m);
+  });
+  struct Case {
+    const char* entry;
+    const char* field;
+    std::function<bool(touch::BaseControl&)> kept;
+  } cases[] = {
+      {R"({"Type": 3, "SizeX": "wide"})", "SizeX", [](auto& c) { return c.Size.x == touch::Button().Size.x; }},
+      {R"({"Type": 3, "Toggle": 1})", "Toggle", [](auto& c) { return !static_cast<touch::Button&>(c).Toggle; }},
+      {R"({"Type": 3, "InputKey0": 5})", "InputKey0", [](auto& c) { return c.InputKey0.empty(); }},
+      {R"({"Type": 3, "Priority": "high"})", "Priority", [](auto& c) { return c.Priority == 1; }},
+      {R"({"Type": 1, "Side": "left"})", "Side", [](auto& c) { return c.Side == touch::Stick().Side; }},
+      {R"({"Type": 1, "Side": 9})", "Side", [](auto& c) { return c.Side == ControlSide::Arbitrary; }},
+      {R"({"Type": 3, "TextureDefault": null})", "TextureDefault",
+       [](auto& c) { return static_cast<touch::Button&>(c).TextureDefault.empty(); }},
+  };
+  for (const Case& c : cases) {
+    warnings.clear();
+    JsonValue layout = JsonValue::Object();
+    layout.Add("0", json::Parse(c.entry));
+    layer->Deserialize(layout);
+    Frame();
+    std::vector<touch::BaseControl*> controls = layer->GetControls();
+    ASSERT_EQ(controls.size(), 1u) << c.entry;
+    EXPECT_TRUE(c.kept(*controls[0])) << c.entry;
+    ASSERT_EQ(warnings.size(), 1u) << c.entry;
+    EXPECT_NE(warnings[0].find(std::string("\"") + c.field + "\""), std::string::npos) << warnings[0];
+  }
+  // A layout the layer wrote itself loads without a word.
+  layer->CreateButton("Fire").TextureDefault = "fire";
+  layer->CreateMasterControl("MoveX", "MoveY", ControlType::Stick, ControlSide::Left);
+  JsonValue written = layer->Serialize();
+  warnings.clear();
+  layer->Deserialize(written);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  Log::RemoveListener(h);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "../runtime/test_preferences.h"
+#include "combat/combo/combo_effects.h"
 #include "combat/combo/combo_manager.h"
 #include "combat/entities/entity_manager.h"
 #include "combat_fixture.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
 #include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -90,6 +92,26 @@ TEST_F(ComboChains, AWreckedCarIsNoKillAndAKillFromACarRaisesOnlyTheOverallChain
   EXPECT_EQ(overall.size(), 2u);
   EXPECT_EQ(overall.back().ComboMultiplier, 2);
   EXPECT_EQ(perWeapon.size(), 1u) << "the per-weapon chain is heard on foot only";
+}
+
+TEST_F(ComboChains, AKillMadeWithAVehicleIsCreditedToTheVehicleNotToTheWeaponInHand) {
+  auto& tank = SceneObject::Create("Tank").Add<DrivableVehicle>();
+  tank.carName = "Tank";
+  auto& meter = SceneObject::Create("Meter").Add<SpecialWeaponComboController>();
+  meter.WeaponDependent = false;
+  Steps(1);
+  Kill(WeaponNameList::Glock);
+  interactions->LastDrivableVehicle = &tank;
+  interactions->sitInVehicle = true;
+  Kill(WeaponNameList::None);
+  EXPECT_EQ(combos->MeterWeapon(), "Tank");
+  EXPECT_EQ(overall.back().ComboMultiplier, 2) << "the kill counts in the overall chain";
+  EXPECT_EQ(overall.back().WeaponNameInList, WeaponNameList::None);
+  Kill(WeaponNameList::Glock);
+  EXPECT_EQ(combos->MeterWeapon(), "Glock") << "a power used from the seat keeps its own name";
+  interactions->sitInVehicle = false;
+  Kill(WeaponNameList::Glock);
+  EXPECT_EQ(perWeapon.back().ComboMultiplier, 2) << "on foot again, the chain goes on from the last kill with it";
 }
 
 TEST_F(ComboChains, TheHerosDeathEndsBothChains) {

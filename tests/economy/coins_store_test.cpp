@@ -1,6 +1,9 @@
 #include "economy/menu_profile/coins_store.h"
 #include "economy/menu_profile/save_data.h"
+#include <functional>
+
 #include "platform/storage/preferences.h"
+#include "runtime/profile/base_profile.h"
 #include "runtime/runtime_fixture.h"
 #include "runtime/test_preferences.h"
 
@@ -65,6 +68,38 @@ TEST_F(CoinsStoreTest, IntegerListsRoundTripAndDamagedOnesReadEmpty) {
   EXPECT_TRUE(SaveData::LoadIntList("missing").empty());
   Preferences::SetString("broken", "{\"list\":");
   EXPECT_TRUE(SaveData::LoadIntList("broken").empty());
+}
+
+TEST_F(CoinsStoreTest, AStoredValueOfTheWrongKindIsToldOnceAndItsDefaultServes) {
+  struct Case {
+    const char* key;
+    std::function<void()> damage;
+    std::function<bool()> defaulted;
+    int toldAtMost = 1;  ///< Over two reads.
+  } cases[] = {
+      {"Music", [] { Preferences::SetString("Music", "off"); }, [] { return SaveData::Music(); }},
+      {"Coins", [] { Preferences::SetFloat("Coins", 12.5f); }, [] { return SaveData::Coins() == 0; }},
+      {"PlayerName", [] { Preferences::SetInt("PlayerName", 7); }, [] { return SaveData::PlayerName().empty(); }},
+      {"Level", [] { Preferences::SetString("Level", "{}"); }, [] { return SaveData::Level() == 1; }},
+      {"Rewards", [] { Preferences::SetString("Rewards", "{\"list\":[1,"); },
+       [] { return SaveData::LoadIntList("Rewards").empty(); }, 2},
+      {"Rewards2", [] { Preferences::SetString("Rewards2", "[1, 2]"); },
+       [] { return SaveData::LoadIntList("Rewards2").empty(); }, 2},
+      // A profile entry is a text: a plain number under its key reads as its default too.
+      {"MoneyPlayerInfo", [] { Preferences::SetInt("MoneyPlayerInfo", 5); },
+       [] { return BaseProfile::ResolveValue<int32_t>("MoneyPlayerInfo", 0) == 0; }},
+  };
+  for (const Case& c : cases) {
+    c.damage();
+    logged.clear();
+    EXPECT_TRUE(c.defaulted()) << c.key;
+    c.defaulted();  // read again, as a screen does each time it shows: a plain value is told once
+    int told = 0;
+    for (const auto& [level, text] : logged)
+      if (level == LogLevel::Warning && text.find(c.key) != std::string::npos) ++told;
+    EXPECT_GE(told, 1) << c.key << " fell back without a word";
+    EXPECT_LE(told, c.toldAtMost) << c.key << " is told at each read";
+  }
 }
 
 }  // namespace

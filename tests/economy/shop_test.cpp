@@ -1,4 +1,6 @@
 #include "economy_fixture.h"
+#include "economy/shop/shop_info_panels.h"
+#include "platform/ui/text.h"
 
 namespace bay {
 namespace {
@@ -225,6 +227,12 @@ TEST_F(Shop, AFirstAmmunitionContainerHoldsOneStack) {
   rounds.ShopVariables.MaxAmount = 0;
   StartShop();
   EXPECT_EQ(ammo->Reserve(AmmoTypes::mm9), 12);
+  // The shop's line tells the rounds the gun will find, though no save has stored them yet.
+  SceneObject& panel = SceneObject::Create("AmmoInfo");
+  auto& info = panel.Add<ShopInfoPanelAmmo>();
+  info.CurrAmmoAmountText = &SceneObject::Create("Owned", &panel).Add<Text>();
+  info.ShowInfo(&rounds);
+  EXPECT_EQ(info.CurrAmmoAmountText->text, "Current amount: 12");
   shop->Give(&rounds, false);
   EXPECT_EQ(ShopManager::GetBIValue(8, false), 24) << "the starting stack is kept";
 }

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
+#include "economy/items/game_item.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/shop/shop_manager.h"
 #include "missions/training/training_manager.h"
@@ -64,7 +66,7 @@ class KilledWhileSaving : public RuntimeFixture {
 
   /// Forks a player who loads the profile, goes on from step `first` and reports each step whose saves returned down a
   /// pipe, until he is killed. Gives the child and the pipe's reading end.
-  std::pair<pid_t, int> StartPlayer(int first) {
+  std::pair<pid_t, int> StartPlayer(int first, const std::function<void(int)>& play = PlayStep) {
     int fds[2];
     if (::pipe(fds) != 0) return {-1, -1};
     pid_t child = ::fork();
@@ -75,12 +77,25 @@ class KilledWhileSaving : public RuntimeFixture {
       ShopManager::LoadBI();
       PlayerStoreProfile::LoadLoadout();
       for (int step = first;; ++step) {
-        PlayStep(step);
+        play(step);
         if (::write(fds[1], &step, sizeof step) != sizeof step) ::_exit(3);
       }
     }
     ::close(fds[1]);
     return {child, fds[0]};
+  }
+
+  /// Kills the player after a random short while and gives the last step he reported, or `first` - 1.
+  int KillAfterAWhile(pid_t child, int reports, int first, int round, std::mt19937& random) {
+    ::usleep(std::uniform_int_distribution<int>(0, kLongestRunMicros)(random));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    int reported = first - 1, got = 0;
+    while (::read(reports, &got, sizeof got) == sizeof got) reported = std::max(reported, got);
+    ::close(reports);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round << " exit " << WEXITSTATUS(status);
+    return reported;
   }
 
   /// Loads the profile as a launch does and checks it against the steps reported; gives the steps that fully landed.
@@ -143,17 +158,64 @@ TEST_F(KilledWhileSaving, EveryStoredValueSurvivesAndTheProfileLoads) {
   for (int round = 0; round < kRounds && !HasFailure(); ++round) {
     auto [child, reports] = StartPlayer(landed);
     ASSERT_GE(child, 0);
-    ::usleep(std::uniform_int_distribution<int>(0, kLongestRunMicros)(random));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    int reported = landed - 1, got = 0;
-    while (::read(reports, &got, sizeof got) == sizeof got) reported = std::max(reported, got);
-    ::close(reports);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << " exit " << WEXITSTATUS(status);
+    const int reported = KillAfterAWhile(child, reports, landed, round, random);
+    if (HasFailure()) break;
     landed = LoadAndCheck(reported, round);
   }
   EXPECT_GT(landed, kRounds) << "the kills fell while the player was saving, not all before he began";
+}
+
+// A purchase keeps the item and its price together: whenever the game is killed, every purchase the shop had
+// answered is owned, and the stored balances are the start less the price of what is owned, in money and in gems.
+TEST_F(KilledWhileSaving, APurchaseIsKeptWithItsPrice) {
+  constexpr int kStartMoney = 1000000, kStartGems = 500000;
+  constexpr int kMoneyItem = 900, kGemItem = 901, kMoneyPrice = 7, kGemPrice = 3;
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  BaseProfile::StoreValue(int32_t{kStartMoney}, Values::Key(PlayerInfoType::Money));
+  BaseProfile::StoreValue(int32_t{kStartGems}, Values::Key(PlayerInfoType::Gems));
+  Preferences::Close();
+
+  // Step s buys the money-priced item when s is even, the gem-priced one when odd.
+  auto buy = [](int step) {
+    static GameItem* items[2] = {nullptr, nullptr};
+    if (!items[0]) {
+      for (int gems = 0; gems < 2; ++gems) {
+        GameItem& item = SceneObject::Create(gems ? "GemCrate" : "Crate").Add<GameItem>();
+        item.ID = gems ? kGemItem : kMoneyItem;
+        item.ShopVariables.price = gems ? kGemPrice : kMoneyPrice;
+        item.ShopVariables.gemPrice = gems == 1;
+        item.ShopVariables.MaxAmount = 0;
+        items[gems] = &item;
+      }
+    }
+    if (!ShopManager::Buy(items[step % 2])) ::_exit(4);
+  };
+
+  std::mt19937 random(20261231);
+  int landed = 0;
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    auto [child, reports] = StartPlayer(landed, buy);
+    ASSERT_GE(child, 0);
+    const int reported = KillAfterAWhile(child, reports, landed, round, random);
+    if (HasFailure()) break;
+
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(Preferences::Open(folder.string()));
+    ShopManager::LoadBI();
+    const int money = ShopManager::GetBIValue(kMoneyItem, false), gems = ShopManager::GetBIValue(kGemItem, true);
+    landed = money + gems;
+    EXPECT_GE(landed, reported + 1) << "a purchase the shop had answered was lost";
+    EXPECT_LE(landed, reported + 2) << "only the purchase in flight may have landed beyond the reports";
+    EXPECT_EQ(money, (landed + 1) / 2);
+    SceneObject& holder = SceneObject::Create("PlayerInfo");
+    holder.Add<PlayerInfoManager>();
+    EXPECT_EQ(Values::Money(), kStartMoney - kMoneyPrice * money) << money << " bought with money";
+    EXPECT_EQ(Values::Gems(), kStartGems - kGemPrice * gems) << gems << " bought with gems";
+    EXPECT_EQ(Values::TotalSpentMoney(), -kMoneyPrice * money);
+    SceneObject::DestroyImmediate(holder);
+    Preferences::Close();
+  }
+  EXPECT_GT(landed, kRounds) << "the kills fell while the player was buying, not all before he began";
 }
 
 }  // namespace

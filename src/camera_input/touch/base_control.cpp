@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "camera_input/utils/camera_math.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace bay {
@@ -15,19 +16,49 @@ Vec2 ScreenSize() {
   return in ? Vec2(in->ScreenSize()) : Vec2(1920, 1080);
 }
 
+/// A layout writes only the fields it sets, so a missing one is normal; one that is there and cannot be taken was
+/// damaged or mistyped, and is told once as the layout loads before its default serves.
+void Refused(const char* key, const char* wanted, const char* instead = "its default") {
+  Log::Warning("touch layout: the field \"{}\" is not {}; {} serves", key, wanted, instead);
+}
 float Num(const JsonValue& m, const char* key, float fallback) {
   const JsonValue* v = m.Find(key);
-  if (!v || !v->IsNumber()) return fallback;
-  double d = v->AsDouble();
-  return std::isfinite(d) && std::fabs(d) < 3e38 ? static_cast<float>(d) : fallback;
+  if (!v) return fallback;
+  double d = v->IsNumber() ? v->AsDouble() : NAN;
+  if (std::isfinite(d) && std::fabs(d) < 3e38) return static_cast<float>(d);
+  Refused(key, "a number");
+  return fallback;
 }
 bool Flag(const JsonValue& m, const char* key, bool fallback) {
   const JsonValue* v = m.Find(key);
-  return v && v->IsBool() ? v->AsBool() : fallback;
+  if (!v) return fallback;
+  if (v->IsBool()) return v->AsBool();
+  Refused(key, "true or false");
+  return fallback;
 }
 std::string Text(const JsonValue& m, const char* key, const std::string& fallback) {
   const JsonValue* v = m.Find(key);
-  return v && v->IsString() ? v->AsString() : fallback;
+  if (!v) return fallback;
+  if (v->IsString()) return v->AsString();
+  Refused(key, "a text");
+  return fallback;
+}
+/// A whole number of the layout; anything else there is told and gives the fallback.
+int Whole(const JsonValue& m, const char* key, int fallback) {
+  const JsonValue* v = m.Find(key);
+  if (!v) return fallback;
+  constexpr int kUnreadable = std::numeric_limits<int>::min();
+  int i = touch::LayoutInt(m, key, kUnreadable);
+  if (i != kUnreadable) return i;
+  Refused(key, "a whole number");
+  return fallback;
+}
+/// A member of a list numbered 0 to `last`: a number beyond it gives `outside`, and is told as well.
+int Listed(const JsonValue& m, const char* key, int fallback, int last, int outside) {
+  int i = Whole(m, key, fallback);
+  if (i == fallback || (i >= 0 && i <= last)) return i;
+  Refused(key, "one of the listed values", "none in particular");
+  return outside;
 }
 /// A followed finger is one of the two tracked ones, or none.
 int FingerIndex(int i) { return i >= -1 && i < touch::kTrackedFingers ? i : -1; }
@@ -172,17 +203,17 @@ void BaseControl::DeserializeJSON(const JsonValue& m) {
   Position = {Num(m, "PositionX", Position.x), Num(m, "PositionY", Position.y)};
   Size = {Num(m, "SizeX", Size.x), Num(m, "SizeY", Size.y)};
   PreserveTextureRatio = Flag(m, "PreserveTextureRatio", PreserveTextureRatio);
-  int side = LayoutInt(m, "Side", static_cast<int>(Side));
-  Side = side >= 0 && side <= 2 ? static_cast<ControlSide>(side) : ControlSide::Arbitrary;
-  int group = LayoutInt(m, "InputGroup", static_cast<int>(DisableInputGroup));
-  DisableInputGroup = group >= 0 && group <= 3 ? static_cast<InputGroup>(group) : InputGroup::None;
+  Side = static_cast<ControlSide>(
+      Listed(m, "Side", static_cast<int>(Side), 2, static_cast<int>(ControlSide::Arbitrary)));
+  DisableInputGroup = static_cast<InputGroup>(
+      Listed(m, "InputGroup", static_cast<int>(DisableInputGroup), 3, static_cast<int>(InputGroup::None)));
   // Only the two tracked fingers can be followed; anything else from a file means none.
-  TouchIndex = FingerIndex(LayoutInt(m, "TouchIndex", -1));
-  TouchIndexAux = FingerIndex(LayoutInt(m, "TouchIndexAux", -1));
+  TouchIndex = FingerIndex(Whole(m, "TouchIndex", -1));
+  TouchIndexAux = FingerIndex(Whole(m, "TouchIndexAux", -1));
   InputKey0 = Text(m, "InputKey0", InputKey0);
   InputKey1 = Text(m, "InputKey1", InputKey1);
   HideGUI = Flag(m, "HideGUI", HideGUI);
-  Priority = LayoutInt(m, "Priority", Priority);
+  Priority = Whole(m, "Priority", Priority);
 }
 
 JsonValue Stick::SerializeJSON() const {

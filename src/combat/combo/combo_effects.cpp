@@ -231,7 +231,7 @@ void SpecialWeaponComboController::OnCombo(const ComboManager::ComboInfo& info) 
     return;
   }
   if (DebugLog) Log::Info("X{} COMBO with {}!", info.ComboMultiplier, EnumName(info.WeaponNameInList));
-  std::string name = !WeaponDependent ? std::string(EnumName(info.WeaponNameInList))
+  std::string name = !WeaponDependent ? info.KilledWith()
                      : !linked->Name.empty() ? linked->Name
                                              : std::string(EnumName(linked->WeaponNameInList));
   if (m) m->UpdateComboMeter(info.ComboMultiplier, name, false);

@@ -10,6 +10,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime/quality/quality_manager.h"
 #include "vehicles/damage/vehicle_status.h"
 
@@ -58,21 +59,33 @@ void ComboManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
+std::string ComboManager::ComboInfo::KilledWith() const {
+  return Vehicle.empty() ? std::string(EnumName(WeaponNameInList)) : Vehicle;
+}
+
 void ComboManager::ComboCount(HitEntity* enemy) {
   if (!enemy || dynamic_cast<VehicleStatus*>(enemy)) return;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  const bool inVehicle = interactions && interactions->sitInVehicle;
   WeaponNameList w = WeaponNameList::None;
   const bool counted = previousWeapon == WeaponNameList::None || KillingDellay() <= maxTimeBetweenKills;
   if (counted) {
     w = enemy->KilledByAbillity;
-    if (w == WeaponNameList::None)
+    std::string vehicle;
+    if (w == WeaponNameList::None && inVehicle) {
+      // The vehicle made the kill, not the weapon the hero holds inside it: the kill adds nothing to that weapon's
+      // chain, and the meter names the vehicle.
+      DrivableVehicle* driven = interactions->LastDrivableVehicle.Get();
+      vehicle = driven && !driven->carName.empty() ? driven->carName : "Vehicle";
+    } else if (w == WeaponNameList::None) {
       if (WeaponController* wc = weaponController.Get())
         if (Weapon* current = wc->CurrentWeapon()) w = current->WeaponNameInList;
-    overallComboInfo = {w, overallComboInfo.ComboMultiplier + 1, enemy};
-    weaponComboInfo = {w, w == previousWeapon ? weaponComboInfo.ComboMultiplier + 1 : 1, enemy};
+    }
+    overallComboInfo = {w, overallComboInfo.ComboMultiplier + 1, enemy, vehicle};
+    weaponComboInfo = {w, w == previousWeapon ? weaponComboInfo.ComboMultiplier + 1 : 1, enemy, vehicle};
   }
   previousKillTime = Now();
   previousWeapon = w;
-  const bool inVehicle = PlayerInteractionsManager::Instance() && PlayerInteractionsManager::Instance()->sitInVehicle;
   // Several listeners answer one kill: one that shows it is not undone by another that does not match.
   raisingKill = true;
   shownThisKill = false;

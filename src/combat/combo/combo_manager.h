@@ -27,6 +27,10 @@ class ComboManager : public Component {
     WeaponNameList WeaponNameInList = WeaponNameList::None;
     int ComboMultiplier = 0;
     HitEntity* LastVictim = nullptr;
+    /// The vehicle the hero drove when it made the kill; empty on foot or when a power made it.
+    std::string Vehicle;
+    /// What the meter names: the vehicle, else the weapon or power.
+    std::string KilledWith() const;
   };
   using ComboDelegate = Event<const ComboInfo&>;
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/preferences.h"
 #include "runtime/profile/json_value.h"
@@ -56,10 +57,14 @@ std::vector<int> SaveData::LoadIntList(std::string_view key) {
   try {
     JsonValue json = json::Parse(Preferences::GetString(key, ""));
     const JsonValue* items = json.IsObject() ? json.Find("list") : nullptr;
-    if (!items || !items->IsArray()) return list;
+    if (!items || !items->IsArray()) {
+      Log::Warning("SaveData: {} holds no list of numbers; it reads as empty", key);
+      return list;
+    }
     for (const JsonValue& v : items->Items())
       if (v.GetKind() == JsonValue::Kind::Integer) list.push_back(static_cast<int>(v.AsInteger()));
-  } catch (const JsonParseError&) {
+  } catch (const JsonParseError& e) {
+    Log::Warning("SaveData: {} is not readable ({}); it reads as empty", key, e.what());
     list.clear();
   }
   return list;

@@ -65,8 +65,7 @@ void ShopInfoPanelAmmo::ShowInfo(GameItem* item) {
     return;
   }
   SetText(AmmoTypeText, fmt::format("AmmoType: {}", EnumName(ammo->AmmoType)));
-  SetText(CurrAmmoAmountText,
-          fmt::format("Current amount: {}", ShopManager::GetBIValue(ammo->ID, ammo->ShopVariables.gemPrice)));
+  SetText(CurrAmmoAmountText, fmt::format("Current amount: {}", ShopManager::OwnedAmount(ammo)));
 }
 
 void ShopInfoPanelPowerUp::ShowInfo(GameItem* item) {

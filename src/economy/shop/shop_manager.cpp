@@ -170,8 +170,17 @@ void ShopManager::SavePlayerInfo() {
   SaveBI();
 }
 
+JointAmmoContainer* ShopManager::LiveReserve(const GameItem* item) {
+  auto* ammo = dynamic_cast<const GameItemAmmo*>(item);
+  AmmoManager* manager = ammo ? AmmoManager::Instance() : nullptr;
+  JointAmmoContainer* c = manager ? manager->Container(ammo->AmmoType) : nullptr;
+  return c && c->Item.Get() == ammo ? c : nullptr;
+}
+
 int ShopManager::OwnedAmount(const GameItem* item) {
-  return item ? GetBIValue(item->ID, item->ShopVariables.gemPrice) : 0;
+  if (!item) return 0;
+  if (JointAmmoContainer* c = LiveReserve(item)) return c->Amount;
+  return GetBIValue(item->ID, item->ShopVariables.gemPrice);
 }
 
 void ShopManager::ForgetOwnedItems() {
@@ -237,16 +246,24 @@ bool ShopManager::Buy(GameItem* item) {
   if (ShopManager* shop = Instance(); shop && shop->ShowDebug) Log::Info("try buy item {0}", item->Owner().Name());
   // A purchase that would take money without giving the item, or more than the player holds, is refused.
   if (!ItemAvailableForBuy(*item) || !EnoughMoneyToBuyItem(*item)) return false;
-  int c = ChargedPrice(*item);
-  if (item->ShopVariables.gemPrice) {
-    PlayerInfoManager::SetGems(PlayerInfoManager::Gems() - c);
-  } else {
-    PlayerInfoManager::SetMoney(PlayerInfoManager::Money() - c);
-    if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->AddSpendMoney(-c);
-  }
   GameEventManager* events = GameEventManager::TryInstance();
-  if (events) events->Event().GetShopEvent();
-  Give(item, true);
+  {
+    // The item and its price reach the disk in one save: a game stopped at any moment after the purchase keeps
+    // both or neither. A balance that fell is otherwise stored only at the next pause, and the item, stored at
+    // once, would then come back free after a crash.
+    BaseProfile::SaveTogether oneSave;
+    int c = ChargedPrice(*item);
+    if (item->ShopVariables.gemPrice) {
+      PlayerInfoManager::SetGems(PlayerInfoManager::Gems() - c);
+    } else {
+      PlayerInfoManager::SetMoney(PlayerInfoManager::Money() - c);
+      if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->AddSpendMoney(-c);
+    }
+    if (events) events->Event().GetShopEvent();
+    Give(item, true);
+    // What the item paid out on being equipped (an exchange's money) is kept with it.
+    if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->SaveAllInfoValues();
+  }
   // Tasks hear of the purchase once the item is owned, so a follow-up that asks for it sees it bought.
   if (events) events->Event().BuyItemEvent(item);
   if (ShopManager* shop = Instance()) shop->ItemBought.Raise();
@@ -258,13 +275,8 @@ void ShopManager::Give(GameItem* item, bool onBuy) {
   EnsureLoaded();
   const ShopVariables& v = item->ShopVariables;
   InsertionMap<int, int>& store = Store(v.gemPrice);
-  if (auto* ammo = dynamic_cast<GameItemAmmo*>(item)) {
-    // The live reserve holds rounds the store has not seen yet; the stack is added to it, not to an old count.
-    AmmoManager* manager = AmmoManager::Instance();
-    if (AmmoManager::AmmoContainer* c = manager ? manager->Container(ammo->AmmoType) : nullptr;
-        c && c->Item.Get() == ammo)
-      store.Set(item->ID, c->Amount);
-  }
+  // The stack is added to the live reserve, not to an older stored count.
+  if (JointAmmoContainer* c = LiveReserve(item)) store.Set(item->ID, c->Amount);
   if (int* owned = store.Find(item->ID)) {
     if (v.MaxAmount == 1) return;
     *owned += v.PerStackAmount;

@@ -18,6 +18,7 @@ namespace bay {
 class GameItem;
 class GameItemBonus;
 class Image;
+class JointAmmoContainer;
 class ShopDialogPanel;
 class ShopInfoPanelManager;
 class Text;
@@ -92,7 +93,8 @@ class ShopManager : public Component {
   static bool BoughtAlredy(const GameItem& item);
   static bool BoughtAlredy(const GameItem* item) { return item && BoughtAlredy(*item); }
   static bool BoughtAlredy(int id);
-  /// The amount owned in the item's own currency.
+  /// The amount owned in the item's own currency; for ammunition, the reserve in play, which holds rounds the store
+  /// has not seen yet (a new container's first stack, rounds picked up or fired since a gun last stored its count).
   static int OwnedAmount(const GameItem* item);
   /// Forgets what is owned in memory; the store stays.
   static void ForgetOwnedItems();
@@ -212,6 +214,8 @@ class ShopManager : public Component {
   void FollowTheWallet();
   std::shared_ptr<AsyncLoad> previewLoad;
   static InsertionMap<int, int>& Store(bool gems) { return gems ? BoughtItemsGems : BoughtItemsCoins; }
+  /// The ammunition item's own container in play, or none.
+  static JointAmmoContainer* LiveReserve(const GameItem* item);
   static void EnsureLoaded();
   static inline bool storeLoaded = false;
   static inline Ref<ShopManager> instance;

@@ -37,7 +37,10 @@ void ComboTask::CheckForComplite(const ComboManager::ComboInfo& comboInfo) {
     if (combos) combos->UpdateComboMeter(0, "", true);
     return;
   }
-  if (combos) combos->UpdateComboMeter(comboInfo.ComboMultiplier, WeaponName(comboInfo.WeaponNameInList), false);
+  if (combos) {
+    const std::string with = comboInfo.Vehicle.empty() ? WeaponName(comboInfo.WeaponNameInList) : comboInfo.Vehicle;
+    combos->UpdateComboMeter(comboInfo.ComboMultiplier, with, false);
+  }
   if (comboInfo.ComboMultiplier <= maxComboAchieved) return;
   maxComboAchieved = comboInfo.ComboMultiplier;
   // At or above the goal: a multiplier may jump past it.

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <variant>
 
 #include "platform/core/log.h"
@@ -40,6 +41,7 @@ struct Store {
   bool wasReset = false;
   bool saveFailureReported = false;
   std::string setAsidePath;
+  std::set<std::string, std::less<>> otherKindReported;  ///< Keys whose read of another kind was logged.
 };
 
 Store& S() {
@@ -258,10 +260,23 @@ int WritePending(Store& s) {
   return SQLITE_OK;
 }
 
+const char* KindName(size_t index) {
+  static constexpr const char* kNames[] = {"a whole number", "a decimal number", "a text"};
+  return index < 3 ? kNames[index] : "an unknown kind";
+}
+
+/// The value of the key when it holds a T. A key that holds another kind is read as missing, and the first such read
+/// of each key says so in the log: the reader's default then stands in for a value that was damaged or written by
+/// something else.
 template <class T>
 const T* Find(std::string_view key) {
   auto it = S().values.find(key);
-  return it == S().values.end() ? nullptr : std::get_if<T>(&it->second);
+  if (it == S().values.end()) return nullptr;
+  if (const T* v = std::get_if<T>(&it->second)) return v;
+  if (S().otherKindReported.insert(std::string(key)).second)
+    Log::Warning("preferences: {} holds {} where {} is read; the default serves", key, KindName(it->second.index()),
+                 KindName(Value(T{}).index()));
+  return nullptr;
 }
 
 void Put(std::string_view key, Value v) {
@@ -290,6 +305,7 @@ bool Preferences::Open(const std::string& folderArg) {
   s.wasReset = false;
   s.saveFailureReported = false;
   s.setAsidePath.clear();
+  s.otherKindReported.clear();
   fs::path folder = folderArg.empty() ? fs::path(DefaultFolder()) : fs::path(folderArg);
   std::error_code ec;
   fs::create_directories(folder, ec);

@@ -92,9 +92,15 @@ TEST_F(PreferencesStore, ValuesSurviveReopenWithTheirTypesAndHostileKeys) {
   EXPECT_EQ(Preferences::GetString(hostileKey), binaryText);
   EXPECT_FALSE(Preferences::HasKey("gone"));
   EXPECT_EQ(Preferences::GetInt("unsaved-plain"), 9);
-  // A value read as another type gives the fallback, as it would for a missing key.
+  // A value read as another type gives the fallback, as it would for a missing key, and the first such read of each
+  // key is told.
   EXPECT_EQ(Preferences::GetInt("volume", 7), 7);
   EXPECT_EQ(Preferences::GetString("money", "none"), "none");
+  EXPECT_EQ(Preferences::GetString("money", "none"), "none");
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("volume"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("money"), std::string::npos) << warnings[1];
+  warnings.clear();
 
   Preferences::DeleteAll();
   Preferences::SetInt("after", 1);
