@@ -1058,5 +1058,26 @@ TEST_F(PlayCarHandling, ATapAtTownSpeedNudgesThePickupAsFarAtAnyFrameRateAndThro
   }
 }
 
+
+// At a walking pace a short tap of a steering key turns the pickup's nose a few degrees, as one nosing out of a kerb or
+// round a crossing at a crawl expects, and no more than a turn of a second or so would. With the quick ramp and return
+// of town speed a tap of 0.15 s at 5 km/h turned it under a degree, and a crossing took tap after tap.
+TEST_F(PlayCarHandling, AtACrawlATapOfASteeringKeyTurnsThePickupAFewDegrees) {
+  struct Row {
+    float kmh, press;           // km/h, s
+    float leastDeg, mostDeg;  // the turn, two seconds on
+  };
+  const Row taps[] = {{5, 0.15f, 2.5f, 8}, {10, 0.15f, 3, 10}, {5, 0.3f, 4.5f, 12}, {10, 0.3f, 7.5f, 16}};
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  for (const Row& row : taps) {
+    SCOPED_TRACE(std::to_string(int(row.kmh)) + " km/h, " + std::to_string(row.press) + " s");
+    const Nudge n = TapRight(row.kmh, row.press, 2);
+    std::printf("pickup: a %.2f s tap of D at %.0f km/h turned it %.1f deg\n", row.press, row.kmh, n.heading);
+    EXPECT_GT(n.heading, row.leastDeg) << "the tap turns the nose";
+    EXPECT_LT(n.heading, row.mostDeg) << "by a few degrees";
+  }
+}
+
 }  // namespace
 }  // namespace bay
