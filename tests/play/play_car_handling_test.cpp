@@ -27,6 +27,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
+#include "player/motor/animation_controller.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -1077,6 +1078,33 @@ TEST_F(PlayCarHandling, AtACrawlATapOfASteeringKeyTurnsThePickupAFewDegrees) {
     EXPECT_GT(n.heading, row.leastDeg) << "the tap turns the nose";
     EXPECT_LT(n.heading, row.mostDeg) << "by a few degrees";
   }
+}
+
+
+// F pressed while the get-in is offered and he is in the air, at the top of a jump beside the pickup, is kept: he gets
+// in as soon as he lands. Refused for his feet being off the ground, the press was lost with the button still showing.
+TEST_F(PlayCarHandling, AGetInPressedInTheAirBesideTheCarStartsWhenHeLands) {
+  car = &Pickup();
+  Place();
+  const Transform& c = car->transform;
+  ASSERT_TRUE(interactions->TeleportPlayerToPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f,
+                                                     c.Rotation()));
+  driver.Wait(1);
+  play::TapAwayWhatHoldsTheGame(driver);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 8)) << "the get-in button is offered";
+  Player* hero = interactions->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  const AnimationController& motor = *hero->animController;
+  driver.SetKey(Key::Space, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !motor.AnimOnGround; }, 1)) << "the jump leaves the ground";
+  driver.SetKey(Key::Space, false);
+  driver.Wait(0.2f);
+  ASSERT_FALSE(motor.AnimOnGround) << "still in the air";
+  ASSERT_TRUE(play::Shows("GetInVehicle")) << "with the get-in showing";
+  Press(Key::F);
+  EXPECT_FALSE(interactions->inVehicle) << "not before he is down";
+  EXPECT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 3)) << "he gets in once he lands";
+  EXPECT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 8)) << "and sits";
 }
 
 }  // namespace
