@@ -27,6 +27,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
+#include "player/motor/animation_controller.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -1056,6 +1057,54 @@ TEST_F(PlayCarHandling, ATapAtTownSpeedNudgesThePickupAsFarAtAnyFrameRateAndThro
     EXPECT_LT(slow.across, fast.across * kFurther + kSlackAcross) << "about as far as at 60 frames a second";
     EXPECT_LT(slow.heading, fast.heading * kFurther + kSlackTurn);
   }
+}
+
+
+// At a walking pace a short tap of a steering key turns the pickup's nose a few degrees, as one nosing out of a kerb or
+// round a crossing at a crawl expects, and no more than a turn of a second or so would. With the quick ramp and return
+// of town speed a tap of 0.15 s at 5 km/h turned it under a degree, and a crossing took tap after tap.
+TEST_F(PlayCarHandling, AtACrawlATapOfASteeringKeyTurnsThePickupAFewDegrees) {
+  struct Row {
+    float kmh, press;           // km/h, s
+    float leastDeg, mostDeg;  // the turn, two seconds on
+  };
+  const Row taps[] = {{5, 0.15f, 2.5f, 8}, {10, 0.15f, 3, 10}, {5, 0.3f, 4.5f, 12}, {10, 0.3f, 7.5f, 16}};
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  for (const Row& row : taps) {
+    SCOPED_TRACE(std::to_string(int(row.kmh)) + " km/h, " + std::to_string(row.press) + " s");
+    const Nudge n = TapRight(row.kmh, row.press, 2);
+    std::printf("pickup: a %.2f s tap of D at %.0f km/h turned it %.1f deg\n", row.press, row.kmh, n.heading);
+    EXPECT_GT(n.heading, row.leastDeg) << "the tap turns the nose";
+    EXPECT_LT(n.heading, row.mostDeg) << "by a few degrees";
+  }
+}
+
+
+// F pressed while the get-in is offered and he is in the air, at the top of a jump beside the pickup, is kept: he gets
+// in as soon as he lands. Refused for his feet being off the ground, the press was lost with the button still showing.
+TEST_F(PlayCarHandling, AGetInPressedInTheAirBesideTheCarStartsWhenHeLands) {
+  car = &Pickup();
+  Place();
+  const Transform& c = car->transform;
+  ASSERT_TRUE(interactions->TeleportPlayerToPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f,
+                                                     c.Rotation()));
+  driver.Wait(1);
+  play::TapAwayWhatHoldsTheGame(driver);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 8)) << "the get-in button is offered";
+  Player* hero = interactions->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  const AnimationController& motor = *hero->animController;
+  driver.SetKey(Key::Space, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !motor.AnimOnGround; }, 1)) << "the jump leaves the ground";
+  driver.SetKey(Key::Space, false);
+  driver.Wait(0.2f);
+  ASSERT_FALSE(motor.AnimOnGround) << "still in the air";
+  ASSERT_TRUE(play::Shows("GetInVehicle")) << "with the get-in showing";
+  Press(Key::F);
+  EXPECT_FALSE(interactions->inVehicle) << "not before he is down";
+  EXPECT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 3)) << "he gets in once he lands";
+  EXPECT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 8)) << "and sits";
 }
 
 }  // namespace

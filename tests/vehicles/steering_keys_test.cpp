@@ -65,5 +65,29 @@ TEST(SteeringKeys, AHeldKeyTakesLongerToItsReachTheFasterTheCarGoes) {
   EXPECT_TRUE(std::isfinite(keys.RampTime(1e6f))) << "a reach of nothing still ramps";
 }
 
+
+// At a standstill a held key turns the wheel at the crawl's quick moment and a let-go wheel comes back over the
+// crawl's longer one; both ease into the moments of speed as the car comes up to full lock's speed, and keep to them
+// past it. Unset, the crawl takes the moments of speed.
+TEST(SteeringKeys, AtACrawlTheWheelTurnsAtOnceAndComesBackOverAMoment) {
+  SteeringKeys keys;
+  keys.FullLockSpeed = 4;
+  keys.ReachTime = 0.25f;
+  keys.LongestReachTime = 0.5f;
+  keys.ReturnTime = 0.1f;
+  keys.CrawlReachTime = 0.05f;
+  keys.CrawlReturnTime = 0.3f;
+  struct Case {
+    float speed, ramp, back;  ///< m/s; seconds from straight to full lock, and back
+  } cases[] = {{0, 0.05f, 0.3f}, {2, 0.1f, 0.25f}, {-2, 0.1f, 0.25f}, {4, 0.25f, 0.1f}, {6, 0.5625f, 0.1f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(keys.RampTime(c.speed), c.ramp, 1e-5f) << c.speed << " m/s";
+    EXPECT_NEAR(keys.BackTime(c.speed), c.back, 1e-5f) << c.speed << " m/s";
+  }
+  keys.CrawlReachTime = keys.CrawlReturnTime = 0;
+  EXPECT_NEAR(keys.RampTime(0), 0.25f, 1e-5f);
+  EXPECT_NEAR(keys.BackTime(0), 0.1f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace bay

@@ -31,6 +31,13 @@ constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 constexpr float kKeySteerReachTime = 0.25f;
 constexpr float kKeySteerLongestReachTime = 0.57f;
 constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
+/// At a standstill a held key turns the wheel to full lock at once, and a let-go wheel comes back over a moment,
+/// easing into the quick ramp and return above as the car comes up to full lock's speed. At a walking pace the car
+/// turns only a little for each moment the wheel is turned: with the quick ramp and return of speed, a tap of a
+/// tenth of a second at 5 km/h turned the pickup half a degree, and nosing out of a kerb or round a crossing took
+/// tap after tap.
+constexpr float kKeySteerCrawlReachTime = 0.1f;
+constexpr float kKeySteerCrawlReturn = 0.3f;
 // A held key gives full lock at a crawl, for a tight turn into a side street, and from there on turns the wheel less
 // as the car goes faster, so that through the speeds a corner is taken at the car turns at an even 44 deg/s: a
 // quarter round takes a little over two seconds, time enough to see the new street come square and let go. At full
@@ -338,6 +345,9 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.LeastReach = kKeyLeastReach;
   keys.ReachTime = kKeySteerReachTime;
   keys.LongestReachTime = kKeySteerLongestReachTime;
+  keys.ReturnTime = kKeySteerReturn;
+  keys.CrawlReachTime = kKeySteerCrawlReachTime;
+  keys.CrawlReturnTime = kKeySteerCrawlReturn;
   keys.Throttle = Pedals(car);
   keys.TurnPaceFloor = kKeyTurnPaceFloor;
   keys.TurnPaceShare = kKeyTurnPaceShare;

@@ -230,7 +230,18 @@ void PlayerInteractionsManager::GetInVehicleFun() {
   }
   bool onGround = motor && motor->AnimOnGround;
   bool playerActive = player && player->IsActiveAndEnabled();
-  if (!boat && (!vehicle || tweaking || inVehicle || MovePlayerToVehicle || !able || kicking || !onGround || !playerActive)) {
+  const bool otherwiseReady =
+      vehicle && !tweaking && !inVehicle && !MovePlayerToVehicle && able && !kicking && playerActive;
+  if (!boat && otherwiseReady && !onGround && motor) {
+    // Off the ground by a step or a jump's last moment: the press is kept and the get-in starts when he lands.
+    if (getInWaitsForGround <= 0) Log::Info("The get-in into {} waits for the player to land", vehicle->Owner().Name());
+    getInWaitsForGround = kGetInWaitsForGround;
+    getInOnLanding = vehicle;
+    return;
+  }
+  getInWaitsForGround = 0;
+  getInOnLanding = nullptr;
+  if (!boat && (!otherwiseReady || !onGround)) {
     Log::Info("LastDrivableVehicle {}", vehicle ? vehicle->Owner().Name() : std::string("None"));
     Log::Info("animationController.tweakStart {}", TrueFalse(tweaking));
     Log::Info("inVehicle {}", TrueFalse(inVehicle));
@@ -524,7 +535,26 @@ void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle& vehicle, bo
 // ---- Seat posing ----
 
 void PlayerInteractionsManager::OnFrame() {
+  if (getInWaitsForGround > 0) GetInOnLanding();
   if (MovePlayerToVehicle) WalkInLerp();
+}
+
+void PlayerInteractionsManager::GetInOnLanding() {
+  getInWaitsForGround -= Time::Delta();
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  const bool offered = vehicle && vehicle == getInOnLanding.Get() && currentStateForGetInButton && !inVehicle;
+  bay::Player* player = CurrentPlayer();
+  const AnimationController* motor = player ? player->animController.Get() : nullptr;
+  if (offered && motor && motor->AnimOnGround) {
+    getInWaitsForGround = 0;
+    getInOnLanding = nullptr;
+    GetInVehicleFun();
+    return;
+  }
+  if (offered && getInWaitsForGround > 0) return;
+  if (offered) Log::Info("The held get-in lapsed: the player did not land");
+  getInWaitsForGround = 0;
+  getInOnLanding = nullptr;
 }
 
 void PlayerInteractionsManager::OnLateFrame() {

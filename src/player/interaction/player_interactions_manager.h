@@ -46,6 +46,9 @@ class PlayerInteractionsManager : public Component {
   static constexpr float kLyingBikeLift = 1;      ///< A lying bike is lifted this much before it is righted (m).
   static constexpr float kRightingLookAhead = 2;  ///< A bike is righted by facing a point this far ahead (m).
   static constexpr float kCopterSeatBlendLength = 3;  ///< (s).
+  /// Seconds a get-in pressed while the player is off the ground (stepping off a kerb, at the end of a jump) is
+  /// kept for: it starts as soon as he lands within them, so a press on the button he sees is never lost.
+  static constexpr float kGetInWaitsForGround = 1.5f;
 
   /// The cached manager, else the first one in the scene, cached; may be nullptr.
   static PlayerInteractionsManager* Instance();
@@ -157,9 +160,14 @@ class PlayerInteractionsManager : public Component {
   /// vehicle has no entry point; the seat blend will last `seatBlendLength` seconds.
   void WalkToEntryPoint(size_t index, float seatBlendLength);
   void SeatBlend();
+  /// Starts the get-in held for his landing once he is down, or lets it go when the vehicle is no longer offered or
+  /// he has not landed in time.
+  void GetInOnLanding();
   void TweakRecursive(Transform& character, Transform& sample, float tic);
   bool currentStateForGetInButton = false;
   bool currentStateForGetOutButton = false;
+  float getInWaitsForGround = 0;       ///< Seconds left of a get-in held until he lands; 0: none held.
+  Ref<DrivableVehicle> getInOnLanding;  ///< The vehicle that get-in is for.
   RoutineHandle teleport;
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   static inline Ref<PlayerInteractionsManager> instance;

@@ -20,13 +20,23 @@ float SteeringKeys::Reach(float speed) const {
   return Clamp(reach, Clamp01(LeastReach), 1.0f);
 }
 
+float SteeringKeys::AtCrawl(float speed, float crawl, float atSpeed) const {
+  if (crawl <= 0 || FullLockSpeed <= 0) return atSpeed;
+  // Eased in by the square of the speed's share, so it keeps to the crawl's moment through a walking pace.
+  const float share = Clamp01(std::fabs(speed) / FullLockSpeed);
+  return crawl + (atSpeed - crawl) * share * share;
+}
+
 float SteeringKeys::RampTime(float speed) const {
   // The reach never falls to zero for a lever that turns at all; a floor keeps the ramp finite for any setting.
   constexpr float kSmallestReach = 0.01f;
-  const float reach = std::max(Reach(speed), kSmallestReach), quickest = std::max(ReachTime, 0.0f);
+  const float reach = std::max(Reach(speed), kSmallestReach);
+  const float quickest = std::max(AtCrawl(speed, CrawlReachTime, ReachTime), 0.0f);
   const float toReach = std::min(quickest / reach, std::max(LongestReachTime, quickest));
   return toReach / reach;
 }
+
+float SteeringKeys::BackTime(float speed) const { return std::max(AtCrawl(speed, CrawlReturnTime, ReturnTime), 0.0f); }
 
 void SteeringKeys::OnFrame() {
   Joystick* lever = Lever.Get();
@@ -40,6 +50,7 @@ void SteeringKeys::OnFrame() {
     }
   lever->KeyReach = Reach(speed);
   if (ReachTime > 0) lever->KeyRampTime = RampTime(speed);
+  if (ReturnTime > 0) lever->KeyReturnTime = BackTime(speed);
   HoldTurnPace(*lever, forward);
 }
 
@@ -65,6 +76,7 @@ void SteeringKeys::OnDisable() {
   if (!lever) return;
   lever->KeyReach = 1;
   if (ReachTime > 0) lever->KeyRampTime = ReachTime;
+  if (ReturnTime > 0) lever->KeyReturnTime = ReturnTime;
 }
 
 }  // namespace bay

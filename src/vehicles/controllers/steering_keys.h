@@ -29,6 +29,14 @@ class SteeringKeys : public Component {
   /// `FullLockSpeed` the moment grows as the reach shrinks, up to `LongestReachTime`.
   float ReachTime = 0;
   float LongestReachTime = 0;  ///< Seconds: the longest a held key takes to its reach at any speed.
+  /// Seconds a held key takes to full lock at a standstill, and a let-go wheel back to straight, easing into
+  /// `ReachTime` and `ReturnTime` by the square of the speed's share of `FullLockSpeed`. At a walking pace the car
+  /// turns little for each moment the wheel is turned, so a tap must turn the wheel at once and leave it turned a
+  /// moment longer, as a wheel that hardly comes back by itself at a crawl does; at speed it comes back at once.
+  /// 0: as at speed.
+  float CrawlReachTime = 0;
+  float CrawlReturnTime = 0;
+  float ReturnTime = 0;  ///< Seconds a let-go wheel takes back to straight from `FullLockSpeed` on; 0 leaves the lever's.
   /// The throttle lever its keys share the panel with. While a steering key is held, its throttle key pushes only
   /// while the car goes slower than `TurnPaceShare` of its speed when the steering key came down, or than
   /// `TurnPaceFloor`: the held key turns the car at an even pace, so W held through a corner would carry it faster
@@ -49,6 +57,8 @@ class SteeringKeys : public Component {
   /// The lever's ramp for a held key at `speed` (m/s): seconds from straight to full lock, such that the speed's
   /// reach takes `ReachTime` divided by that reach, within `LongestReachTime`.
   float RampTime(float speed) const;
+  /// Seconds a let-go wheel takes from full lock back to straight at `speed` (m/s).
+  float BackTime(float speed) const;
   void OnFrame();
   void OnDisable();
 
@@ -56,6 +66,9 @@ class SteeringKeys : public Component {
   /// Lets the throttle key push or not, by whether a steering key is held and the car's forward speed (m/s).
   void HoldTurnPace(const Joystick& lever, float forward);
   bool steeringHeld = false;
+  /// At `speed` (m/s) under `FullLockSpeed`, `crawl` eased into `atSpeed` as the speed comes up; `atSpeed` past it
+  /// or when `crawl` is not set.
+  float AtCrawl(float speed, float crawl, float atSpeed) const;
   /// m/s the throttle key may take the car up to while the steering key stays down; below 0, as fast as it goes.
   float turnPace = -1;
 };
