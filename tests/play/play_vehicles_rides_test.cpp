@@ -320,6 +320,55 @@ TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
   EXPECT_GT(hero->Stamina.Current, tired) << "let go, he gets his breath back";
 }
 
+// Seated on the bicycle the rider holds the grips and has his feet on the pedals, which the crank carries round as
+// he pedals; off it his limbs are his own again. Before, the seat pose alone placed him: his hands hung by the
+// front wheel and one foot dangled to the ground.
+TEST_F(PlayVehicles, TheBicycleRiderHoldsTheGripsAndPedals) {
+  SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  driver.Wait(1.5f);  // seated
+  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
+  ASSERT_NE(hips, nullptr);
+  // Each hand or foot of the rider and the point on the bicycle that holds it.
+  const std::pair<const char*, const char*> holds[] = {
+      {"hand.L", "GripL"}, {"hand.R", "GripR"}, {"foot.L", "FootL"}, {"foot.R", "FootR"}};
+  auto expectHeld = [&](const char* when) {
+    for (const auto& [bone, point] : holds) {
+      Transform* end = hips->FindDeep(bone);
+      Transform* held = b.FindDeep(point);
+      ASSERT_TRUE(end && held) << bone;
+      EXPECT_LT(Distance(end->Position(), held->Position()), 0.05f) << bone << " " << when;
+    }
+  };
+  expectHeld("standing");
+  Shot(driver, "bicycle_rider");
+
+  Transform* pedal = b.FindDeep("FootR");
+  ASSERT_NE(pedal, nullptr);
+  const Vec3 pedalBefore = b.InverseTransformPoint(pedal->Position());
+  Hold(Key::W, 1.5f);
+  EXPECT_GT(Distance(b.InverseTransformPoint(pedal->Position()), pedalBefore), 0.05f) << "the crank turns";
+  expectHeld("pedalling");
+  Shot(driver, "bicycle_pedalling");
+
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4);
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4));
+  driver.Wait(1);
+  Transform* hand = hips->FindDeep("hand.R");
+  Transform* grip = b.FindDeep("GripR");
+  ASSERT_TRUE(hand && grip);
+  EXPECT_GT(Distance(hand->Position(), grip->Position()), 0.3f) << "off the bicycle his hand is his own";
+}
+
 // The bicycle pitched by its lean lever while pedalling rears up as fast whatever the frame rate: the lean is read
 // each frame and pushed in every physics step. Before, it was pushed once a frame and so applied in one step only:
 // at 20 frames a second the bicycle never reared 20 degrees, which it does in a fifth of a second at 60.

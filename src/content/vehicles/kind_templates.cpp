@@ -1,6 +1,7 @@
 #include "content/vehicles/kind_templates.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
@@ -409,6 +410,14 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
 
 // ---- Bicycle ----
 
+const Vec3 kBicycleHead(0, 0.55f, 0.5f);  ///< Top of the head tube.
+/// Middle of the handlebar: on a tall stem swept back, within the seated rider's reach.
+const Vec3 kBicycleBar(0, 0.88f, 0.4f);
+constexpr float kBicycleGrip = 0.25f;   ///< From the bar's middle to each grip.
+const Vec3 kCrankAxle(0, 0, 0.05f);
+constexpr float kCrankLength = 0.17f;
+constexpr float kCrankSide = 0.07f;  ///< From the frame's middle to each crank arm.
+
 MeshData BicycleFrame() {
   MeshBuilder b("BicycleFrame");
   b.SetColor(palette::kPaintSkyBlue);
@@ -417,19 +426,74 @@ MeshData BicycleFrame() {
     float len = Length(d);
     b.Cylinder({a, LookRotation(Normalize(d)) * QuatFromEuler(Vec3(90, 0, 0))}, r, r, len, 6);
   };
-  Vec3 bottom(0, 0.0f, 0.05f), seat(0, 0.5f, -0.15f), head(0, 0.55f, 0.5f), rear(0, 0, -0.52f), front(0, 0, 0.56f);
+  Vec3 bottom(0, 0.0f, 0.05f), seat(0, 0.5f, -0.15f), head = kBicycleHead, rear(0, 0, -0.52f), front(0, 0, 0.56f);
   tube(bottom, seat, 0.025f);
   tube(bottom, head, 0.028f);
   tube(seat, head, 0.025f);
   tube(bottom, rear, 0.02f);
   tube(seat, rear, 0.018f);
   tube(head, front, 0.02f);
+  b.SetColor(palette::kChrome);
+  tube(head, kBicycleBar, 0.018f);  // stem
   b.SetColor(palette::kLeatherBlack);
   b.BevelBox({Vec3(0, 0.58f, -0.17f)}, Vec3(0.14f, 0.05f, 0.24f), 0.02f);
   b.SetColor(palette::kCharcoal);
-  b.Box({Vec3(0, 0.75f, 0.5f)}, Vec3(0.55f, 0.03f, 0.03f));
+  b.Box({kBicycleBar}, Vec3(kBicycleGrip * 2 + 0.05f, 0.03f, 0.03f));
   b.Cylinder({Vec3(0, 0.0f, 0.05f), QuatFromEuler(Vec3(0, 0, 90))}, 0.09f, 0.09f, 0.03f, 12);
   return b.Build();
+}
+
+MeshData CrankMesh() {
+  MeshBuilder b("Crank");
+  b.SetColor(palette::kChrome);
+  b.Box({Vec3(kCrankSide, -kCrankLength * 0.5f, 0)}, Vec3(0.02f, kCrankLength + 0.03f, 0.03f));
+  b.Box({Vec3(-kCrankSide, kCrankLength * 0.5f, 0)}, Vec3(0.02f, kCrankLength + 0.03f, 0.03f));
+  b.Box(Vec3(kCrankSide * 2 + 0.02f, 0.03f, 0.03f));  // axle
+  return b.Build();
+}
+
+MeshData PedalMesh() {
+  MeshBuilder b("Pedal");
+  b.SetColor(palette::kCharcoal);
+  b.Box(Vec3(0.09f, 0.022f, 0.07f));
+  return b.Build();
+}
+
+/// The bicycle's rider: the grips at the bar ends, the pedal crank, and the arms and legs that reach for them, the
+/// elbows out to the sides and the knees forward. The hands and feet keep the seated pose's turn.
+void RiderOnTheBicycle(SceneObject& root, DrivableBike& bike, SceneObject& seat) {
+  auto seatRotation = [&](const char* bone) {
+    Transform* t = seat.transform.FindDeep(bone);
+    return t ? t->Rotation() : kQuatIdentity;
+  };
+  SceneObject& crank = MeshChild(root, "Crank", CrankMesh(), kCrankAxle);
+  bike.crank = crank;
+  auto& limbs = Child(root, "RiderLimbs").Add<MyCustomIK>();
+  for (int side : {-1, 1}) {
+    const bool right = side > 0;
+    const float x = float(side);
+    SceneObject& grip = Child(root, right ? "GripR" : "GripL", kBicycleBar + Vec3(kBicycleGrip * x, 0, 0));
+    grip.transform.SetRotation(seatRotation(right ? "hand.R" : "hand.L"));
+    // The right pedal hangs down as the crank stands at first, the left one stands up.
+    SceneObject& pedal = MeshChild(crank, right ? "PedalR" : "PedalL", PedalMesh(),
+                                   Vec3((kCrankSide + 0.06f) * x, -kCrankLength * x, 0));
+    bike.pedals.push_back(pedal);
+    // The ankle stands over the pedal's spindle and a little behind it, the ball of the foot on the pedal.
+    SceneObject& foot = Child(pedal, right ? "FootR" : "FootL", Vec3(0, 0.075f, -0.07f));
+    foot.transform.SetRotation(seatRotation(right ? "foot.R" : "foot.L"));
+    SceneObject& elbow = Child(root, right ? "ElbowR" : "ElbowL", Vec3(0.6f * x, 0.85f, 0.1f));
+    SceneObject& knee = Child(root, right ? "KneeR" : "KneeL", Vec3(0.14f * x, 0.6f, 0.9f));
+    for (const auto& [limbName, target, hint] :
+         {std::tuple{right ? "RightArm" : "LeftArm", &grip, &elbow}, std::tuple{right ? "RightLeg" : "LeftLeg", &foot, &knee}}) {
+      MyCustomIK::Limb limb;
+      limb.LimbName = limbName;
+      limb.target = *target;
+      limb.elbowTarget = *hint;
+      limb.IsEnabled = false;  // until a rider is bound to it
+      limbs.Limbs.push_back(limb);
+    }
+  }
+  bike.riderLimbs = limbs;
 }
 
 SceneObject& BuildBicycle() {
@@ -452,8 +516,10 @@ SceneObject& BuildBicycle() {
   SceneObject& s = SceneObject::CreateTemplate("BicycleSpecific");
   auto& specific = s.Add<VehicleSpecific>();
   vehicle_kit::SetOutline(specific, VehicleList::Bike, Vec3(0.6f, 1.2f, 1.7f), vehicle_kit::kArrowOverRider);
-  specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.3f, -0.2f), "Ride");
+  // The rider's seat bones rest on the saddle's top.
+  specific.Skeleton = SeatSkeleton(s, Vec3(0, 0.05f, -0.2f), "Ride");
   bike.VehicleSpecificPrefab = specific;
+  RiderOnTheBicycle(*f.root, bike, *specific.Skeleton);
 
   SceneObject& c = Controller("BicycleController");
   auto& rider = c.Add<BikeController>();

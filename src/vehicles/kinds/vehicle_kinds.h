@@ -16,6 +16,7 @@ namespace bay {
 class Animator;
 class BikeTrigger;
 class HelicopterGunController;
+class MyCustomIK;
 class TankGunController;
 
 class DrivableMotorcycle : public DrivableVehicle {
@@ -80,6 +81,13 @@ class SaddleVehicle : public DrivableVehicle {
 class DrivableBike : public SaddleVehicle {
  public:
   Ref<SceneObject> sitPos;  ///< The seat.
+  /// The pedal crank, turned about its own right axis while the rider pedals; each of its pedals is turned back
+  /// the other way so that it stays level.
+  Ref<SceneObject> crank;
+  std::vector<Ref<SceneObject>> pedals;
+  /// The rider's arms reaching for the grips and legs for the pedals ("LeftArm", "RightArm", "LeftLeg",
+  /// "RightLeg"); the ride binds the rider's bones to them once he is seated.
+  Ref<MyCustomIK> riderLimbs;
 
   VehicleType GetVehicleType() const override { return VehicleType::Bicycle; }
   void OnCollisionEnter(const Collision& collision) override;
