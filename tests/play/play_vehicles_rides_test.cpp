@@ -285,14 +285,21 @@ TEST_F(PlayVehicles, AHitThrowsAnNpcRiderOffTheMotorbikeAndTheBikeFalls) {
 
 // The bicycle in the park: pedal off once seated, and a jump costs stamina; a rider worn down to 10 stamina can
 // pedal no more.
+/// Gets on the bicycle from its left; nullptr when there is none or he did not get on.
+SceneObject* GetOnTheBicycle(SceneObject* bike, Player& hero, GameDriver& driver,
+                             PlayerInteractionsManager& interactions) {
+  if (!bike) return nullptr;
+  Transform& b = bike->transform;
+  hero.GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
+  if (!driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) return nullptr;
+  Press(driver, Key::F);
+  return driver.WaitUntil([&] { return interactions.inVehicle; }, 8) ? bike : nullptr;
+}
+
 TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
-  SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
+  SceneObject* bike = GetOnTheBicycle(KindAtSpot("BicycleSpot", VehicleType::Bicycle), *hero, driver, *interactions);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
-  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
   EXPECT_EQ(Panel(), ControlsType::Bike);
   driver.Wait(1.5f);  // seated
   Vec3 start = b.Position();
@@ -324,13 +331,9 @@ TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
 // he pedals; off it his limbs are his own again. Before, the seat pose alone placed him: his hands hung by the
 // front wheel and one foot dangled to the ground.
 TEST_F(PlayVehicles, TheBicycleRiderHoldsTheGripsAndPedals) {
-  SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
+  SceneObject* bike = GetOnTheBicycle(KindAtSpot("BicycleSpot", VehicleType::Bicycle), *hero, driver, *interactions);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
-  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
   driver.Wait(1.5f);  // seated
   Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
   ASSERT_NE(hips, nullptr);
