@@ -78,13 +78,17 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_TRUE(interactions->inVehicle) << "still riding";
   play::TurnViewTowards(driver, b.Right());
   Shot(driver, "moto_rider_side");
-  // Both hands hold the grips at the bar ends, which turn with the bar.
+  // Both hands hold the grips at the bar ends, which turn with the bar, and the feet rest on the pegs. Before,
+  // seated down in the tank, he had his feet in the ground.
   StuffHelper* look = hero->Owner().Get<StuffHelper>();
   ASSERT_NE(look, nullptr);
-  for (auto [hand, grip] : {std::pair{look->LeftHand.Get(), "GripL"}, std::pair{look->RightHand.Get(), "GripR"}}) {
-    Transform* held = b.FindDeep(grip);
-    ASSERT_TRUE(hand && held) << grip;
-    EXPECT_LT(Distance(hand->transform.Position(), held->Position()), 0.05f) << grip;
+  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
+  ASSERT_NE(hips, nullptr);
+  for (auto [end, rest] : {std::pair{&look->LeftHand->transform, "GripL"}, std::pair{&look->RightHand->transform, "GripR"},
+                           std::pair{hips->FindDeep("foot.L"), "FootL"}, std::pair{hips->FindDeep("foot.R"), "FootR"}}) {
+    Transform* held = b.FindDeep(rest);
+    ASSERT_TRUE(end && held) << rest;
+    EXPECT_LT(Distance(end->Position(), held->Position()), 0.05f) << rest;
   }
 
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
@@ -283,8 +287,6 @@ TEST_F(PlayVehicles, AHitThrowsAnNpcRiderOffTheMotorbikeAndTheBikeFalls) {
   }
 }
 
-// The bicycle in the park: pedal off once seated, and a jump costs stamina; a rider worn down to 10 stamina can
-// pedal no more.
 /// Gets on the bicycle from its left; nullptr when there is none or he did not get on.
 SceneObject* GetOnTheBicycle(SceneObject* bike, Player& hero, GameDriver& driver,
                              PlayerInteractionsManager& interactions) {
@@ -296,6 +298,8 @@ SceneObject* GetOnTheBicycle(SceneObject* bike, Player& hero, GameDriver& driver
   return driver.WaitUntil([&] { return interactions.inVehicle; }, 8) ? bike : nullptr;
 }
 
+// The bicycle in the park: pedal off once seated, and a jump costs stamina; a rider worn down to 10 stamina can
+// pedal no more.
 TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
   SceneObject* bike = GetOnTheBicycle(KindAtSpot("BicycleSpot", VehicleType::Bicycle), *hero, driver, *interactions);
   ASSERT_NE(bike, nullptr);

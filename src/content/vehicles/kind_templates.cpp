@@ -227,6 +227,8 @@ constexpr float kBikeTravel = 0.18f;
 /// starts with little drive, so the pull carries its first ride: 0 to 50 km/h in under three seconds.
 constexpr float kMotorbikePull = 2.0f;
 
+const Vec3 kMotoFootPeg(0.2f, -0.03f, 0.08f);  ///< The right footpeg; the left one mirrors it.
+
 MeshData MotorbikeBody() {
   MeshBuilder b("MotorbikeBody");
   b.SetColor(palette::kPaintRed);
@@ -244,6 +246,7 @@ MeshData MotorbikeBody() {
   for (float x : {-0.1f, 0.1f}) {
     b.Cylinder({Vec3(x, 0.05f, 0.62f), QuatFromEuler(Vec3(-25, 0, 0))}, 0.025f, 0.025f, 0.65f, 6);
   }
+  for (float x : {-1.0f, 1.0f}) b.Box({kMotoFootPeg * Vec3(x, 1, 1)}, Vec3(0.1f, 0.025f, 0.035f));  // footpegs
   b.SetColor(palette::kHeadlight);
   b.Cylinder({Vec3(0, 0.6f, 0.78f), QuatFromEuler(Vec3(90, 0, 0))}, 0.08f, 0.08f, 0.06f, 10);
   b.SetColor(palette::kTaillight);
@@ -255,6 +258,7 @@ MeshData HandlebarMesh() {
   MeshBuilder b("Handlebar");
   b.SetColor(palette::kCharcoal);
   b.Box(Vec3(0.7f, 0.035f, 0.035f));
+  for (float x : {-0.08f, 0.08f}) b.Box({Vec3(x, -0.06f, 0.01f)}, Vec3(0.03f, 0.12f, 0.03f));  // risers
   b.SetColor(palette::kLeatherBlack);
   for (float x : {-0.32f, 0.32f}) {
     b.Box({Vec3(x, 0, 0)}, Vec3(0.1f, 0.05f, 0.05f));
@@ -295,6 +299,25 @@ void HandsOnTheBar(SceneObject& specificObject, MotorcycleSpecific& specific) {
     lean.spine.maxSpinePosition = lean.spine.zeroSpinePosition + Vec3(kRiderLeanSpine, 0, 0);
     lean.spine.zeroChestPosition = seatChest->LocalEulerAngles();
     lean.spine.maxChestPosition = lean.spine.zeroChestPosition + Vec3(kRiderLeanChest, 0, 0);
+  }
+}
+
+/// The rider's feet on the footrests: each leg reaches for a point over its rest, the knee forward and out; the foot
+/// keeps the seated pose's turn. `ankle` and `knee` are the right side's; the left ones mirror them.
+void FeetOnTheRests(SceneObject& specificObject, MotorcycleSpecific& specific, const Vec3& ankle, const Vec3& knee) {
+  MyCustomIK* limbs = specific.HandsIKController.Get();
+  if (!limbs || !specific.Skeleton) return;
+  for (int side : {-1, 1}) {
+    const bool right = side > 0;
+    const Vec3 mirror(float(side), 1, 1);
+    SceneObject& foot = Child(specificObject, right ? "FootR" : "FootL", ankle * mirror);
+    if (Transform* seatFoot = specific.Skeleton->transform.FindDeep(right ? "foot.R" : "foot.L"))
+      foot.transform.SetRotation(seatFoot->Rotation());
+    MyCustomIK::Limb limb;
+    limb.LimbName = right ? "RightLeg" : "LeftLeg";
+    limb.target = foot;
+    limb.elbowTarget = Child(specificObject, right ? "KneeR" : "KneeL", knee * mirror);
+    limbs->Limbs.push_back(limb);
   }
 }
 
@@ -384,7 +407,8 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
     if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);
   specific.PitchOffset = 0.25f;
   if (!boat) specific.BrakeSound = sounds::Clip("TyreSqueal");
-  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.38f) : Vec3(0, 0.8f, 0.4f));
+  // The bar stands on risers, up where the rider seated on the saddle reaches it.
+  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.86f, 0.36f) : Vec3(0, 0.88f, 0.38f));
   specific.FrontWheelPoint = Child(s, "FrontWheelPoint", Vec3(0, 0, 0.72f));
   MeshBuilder lamp("BrakeLight");
   lamp.SetColor(palette::kTaillight);
@@ -392,8 +416,13 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
   SceneObject& light = MeshChild(s, "BrakeLight", lamp.Build());
   light.SetActive(false);
   specific.Taillights.push_back(light);
-  specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.38f, -0.28f), "Ride");
+  // The rider's seat bones rest on the saddle's top, at its front by the tank.
+  specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.02f, -0.22f), "Ride");
   HandsOnTheBar(s, specific);
+  // On the motorbike the ball of each foot rests on its peg; on the scooter the feet stand on the deck beside the
+  // seat, knees up.
+  if (boat) FeetOnTheRests(s, specific, Vec3(0.32f, 0.47f, 0.12f), Vec3(0.45f, 1.1f, 0.5f));
+  else FeetOnTheRests(s, specific, kMotoFootPeg + Vec3(0, 0.075f, -0.07f), Vec3(0.3f, 0.62f, 0.9f));
   bike.VehicleSpecificPrefab = specific;
 
   SceneObject& c = Controller("MotorbikeController");

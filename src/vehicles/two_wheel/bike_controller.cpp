@@ -224,11 +224,10 @@ void BikeAnimatorController::BindRiderLimbs(bool on) {
   if (!ik || !hips || !seatHips) return;
   limbs = ik;
   for (MyCustomIK::Limb& limb : ik->Limbs) {
-    const auto kind = std::find_if(kRiderLimbs.begin(), kRiderLimbs.end(),
-                                   [&](const RiderLimb& r) { return limb.LimbName == r.name; });
-    if (kind == kRiderLimbs.end()) continue;
+    const RiderLimb* kind = FindRiderLimb(limb.LimbName);
+    if (!kind) continue;
     std::array<SceneObject*, 3> bones{};
-    SeatTwins& twins = seatTwins[size_t(kind - kRiderLimbs.begin())];
+    SeatTwins& twins = seatTwins[size_t(kind - kRiderLimbs.data())];
     for (size_t i = 0; i < 3; ++i) {
       Transform* bone = hips->transform.FindDeep(kind->bones[i]);
       Transform* twin = seatHips->transform.FindDeep(kind->bones[i]);
@@ -251,10 +250,9 @@ void BikeAnimatorController::RefreshLimbStarts() {
   MyCustomIK* ik = limbs.Get();
   if (!ik) return;
   for (MyCustomIK::Limb& limb : ik->Limbs) {
-    const auto kind = std::find_if(kRiderLimbs.begin(), kRiderLimbs.end(),
-                                   [&](const RiderLimb& r) { return limb.LimbName == r.name; });
-    if (kind == kRiderLimbs.end()) continue;
-    const SeatTwins& twins = seatTwins[size_t(kind - kRiderLimbs.begin())];
+    const RiderLimb* kind = FindRiderLimb(limb.LimbName);
+    if (!kind) continue;
+    const SeatTwins& twins = seatTwins[size_t(kind - kRiderLimbs.data())];
     Quat* starts[3] = {&limb.upperArmStartRotation, &limb.forearmStartRotation, &limb.handStartRotation};
     for (size_t i = 0; i < 3; ++i)
       if (SceneObject* twin = twins.bones[i].Get()) *starts[i] = twin->transform.Rotation();

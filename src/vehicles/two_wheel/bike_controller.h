@@ -13,6 +13,7 @@
 #include "platform/core/routine.h"
 #include "platform/physics/wheel_collider.h"
 #include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/two_wheel/rider_limbs.h"
 
 namespace bay {
 
@@ -86,17 +87,6 @@ class BikeAnimatorController : public Component {
   static constexpr float kCrankPerWheelTurn = 0.4f;
   /// Pedalling: a "Vertical" beyond this either way turns the crank; below it the bicycle freewheels.
   static constexpr float kPedalDeadZone = 0.05f;
-  /// A limb of the rider on the bicycle and the bones it binds, from the limb's root to its end.
-  struct RiderLimb {
-    const char* name;
-    std::array<const char*, 3> bones;
-  };
-  static constexpr std::array<RiderLimb, 4> kRiderLimbs{{
-      {"LeftArm", {"upper_arm.L", "forearm.L", "hand.L"}},
-      {"RightArm", {"upper_arm.R", "forearm.R", "hand.R"}},
-      {"LeftLeg", {"thigh.L", "shin.L", "foot.L"}},
-      {"RightLeg", {"thigh.R", "shin.R", "foot.R"}},
-  }};
 
   float TimeToSit = 0.4f;  ///< s from "Enter" to seated.
   bool sit = false;
