@@ -242,6 +242,17 @@ TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
   driver.SetKey(Key::W, false);
   EXPECT_LT(Dot(Cross(heading, b.Forward()), Vec3(0, 1, 0)), -0.05f) << "turned left";
   Shot(driver, "boat_turn");
+  // He sits on the saddle, hands on the grips and feet on the deck beside it. Before, sunk down in the hull, he
+  // had his feet out under its keel.
+  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
+  ASSERT_NE(hips, nullptr);
+  for (auto [bone, rest] : {std::pair{"hand.L", "GripL"}, std::pair{"hand.R", "GripR"}, std::pair{"foot.L", "FootL"},
+                            std::pair{"foot.R", "FootR"}}) {
+    Transform* end = hips->FindDeep(bone);
+    Transform* held = b.FindDeep(rest);
+    ASSERT_TRUE(end && held) << rest;
+    EXPECT_LT(Distance(end->Position(), held->Position()), 0.05f) << rest;
+  }
 
   driver.SetKey(Key::S, true);
   EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*boat) < 1; }, 6)) << "slows to a stop";

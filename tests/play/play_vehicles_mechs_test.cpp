@@ -269,8 +269,9 @@ TEST_F(PlayVehicles, TheRobotSuitFoldsTheHeroIntoACarAndBackKeepingTheDamage) {
 }
 
 // The folding blocks start from the robot as it stands and end in it again: the same height as the robot's own body,
-// never both at once, and the view stays outside the blocks while they fold.
-TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
+// never both at once, and the view stays outside the blocks while they fold and sees them whole. Before, the view
+// stayed as close as behind the robot on foot, and the car form's back filled the screen.
+TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureIsNeverSeenTwiceAndIsSeenWhole) {
   Player* robot = play::WearTheRobotSuit(driver);
   ASSERT_NE(robot, nullptr) << "the shop sells the robot suit";
   Transformer* transformer = robot->Owner().Get<Transformer>();
@@ -300,9 +301,22 @@ TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
     }
     return false;
   };
+  // Whether a corner of a block lies out of the picture.
+  auto blocksCut = [&] {
+    const Camera* camera = Camera::Main();
+    if (!camera) return true;
+    constexpr float kMargin = 0.02f;
+    for (MeshRenderer* r : pieces())
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+        const Vec3 v = camera->WorldToViewportPoint(r->Owner().transform.TransformPoint(local));
+        if (v.z <= 0 || v.x < -kMargin || v.x > 1 + kMargin || v.y < -kMargin || v.y > 1 + kMargin) return true;
+      }
+    return false;
+  };
   struct Seen {
     float firstTop = 0, lastTop = 0;
-    bool both = false, inside = false;
+    bool both = false, inside = false, cut = false;
   };
   auto watch = [&](const std::function<bool()>& done, float within) {
     Seen seen;
@@ -312,6 +326,7 @@ TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
         seen.lastTop = blocksTop();
         seen.both = seen.both || body->ActiveInHierarchy();
         seen.inside = seen.inside || viewInsideBlocks();
+        seen.cut = seen.cut || blocksCut();
       }
       return done();
     }, within);
@@ -324,6 +339,7 @@ TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
   EXPECT_NEAR(fold.firstTop, stature, 0.35f) << "the fold starts at the robot's height";
   EXPECT_FALSE(fold.both) << "the robot's body is put away while the blocks fold";
   EXPECT_FALSE(fold.inside) << "the view stays outside the folding blocks";
+  EXPECT_FALSE(fold.cut) << "and sees them whole";
 
   driver.Wait(1.5f);
   Press(Key::T);
@@ -332,8 +348,47 @@ TEST_F(PlayVehicles, TheRobotFoldsFromItsOwnStatureAndIsNeverSeenTwice) {
   EXPECT_NEAR(unfold.lastTop, stature, 0.35f) << "the blocks stand up as tall as the robot they turn into";
   EXPECT_FALSE(unfold.both);
   EXPECT_FALSE(unfold.inside);
+  EXPECT_FALSE(unfold.cut);
   EXPECT_TRUE(body->ActiveInHierarchy());
   EXPECT_FALSE(blocks->ActiveInHierarchy());
+}
+
+// Standing still to fold, and standing up again, the robot keeps its head to the front, whatever the view looks at;
+// stood up, it turns its head to the look point again. Before, the motor skipped its look-at then, but the animator
+// kept the last weights it had been given, and the head stayed turned.
+TEST_F(PlayVehicles, TheRobotsHeadRestsWhileItFolds) {
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_NE(robot, nullptr);
+  Transformer* transformer = robot->Owner().Get<Transformer>();
+  ASSERT_NE(transformer, nullptr);
+  Transform* head = robot->GetTransform().FindDeep("head");
+  Transform* chest = robot->GetTransform().FindDeep("chest");
+  ASSERT_TRUE(head && chest);
+  // Degrees the head is turned from the chest.
+  auto turned = [&] { return glm::degrees(glm::angle(glm::inverse(chest->Rotation()) * head->Rotation())); };
+  auto lookAside = [&] {
+    const Transform& r = robot->GetTransform();
+    play::TurnViewTowards(driver, Normalize(r.Forward() + r.Right()));
+    driver.Wait(0.5f);
+  };
+  lookAside();
+  EXPECT_GT(turned(), 15) << "looking aside, the robot turns its head";
+  Press(Key::T);
+  driver.Wait(0.15f);
+  ASSERT_TRUE(transformer->transformating && transformer->robotModel->ActiveInHierarchy()) << "about to fold";
+  EXPECT_LT(turned(), 8) << "standing to fold, it looks ahead";
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle && !transformer->transformating; }, 6));
+
+  driver.Wait(1.5f);
+  play::TapAwayWhatHoldsTheGame(driver);
+  Press(Key::T);
+  ASSERT_TRUE(driver.WaitUntil([&] { return transformer->transformating; }, 1));
+  driver.Wait(1);
+  EXPECT_FALSE(robot->animController->lookAtEnabled) << "standing up, it looks ahead";
+  ASSERT_TRUE(driver.WaitUntil([&] { return !transformer->transformating; }, 5));
+  ASSERT_EQ(transformer->currentForm, TransformerForm::Robot);
+  lookAside();
+  EXPECT_GT(turned(), 15) << "stood up, it turns its head again";
 }
 
 // The robot folds only where its car has room. No roof in the city is low enough to keep a car from standing up,

@@ -78,13 +78,17 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_TRUE(interactions->inVehicle) << "still riding";
   play::TurnViewTowards(driver, b.Right());
   Shot(driver, "moto_rider_side");
-  // Both hands hold the grips at the bar ends, which turn with the bar.
+  // Both hands hold the grips at the bar ends, which turn with the bar, and the feet rest on the pegs. Before,
+  // seated down in the tank, he had his feet in the ground.
   StuffHelper* look = hero->Owner().Get<StuffHelper>();
   ASSERT_NE(look, nullptr);
-  for (auto [hand, grip] : {std::pair{look->LeftHand.Get(), "GripL"}, std::pair{look->RightHand.Get(), "GripR"}}) {
-    Transform* held = b.FindDeep(grip);
-    ASSERT_TRUE(hand && held) << grip;
-    EXPECT_LT(Distance(hand->transform.Position(), held->Position()), 0.05f) << grip;
+  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
+  ASSERT_NE(hips, nullptr);
+  for (auto [end, rest] : {std::pair{&look->LeftHand->transform, "GripL"}, std::pair{&look->RightHand->transform, "GripR"},
+                           std::pair{hips->FindDeep("foot.L"), "FootL"}, std::pair{hips->FindDeep("foot.R"), "FootR"}}) {
+    Transform* held = b.FindDeep(rest);
+    ASSERT_TRUE(end && held) << rest;
+    EXPECT_LT(Distance(end->Position(), held->Position()), 0.05f) << rest;
   }
 
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
@@ -283,16 +287,23 @@ TEST_F(PlayVehicles, AHitThrowsAnNpcRiderOffTheMotorbikeAndTheBikeFalls) {
   }
 }
 
+/// Gets on the bicycle from its left; nullptr when there is none or he did not get on.
+SceneObject* GetOnTheBicycle(SceneObject* bike, Player& hero, GameDriver& driver,
+                             PlayerInteractionsManager& interactions) {
+  if (!bike) return nullptr;
+  Transform& b = bike->transform;
+  hero.GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
+  if (!driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) return nullptr;
+  Press(driver, Key::F);
+  return driver.WaitUntil([&] { return interactions.inVehicle; }, 8) ? bike : nullptr;
+}
+
 // The bicycle in the park: pedal off once seated, and a jump costs stamina; a rider worn down to 10 stamina can
 // pedal no more.
 TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
-  SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
+  SceneObject* bike = GetOnTheBicycle(KindAtSpot("BicycleSpot", VehicleType::Bicycle), *hero, driver, *interactions);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
-  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.4f - Vec3(0, 0.2f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
   EXPECT_EQ(Panel(), ControlsType::Bike);
   driver.Wait(1.5f);  // seated
   Vec3 start = b.Position();
@@ -318,6 +329,51 @@ TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
   const float tired = hero->Stamina.Current;
   driver.Wait(3);
   EXPECT_GT(hero->Stamina.Current, tired) << "let go, he gets his breath back";
+}
+
+// Seated on the bicycle the rider holds the grips and has his feet on the pedals, which the crank carries round as
+// he pedals; off it his limbs are his own again. Before, the seat pose alone placed him: his hands hung by the
+// front wheel and one foot dangled to the ground.
+TEST_F(PlayVehicles, TheBicycleRiderHoldsTheGripsAndPedals) {
+  SceneObject* bike = GetOnTheBicycle(KindAtSpot("BicycleSpot", VehicleType::Bicycle), *hero, driver, *interactions);
+  ASSERT_NE(bike, nullptr);
+  Transform& b = bike->transform;
+  driver.Wait(1.5f);  // seated
+  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
+  ASSERT_NE(hips, nullptr);
+  // Each hand or foot of the rider and the point on the bicycle that holds it.
+  const std::pair<const char*, const char*> holds[] = {
+      {"hand.L", "GripL"}, {"hand.R", "GripR"}, {"foot.L", "FootL"}, {"foot.R", "FootR"}};
+  auto expectHeld = [&](const char* when) {
+    for (const auto& [bone, point] : holds) {
+      Transform* end = hips->FindDeep(bone);
+      Transform* held = b.FindDeep(point);
+      ASSERT_TRUE(end && held) << bone;
+      EXPECT_LT(Distance(end->Position(), held->Position()), 0.05f) << bone << " " << when;
+    }
+  };
+  expectHeld("standing");
+  Shot(driver, "bicycle_rider");
+
+  Transform* pedal = b.FindDeep("FootR");
+  ASSERT_NE(pedal, nullptr);
+  const Vec3 pedalBefore = b.InverseTransformPoint(pedal->Position());
+  Hold(Key::W, 1.5f);
+  EXPECT_GT(Distance(b.InverseTransformPoint(pedal->Position()), pedalBefore), 0.05f) << "the crank turns";
+  expectHeld("pedalling");
+  Shot(driver, "bicycle_pedalling");
+
+  driver.SetKey(Key::S, true);
+  driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4);
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4));
+  driver.Wait(1);
+  Transform* hand = hips->FindDeep("hand.R");
+  Transform* grip = b.FindDeep("GripR");
+  ASSERT_TRUE(hand && grip);
+  EXPECT_GT(Distance(hand->Position(), grip->Position()), 0.3f) << "off the bicycle his hand is his own";
 }
 
 // The bicycle pitched by its lean lever while pedalling rears up as fast whatever the frame rate: the lean is read

@@ -22,6 +22,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/text.h"
 #include "play/drive_support.h"
+#include "platform/render/mesh_renderer.h"
 #include "play/vehicles_fixture.h"
 #include "population/traffic_probe.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -59,6 +60,21 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   Shot(driver, "drive_seated");
   Transform& rig = *hero->rootModel->transform.Find("metarig");
   EXPECT_EQ(GameStat::FindHipsChild(rig), nullptr) << "the hips ride the seat skeleton now";
+  // He sits inside the body, his head under the roof and his feet over the floor. Before, his feet stood through
+  // the floor on the road.
+  Transform* shell = c.Find("Body");
+  MeshRenderer* body = shell ? shell->Owner().Get<MeshRenderer>() : nullptr;
+  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
+  ASSERT_TRUE(body && hips);
+  const auto bounds = body->WorldBounds();
+  for (const char* foot : {"foot.L", "foot.R"}) {
+    Transform* bone = hips->FindDeep(foot);
+    ASSERT_NE(bone, nullptr);
+    EXPECT_GT(bone->Position().y, bounds.min.y + 0.05f) << foot;
+  }
+  Transform* head = hips->FindDeep("head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_LT(head->Position().y + 0.25f, bounds.max.y) << "the head under the roof";
   EXPECT_EQ(CameraMode(), Modes::Type::ThirdPersonVehicle);
   EXPECT_EQ(Panel(), ControlsType::Car);
   EXPECT_TRUE(Shows("Steering"));

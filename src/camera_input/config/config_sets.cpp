@@ -44,13 +44,17 @@ ParamSet ThirdPersonDefault() {
 SetList ThirdPersonSets() {
   SetList sets =
       Derive(ThirdPersonDefault(), {"Default", "Crouch", "Aim", "Sprint", "Ragdoll", "MeleeAim", "WallClimb", "BigFoot",
-                                    "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"});
+                                    "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls", "Transform"});
   for (const char* aim : {"Aim", "MeleeAim"}) {
     Change(SetOf(sets, aim), "FOV", R(40, 20, 100));
     Change(SetOf(sets, aim), "FollowCoef", R(0, 0, 10));
   }
   for (const char* still : {"WallClimb", "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"})
     Change(SetOf(sets, still), "FollowCoef", R(0, 0, 10));
+  // A robot folding into a car, or standing up out of one, is seen whole from further back.
+  Change(SetOf(sets, "Transform"), "Distance", R(7, 0, 10));
+  Change(SetOf(sets, "Transform"), "TargetOffset", V3(0, 1.2f, 0));
+  Change(SetOf(sets, "Transform"), "FollowCoef", R(0, 0, 10));
   Change(SetOf(sets, "SuperFlyNearWalls"), "RotationYMax", R(50, 0, 80));
   Change(SetOf(sets, "SuperFlyNearWalls"), "RotationYMin", R(-50, -80, 0));
   return sets;

@@ -480,8 +480,12 @@ std::vector<ClipData> MakeLibrary() {
        {0.8f, Join(Crouch(20), {J(kUpperArmL, -20, 0, -15), J(kUpperArmR, 10, 0, 15)}), {0, -CrouchDrop(20), 0}}});
   clips.back().events = {{0.05f, "ClimbStart", "", 0, 0}, {0.7f, "ClimbEnd", "", 0, 0}};
 
-  std::vector<JointAngles> driving = With(seated, {J(kUpperArmL, -55, 0, -8), J(kUpperArmR, -55, 0, 8),
-                                                   J(kForearmL, -40), J(kForearmR, -40), J(kChest, 0)});
+  // At the wheel the legs reach forward to the pedals under the dash, so the feet stay above the floor of a car
+  // whose seat sits low under its roof.
+  std::vector<JointAngles> driving =
+      With(seated, {J(kUpperArmL, -55, 0, -8), J(kUpperArmR, -55, 0, 8), J(kForearmL, -40), J(kForearmR, -40),
+                    J(kChest, 0), J(kThighL, -100, 0, -6), J(kThighR, -100, 0, 6), J(kShinL, 40), J(kShinR, 40),
+                    J(kFootL, -20), J(kFootR, -20)});
   add({.name = "Drive", .length = 2.0f, .loop = true},
       {{0.0f, driving, {0, -0.43f, -0.05f}},
        {1.0f,

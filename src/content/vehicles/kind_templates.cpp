@@ -1,6 +1,7 @@
 #include "content/vehicles/kind_templates.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
@@ -226,6 +227,8 @@ constexpr float kBikeTravel = 0.18f;
 /// starts with little drive, so the pull carries its first ride: 0 to 50 km/h in under three seconds.
 constexpr float kMotorbikePull = 2.0f;
 
+const Vec3 kMotoFootPeg(0.2f, -0.03f, 0.08f);  ///< The right footpeg; the left one mirrors it.
+
 MeshData MotorbikeBody() {
   MeshBuilder b("MotorbikeBody");
   b.SetColor(palette::kPaintRed);
@@ -243,6 +246,7 @@ MeshData MotorbikeBody() {
   for (float x : {-0.1f, 0.1f}) {
     b.Cylinder({Vec3(x, 0.05f, 0.62f), QuatFromEuler(Vec3(-25, 0, 0))}, 0.025f, 0.025f, 0.65f, 6);
   }
+  for (float x : {-1.0f, 1.0f}) b.Box({kMotoFootPeg * Vec3(x, 1, 1)}, Vec3(0.1f, 0.025f, 0.035f));  // footpegs
   b.SetColor(palette::kHeadlight);
   b.Cylinder({Vec3(0, 0.6f, 0.78f), QuatFromEuler(Vec3(90, 0, 0))}, 0.08f, 0.08f, 0.06f, 10);
   b.SetColor(palette::kTaillight);
@@ -254,6 +258,7 @@ MeshData HandlebarMesh() {
   MeshBuilder b("Handlebar");
   b.SetColor(palette::kCharcoal);
   b.Box(Vec3(0.7f, 0.035f, 0.035f));
+  for (float x : {-0.08f, 0.08f}) b.Box({Vec3(x, -0.06f, 0.01f)}, Vec3(0.03f, 0.12f, 0.03f));  // risers
   b.SetColor(palette::kLeatherBlack);
   for (float x : {-0.32f, 0.32f}) {
     b.Box({Vec3(x, 0, 0)}, Vec3(0.1f, 0.05f, 0.05f));
@@ -294,6 +299,25 @@ void HandsOnTheBar(SceneObject& specificObject, MotorcycleSpecific& specific) {
     lean.spine.maxSpinePosition = lean.spine.zeroSpinePosition + Vec3(kRiderLeanSpine, 0, 0);
     lean.spine.zeroChestPosition = seatChest->LocalEulerAngles();
     lean.spine.maxChestPosition = lean.spine.zeroChestPosition + Vec3(kRiderLeanChest, 0, 0);
+  }
+}
+
+/// The rider's feet on the footrests: each leg reaches for a point over its rest, the knee forward and out; the foot
+/// keeps the seated pose's turn. `ankle` and `knee` are the right side's; the left ones mirror them.
+void FeetOnTheRests(SceneObject& specificObject, MotorcycleSpecific& specific, const Vec3& ankle, const Vec3& knee) {
+  MyCustomIK* limbs = specific.HandsIKController.Get();
+  if (!limbs || !specific.Skeleton) return;
+  for (int side : {-1, 1}) {
+    const bool right = side > 0;
+    const Vec3 mirror(float(side), 1, 1);
+    SceneObject& foot = Child(specificObject, right ? "FootR" : "FootL", ankle * mirror);
+    if (Transform* seatFoot = specific.Skeleton->transform.FindDeep(right ? "foot.R" : "foot.L"))
+      foot.transform.SetRotation(seatFoot->Rotation());
+    MyCustomIK::Limb limb;
+    limb.LimbName = right ? "RightLeg" : "LeftLeg";
+    limb.target = foot;
+    limb.elbowTarget = Child(specificObject, right ? "KneeR" : "KneeL", knee * mirror);
+    limbs->Limbs.push_back(limb);
   }
 }
 
@@ -383,7 +407,8 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
     if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);
   specific.PitchOffset = 0.25f;
   if (!boat) specific.BrakeSound = sounds::Clip("TyreSqueal");
-  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.78f, 0.38f) : Vec3(0, 0.8f, 0.4f));
+  // The bar stands on risers, up where the rider seated on the saddle reaches it.
+  specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.86f, 0.36f) : Vec3(0, 0.88f, 0.38f));
   specific.FrontWheelPoint = Child(s, "FrontWheelPoint", Vec3(0, 0, 0.72f));
   MeshBuilder lamp("BrakeLight");
   lamp.SetColor(palette::kTaillight);
@@ -391,8 +416,13 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
   SceneObject& light = MeshChild(s, "BrakeLight", lamp.Build());
   light.SetActive(false);
   specific.Taillights.push_back(light);
-  specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.38f, -0.28f), "Ride");
+  // The rider's seat bones rest on the saddle's top, at its front by the tank.
+  specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.02f, -0.22f), "Ride");
   HandsOnTheBar(s, specific);
+  // On the motorbike the ball of each foot rests on its peg; on the scooter the feet stand on the deck beside the
+  // seat, knees up.
+  if (boat) FeetOnTheRests(s, specific, Vec3(0.32f, 0.47f, 0.12f), Vec3(0.45f, 1.1f, 0.5f));
+  else FeetOnTheRests(s, specific, kMotoFootPeg + Vec3(0, 0.075f, -0.07f), Vec3(0.3f, 0.62f, 0.9f));
   bike.VehicleSpecificPrefab = specific;
 
   SceneObject& c = Controller("MotorbikeController");
@@ -409,6 +439,14 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
 
 // ---- Bicycle ----
 
+const Vec3 kBicycleHead(0, 0.55f, 0.5f);  ///< Top of the head tube.
+/// Middle of the handlebar: on a tall stem swept back, within the seated rider's reach.
+const Vec3 kBicycleBar(0, 0.88f, 0.4f);
+constexpr float kBicycleGrip = 0.25f;   ///< From the bar's middle to each grip.
+const Vec3 kCrankAxle(0, 0, 0.05f);
+constexpr float kCrankLength = 0.17f;
+constexpr float kCrankSide = 0.07f;  ///< From the frame's middle to each crank arm.
+
 MeshData BicycleFrame() {
   MeshBuilder b("BicycleFrame");
   b.SetColor(palette::kPaintSkyBlue);
@@ -417,19 +455,74 @@ MeshData BicycleFrame() {
     float len = Length(d);
     b.Cylinder({a, LookRotation(Normalize(d)) * QuatFromEuler(Vec3(90, 0, 0))}, r, r, len, 6);
   };
-  Vec3 bottom(0, 0.0f, 0.05f), seat(0, 0.5f, -0.15f), head(0, 0.55f, 0.5f), rear(0, 0, -0.52f), front(0, 0, 0.56f);
+  Vec3 bottom(0, 0.0f, 0.05f), seat(0, 0.5f, -0.15f), head = kBicycleHead, rear(0, 0, -0.52f), front(0, 0, 0.56f);
   tube(bottom, seat, 0.025f);
   tube(bottom, head, 0.028f);
   tube(seat, head, 0.025f);
   tube(bottom, rear, 0.02f);
   tube(seat, rear, 0.018f);
   tube(head, front, 0.02f);
+  b.SetColor(palette::kChrome);
+  tube(head, kBicycleBar, 0.018f);  // stem
   b.SetColor(palette::kLeatherBlack);
   b.BevelBox({Vec3(0, 0.58f, -0.17f)}, Vec3(0.14f, 0.05f, 0.24f), 0.02f);
   b.SetColor(palette::kCharcoal);
-  b.Box({Vec3(0, 0.75f, 0.5f)}, Vec3(0.55f, 0.03f, 0.03f));
+  b.Box({kBicycleBar}, Vec3(kBicycleGrip * 2 + 0.05f, 0.03f, 0.03f));
   b.Cylinder({Vec3(0, 0.0f, 0.05f), QuatFromEuler(Vec3(0, 0, 90))}, 0.09f, 0.09f, 0.03f, 12);
   return b.Build();
+}
+
+MeshData CrankMesh() {
+  MeshBuilder b("Crank");
+  b.SetColor(palette::kChrome);
+  b.Box({Vec3(kCrankSide, -kCrankLength * 0.5f, 0)}, Vec3(0.02f, kCrankLength + 0.03f, 0.03f));
+  b.Box({Vec3(-kCrankSide, kCrankLength * 0.5f, 0)}, Vec3(0.02f, kCrankLength + 0.03f, 0.03f));
+  b.Box(Vec3(kCrankSide * 2 + 0.02f, 0.03f, 0.03f));  // axle
+  return b.Build();
+}
+
+MeshData PedalMesh() {
+  MeshBuilder b("Pedal");
+  b.SetColor(palette::kCharcoal);
+  b.Box(Vec3(0.09f, 0.022f, 0.07f));
+  return b.Build();
+}
+
+/// The bicycle's rider: the grips at the bar ends, the pedal crank, and the arms and legs that reach for them, the
+/// elbows out to the sides and the knees forward. The hands and feet keep the seated pose's turn.
+void RiderOnTheBicycle(SceneObject& root, DrivableBike& bike, SceneObject& seat) {
+  auto seatRotation = [&](const char* bone) {
+    Transform* t = seat.transform.FindDeep(bone);
+    return t ? t->Rotation() : kQuatIdentity;
+  };
+  SceneObject& crank = MeshChild(root, "Crank", CrankMesh(), kCrankAxle);
+  bike.crank = crank;
+  auto& limbs = Child(root, "RiderLimbs").Add<MyCustomIK>();
+  for (int side : {-1, 1}) {
+    const bool right = side > 0;
+    const float x = float(side);
+    SceneObject& grip = Child(root, right ? "GripR" : "GripL", kBicycleBar + Vec3(kBicycleGrip * x, 0, 0));
+    grip.transform.SetRotation(seatRotation(right ? "hand.R" : "hand.L"));
+    // The right pedal hangs down as the crank stands at first, the left one stands up.
+    SceneObject& pedal = MeshChild(crank, right ? "PedalR" : "PedalL", PedalMesh(),
+                                   Vec3((kCrankSide + 0.06f) * x, -kCrankLength * x, 0));
+    bike.pedals.push_back(pedal);
+    // The ankle stands over the pedal's spindle and a little behind it, the ball of the foot on the pedal.
+    SceneObject& foot = Child(pedal, right ? "FootR" : "FootL", Vec3(0, 0.075f, -0.07f));
+    foot.transform.SetRotation(seatRotation(right ? "foot.R" : "foot.L"));
+    SceneObject& elbow = Child(root, right ? "ElbowR" : "ElbowL", Vec3(0.6f * x, 0.85f, 0.1f));
+    SceneObject& knee = Child(root, right ? "KneeR" : "KneeL", Vec3(0.14f * x, 0.6f, 0.9f));
+    for (const auto& [limbName, target, hint] :
+         {std::tuple{right ? "RightArm" : "LeftArm", &grip, &elbow}, std::tuple{right ? "RightLeg" : "LeftLeg", &foot, &knee}}) {
+      MyCustomIK::Limb limb;
+      limb.LimbName = limbName;
+      limb.target = *target;
+      limb.elbowTarget = *hint;
+      limb.IsEnabled = false;  // until a rider is bound to it
+      limbs.Limbs.push_back(limb);
+    }
+  }
+  bike.riderLimbs = limbs;
 }
 
 SceneObject& BuildBicycle() {
@@ -452,8 +545,10 @@ SceneObject& BuildBicycle() {
   SceneObject& s = SceneObject::CreateTemplate("BicycleSpecific");
   auto& specific = s.Add<VehicleSpecific>();
   vehicle_kit::SetOutline(specific, VehicleList::Bike, Vec3(0.6f, 1.2f, 1.7f), vehicle_kit::kArrowOverRider);
-  specific.Skeleton = SeatSkeleton(s, Vec3(0, -0.3f, -0.2f), "Ride");
+  // The rider's seat bones rest on the saddle's top.
+  specific.Skeleton = SeatSkeleton(s, Vec3(0, 0.05f, -0.2f), "Ride");
   bike.VehicleSpecificPrefab = specific;
+  RiderOnTheBicycle(*f.root, bike, *specific.Skeleton);
 
   SceneObject& c = Controller("BicycleController");
   auto& rider = c.Add<BikeController>();

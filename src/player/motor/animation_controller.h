@@ -160,7 +160,10 @@ class AnimationController : public Component {
   float jumpToFallSpeed = 3;    ///< Falling this fast, a jump turns into Move (m/s).
   float fallToGlideSpeed = 10;  ///< Falling this fast, gliding starts (m/s).
   float MinHeightForGlide = 5;  ///< Free height below needed to glide (m).
-  bool useIKLook = true;
+  bool useIKLook = true;  ///< Look-at for this step; each step sets it again (a smash clears it).
+  /// Look-at head turning at all: off while a robot folds into a car or stands up out of one. Unlike `useIKLook`,
+  /// the step leaves it as it is.
+  bool lookAtEnabled = true;
   bool DebugLog = false;
   Ref<SurfaceSensor> SurfaceSensorRef;  ///< Found in the children when not set.
   Ref<Animator> MainAnimator;           ///< The body's animator.

@@ -25,7 +25,7 @@ constexpr float kKneeAhead = 1;           ///< The knee hint lies this far ahead
 void AnimationController::OnAnimatorIK(int layer) {
   Animator* a = MainAnimator.Get();
   if (!a || layer != BaseLayer) return;
-  if (useIKLook) {
+  if (useIKLook && lookAtEnabled) {
     const AttackState& atk = input.attackState;
     LookAtWeights w = advancedSettings.IdlelookAtWeights;
     Vec2 offset(0);
@@ -39,6 +39,9 @@ void AnimationController::OnAnimatorIK(int layer) {
     Transform& t = Owner().transform;
     float dist = Distance(t.Position(), lookPos);
     a->SetLookAtPosition(lookPos + t.Right() * offset.x * dist + kVec3Up * offset.y * dist);
+  } else {
+    // The animator keeps the weights it was last given: left alone, the head would go on turning.
+    a->SetLookAtWeight(0);
   }
   PlaceFeet();
 }

@@ -187,12 +187,20 @@ void DrivableMotorcycle::ThrowNpcRider(HitEntity* disturber, const Vec3& directi
   Ref<bay::DummyDriver> npc = DummyDriver;
   if (!npc) return;
   npc->DropRagdoll(disturber, direction, !npc->DriverDead, false, 0);
-  LetGoOfTheRoll();
+  LetGoOfTheRoll(direction);
 }
 
-void DrivableMotorcycle::LetGoOfTheRoll() {
+void DrivableMotorcycle::LetGoOfTheRoll(const Vec3& side) {
   ConstraintsSetup(false);
-  if (Rigidbody* body = MainRigidbody()) body->ResetInertiaTensor();
+  Rigidbody* body = MainRigidbody();
+  if (!body) return;
+  body->ResetInertiaTensor();
+  // Balanced on its wheels it would stand for ever: it is tipped towards the side its rider fell.
+  const Transform& t = GetTransform();
+  if (std::fabs(t.Right().y) >= kUprightRoll) return;
+  const float toRight = Dot(side, t.Right());
+  const Vec3 towards = toRight > 0 ? t.Right() : -t.Right();
+  body->SetAngularVelocity(body->AngularVelocity() + Cross(t.Up(), towards) * kTipRate);
 }
 
 // ---- Ridden astride ----

@@ -16,12 +16,15 @@ namespace bay {
 class Animator;
 class BikeTrigger;
 class HelicopterGunController;
+class MyCustomIK;
 class TankGunController;
 
 class DrivableMotorcycle : public DrivableVehicle {
  public:
   static constexpr float kSpeedForDrop = 5;  ///< Impact speed above which an NPC rider falls (m/s).
   static constexpr float kDamageForDropMultipler = 0.003f;
+  static constexpr float kTipRate = 0.6f;     ///< rad/s a riderless bike let go upright starts tipping at.
+  static constexpr float kUprightRoll = 0.05f;  ///< Below this |right · up| a bike stands upright.
   static constexpr float kStopBrakeTorque = 400;  ///< N·m.
 
   Ref<SceneObject> DriverStatPoint;
@@ -52,8 +55,9 @@ class DrivableMotorcycle : public DrivableVehicle {
 
  private:
   void ThrowNpcRider(HitEntity* disturber, const Vec3& direction);
-  /// The roll is held only while someone rides: a riderless bike tips over.
-  void LetGoOfTheRoll();
+  /// The roll is held only while someone rides: a riderless bike tips over, towards `side` (world) when given, else
+  /// to its left; one standing upright is started on its way by a slight tip.
+  void LetGoOfTheRoll(const Vec3& side = kVec3Zero);
 };
 
 /// What the bicycle and the rideable animal share: the rider's animations are theirs to play, they stand on the
@@ -80,6 +84,13 @@ class SaddleVehicle : public DrivableVehicle {
 class DrivableBike : public SaddleVehicle {
  public:
   Ref<SceneObject> sitPos;  ///< The seat.
+  /// The pedal crank, turned about its own right axis while the rider pedals; each of its pedals is turned back
+  /// the other way so that it stays level.
+  Ref<SceneObject> crank;
+  std::vector<Ref<SceneObject>> pedals;
+  /// The rider's arms reaching for the grips and legs for the pedals ("LeftArm", "RightArm", "LeftLeg",
+  /// "RightLeg"); the ride binds the rider's bones to them once he is seated.
+  Ref<MyCustomIK> riderLimbs;
 
   VehicleType GetVehicleType() const override { return VehicleType::Bicycle; }
   void OnCollisionEnter(const Collision& collision) override;

@@ -92,6 +92,8 @@ void Transformer::Init(TransformerForm form) {
 
 void Transformer::DeInit() {
   StopRoutine(routine);
+  // A fold cut short leaves the head free to turn again.
+  SetLookAt(true);
   transformating = false;
   growing = false;
   if (BoxCollider* box = transformationCollider.Get()) box->Owner().SetActive(false);
@@ -188,11 +190,21 @@ void Transformer::SetTransformation(bool on, float direction) {
   }
 }
 
+void Transformer::SetLookAt(bool on) {
+  if (isPlayer && mainController) mainController->lookAtEnabled = on;
+}
+
+void Transformer::SetViewSet(const char* name) {
+  if (CameraManager* camera = CameraManager::Instance())
+    if (CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode(name);
+}
+
 Routine Transformer::RobotToCar() {
   transformating = true;
   if (isPlayer) {
-    if (CameraManager* camera = CameraManager::Instance())
-      if (CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
+    // The head stops following the look point while the robot stands still to fold.
+    SetLookAt(false);
+    SetViewSet(kTransformViewSet);
     // A sprint folded into the car would sway the view for the whole drive: the robot's move state rests meanwhile.
     if (bay::Player* player = Get<bay::Player>()) player->StopSprintShake();
   }
@@ -303,8 +315,11 @@ void Transformer::BeginUnfold(SceneObject* existingCar) {
   if (!isPlayer) SetControllerEnabled(baseNpc.Get(), false);
   SetTransformation(true, animationDirection);
   if (isPlayer) {
+    SetLookAt(false);
     if (mainController) mainController->ExitAnimStart();
     if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle();
+    // Back on foot the view stands off until the robot has stood up.
+    SetViewSet(kTransformViewSet);
   }
   // Out of the car the hero's body is shown again: the robot stays hidden until the blocks have stood up.
   if (SceneObject* model = robotModel.Get()) model->SetActive(false);
@@ -323,6 +338,8 @@ void Transformer::EndUnfold(HitEntity* target) {
   if (owner && owner->MainCollider) owner->MainCollider->SetEnabled(true);
   if (Rigidbody* body = rb.Get()) body->SetKinematic(false);
   if (isPlayer) {
+    SetLookAt(true);
+    SetViewSet("Default");
     if (mainController) mainController->ExitAnimEnd();
   } else if (BaseNPC* npc = baseNpc.Get()) {
     SetControllerEnabled(npc, true);
@@ -364,6 +381,7 @@ void Transformer::ResetToRobotForm() {
   if (Rigidbody* body = rb.Get()) body->SetKinematic(false);
   currentForm = TransformerForm::Robot;
   transformating = false;
+  SetLookAt(true);
   if (isPlayer && mainController) mainController->ExitAnimEnd();
   if (!isPlayer) SetControllerEnabled(baseNpc.Get(), true);
 }

@@ -35,6 +35,9 @@ class Transformer : public Component {
   static constexpr float kLoudHitSpeed = 7;   ///< m/s.
   static constexpr float kStrongHitSpeed = 30;
   static constexpr float kLightBodyMass = 5;  ///< kg.
+  /// The player's view while he folds or stands up: back far enough to see the car form whole, not its back
+  /// filling the screen.
+  static constexpr const char* kTransformViewSet = "Transform";
 
   bool DebugLog = false;
   TransformerForm currentForm = TransformerForm::Robot;
@@ -93,6 +96,10 @@ class Transformer : public Component {
   void ReleaseCar(SceneObject& carObject);
   void SetTransformation(bool on, float direction);
   void SyncSharedHealth();
+  /// The player's head turning towards where he looks; off for the folds.
+  void SetLookAt(bool on);
+  /// Selects the parameter set `name` of the player's current view.
+  static void SetViewSet(const char* name);
   RoutineHandle routine;  ///< The running transformation.
   float sharedHealth = 0;  ///< The health both forms held at the last step in car form.
   bool sharing = false;    ///< This robot folded itself into `car`: the two share one health.

@@ -10,6 +10,7 @@
 #include "platform/input/virtual_input.h"
 #include "platform/physics/rigidbody.h"
 #include "player/character/player.h"
+#include "player/ik/limb_reach.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/stats/stats_manager.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -176,8 +177,86 @@ void BikeAnimatorController::DeInit() {
     a->Rebind();
     a->SetEnabled(false);
   }
+  BindRiderLimbs(false);
   sit = false;
   isTweaking = false;
+}
+
+void BikeAnimatorController::TurnCrank(float deltaTime) {
+  BikeController* bike = bikeController.Get();
+  auto* vehicle = bike ? dynamic_cast<DrivableBike*>(bike->mainDrivableVehicle.Get()) : nullptr;
+  SceneObject* crankObject = vehicle ? vehicle->crank.Get() : nullptr;
+  if (!crankObject) return;
+  // The crank goes round with the rear wheel while the rider pedals, either way; coasting, it stays where it is.
+  const bool pedalling = bike->MotorInput > kPedalDeadZone || (bike->reversing && bike->MotorInput < -kPedalDeadZone);
+  const WheelCollider* rear = bike->RearWheelCollider.Get();
+  if (pedalling && rear && rear->radius > 0) {
+    const float wheelDegrees = bike->Speed / 3.6f / rear->radius * kRad2Deg * deltaTime;
+    crankAngle = std::fmod(crankAngle + wheelDegrees * kCrankPerWheelTurn, 360.0f);
+  }
+  const Quat turn = QuatFromEuler(Vec3(crankAngle, 0, 0));
+  crankObject->transform.SetLocalRotation(turn);
+  for (const Ref<SceneObject>& pedal : vehicle->pedals)
+    if (pedal) pedal->transform.SetLocalRotation(glm::inverse(turn));
+}
+
+void BikeAnimatorController::BindRiderLimbs(bool on) {
+  MyCustomIK* ik = limbs.Get();
+  if (!on) {
+    // Off the bicycle the limbs are the rider's own again.
+    if (ik) {
+      for (MyCustomIK::Limb& limb : ik->Limbs) {
+        limb.IsEnabled = false;
+        limb.upperArm = limb.forearm = limb.hand = nullptr;
+      }
+    }
+    for (SeatTwins& twins : seatTwins) twins = {};
+    limbs = nullptr;
+    limbsBound = false;
+    return;
+  }
+  BikeController* bike = bikeController.Get();
+  auto* vehicle = bike ? dynamic_cast<DrivableBike*>(bike->mainDrivableVehicle.Get()) : nullptr;
+  PlayerInteractionsManager* pim = playerInteractionsManager.Get();
+  SceneObject* hips = pim ? pim->characterHips.Get() : nullptr;
+  SceneObject* seatHips = pim ? pim->driverHips.Get() : nullptr;
+  ik = vehicle ? vehicle->riderLimbs.Get() : nullptr;
+  if (!ik || !hips || !seatHips) return;
+  limbs = ik;
+  for (MyCustomIK::Limb& limb : ik->Limbs) {
+    const RiderLimb* kind = FindRiderLimb(limb.LimbName);
+    if (!kind) continue;
+    std::array<SceneObject*, 3> bones{};
+    SeatTwins& twins = seatTwins[size_t(kind - kRiderLimbs.data())];
+    for (size_t i = 0; i < 3; ++i) {
+      Transform* bone = hips->transform.FindDeep(kind->bones[i]);
+      Transform* twin = seatHips->transform.FindDeep(kind->bones[i]);
+      bones[i] = bone ? &bone->Owner() : nullptr;
+      twins.bones[i] = twin ? &twin->Owner() : nullptr;
+    }
+    // A rider without one of the bones keeps that limb as the seat blend left it.
+    const bool whole = bones[0] && bones[1] && bones[2];
+    limb.upperArm = whole ? bones[0] : nullptr;
+    limb.forearm = whole ? bones[1] : nullptr;
+    limb.hand = whole ? bones[2] : nullptr;
+    limb.targetRelativeStartPosition = Vec3(0);
+    limb.IsEnabled = whole;
+  }
+  limbsBound = true;
+  RefreshLimbStarts();
+}
+
+void BikeAnimatorController::RefreshLimbStarts() {
+  MyCustomIK* ik = limbs.Get();
+  if (!ik) return;
+  for (MyCustomIK::Limb& limb : ik->Limbs) {
+    const RiderLimb* kind = FindRiderLimb(limb.LimbName);
+    if (!kind) continue;
+    const SeatTwins& twins = seatTwins[size_t(kind - kRiderLimbs.data())];
+    Quat* starts[3] = {&limb.upperArmStartRotation, &limb.forearmStartRotation, &limb.handStartRotation};
+    for (size_t i = 0; i < 3; ++i)
+      if (SceneObject* twin = twins.bones[i].Get()) *starts[i] = twin->transform.Rotation();
+  }
 }
 
 void BikeAnimatorController::SetFloat(const char* name, float value) {
@@ -198,6 +277,8 @@ void BikeAnimatorController::OnFrame() {
     a->SetInt("Direction", int(std::trunc(bike->MotorInput)));
     a->SetBool("Revers", bike->reversing);
   }
+  TurnCrank(Time::Delta());
+  if (limbsBound) RefreshLimbStarts();
 }
 
 Routine BikeAnimatorController::Sitting() {
@@ -227,6 +308,8 @@ void BikeAnimatorController::OnLateFrame() {
     }
     isTweaking = false;
     tweakingTimer = 0;
+    // Seated, the rider takes hold of the grips and puts his feet on the pedals.
+    if (pim && pim->inVehicle) BindRiderLimbs(true);
   }
 }
 

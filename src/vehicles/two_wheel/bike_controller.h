@@ -2,8 +2,10 @@
 /// `BikeController` rides the player's bicycle: pedalling forward costs stamina and stops at 10 or less, one
 /// steered front wheel, one driven rear wheel, a jump, a pitch on "Lean" while pedalling, and the bike stays upright
 /// while a wheel is down. Hard knocks throw the rider off. `BikeAnimatorController` seats the rider with a short
-/// blend and keeps the input locked until seated, then drives the bicycle's animator.
+/// blend and keeps the input locked until seated, then drives the bicycle's animator, turns its pedal crank and holds
+/// the rider's hands on the grips and feet on the pedals.
 
+#include <array>
 #include <functional>
 
 #include "platform/audio/audio_source.h"
@@ -11,10 +13,12 @@
 #include "platform/core/routine.h"
 #include "platform/physics/wheel_collider.h"
 #include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/two_wheel/rider_limbs.h"
 
 namespace bay {
 
 class Animator;
+class MyCustomIK;
 class PlayerInteractionsManager;
 
 class BikeController : public VehicleController {
@@ -79,6 +83,10 @@ class BikeAnimatorController : public Component {
  public:
   static constexpr float kMaxAnimatorSpid = 4;
   static constexpr float kTweakingTimeout = 0.3f;  ///< s.
+  /// Turns of the crank for one turn of the rear wheel: the gearing.
+  static constexpr float kCrankPerWheelTurn = 0.4f;
+  /// Pedalling: a "Vertical" beyond this either way turns the crank; below it the bicycle freewheels.
+  static constexpr float kPedalDeadZone = 0.05f;
 
   float TimeToSit = 0.4f;  ///< s from "Enter" to seated.
   bool sit = false;
@@ -93,9 +101,28 @@ class BikeAnimatorController : public Component {
   Routine Sitting();
   void OnFrame();
   void OnLateFrame();
+  /// Degrees the crank has turned since the ride began.
+  float CrankAngle() const { return crankAngle; }
+  /// The rider's limbs are bound to the bicycle's grips and pedals.
+  bool HoldsTheBike() const { return limbsBound; }
 
  private:
+  /// One limb of the rider and the bones of the seat pose it starts each solve from.
+  struct SeatTwins {
+    std::array<Ref<SceneObject>, 3> bones;
+  };
+
   void SetFloat(const char* name, float value);
+  void TurnCrank(float deltaTime);
+  /// Binds the rider's arm and leg bones to the bicycle's limbs (`on`), or lets them go.
+  void BindRiderLimbs(bool on);
+  /// Each solve starts from the seat pose as it stands now, turned with the bicycle.
+  void RefreshLimbStarts();
+
+  float crankAngle = 0;
+  bool limbsBound = false;
+  Ref<MyCustomIK> limbs;
+  std::array<SeatTwins, 4> seatTwins;
 };
 
 }  // namespace bay

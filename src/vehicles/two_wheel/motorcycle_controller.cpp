@@ -1,4 +1,5 @@
 #include "vehicles/two_wheel/motorcycle_controller.h"
+#include "vehicles/two_wheel/rider_limbs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,13 +94,13 @@ void MotorcycleController::SwithDriverModel(bool isGetin) {
   if (!hands) return;
   PlayerManager* players = PlayerManager::Instance();
   StuffHelper* rider = isGetin && players ? players->CurrentStuffHelper() : nullptr;
+  // The spine and chest lie above the upper arm, wherever the seat has put the rider's hips.
+  auto above = [](SceneObject* bone, std::string_view name) -> SceneObject* {
+    for (Transform* t = bone ? bone->transform.Parent() : nullptr; t; t = t->Parent())
+      if (t->Owner().Name() == name) return &t->Owner();
+    return nullptr;
+  };
   if (auto* lean = motorcycleSpecific->Owner().Get<MotorcicleHandsPositionController>()) {
-    // The spine and chest lie above the upper arm, wherever the seat has put the rider's hips.
-    auto above = [](SceneObject* bone, std::string_view name) -> SceneObject* {
-      for (Transform* t = bone ? bone->transform.Parent() : nullptr; t; t = t->Parent())
-        if (t->Owner().Name() == name) return &t->Owner();
-      return nullptr;
-    };
     SceneObject* arm = rider ? rider->LeftUpperArm.Get() : nullptr;
     lean->spine.spineTransform = above(arm, "spine");
     lean->spine.chestTransform = above(arm, "chest");
@@ -110,17 +111,33 @@ void MotorcycleController::SwithDriverModel(bool isGetin) {
     Transform* twin = seat && bone ? seat->FindDeep(bone->Name()) : nullptr;
     return twin ? twin->Rotation() : fallback;
   };
+  // The legs hang from the hips above the arms.
+  SceneObject* hips = rider ? above(rider->LeftUpperArm.Get(), "hips") : nullptr;
+  auto legBone = [&](const char* name) -> SceneObject* {
+    Transform* t = hips ? hips->transform.FindDeep(name) : nullptr;
+    return t ? &t->Owner() : nullptr;
+  };
   for (MyCustomIK::Limb& limb : hands->Limbs) {
     const bool right = limb.LimbName == kRightArmLimb;
-    if (!right && limb.LimbName != kLeftArmLimb) continue;
+    const bool arm = right || limb.LimbName == kLeftArmLimb;
+    const RiderLimb* leg = arm ? nullptr : FindRiderLimb(limb.LimbName);
+    if (!arm && !leg) continue;
     if (!rider) {
-      // Off the bike the arms are the rider's own again.
+      // Off the bike the arms and legs are the rider's own again.
       limb.upperArm = limb.forearm = limb.hand = nullptr;
       continue;
     }
-    limb.upperArm = right ? rider->RightUpperArm : rider->LeftUpperArm;
-    limb.forearm = right ? rider->RightForeArm : rider->LeftForeArm;
-    limb.hand = right ? rider->RightHand : rider->LeftHand;
+    if (leg) {
+      SceneObject *thigh = legBone(leg->bones[0]), *shin = legBone(leg->bones[1]), *foot = legBone(leg->bones[2]);
+      const bool whole = thigh && shin && foot;
+      limb.upperArm = whole ? thigh : nullptr;
+      limb.forearm = whole ? shin : nullptr;
+      limb.hand = whole ? foot : nullptr;
+    } else {
+      limb.upperArm = right ? rider->RightUpperArm : rider->LeftUpperArm;
+      limb.forearm = right ? rider->RightForeArm : rider->LeftForeArm;
+      limb.hand = right ? rider->RightHand : rider->LeftHand;
+    }
     limb.upperArmStartRotation = seatRotation(limb.upperArm, limb.upperArmStartRotation);
     limb.forearmStartRotation = seatRotation(limb.forearm, limb.forearmStartRotation);
     limb.handStartRotation = seatRotation(limb.hand, limb.handStartRotation);
