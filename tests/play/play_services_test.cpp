@@ -638,6 +638,7 @@ TEST(PlayServices, AGameStartedInTheCityPlaysByTheRemoteValuesToo) {
   DataFolder data(R"({"Inter_timer_ad": 90, "player_max_health": 1250})");
   DriverOptions options = WithData(data);
   options.scene = "Game";
+  options.remoteValuesPastTheSplash = true;  // as the game itself starts there
   GameDriver driver(options);
   RegisterScenes();
   ASSERT_TRUE(driver.Boot());

@@ -76,11 +76,14 @@ void OfflineServices::FetchRemoteValuesNow() {
     Log::Info("remote values not fetched; the defaults serve");
     return;
   }
+  // The values only: a start past the splash is a developer's, and keeps the full log it began with.
+  const LogLevel filter = Log::Filter();
   try {
     QuorvRemoteConfig::FetchRemoteVariables();
   } catch (const std::exception& e) {
     Log::Warning("{}", e.what());
   }
+  Log::SetFilter(filter);
 }
 
 void OfflineServices::Uninstall(Engine& engine) {

@@ -28,7 +28,7 @@ class OfflineServices {
   static void ResetForLaunch();
   /// For a launch that starts past the splash, whose services fetch the remote values: fetches and activates them
   /// at once and copies them into the game's fields, so that the first scene plays by the shipped values rather
-  /// than the built-in defaults. A failed fetch leaves the defaults.
+  /// than the built-in defaults. A failed fetch leaves the defaults; the log filter stays as it was.
   static void FetchRemoteValuesNow();
   static HttpClient* Http();
 };
