@@ -417,7 +417,7 @@ void BuildTrainings(Scene& scene) {
     // The light stands on the far kerb beyond the avenue, where a walk up this sidewalk passes it by.
     auto& jobs = AddTraining<TrainingBase>(
         panel, "JobsTraining", *map,
-        "Orange marks are paid jobs: walk into the first, the light past the crossing, over the road.");
+        "Orange marks are paid jobs: walk into the light past the crossing, over the road.");
     manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* stick = find("MoveStick")) {
