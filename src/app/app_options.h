@@ -22,6 +22,9 @@ struct AppOptions {
   bool skipDailyBonus = false; ///< Stores today's daily bonus as claimed before the first scene (scripted play).
   bool draw = true;            ///< Off, only frames that a picture is taken of are drawn.
   bool touch = false;          ///< The mouse acts as a finger on the on-screen controls and never looks round.
+  /// A start in a later scene fetches the data folder's remote values first, as the splash's services would; off,
+  /// it plays on the built-in defaults (scripted play that builds its own world).
+  bool remoteValuesPastTheSplash = true;
 };
 
 /// Parses the game's options. Returns an exit code when the program should stop (help, or a bad option, which

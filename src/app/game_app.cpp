@@ -153,6 +153,10 @@ bool GameApp::Boot(const AppOptions& o) {
   if (SceneManager::Resolve(first) != SceneManager::NameAt(0) &&
       SceneManager::Resolve(first) != PerformanceDetecting::kSceneName && !PerformanceDetecting::PerformanceDetected())
     BaseProfile::StoreValue(true, PerformanceDetecting::kPerformanceDetectedKey);
+  // The splash's services fetch the remote values; a start in a later scene fetches them here, or that scene would
+  // run on the built-in defaults (a timed ad break every minute among them).
+  if (o.remoteValuesPastTheSplash && SceneManager::Resolve(first) != SceneManager::NameAt(0))
+    OfflineServices::FetchRemoteValuesNow();
   engine->LoadSceneNow(first, false);
   booted = true;
   quitSent = false;

@@ -91,6 +91,7 @@ bool GameDriver::Boot() {
   a.silent = !recording;
   a.skipTrainings = !options.trainings;
   a.skipDailyBonus = !options.dailyBonus;
+  a.remoteValuesPastTheSplash = options.remoteValuesPastTheSplash;
   // A fixed wall clock keeps day-based rules reproducible; it is set before the daily bonus reads the day.
   if (!WallClock::IsFixed()) WallClock::Set(1798761600000);  // 2027-01-01 00:00 UTC
   if (!app.Boot(a)) return false;

@@ -24,6 +24,9 @@ struct DriverOptions {
   /// Off, the profile says today's daily bonus is already claimed, so its screen never comes up over a script.
   bool dailyBonus = false;
   bool draw = false;  ///< Off, only frames that a picture is taken of are drawn.
+  /// On, a start in a later scene fetches the data folder's remote values as the game does; off, a script that
+  /// starts there plays on the built-in defaults.
+  bool remoteValuesPastTheSplash = false;
   /// On, the game opens a real window that reads the desktop's keyboard and mouse, and `Live` plays it in real
   /// time; scripted frames still run on the virtual clock.
   bool window = false;

@@ -632,6 +632,25 @@ TEST(PlayServices, RemoteValuesTurnTheBreakOffAndSetTheHeroHealthAndTheFirstMile
   EXPECT_EQ(Sink().Count("Session_1_Minutes"), 1);
 }
 
+// Started straight in the city, past the splash whose services fetch them, the game still plays by the data
+// folder's remote values: the break comes at their interval, not at the built-in minute.
+TEST(PlayServices, AGameStartedInTheCityPlaysByTheRemoteValuesToo) {
+  DataFolder data(R"({"Inter_timer_ad": 90, "player_max_health": 1250})");
+  DriverOptions options = WithData(data);
+  options.scene = "Game";
+  options.remoteValuesPastTheSplash = true;  // as the game itself starts there
+  GameDriver driver(options);
+  RegisterScenes();
+  ASSERT_TRUE(driver.Boot());
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->Health.Max, 1250);
+  auto breakShows = [] { return Shows("AdLoadingPanel") || Shows("AdBreakPanel"); };
+  EXPECT_FALSE(driver.WaitUntil(breakShows, 80)) << "no break at the built-in minute";
+  EXPECT_TRUE(driver.WaitUntil(breakShows, 20)) << "the break at the remote interval";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayServices, OfflineTheAlertReturnsAtEachTryAgain) {
   DataFolder data("{}", 0);
   GameDriver driver(WithData(data));

@@ -38,9 +38,16 @@ namespace bay {
 namespace {
 
 constexpr float kEdgeSlack = 1;  ///< Pixels of rounding allowed at the screen edge.
+constexpr float kTouchSlack = 2;  ///< Pixels by which a line of words may touch a control.
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Inside(SceneObject& o, SceneObject& ancestor) {
+  for (SceneObject* p = &o; p; p = p->Parent())
+    if (p == &ancestor) return true;
+  return false;
 }
 
 /// Every control on show lies inside the screen, no two overlap, none lies under an ad space on show (the banner
@@ -87,12 +94,38 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
   for (const char* name : {"FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
                            "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
                            "AdBreakCard", "WeaponBoothPanel", "InfoPanel", "BuyBar",
-                           "UpgradeCard"}) {
+                           "UpgradeCard", "LevelsCard"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
     cards.push_back({name, o->Get<RectTransform>()->ScreenRect()});
     for (const auto& [ad, at] : ads)
       EXPECT_FALSE(Overlap(o->Get<RectTransform>()->ScreenRect(), at)) << where << ": " << name << " under " << ad->Name();
+    // A card's words run under none of its controls but the one they label: a line as wide as its words, a
+    // wrapped text as wide as its box, and as high as its lines.
+    std::vector<Text*> texts;
+    o->GetAllInChildren<Text>(texts);
+    for (Text* t : texts) {
+      if (t->text.empty() || !ui.IsVisible(t->Owner())) continue;
+      Rect words = t->Owner().Get<RectTransform>()->ScreenRect();
+      const float wide = t->PreferredWidth(), high = t->PreferredHeight();
+      if (wide < words.width) {
+        const int column = static_cast<int>(t->alignment) % 3;  // left, centre, right
+        words.x += (words.width - wide) * 0.5f * static_cast<float>(column);
+        words.width = wide;
+      }
+      if (high < words.height) {
+        const int row = static_cast<int>(t->alignment) / 3;  // upper, middle, lower; screen y grows upwards
+        words.y += (words.height - high) * 0.5f * static_cast<float>(2 - row);
+        words.height = high;
+      }
+      for (const auto& [control, at] : controls) {
+        if (!Inside(*control, *o) || Inside(t->Owner(), *control)) continue;
+        // Lines that only touch a control, as a label set close over its row does, pass.
+        const Rect both = words.Intersect(at);
+        EXPECT_LT(std::min(both.width, both.height), kTouchSlack)
+            << where << ": the words " << t->PlainText() << " under " << control->Name();
+      }
+    }
   }
   // The message lines that a tip, an offer or a card holds on screen stay readable beside the ads and the card:
   // the words each line takes, not its whole box.
@@ -133,12 +166,6 @@ struct Size {
 };
 
 class ScreenLayout : public ::testing::TestWithParam<Size> {};
-
-bool Inside(SceneObject& o, SceneObject& ancestor) {
-  for (SceneObject* p = &o; p; p = p->Parent())
-    if (p == &ancestor) return true;
-  return false;
-}
 
 /// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, danger warning, power-up strip,
 /// a level run's clock, the car radio, message lines, minimap) stand apart from each other, from the controls that a tap reaches and from the banner.

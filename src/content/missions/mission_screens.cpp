@@ -417,7 +417,7 @@ void BuildTrainings(Scene& scene) {
     // The light stands on the far kerb beyond the avenue, where a walk up this sidewalk passes it by.
     auto& jobs = AddTraining<TrainingBase>(
         panel, "JobsTraining", *map,
-        "Orange marks are paid jobs: the first is the light past the crossing, over the road.");
+        "Orange marks are paid jobs: walk into the light past the crossing, over the road.");
     manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* stick = find("MoveStick")) {
@@ -527,12 +527,13 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
   SceneObject& card = Element("LevelsCard", panel, kCenter, kCenter, {0, 0}, {980, 560});
   Panel(card);
   AddLabel(card, "LevelsTitle", "Levels", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
-  // What a level is, since the tiles alone do not say: the rules are the timed run's.
+  // What a level is, since the tiles alone do not say: the rules are the timed run's. It keeps clear of the corner's
+  // reload control.
   AddLabel(card, "LevelsHint",
            fmt::format("A level is a timed run: finish a mission within {} minutes for three stars. A win opens "
                        "the next level.",
                        static_cast<int>(LevelRun::kThreeStarSeconds / 60)),
-           {0, 1}, {1, 1}, {0, -130}, {-120, 60}, kCaptionSize, TextAnchor::MiddleCenter)
+           {0, 1}, {1, 1}, {0, -130}, {-240, 60}, kCaptionSize, TextAnchor::MiddleCenter)
       .color = Rgba(palette::kUiTextMuted);
 
   // One numbered tile per level with three stars under the number.

@@ -263,6 +263,9 @@ void BuildConsentPanel(SceneObject& canvas, UIMenu& menu) {
   black.Add<Image>().color = {0, 0, 0, 1};
   Image* bar = nullptr;
   SceneObject& loading = LoadingCover(canvas, "PolicyLoading", bar);
+  // This cover leads to the profile card and back to the menu, never into the city.
+  if (SceneObject* caption = loading.FindChild("Caption"))
+    if (Text* t = caption->Get<Text>()) t->text = "Just a moment…";
   menu.loadingFill = *bar;
   menu.policyPanel = panel;
   menu.blackscrene = black;

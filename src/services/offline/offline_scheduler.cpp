@@ -23,6 +23,16 @@ void OfflineScheduler::OnEndFrame() {
       ++it;
     }
   }
+  Run(due);
+}
+
+void OfflineScheduler::RunAllNow() {
+  std::vector<Entry> due;
+  due.swap(entries);
+  Run(due);
+}
+
+void OfflineScheduler::Run(std::vector<Entry>& due) {
   std::stable_sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
     return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
   });

@@ -17,6 +17,9 @@ class OfflineScheduler : public EngineModule {
   /// Runs `action` at the end of the first later frame at least `realSeconds` after now.
   void After(float realSeconds, std::function<void()> action);
   size_t Pending() const { return entries.size(); }
+  /// Runs every queued answer at once, in the order they fall due: for a start that needs the answers before its
+  /// first frame.
+  void RunAllNow();
   void Clear() { entries.clear(); }
 
  private:
@@ -26,6 +29,7 @@ class OfflineScheduler : public EngineModule {
     uint64_t sequence;
     std::function<void()> action;
   };
+  static void Run(std::vector<Entry>& due);
   std::vector<Entry> entries;
   uint64_t sequence = 0;
 };

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/sdk/remote_values.h"
 #include "platform/sdk/sdk_registry.h"
 #include "services/ads/ad_controller.h"
 #include "services/analytics/ad_constants.h"
@@ -63,6 +65,25 @@ void OfflineServices::ResetForLaunch() {
   AdConstants::Reset();
   QuorvRemoteConfig::Reset();
   AdController::ResetStatics();
+}
+
+void OfflineServices::FetchRemoteValuesNow() {
+  RemoteValues* remote = SdkRegistry::Get<RemoteValues>();
+  if (!remote || !SchedulerSlot()) return;
+  remote->Fetch(nullptr);
+  SchedulerSlot()->RunAllNow();
+  if (remote->Info().lastFetchStatus != FetchStatus::Success || !remote->Activate()) {
+    Log::Info("remote values not fetched; the defaults serve");
+    return;
+  }
+  // The values only: a start past the splash is a developer's, and keeps the full log it began with.
+  const LogLevel filter = Log::Filter();
+  try {
+    QuorvRemoteConfig::FetchRemoteVariables();
+  } catch (const std::exception& e) {
+    Log::Warning("{}", e.what());
+  }
+  Log::SetFilter(filter);
 }
 
 void OfflineServices::Uninstall(Engine& engine) {

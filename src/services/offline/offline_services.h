@@ -26,6 +26,10 @@ class OfflineServices {
   /// Puts the services' process-wide switches, flags and remote values back to their first-use values, as a new
   /// process has them; a launch that follows another in the same process calls it first.
   static void ResetForLaunch();
+  /// For a launch that starts past the splash, whose services fetch the remote values: fetches and activates them
+  /// at once and copies them into the game's fields, so that the first scene plays by the shipped values rather
+  /// than the built-in defaults. A failed fetch leaves the defaults; the log filter stays as it was.
+  static void FetchRemoteValuesNow();
   static HttpClient* Http();
 };
 
