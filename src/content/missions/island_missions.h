@@ -30,13 +30,16 @@ inline constexpr std::string_view kHotStreak = "HotStreak";
 inline constexpr std::string_view kGearUp = "GearUp";
 inline constexpr std::string_view kParkLaps = "ParkLaps";
 
-/// Reach of a start trigger and of a point on foot at scale 1 (m).
+/// Radius of the ring drawn round a start trigger and a point on foot at scale 1 (m). A start takes the hero once his
+/// middle is over the ring; a point, as soon as his body meets it.
 inline constexpr float kStartRadius = 1.6f;
 /// Reach of a point driven into (m).
 inline constexpr float kVehiclePointRadius = 6;
 
 /// Where things stand, from the city plan.
 Vec3 FirstWheelsStart();
+/// The first job's follow-up: before the hospital's door, clear of the sidewalk's walking line.
+Vec3 ParkParcelStart();
 Vec3 FirstWheelsCarSpot();
 /// The start of the shop job that follows the coast cruise.
 Vec3 BatRunStart();
