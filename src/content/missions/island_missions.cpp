@@ -17,7 +17,6 @@
 #include "content/art/outfits.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
-#include "content/player/hero_template.h"
 #include "content/art/palette.h"
 #include "economy/pickups/quest_pick_up.h"
 #include "content/shop/pick_up_kinds.h"
@@ -63,11 +62,10 @@ constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east
 constexpr float kArrowOverTheChest = 1.0f;
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
-/// A trigger on foot is felt by the hero's body, which reaches this far out from his middle (m).
-constexpr float kWalkerReach = hero::kCapsuleRadius;
-/// From the middle of the hospital's sidewalk onto the forecourt before its front (m): a ring there leaves most of the
-/// sidewalk free, so a man running along it passes the lights of the jobs offered there without starting one.
-constexpr float kHospitalForecourt = 2.0f;
+/// From the middle of the hospital's sidewalk onto the forecourt before its front (m): a ring there, just clear of the
+/// wall, leaves the sidewalk's walking line free, so a man running along it passes the lights of the jobs offered there
+/// without starting one.
+constexpr float kHospitalForecourt = 2.1f;
 /// From a metro entrance's middle to a point before its stairs: the stairwell reaches 1.7 m that way (m).
 constexpr float kBeforeTheStairs = 3.3f;
 constexpr float kStartIntoSidewalk = 1.1f;  ///< The first start trigger stands this far into the sidewalk (m).
@@ -141,12 +139,12 @@ MarkForMiniMap& GoalMapMark(SceneObject& owner, textures::Icon icon) {
   return mark;
 }
 
-/// A trigger felt within `radius` of its middle by whatever comes in `reach` wide: raised to a body's middle, so the
-/// sphere meets the body at its full radius.
-SceneObject& TriggerTemplate(const char* name, float radius, float reach = 0) {
+SceneObject& TriggerTemplate(const char* name, float radius) {
   SceneObject& t = SceneObject::CreateTemplate(name);
   t.layer = layers::kTrigger;
-  t.Add<SphereCollider>(radius - reach, Vec3(0, kTriggerRise, 0)).SetTrigger(true);
+  // Raised to a body's middle, so the sphere reaches its full radius where a walker (or a car) meets it, as far
+  // out as the ring on the ground shows.
+  t.Add<SphereCollider>(radius, Vec3(0, kTriggerRise, 0)).SetTrigger(true);
   return t;
 }
 
@@ -507,8 +505,7 @@ void BuildMissionWorld() {
   SceneObject& marks = SceneObject::Create("MapMarksListTransform", &root);
   events.MapMarksListTransform = marks;
 
-  // Felt once the hero's middle is over the ring, not as soon as his shoulder brushes its edge.
-  SceneObject& start = TriggerTemplate("QwestStart", kStartRadius, kWalkerReach);
+  SceneObject& start = TriggerTemplate("QwestStart", kStartRadius);
   start.Add<QwestStart>();
   Beacon(start, kStartRadius, kBeaconHeight, palette::kUiAccent);
   events.QwestStartPrefab = start;

@@ -30,8 +30,7 @@ inline constexpr std::string_view kHotStreak = "HotStreak";
 inline constexpr std::string_view kGearUp = "GearUp";
 inline constexpr std::string_view kParkLaps = "ParkLaps";
 
-/// Radius of the ring drawn round a start trigger and a point on foot at scale 1 (m). A start takes the hero once his
-/// middle is over the ring; a point, as soon as his body meets it.
+/// Reach of a start trigger and of a point on foot at scale 1 (m).
 inline constexpr float kStartRadius = 1.6f;
 /// Reach of a point driven into (m).
 inline constexpr float kVehiclePointRadius = 6;
