@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "camera_input/modes/look_at_camera_mode.h"
+#include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "missions/engine/qwest_giver.h"
+#include "missions/engine/qwest.h"
+#include "missions/tasks/reach_point_task.h"
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "platform/core/time.h"
@@ -209,6 +212,36 @@ TEST_F(PlayMissionsMeta, MarcoStandsByTheLightOfHisNextJobUntilAllAreDone) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The first job done, the lights of the two jobs offered by the hospital stand before its front: a man running the
+// length of its sidewalk passes both without starting either, and one who steps into a ring starts its job. They
+// stood in the middle of the sidewalk, as wide as it, and started under any runner going by.
+TEST_F(PlayMissionsMeta, RunningAlongTheHospitalsSidewalkPassesItsJobsLightsAndSteppingInStartsOne) {
+  BootWithDone({missions::kFirstWheels});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* parcel = events->FindQwest(missions::kParkParcel);
+  Qwest* phones = events->FindQwest(missions::kGangPhones);
+  ASSERT_TRUE(parcel && phones);
+  ASSERT_TRUE(driver->WaitUntil([&] { return LightOf(parcel) && LightOf(phones); }, 3)) << "both are offered";
+  // The sidewalk's walking line, from past one light to past the other.
+  const float sidewalk = SharedCityPlan().FindLandmark("Hospital")->position.y;
+  const Vec3 from(phones->StartPosition.x - 8, parcel->StartPosition.y, sidewalk);
+  const Vec3 to(parcel->StartPosition.x + 8, parcel->StartPosition.y, sidewalk);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(from, LookRotation(Vec3(1, 0, 0), kVec3Up));
+  driver->Step(3);
+  SceneObject& hero = Hero()->Owner();
+  auto held = [&] { return Active(parcel) || Active(phones) || DialogManager::Instance().Playing(); };
+  const bool along =
+      WalkTo(*driver, hero, [&] { return to; }, [&] { return held() || hero.transform.Position().x > to.x - 1; }, 20);
+  EXPECT_TRUE(along && !held()) << "ran past at " << hero.transform.Position().x << ", " << hero.transform.Position().z
+                                << "; parcel " << Active(parcel) << ", phones " << Active(phones);
+  if (HasFailure()) return;
+  const Vec3 light = parcel->StartPosition;
+  EXPECT_TRUE(WalkTo(*driver, hero, [&] { return light; }, [&] { return held(); }, 10) && Active(parcel))
+      << "stepping into the ring starts the parcel run";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // Each giver's place by each of his lights stands on open ground: no wall or post in him, no kerb under half of him.
 // Cars are left out: one driving by would stand in him for a moment.
 TEST_F(PlayMissionsMeta, EveryGiversPlaceIsOpenGround) {
@@ -239,6 +272,35 @@ TEST_F(PlayMissionsMeta, EveryGiversPlaceIsOpenGround) {
         EXPECT_NEAR(hit.distance, 1, 0.06f) << "the ground meets his feet";
       }
     }
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Every job's light and every point to reach on foot has room for the hero at its middle, so that he can walk right
+// in. The parcel run's first point stood in the middle of a metro entrance's solid stairwell, where only a runner who
+// brushed the block at the right spot met it.
+TEST_F(PlayMissionsMeta, EveryJobsLightAndPointOnFootHasRoomForTheHeroAtItsMiddle) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  std::vector<std::pair<std::string, Vec3>> places;
+  for (Qwest* q : events->AllQwests()) {
+    places.emplace_back(q->Name, q->StartPosition);
+    for (const auto& task : q->TasksList)
+      if (auto* reach = dynamic_cast<ReachPointTask*>(task.get()))
+        places.emplace_back(q->Name + ": " + task->TaskText, reach->PointPosition);
+  }
+  ASSERT_GE(places.size(), 10u);
+  const int32_t walls =
+      static_cast<int32_t>(layers::Mask({layers::kDefault, layers::kSimpleStaticObject, layers::kDetail}));
+  for (const auto& [what, at] : places) {
+    SCOPED_TRACE(what);
+    // Near enough for the sector's buildings and props to be in.
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-12, 0.3f, 0), kQuatIdentity);
+    driver->Wait(1.5f);
+    EXPECT_FALSE(
+        Physics::CheckCapsule(at + Vec3(0, 0.45f, 0), at + Vec3(0, 1.5f, 0), 0.3f, walls, TriggerQuery::Ignore))
+        << "something solid stands at (" << at.x << ", " << at.z << ")";
   }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }

@@ -24,9 +24,11 @@
 #include "missions/events/game_event_manager.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "missions/qwest/qwest_profile.h"
+#include "missions/panel/direction_arrow.h"
 #include "missions/tasks/qwest_point.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/vehicle_probe.h"
@@ -197,6 +199,84 @@ TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupNotACarStoodJustBehi
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->GetCurrentTask(), nullptr);
   EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
+}
+
+// Getting out of the job's pickup while the view looks back at it from its front: the view swings round over the cab to
+// behind the hero, and the arrow over his head is either kept out of the picture while the eye passes it or covers
+// no more of the view than it does from behind him. It used to fill the view as the eye went by it.
+TEST_F(PlayMissions, GettingOutOfTheJobsPickupTheArrowNeverFillsTheView) {
+  Boot();
+  SceneObject* hero = SceneObject::Find("Hero");
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 20));
+  play::TapAwayWhatHoldsTheGame(*driver);
+  SceneObject* pickup = nullptr;
+  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+  ASSERT_NE(pickup, nullptr);
+  if (!driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 1)) {
+    const Transform& bed = pickup->transform;
+    auto flat = [&](const Vec3& p) { return Distance(hero->transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
+    auto tail = [&] { return bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f; };
+    auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
+    WalkTo(*driver, *hero, tail, [&] { return flat(tail()) < 1.5f; }, 15);
+    ASSERT_TRUE(WalkTo(*driver, *hero, door, [&] { return flat(door()) < 1.2f && play::Shows("GetInVehicle"); }, 25));
+  }
+  play::Press(*driver, Key::F);
+  auto* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
+  driver->Wait(1);
+  // Round the first corner, and stopped.
+  std::vector<Vec3> way = missions::FirstWheelsRoute();
+  way.resize(2);
+  DriveAlong(*driver, *pickup, way, 40);
+  driver->Wait(1);
+  play::TurnViewTowards(*driver, -pickup->transform.Forward());
+  driver->Step(5);
+  auto* arrow = SceneObject::FindOfType<DirectionArrow>();
+  ASSERT_TRUE(arrow && arrow->Owner().ActiveInHierarchy()) << "the arrow shows the way to the hospital";
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+  play::Press(*driver, Key::F);
+  // The share of the view taken by what the eye sees of the arrow's box: points along its edges in front of the eye,
+  // each held to the view's frame.
+  auto cover = [&] {
+    const Camera* view = Camera::Main();
+    const Vec3 eye = view->Owner().transform.Position(), ahead = view->Owner().transform.Forward();
+    float lo[2] = {1, 1}, hi[2] = {0, 0};
+    const Vec3 low(-0.42f, -0.42f, -0.7f), high(0.42f, 0.42f, 0.95f);
+    for (int edge = 0; edge < 12; ++edge) {
+      const int along = edge / 4, a = (along + 1) % 3, b = (along + 2) % 3;
+      Vec3 from = low, to = low;
+      from[a] = to[a] = edge & 1 ? high[a] : low[a];
+      from[b] = to[b] = edge & 2 ? high[b] : low[b];
+      to[along] = high[along];
+      for (int k = 0; k <= 16; ++k) {
+        const Vec3 p = arrow->GetTransform().TransformPoint(from + (to - from) * (k / 16.0f));
+        if (Dot(p - eye, ahead) < 0.05f) continue;
+        const Vec3 q = view->WorldToViewportPoint(p);
+        for (int i = 0; i < 2; ++i) {
+          lo[i] = std::min(lo[i], std::clamp(q[i], 0.0f, 1.0f));
+          hi[i] = std::max(hi[i], std::clamp(q[i], 0.0f, 1.0f));
+        }
+      }
+    }
+    return hi[0] > lo[0] && hi[1] > lo[1] ? (hi[0] - lo[0]) * (hi[1] - lo[1]) : 0.0f;
+  };
+  float most = 0;
+  int hidden = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    driver->Step();
+    if (!arrow->Owner().ActiveInHierarchy()) continue;
+    if (!arrow->Drawn()) {
+      ++hidden;
+      continue;
+    }
+    most = std::max(most, cover());
+  }
+  EXPECT_FALSE(interactions->inVehicle) << "he got out";
+  EXPECT_LT(most, 0.25f) << "the arrow took that share of the view";
+  EXPECT_GT(hidden, 0) << "the eye passed it";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 // The first job's pickup, sent back to its pool while the hero is away (out of his sectors, as a parked car is), waits

@@ -62,6 +62,12 @@ constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east
 constexpr float kArrowOverTheChest = 1.0f;
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
+/// From the middle of the hospital's sidewalk onto the forecourt before its front (m): a ring there, just clear of the
+/// wall, leaves the sidewalk's walking line free, so a man running along it passes the lights of the jobs offered there
+/// without starting one.
+constexpr float kHospitalForecourt = 2.1f;
+/// From a metro entrance's middle to a point before its stairs: the stairwell reaches 1.7 m that way (m).
+constexpr float kBeforeTheStairs = 3.3f;
 constexpr float kStartIntoSidewalk = 1.1f;  ///< The first start trigger stands this far into the sidewalk (m).
 constexpr float kStartAlongCar = 0.35f;     ///< ...abreast of the pickup's cab, this far ahead of its middle (m).
 /// A giver waits just past the ring's edge, between his light and his car: in sight as the hero walks up, and not
@@ -306,7 +312,8 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   Vec2 hospital = Place("Hospital"), yard = Place("GangYard"), park = Place("Park");
 
   // Phones from the gang: any kill of theirs drops one.
-  QwestNode& phones = tree.Mission(first.Owner(), kGangPhones, "Gang phones", Ground(hospital + Vec2(-22, 0), CityPlan::kKerbHeight), 600);
+  QwestNode& phones = tree.Mission(first.Owner(), kGangPhones, "Gang phones",
+                                   Ground(hospital + Vec2(-22, kHospitalForecourt), CityPlan::kKerbHeight), 600);
   phones.StartDialog = kGangPhonesStartDialog;
   auto& collect = tree.Task<CollectItemTaskNode>(phones, "CollectThePhones", "Take three phones from the gang");
   collect.ItemCount = 3;
@@ -462,6 +469,24 @@ Vec3 FirstWheelsGoal() {
   return Vec3(hospital.x, 0, NearestRoadNode(hospital).y + kFirstLaneOffset);
 }
 
+namespace {
+/// On the pavement before a metro entrance's stairs: the entrance's own place is inside its solid stairwell, where a
+/// point could be met only by brushing the block at a few spots.
+Vec3 BeforeTheStairs(std::string_view station) {
+  const Landmark* l = SharedCityPlan().FindLandmark(station);
+  if (!l) return Vec3(0);
+  // The stairs go down towards the station's own forward (its yaw from north).
+  const float yaw = glm::radians(l->yaw);
+  const Vec2 ahead = l->position + Vec2(std::sin(yaw), std::cos(yaw)) * kBeforeTheStairs;
+  return Ground(ahead, CityPlan::kKerbHeight);
+}
+}  // namespace
+
+Vec3 ParkParcelStart() {
+  // The hospital stands north of its sidewalk, a couple of metres back from it.
+  return Ground(Place("Hospital") + Vec2(0, kHospitalForecourt), CityPlan::kKerbHeight);
+}
+
 std::vector<Vec3> FirstWheelsRoute() {
   Vec3 goal = FirstWheelsGoal();
   Vec3 spot = FirstWheelsCarSpot();
@@ -520,12 +545,11 @@ void BuildMissionWorld() {
   LinkCarChain(steal, drive, leave);
 
   // Its follow-up, from the hospital: a timed run on foot by the downtown metro to the park.
-  Vec2 hospital = Place("Hospital");
-  QwestNode& parcel = tree.Mission(first.Owner(), kParkParcel, "Park parcel", Ground(hospital, CityPlan::kKerbHeight), 300);
+  QwestNode& parcel = tree.Mission(first.Owner(), kParkParcel, "Park parcel", ParkParcelStart(), 300);
   parcel.TimerValue = 120;
   parcel.StartDialog = kParkParcelStartDialog;
   auto& pickUp = tree.Task<ReachPointTaskNode>(parcel, "ToTheMetro", "Pick up the parcel at the metro",
-                                               Ground(Place("MetroDowntown"), CityPlan::kKerbHeight));
+                                               BeforeTheStairs("MetroDowntown"));
   auto& dropOff = tree.Task<ReachPointTaskNode>(parcel, "ToThePark", "Bring the parcel to the park",
                                                 Ground(Place("Park"), CityPlan::kKerbHeight));
   Chain({&pickUp, &dropOff});

@@ -37,6 +37,8 @@ inline constexpr float kVehiclePointRadius = 6;
 
 /// Where things stand, from the city plan.
 Vec3 FirstWheelsStart();
+/// The first job's follow-up: before the hospital's door, clear of the sidewalk's walking line.
+Vec3 ParkParcelStart();
 Vec3 FirstWheelsCarSpot();
 /// The start of the shop job that follows the coast cruise.
 Vec3 BatRunStart();

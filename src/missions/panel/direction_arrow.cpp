@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <numbers>
+#include <vector>
 
 #include "missions/engine/qwest.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "vehicles/controllers/vehicle_specific.h"
@@ -55,6 +58,24 @@ void DirectionArrow::OnPhysicsStep() {
   t.LookAt(target->transform.Position());
   animValue += AnimSpeed;
   if (animValue > std::numbers::pi_v<float>) animValue = -std::numbers::pi_v<float>;
+}
+
+void DirectionArrow::OnLateFrame() {
+  std::vector<MeshRenderer*> models;
+  Owner().GetAllInChildren<MeshRenderer>(models, true);
+  const Camera* view = Camera::Main();
+  bool clear = true;
+  if (view) {
+    Aabb box;
+    for (const MeshRenderer* model : models) box.Encapsulate(model->WorldBounds());
+    if (!box.IsEmpty()) {
+      const Vec3 eye = view->Owner().transform.Position();
+      clear = Length(glm::clamp(eye, box.min, box.max) - eye) >= kClearOfTheEye;
+    }
+  }
+  if (clear == drawn) return;
+  drawn = clear;
+  for (MeshRenderer* model : models) model->SetEnabled(drawn);
 }
 
 void DirectionArrowKeeper::OnPhysicsStep() {

@@ -13,6 +13,10 @@ class DirectionArrow : public Component {
  public:
   static constexpr float AmpValue = 0.3f;  ///< Bobbing amplitude (m).
   static constexpr float kRagdollFollowRate = 5;  ///< Share of the way to the hips covered per second.
+  /// With any part of it nearer the view's eye than this (m), the arrow would cover much of the view: the view
+  /// swinging round the hero from a car's as he gets out, or a wall behind him, brings the eye so near. It is not
+  /// drawn until the eye is back; it still floats and turns as ever.
+  static constexpr float kClearOfTheEye = 1.5f;
 
   Vec3 Shift{0, 2.4f, 0};  ///< Offset from where shooters aim at the player, or from his ragdoll's hips (m).
   float AnimSpeed = 0.4f;  ///< Phase step per physics step (radians).
@@ -23,6 +27,9 @@ class DirectionArrow : public Component {
 
   void OnStart();
   void OnPhysicsStep();
+  void OnLateFrame();
+  /// Whether the arrow is drawn this frame.
+  bool Drawn() const { return drawn; }
   /// Whether the arrow should show: the marked mission's task has a target and the player keeps the arrow on.
   static bool Wanted();
   /// The target the arrow points at, or none.
@@ -31,6 +38,7 @@ class DirectionArrow : public Component {
  private:
   float animValue = 0;
   Vec3 currShift{0};
+  bool drawn = true;
 };
 
 /// Brings the arrow back whenever it is wanted again; the arrow hides itself when it has nothing to point at.
