@@ -102,7 +102,7 @@ TEST_F(PlayCameraReturn, AfterBeingThrownOffAMotorbikeAndGettingUpTheViewFollows
   ASSERT_TRUE(driver.WaitUntil(
       [&] { return (bike = NearestOfKind(p, VehicleType::Motorbike)) && Distance(bike->transform.Position(), p) < 3; }, 5));
   Transform& b = bike->transform;
-  b.SetPosition(b.Position() - b.Forward() * 25.0f);  // a run-up long enough to be thrown at the end of it
+  BackUpForARunUp(*bike, 25);  // a run-up long enough to be thrown at the end of it, clear of trees
   Body().transform.SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
   driver.Wait(0.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));

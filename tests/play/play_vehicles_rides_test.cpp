@@ -204,7 +204,7 @@ TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr);
   Transform& b = bike->transform;
-  b.SetPosition(b.Position() - b.Forward() * 25.0f);  // a longer run-up than the spot gives
+  BackUpForARunUp(*bike, 25);  // a longer run-up than the spot gives, clear of trees
   hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
   driver.Wait(0.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));

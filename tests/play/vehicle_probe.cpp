@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "content/layers.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -95,6 +97,23 @@ float WheelSpread(SceneObject& wreck) {
     for (const Ref<Rigidbody>& wheel : *side)
       if (wheel) farthest = std::max(farthest, Distance(wheel->GetTransform().Position(), wreck.transform.Position()));
   return farthest;
+}
+
+void BackUpForARunUp(SceneObject& vehicle, float runUp) {
+  constexpr float kClearOfItself = 3.5f, kAboveThePivot = 0.9f, kWidth = 0.5f;  // m
+  Transform& t = vehicle.transform;
+  const Vec3 forward = t.Forward(), back = t.Position() - forward * runUp;
+  const int32_t blockers = static_cast<int32_t>(
+      layers::Mask({layers::kDefault, layers::kSimpleStaticObject, layers::kBigDynamic, layers::kSmallDynamic}));
+  for (float side : {0.0f, 1.5f, -1.5f, 3.0f, -3.0f}) {
+    const Vec3 from = back + t.Right() * side;
+    if (!Physics::SphereCast(from + Vec3(0, kAboveThePivot, 0), kWidth, forward, nullptr, runUp - kClearOfItself,
+                             blockers, TriggerQuery::Ignore)) {
+      t.SetPosition(from);
+      return;
+    }
+  }
+  t.SetPosition(back);
 }
 
 }  // namespace bay

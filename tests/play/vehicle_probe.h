@@ -28,6 +28,9 @@ float DentDepth(SceneObject& vehicle);
 /// A wreck that is out in the world, or nullptr; and how far its farthest wheel is from it (m).
 SceneObject* ActiveWreck();
 float WheelSpread(SceneObject& wreck);
+/// Sets the vehicle back along its nose by `runUp` metres, for a run-up to its own spot, stepped sideways by up to
+/// 3 m to the first line that no tree, post or car crosses before it reaches that spot.
+void BackUpForARunUp(SceneObject& vehicle, float runUp);
 
 }  // namespace bay
 
