@@ -3,6 +3,7 @@
 #include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/profile/base_profile.h"
+#include "runtime/sound/sound_manager.h"
 
 #include <chrono>
 #include <filesystem>
@@ -83,6 +84,9 @@ bool GameApp::Boot(const AppOptions& o) {
   Application::SetDataPath(o.profileDir);
   // A store that cannot open has said why; play goes on with values in memory.
   Preferences::Open(o.profileDir);
+  // The volumes and mutes are this profile's: those an earlier game in this process left (a muted channel, say)
+  // would otherwise show in this one's settings.
+  SoundManager::Reset();
   if (o.skipTrainings) BaseProfile::SetSkipTraining(true);
   if (o.skipDailyBonus) DailyBonusesManager::StoreClaimedToday();
   AudioOutput output = o.silent ? AudioOutput::Silent : o.headless ? AudioOutput::Loopback : AudioOutput::Device;

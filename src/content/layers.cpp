@@ -34,12 +34,13 @@ constexpr std::array kLayers{
     LayerInfo{kWaterProbe, "WaterProbe"},
     LayerInfo{kDetail, "Detail"},
     LayerInfo{kSkyline, "Skyline"},
+    LayerInfo{kKickSensor, "KickSensor"},
 };
 
 constexpr unsigned kStatic = Mask({kDefault, kTerrain, kSimpleStaticObject, kDetail});
 constexpr unsigned kSolid = kStatic | Mask({kSmallDynamic, kBigDynamic, kCharacter});
 
-/// Row per layer: what it collides with. Only the upper triangle need be right; `Collides` reads both halves.
+/// Row per layer: what it collides with. A pair collides only when each of its two rows lists the other.
 /// Layers missing from the table (and 21, 30, 1, 2, 5) collide with nothing.
 struct Row {
   int layer;
@@ -51,11 +52,12 @@ constexpr std::array kRows{
     Row{kSimpleStaticObject, kSolid | Mask({kBoatWheel, kWaterProbe})},
     Row{kDetail, kSolid | Mask({kBoatWheel, kWaterProbe})},
     // Characters stand on ground and bump props and vehicles; they enter water and every trigger kind.
-    Row{kCharacter, kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kTrafficSensor, kOverhead})},
+    Row{kCharacter,
+        kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kTrafficSensor, kOverhead, kKickSensor})},
     Row{kOverhead, Mask({kCharacter})},
-    Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger})},
+    Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger, kKickSensor})},
     // Vehicles sink through the boat sheet; the hero's sensors find them to board.
-    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kTrafficSensor, kPlayerSensor})},
+    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kTrafficSensor, kPlayerSensor, kKickSensor})},
     // Sensors must meet neither ground, water nor sight triggers.
     Row{kCollisionSensor, Mask({kCharacter, kBigDynamic})},
     Row{kSightTrigger, Mask({kCharacter})},
@@ -76,6 +78,8 @@ constexpr std::array kRows{
     Row{kBoatWheel, kStatic | Mask({kBoatSurface})},
     Row{kPlayerSensor, kSolid | Mask({kWater, kAmbientSound})},
     Row{kHitProxy, 0u},
+    // The kick strikes people, ragdolls and loose props as well as vehicles; the hero's other sensors do not.
+    Row{kKickSensor, Mask({kCharacter, kSmallDynamic, kBigDynamic})},
 };
 
 unsigned RowOf(int layer) {

@@ -35,7 +35,7 @@ inline constexpr int kAmbientSound = 16;            ///< Ambient zones; touches 
 inline constexpr int kTrafficPseudoObstacles = 17;  ///< Stop boxes at red lights: triggers for traffic boxes only.
 inline constexpr int kTrigger = 18;                 ///< Mission, pick-up, metro and camera-event volumes.
 inline constexpr int kBoatSurface = 19;             ///< The solid sheet at water level that only boats drive on.
-inline constexpr int kPlayerSensor = 20;            ///< The hero's own trigger children (surface, climbing, kick).
+inline constexpr int kPlayerSensor = 20;            ///< The hero's own trigger children (surface, climbing, reach).
 inline constexpr int kMiniMap = 21;                 ///< Map icons and the map plane; collides with nothing.
 inline constexpr int kHitProxy = 22;
 inline constexpr int kBoatWheel = 24;             ///< A boat's wheels: they run on the boat sheet and the ground.
@@ -47,6 +47,8 @@ inline constexpr int kCameraOverlay = 25;  ///< Drawn only by the fixed overlay 
 inline constexpr int kWaterProbe = 29;     ///< One-shot probes that ask whether a spot is ground or water.
 inline constexpr int kDetail = 27;   ///< Small static dressing, culled early.
 inline constexpr int kSkyline = 30;  ///< Distant silhouettes, never culled.
+/// The hero's kick reach: it meets the people, loose things and vehicles a kick can strike, and nothing else.
+inline constexpr int kKickSensor = 31;
 
 struct LayerInfo {
   int number;

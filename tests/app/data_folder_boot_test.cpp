@@ -55,6 +55,17 @@ TEST(DataFolderBoot, AGameStartedElsewhereKeepsTheShippedView) {
   int listener = Log::AddListener([&](LogLevel level, std::string_view m) {
     if (level == LogLevel::Warning && m.find("data folder") != std::string_view::npos) warnings.emplace_back(m);
   });
+  // However the test ends, the log stops feeding its list and the tests after it run in the repository again.
+  struct Back {
+    fs::path repo, elsewhere;
+    int listener;
+    ~Back() {
+      Log::RemoveListener(listener);
+      std::error_code ec;
+      fs::current_path(repo, ec);
+      fs::remove_all(elsewhere, ec);
+    }
+  } back{repo, elsewhere, listener};
   struct Case {
     const char* dataDir;
     bool found;
@@ -69,9 +80,6 @@ TEST(DataFolderBoot, AGameStartedElsewhereKeepsTheShippedView) {
     EXPECT_EQ(warnings.size(), c.found ? 0u : 1u) << c.dataDir;
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
-  Log::RemoveListener(listener);
-  fs::current_path(repo);
-  fs::remove_all(elsewhere);
 }
 
 }  // namespace

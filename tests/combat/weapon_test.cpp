@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "combat/controller/weapon_manager.h"
 #include "content/layers.h"
@@ -162,6 +163,19 @@ TEST_F(WeaponTest, ChoosingAnEmptiedSlotKeepsTheCurrentWeapon) {
   controller->ChooseSlot(1);
   EXPECT_EQ(controller->CurrentWeapon(), fists);
   EXPECT_TRUE(controller->WeaponSlotIsEmpty(1));
+}
+
+TEST_F(WeaponTest, ChoosingASlotReportsTheWeaponTakenAndTheWheelClosed) {
+  // Without an analytics service the events go to the log.
+  std::vector<std::string> events;
+  const int listener = Log::AddListener([&](LogLevel, std::string_view m) {
+    if (m.starts_with("Quorv_")) events.emplace_back(m);
+  });
+  controller->ChooseSlot(1);
+  controller->LockWeponSet();
+  controller->ChooseSlot(0);  // a locked set chooses nothing
+  Log::RemoveListener(listener);
+  EXPECT_EQ(events, (std::vector<std::string>{"Quorv_Weapon_Selected_Glock", "Quorv_Choose_Weapon_Wheel_Close"}));
 }
 
 TEST_F(WeaponTest, FlashLightStaysOffWhenFlashingIsSwitchedOff) {

@@ -44,6 +44,8 @@ TEST(Layers, MatrixIsSymmetricAndKeepsTheRulesApart) {
     EXPECT_EQ(Collides(kAmbientSound, other), other == kPlayerSensor) << other;
     EXPECT_EQ(Collides(kTrafficPseudoObstacles, other), other == kTrafficSensor) << other;
     EXPECT_EQ(Collides(kBoatSurface, other), other == kBoatWheel) << other;
+    EXPECT_EQ(Collides(kKickSensor, other), other == kCharacter || other == kSmallDynamic || other == kBigDynamic)
+        << "the kick meets people, loose things and vehicles: " << other;
   }
   for (int sensed : {kTerrain, kWater, kSightTrigger, kSimpleStaticObject})
     EXPECT_FALSE(Collides(kCollisionSensor, sensed));

@@ -40,19 +40,25 @@ TEST_F(LoadoutStore, DamagedRecordsLoadWhatIsSoundAndFillTheRestWithZeros) {
   struct Case {
     const char* text;
     int weaponSlots, hat, active2, passive4;
+    int warnings;  ///< Each member or entry that cannot be read is told, as is a record that cannot be.
   };
   const Case cases[] = {
       {R"({"Weapons":{"WeaponSlot2":5},"Skin":{"HatID":7},"ActiveSuperpowers":[1],"$type":"Game.Shop.Loadout"})", 1, 7,
-       0, 0},
+       0, 0, 0},
       {R"({"Weapons":{"WeaponSlotX":5,"Bad":3},"Skin":{"NoSuchID":4,"HatID":"x"},"ActiveSuperpowers":[1,2,3,4],)"
        R"("PasiveSuperpowers":[0,0,0,0,9,9],"$type":"Game.Shop.Loadout"})",
-       0, 0, 3, 9},
-      {"not json", 0, 0, 0, 0},
-      {R"({"$content":3,"$type":"System.Int32"})", 0, 0, 0, 0},
+       0, 0, 3, 9, 1},
+      // Whole members of another kind keep their fallbacks, as missing ones do, but are told.
+      {R"({"Weapons":[5],"Skin":"HatID","ActiveSuperpowers":{"2":4},"PasiveSuperpowers":9,"$type":"Game.Shop.Loadout"})",
+       0, 0, 0, 0, 4},
+      {"not json", 0, 0, 0, 0, 2},
+      {R"({"$content":3,"$type":"System.Int32"})", 0, 0, 0, 0, 2},
   };
   for (const Case& c : cases) {
     Preferences::SetString("Loadout", c.text);
+    const int before = CountLevel(LogLevel::Warning);
     PlayerStoreProfile::LoadLoadout();
+    EXPECT_EQ(CountLevel(LogLevel::Warning) - before, c.warnings) << c.text;
     const Loadout& l = PlayerStoreProfile::CurrentLoadout();
     EXPECT_EQ(static_cast<int>(l.Weapons.size()), c.weaponSlots) << c.text;
     EXPECT_EQ(l.Skin.size(), 23u) << c.text;

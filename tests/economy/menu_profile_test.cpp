@@ -178,7 +178,7 @@ TEST_F(MenuProfileTest, FiveRewardsSwitchInterstitialsOffAndHideTheOffer) {
 }
 
 // Both front-panel refreshers of the menu show what the profile panel stores, through its accessors: on a fresh
-// store its default name and the first avatar, then the chosen name and picture.
+// store the player-details default and the first avatar, then the chosen name and picture.
 TEST_F(MenuProfileTest, TheMenuFrontPanelShowsTheStoredNameAndAvatar) {
   std::vector<std::shared_ptr<const Sprite>> pictures;
   for (int i = 0; i < 3; ++i) pictures.push_back(Sprite::FromImage(std::make_shared<ImageData>(), {}, 1));
@@ -207,7 +207,7 @@ TEST_F(MenuProfileTest, TheMenuFrontPanelShowsTheStoredNameAndAvatar) {
     Preferences::DeleteKey("PlayerName");
     Preferences::DeleteKey("SelectedAvatar");
     f.refresh();
-    EXPECT_EQ(f.text->text, Profile::kDefaultName);
+    EXPECT_EQ(f.text->text, PlayerProfile::kDefaultName) << "the field's hint is no name to show";
     EXPECT_EQ(f.image->sprite, pictures[0]);
     Profile::SetPlayerName("Ann");
     Profile::SetSelectedAvatar(2);
@@ -304,6 +304,73 @@ TEST_F(PlayerProfileTest, PicksCloserThanTheDelayAreIgnoredAndOnlyConfirmStores)
   EXPECT_EQ(CountLogged(LogLevel::Info, "Avatar confirmed: 3"), 1);
   EXPECT_EQ(badge.avatarDisplayImage->sprite, a.avatarParents[3]->Get<Image>()->sprite) << "the badge refreshes";
   EXPECT_EQ(badge.playerNameText->text, "user_197");
+}
+
+// The menu has two cards, each opening its own form: whichever form the player named himself in, both show that
+// name, and neither shows the first form's hint.
+TEST_F(PlayerProfileTest, TheCardAndTheBadgeShowTheNameThePlayerGave) {
+  UIMenu& ui = SceneObject::Create("UIMenu").Add<UIMenu>();
+  ui.playerNameText = SceneObject::Create("CardName").Add<Text>();
+  SceneObject& b = SceneObject::Create("Badge");
+  MenuProfileManager& badge = b.Add<MenuProfileManager>();
+  badge.playerNameText = SceneObject::Create("BadgeName", &b).Add<Text>();
+  struct Case {
+    const char* firstForm;    // typed in the first profile; null when never typed
+    const char* detailsForm;  // saved by the player-details form; null when never saved
+    const char* card;
+    const char* badge;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "user_197", "user_197"},
+      {"", nullptr, "user_197", "user_197"},  // the name field cleared
+      {"Mara", nullptr, "Mara", "Mara"},
+      {nullptr, "user_197", "user_197", "user_197"},
+      {nullptr, "Bob", "Bob", "Bob"},
+      {"Mara", "Bob", "Mara", "Bob"},  // each card keeps its own form's name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} / {}", c.firstForm ? c.firstForm : "-", c.detailsForm ? c.detailsForm : "-"));
+    Preferences::DeleteKey("PlayerName");
+    Preferences::DeleteKey("PLAYER_NAME");
+    if (c.firstForm) Profile::SetPlayerName(c.firstForm);
+    if (c.detailsForm) Preferences::SetString("PLAYER_NAME", c.detailsForm);
+    ui.UpdateProfile();
+    badge.UpdateProfileUI();
+    EXPECT_EQ(ui.playerNameText->text, c.card);
+    EXPECT_EQ(badge.playerNameText->text, c.badge);
+  }
+
+  // Saving either form refreshes the other's card, which is already on screen behind it.
+  Preferences::DeleteKey("PlayerName");
+  Preferences::DeleteKey("PLAYER_NAME");
+  ui.UpdateProfile();
+  badge.UpdateProfileUI();
+  SceneObject& o = SceneObject::Create("Form");
+  PlayerProfile& form = o.Add<PlayerProfile>();
+  form.nameInput = Field(o, "Name");
+  Steps(1);
+  form.nameInput->SetText("Bob");
+  form.SaveProfile();
+  EXPECT_EQ(ui.playerNameText->text, "Bob") << "the card, after the details form";
+  Preferences::DeleteKey("PLAYER_NAME");
+  Profile& first = OpenPanel();
+  first.menu = ui;
+  first.playerNameField->SetText("Mara");
+  first.OnInputChange("Mara");
+  first.SaveProfile();
+  EXPECT_EQ(badge.playerNameText->text, "Mara") << "the badge, after the first profile";
+}
+
+TEST_F(PlayerProfileTest, TheDetailsFormStartsFromTheAgeGivenOnTheFirstProfileUntilItsOwnIsSaved) {
+  SceneObject& o = SceneObject::Create("Form");
+  PlayerProfile& f = o.Add<PlayerProfile>();
+  f.ageInput = Field(o, "Age");
+  Profile::SetPlayerAge(25);
+  Steps(1);
+  EXPECT_EQ(f.ageInput->GetText(), "25");
+  Preferences::SetString("PLAYER_AGE", "30");
+  f.LoadProfile();
+  EXPECT_EQ(f.ageInput->GetText(), "30");
 }
 
 }  // namespace

@@ -38,6 +38,45 @@ TEST_F(MapTouch, TheLongPressLastsASecondAtAnyFrameRate) {
     EXPECT_EQ(LongPressDone(c.seconds, c.fps), c.done) << c.seconds << " s at " << c.fps << " frames a second";
 }
 
+// A held finger sees the press count: a ring under it fills towards the waypoint, and goes once the waypoint drops
+// or the finger lifts early. A quick tap shows nothing.
+TEST_F(MapTouch, AHeldPressShowsARingThatFillsUnderTheFinger) {
+  SceneObject& o = Element("FullMapImage", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600});
+  o.Add<Image>().color = {1, 1, 1, 0.2f};
+  auto& pad = o.Add<TouchPadForUserMark>();
+  pad.MainRect = o.Get<RectTransform>();
+  SceneObject& ring = Element("HoldRing", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  pad.HoldRing = ring.Add<Image>();
+  ring.SetActive(false);
+  const Vec2 at{1010, 500};
+  auto ringAt = [&] { return ring.Get<RectTransform>()->ScreenRect().Center(); };
+
+  input.InjectFinger(1, InputEvent::Kind::FingerDown, at);
+  engine.Frame(0.05f);
+  EXPECT_FALSE(ring.ActiveSelf()) << "a tap's first moments show nothing";
+  for (int i = 0; i < 9; ++i) engine.Frame(0.05f);
+  ASSERT_TRUE(ring.ActiveSelf());
+  float half = pad.HoldRing->FillAmount();
+  EXPECT_NEAR(half, 0.5f, 0.06f);
+  EXPECT_NEAR(ringAt().x, at.x, 1);
+  EXPECT_NEAR(ringAt().y, at.y, 1);
+  for (int i = 0; i < 6; ++i) engine.Frame(0.05f);
+  EXPECT_GT(pad.HoldRing->FillAmount(), half) << "it fills while held";
+  for (int i = 0; i < 6; ++i) engine.Frame(0.05f);
+  EXPECT_FALSE(pad.Touching()) << "the waypoint's moment came";
+  EXPECT_FALSE(ring.ActiveSelf()) << "and the ring went with it";
+  input.InjectFinger(1, InputEvent::Kind::FingerUp, at);
+  Frame();
+
+  // Lifted before its moment, the press leaves no ring behind.
+  input.InjectFinger(1, InputEvent::Kind::FingerDown, at);
+  for (int i = 0; i < 6; ++i) engine.Frame(0.05f);
+  ASSERT_TRUE(ring.ActiveSelf());
+  input.InjectFinger(1, InputEvent::Kind::FingerUp, at);
+  Frame();
+  EXPECT_FALSE(ring.ActiveSelf());
+}
+
 // Two fingers spreading on the full map write a negative pinch (zoom in), closing a positive one; one finger alone
 // writes nothing, however it moves.
 TEST_F(MapTouch, ThePinchIsTheChangeInTheFingersSpanAndOneFingerGivesNone) {

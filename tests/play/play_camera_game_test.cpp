@@ -246,6 +246,29 @@ TEST_F(PlayCameraGame, AViewTurnedByTheMouseHoldsWhileTheMouseRestsAndThenSwings
   EXPECT_LT(std::fabs(Math::WrapPi(Yaw() - behind)), 0.15f) << "then it swings back behind him";
 }
 
+// One frame that takes seconds (the game held, a long load) counts as one long frame, not as the mouse resting all
+// that while: a view the mouse just turned stays turned.
+TEST_F(PlayCameraGame, AViewTurnedByTheMouseHoldsThroughAFrameThatTookSeconds) {
+  Input& in = *driver.App().GetInput();
+  ASSERT_TRUE(in.CursorCaptured());
+  for (int i = 0; i < 20; ++i) {
+    InputEvent move;
+    move.kind = InputEvent::Kind::MouseMove;
+    move.delta = Vec2(12, 0);
+    in.Inject(move);
+    driver.Step();
+  }
+  const float turned = Yaw();
+  driver.Step(6);
+  driver.App().Frame(5);
+  float drift = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    driver.Step();
+    drift = std::max(drift, std::fabs(Math::WrapPi(Yaw() - turned)));
+  }
+  EXPECT_LT(drift, 0.03f) << "the view swung back after the long frame";
+}
+
 using play::Shows;
 
 TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpeed) {

@@ -134,8 +134,10 @@ TEST_F(PlayCameraReturn, AKnockDownOnFootFollowsTheTumblingBodyUntilHeGetsUpAndT
   std::vector<Collider*> limbs;
   hero->CurrentRagdoll()->GetAllInChildren<Collider>(limbs);
   EXPECT_FALSE(limbs.empty());
+  // His limbs are ignored; the water sensor riding on him is a trigger, which the view passes anyway.
   for (Collider* limb : limbs)
-    EXPECT_EQ(ViewCollision::GetCollisionClass(*limb, "Player", "CameraTransparent"), CollisionClass::Ignore)
+    EXPECT_EQ(ViewCollision::GetCollisionClass(*limb, "Player", "CameraTransparent"),
+              limb->IsTrigger() ? CollisionClass::Trigger : CollisionClass::Ignore)
         << limb->Owner().name << ": the view passes through his own limbs";
   int frames = 0;
   for (; hero->CurrentRagdoll() && frames < 15 * 60; ++frames) {

@@ -63,6 +63,36 @@ TEST_P(PlayCameraRides, TheViewStaysOutOfTheWorldAndTheRideBoardingRidingLooking
   EXPECT_EQ(faults, 0) << first;
 }
 
+// The helicopter flown nose down at full tilt: the view keeps its distance behind and above it. Looked at from
+// beside the rotor hub, the rising tail boom came between and pulled the eye in to the cabin roof.
+TEST_F(PlayVehicles, TheViewStaysBackFromAHelicopterFlownNoseDown) {
+  constexpr float kAloft = 15, kBackOff = 9;  // m
+  SceneObject* heli = KindAtSpot("HelicopterSpot", VehicleType::Copter);
+  ASSERT_NE(heli, nullptr);
+  Transform& h = heli->transform;
+  hero->GetTransform().SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "boarded";
+  const float ground = h.Position().y;
+  driver.SetKey(Key::Space, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return h.Position().y > ground + kAloft; }, 20)) << "aloft";
+  driver.SetKey(Key::Space, false);
+  auto nearest = [&](Key key, float seconds) {
+    float closest = 1e9f;
+    driver.SetKey(key, true);
+    driver.WaitUntil([&] {
+      closest = std::min(closest, Distance(Camera::Main()->Owner().transform.Position(), h.Position()));
+      return false;
+    }, seconds);
+    driver.SetKey(key, false);
+    return closest;
+  };
+  EXPECT_GT(nearest(Key::W, 3), kBackOff) << "nose down, forward";
+  driver.Wait(1);
+  EXPECT_GT(nearest(Key::S, 3), kBackOff) << "nose up, back";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayCameraRides,
                          ::testing::Values(Ride{"TankSpot", VehicleType::Tank, {-2.8f, -0.4f, 0}},
                                            Ride{"MotorbikeSpot", VehicleType::Motorbike, {-1.6f, -0.2f, 0}},

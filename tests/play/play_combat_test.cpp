@@ -363,15 +363,17 @@ TEST_F(PlayCombat, ABatSwingLandsOneBlowWithSoundAndBloodAndDropsAPasserBy) {
   // He runs once struck: the hero goes after him.
   ASSERT_TRUE(bat->SoundHit);
   bool hitHeard = false;  // the blow itself, placed where it lands
-  StrikeDown(found, 15, 1.3f, [&] {
+  auto listen = [&] {
     sound = sound || (weapons.AudioSource && weapons.AudioSource->IsPlaying());
     if (PointSoundManager* placed = PointSoundManager::Instance())
       for (const PointSoundManager::Played& p : placed->PlayedSounds()) hitHeard |= p.clip == bat->SoundHit->Name();
     blood = blood || LiveParticles("BloodHitEffect") > 0;
     if (victim && !victim->Dead) fell = victim->GetTransform().Position();
-  });
+  };
+  StrikeDown(found, 15, 1.3f, listen);
+  listen();  // the felling blow's own sound and blood, heard and seen just after it
   ASSERT_TRUE(victim && victim->Dead) << "the bat brings him down; swings " << swings << ", blows " << blows;
-  EXPECT_GE(blows, 1);
+  EXPECT_EQ(blows, 1) << "one blow of the bat fells a passer-by";
   EXPECT_LE(blows, swings) << "never two blows from one swing";
   EXPECT_TRUE(sound) << "a swing is heard";
   EXPECT_TRUE(hitHeard) << "and so is a blow";

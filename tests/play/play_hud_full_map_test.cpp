@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -66,8 +67,11 @@ TEST(PlayHudMap, FullMapFromTheMinimapSetsAWaypointThatTheScreenMarksWithItsDist
   Vec2 at = centre + Vec2(120, 90);
   driver.Touch(0, InputEvent::Kind::FingerDown, at);
   driver.Step(20);
+  ASSERT_TRUE(pad->HoldRing);
+  EXPECT_TRUE(pad->HoldRing->Owner().ActiveInHierarchy()) << "a ring fills under the held finger";
   driver.Touch(0, InputEvent::Kind::FingerMove, at + Vec2(11, 0));
   driver.Step(110);
+  EXPECT_FALSE(pad->HoldRing->Owner().ActiveSelf()) << "and goes once the press turns into a drag";
   driver.Touch(0, InputEvent::Kind::FingerUp, at + Vec2(11, 0));
   driver.Step();
   EXPECT_FALSE(map->UserMark->ActiveSelf()) << "a drag sets no waypoint";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/game_driver.h"
 #include "play/play_support.h"
 #include "content/scenes/scenes.h"
@@ -223,6 +226,61 @@ TEST(PlayHudSettings, MusicOffStaysSilentAfterARelaunch) {
   AudioMixer::Main().Reset();
 }
 
+// Every screen the menu opens can be left with the back key, a step at a time, back to the menu's own buttons.
+TEST(PlayHudMenu, EveryMenuScreenStepsBackWithTheBackKey) {
+  ScratchFolder profile("play_hud_back_key");
+  GameDriver driver(At("Menu", profile));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);  // consent was given on an earlier launch
+  driver.Step(2);
+  auto back = [&] {
+    driver.SetKey(Key::Back, true);
+    driver.Step();
+    driver.SetKey(Key::Back, false);
+    driver.Step(3);
+  };
+  struct Case {
+    const char* open;
+    std::vector<const char*> screens;  // what shows after each tap, innermost last; the back key undoes them in turn
+    std::vector<const char*> taps;     // the taps after the first, one per further screen
+  };
+  const Case cases[] = {
+      {"SettingsButton", {"BackButton"}, {}},
+      {"LevelsButton", {"LevelsBackButton"}, {}},
+      {"CoinsStoreButton", {"CloseCoinsStore"}, {}},
+      {"WardrobeButton", {"WardrobeDone", "OutfitOverview"}, {"WearShirt"}},
+      {"PlayerBadge", {"ConfirmPickButton"}, {}},
+      {"PlayerCard", {"ConfirmAvatarButton"}, {}},
+  };
+  std::string why;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    ASSERT_TRUE(driver.Tap(c.open, &why)) << why;
+    driver.Step(3);
+    // An ad break in front is closed as a player closes it.
+    if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, 0.5f)) {
+      ASSERT_TRUE(driver.Tap("Close", &why)) << why;
+      driver.Step(3);
+    }
+    const char* first = c.screens[0];
+    ASSERT_TRUE(driver.WaitUntil([first] { return Shows(first); }, 2));
+    for (size_t i = 0; i < c.taps.size(); ++i) {
+      ASSERT_TRUE(driver.Tap(c.taps[i], &why)) << why;
+      driver.Step(3);
+      ASSERT_TRUE(Shows(c.screens[i + 1]));
+    }
+    for (size_t i = c.screens.size(); i-- > 0;) {
+      back();
+      EXPECT_FALSE(Shows(c.screens[i])) << "one press leaves " << c.screens[i];
+      if (i > 0) {
+        EXPECT_TRUE(Shows(c.screens[i - 1])) << "and only that screen";
+      }
+    }
+    EXPECT_TRUE(Shows("PlayButton"));
+  }
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayHudConsent, FirstLaunchAsksOnceThenProfileThenMenu) {
   ScratchFolder profile("play_hud_consent");
   {
@@ -247,7 +305,8 @@ TEST(PlayHudConsent, FirstLaunchAsksOnceThenProfileThenMenu) {
     ASSERT_TRUE(driver.Tap("SaveProfileButton", &why)) << why;
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play"); }, 8)) << "saving the profile opens the menu";
     EXPECT_EQ(Preferences::GetInt("SelectedAvatar"), 2);
-    EXPECT_EQ(TextOf("PlayerName"), "user name");
+    EXPECT_EQ(TextOf("PlayerName"), TextOf("BadgeName")) << "one name on both cards";
+    EXPECT_EQ(TextOf("PlayerName"), "user_197") << "the field's hint is no name to show";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   {

@@ -6,6 +6,7 @@
 
 #include "camera_input/modes/look_at_camera_mode.h"
 #include "content/layers.h"
+#include "economy/pickups/pick_up_manager.h"
 #include "missions/engine/qwest_giver.h"
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
@@ -22,6 +23,20 @@ namespace {
 
 using play::OnScreen;
 
+// A new player's first gun: the first day's money and one man knocked down in the street, however little he drops,
+// pay for the pistol and a box of its rounds.
+TEST_F(PlayMissionsMeta, DayOnesMoneyAndTheLeastStreetDropBuyThePistolAndItsRounds) {
+  Boot(true);
+  DailyBonusesManager* bonus = DailyBonusesManager::Instance();
+  ASSERT_NE(bonus, nullptr);
+  ASSERT_FALSE(bonus->Bonuses.empty());
+  GameItem* pistol = ItemsManager::GetItem(content::item_ids::kPistol);
+  GameItem* rounds = ItemsManager::GetItem(content::item_ids::kRounds9mm);
+  ASSERT_TRUE(pistol && rounds);
+  EXPECT_GE(bonus->Bonuses.front().Money + PickUpManager::MinMoney,
+            ShopManager::ChargedPrice(*pistol) + ShopManager::ChargedPrice(*rounds));
+}
+
 TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatDay) {
   Boot(true);
   ASSERT_TRUE(OnScreen("Daily bonus")) << "a new day opens the screen by itself";
@@ -32,7 +47,7 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
   ASSERT_NE(bonus->CurrentSelected(), nullptr);
   EXPECT_EQ(bonus->CurrentSelected()->BonusID, 0);
   EXPECT_TRUE(OnScreen("Day 7"));
-  EXPECT_TRUE(OnScreen("Money: 250"));
+  EXPECT_TRUE(OnScreen("Money: 280"));
   BonusInfoPanelManager* lines = BonusInfoPanelManager::Instance();
   ASSERT_NE(lines, nullptr) << "the older reward-line panel sits on the card";
   EXPECT_EQ(lines->ContentContainer.Get(), bonus->ContentContainer.Get());
@@ -42,12 +57,12 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
   Tap("Day 2");
   driver->Step(2);
   EXPECT_TRUE(OnScreen("Gems: 5"));
-  EXPECT_FALSE(OnScreen("Money: 250"));
+  EXPECT_FALSE(OnScreen("Money: 280"));
   int money = PlayerInfoManager::Money(), gems = PlayerInfoManager::Gems();
   Tap("Claim");
   driver->Step(2);
   EXPECT_FALSE(OnScreen("Daily bonus"));
-  EXPECT_EQ(PlayerInfoManager::Money(), money + 250);
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 280);
   EXPECT_EQ(PlayerInfoManager::Gems(), gems);
   EXPECT_EQ(Time::Scale(), 1) << "the game runs on after the claim";
   EXPECT_TRUE(Input::Current()->CursorCaptured()) << "and the mouse looks round again";
@@ -56,7 +71,7 @@ TEST_F(PlayMissionsMeta, AFreshProfileClaimsDayOneOnceAndTheScreenStaysAwayThatD
   Boot(true);
   driver->Step(10);
   EXPECT_FALSE(OnScreen("Daily bonus")) << "one claim a day";
-  EXPECT_EQ(PlayerInfoManager::Money(), money + 250);
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 280);
   EXPECT_GT(Time::Scale(), 0);
 }
 
@@ -428,6 +443,7 @@ TEST_F(PlayMissionsMeta, TheMetroMapHintIsWatchedFromTheFirstWayDownAndShowsOver
   ASSERT_TRUE(driver->WaitUntil([] { return Training() == "MetroMapTraining"; }, 8));
   EXPECT_EQ(Time::Scale(), 0);
   Shot("training_metro_map");
+  driver->Step();  // on screen before the finger goes down
   Tap("TrainingPanel");
   driver->Step(3);
   EXPECT_EQ(Training(), "");

@@ -227,6 +227,35 @@ TEST_F(PlayMissions, TheFirstJobsPickupSentBackToItsPoolIsParkedAgainThoughTheTr
   EXPECT_LT(Distance(waiting->transform.Position() * Vec3(1, 0, 1), kerb * Vec3(1, 0, 1)), kOffItsSpot);
 }
 
+// A car standing at the kerb where the first job's pickup waits (one of the traffic, queued in the kerb lane) keeps
+// the spot taken: the pickup is put out only once it has gone. Put out on top of it, the pickup threw it over.
+TEST_F(PlayMissions, TheFirstJobsPickupIsNotPutOutOnACarStandingInItsPlace) {
+  Boot();
+  QwestVehicleSpot* spot = nullptr;
+  for (QwestVehicleSpot* s : SceneObject::FindAllOfType<QwestVehicleSpot>())
+    if (s->QwestName == missions::kFirstWheels) spot = s;
+  ASSERT_NE(spot, nullptr);
+  SceneObject* parked = spot->Vehicle();
+  ASSERT_NE(parked, nullptr);
+  SceneObject* saloonTemplate = nullptr;
+  for (SceneObject* t : population::CityCarTemplates())
+    if (t->name == "Saloon") saloonTemplate = t;
+  ASSERT_NE(saloonTemplate, nullptr);
+  const Transform& kerb = spot->GetTransform();
+  parked->Get<DrivableVehicle>()->DestroyVehicle();
+  // Half a car length along the kerb from the spot, in the same lane.
+  SceneObject& saloon = Instantiate(*saloonTemplate, kerb.Position() + kerb.Forward() * 1.5f + Vec3(0, 0.3f, 0),
+                                    kerb.Rotation());
+  driver->Wait(3 * QwestVehicleSpot::kCheckInterval + 0.5f);
+  EXPECT_EQ(spot->Vehicle(), nullptr) << "no pickup put out on the saloon";
+  EXPECT_GT(saloon.transform.Up().y, 0.95f) << "the saloon stands on its wheels";
+  saloon.SetActive(false);
+  driver->Wait(2 * QwestVehicleSpot::kCheckInterval + 0.5f);
+  SceneObject* waiting = spot->Vehicle();
+  ASSERT_NE(waiting, nullptr) << "once it has gone the pickup waits there again";
+  EXPECT_LT(Distance(waiting->transform.Position() * Vec3(1, 0, 1), kerb.Position() * Vec3(1, 0, 1)), 1);
+}
+
 TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAfterARelaunch) {
   ScratchFolder profile("play_first_wheels");
   Boot(profile);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -113,6 +114,41 @@ TEST_F(PlayPlayerClimb, TheStickClimbsPastAShopsAwningOnUpTheTower) {
   driver.Wait(1);
   EXPECT_GT(hero->GetTransform().Position().y - above, 0.5f) << "and the stick climbs on";
   if (!shots.empty()) driver.Shot(shots + "/climb_past_awning.png");
+}
+
+// High up the face, Space leaves the wall: he pushes away from it and falls clear, facing out, and does not cling
+// to the same face again once the sensors wake a second later.
+TEST_F(PlayPlayerClimb, SpaceHighUpTheFacePushesHimClearAndHeDoesNotClingAgain) {
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(hero->GetTransform().Position(), &wall, &normal, &roof, 10)) << "a tall building";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 1.2f, LookRotation(-normal));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, -normal);
+  AnimationController& motor = *hero->animController;
+  driver.SetKey(Key::W, true);
+  Press(driver, Key::Space);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1)) << "clings";
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y > 7; }, 8)) << "climbs high";
+  driver.SetKey(Key::W, false);
+  driver.Wait(0.2f);
+  ASSERT_EQ(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
+
+  Press(driver, Key::Space);
+  EXPECT_GT(Dot(hero->GetTransform().Forward(), normal), 0.7f) << "he faces away from the wall";
+  float farthest = 0;
+  bool clungAgain = false;
+  driver.WaitUntil(
+      [&] {
+        farthest = std::max(farthest, Dot(hero->GetTransform().Position() - wall, normal));
+        clungAgain = clungAgain || motor.CurAnimState() == AnimationController::AnimState::WallClimb;
+        return motor.AnimOnGround && !clungAgain;
+      },
+      4);
+  EXPECT_FALSE(clungAgain) << "back on the face he jumped off";
+  EXPECT_GT(farthest, 1.5f) << "clear of the wall";
+  EXPECT_TRUE(motor.AnimOnGround) << "down on the pavement";
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "content/layers.h"
 #include "play/play_support.h"
 #include "app/game_driver.h"
 #include "content/shop/shop_catalogue.h"
@@ -13,11 +15,14 @@
 #include "content/scenes/scenes.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
 #include "player/abilities/super_kick.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/npc/base_status_npc.h"
 #include "play/vehicle_probe.h"
 #include "vehicles/drivable/vehicle_type.h"
 
@@ -120,6 +125,57 @@ TEST_F(PlayPlayerInCity, AKickedMotorbikeIsPushedLessThanACar) {
   const float bikeSpeed = kickedSpeed(*bike);
   ASSERT_GT(bikeSpeed, 0) << "the motorbike is kicked";
   EXPECT_NEAR(bikeSpeed / carSpeed, 1.5f / 2, 0.08f) << "factor 1.5 for a motorbike, 2 for a car";
+}
+
+// A passer-by in front of the hero is kicked as a player would kick one: he is thrown down as a ragdoll and sent
+// flying the way the hero faces, hurt by the kick, and a kill by it counts as the power's.
+TEST_F(PlayPlayerInCity, AKickedPasserByIsThrownDownAndFlungAway) {
+  auto* kick = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kSuperKick));
+  ASSERT_NE(kick, nullptr);
+  StuffManager::Instance()->EquipAbility(kick, 0);
+  HumanoidStatusNPC* walker = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] {
+    float best = 80;
+    walker = nullptr;
+    for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
+      if (!npc->Owner().ActiveInHierarchy() || npc->Dead || npc->faction != Faction::Civilian) continue;
+      const float d = Distance(npc->GetTransform().Position(), hero->GetTransform().Position());
+      if (d < best) best = d, walker = npc;
+    }
+    return walker != nullptr;
+  }, 10)) << "a passer-by near the hero";
+  Ref<HumanoidStatusNPC> target(walker);
+  // Brought a step before the hero on the open pavement, facing him, as one walks up to a player.
+  Transform& me = hero->GetTransform();
+  target->GetTransform().SetPositionAndRotation(me.Position() + me.Forward() * 1.5f,
+                                               LookRotation(-me.Forward(), kVec3Up));
+  SuperKick* kickZone = hero->Owner().GetInChildren<SuperKick>();
+  ASSERT_NE(kickZone, nullptr);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("SuperKick"); }, 2)) << "the kick is offered before him";
+  ASSERT_TRUE(kickZone->lastTarget && kickZone->lastTarget->GetInParent<HumanoidStatusNPC>() == target.Get())
+      << "he is what the kick would strike";
+  const float health = target->Health.Current;
+  const Vec3 facing = hero->GetTransform().Forward();
+  Press(Key::E);
+  ASSERT_TRUE(target);
+  // The body he falls as: the ragdoll's parts about the spot where he stood, the fastest of them along the kick.
+  const Vec3 stood = target->GetTransform().Position();
+  float speed = 0;
+  driver.WaitUntil([&] {
+    for (Rigidbody* part : SceneObject::FindAllOfType<Rigidbody>()) {
+      if (part->Owner().layer != layers::kSmallDynamic || !part->Owner().ActiveInHierarchy()) continue;
+      if (Distance(part->Position(), stood) > 4) continue;
+      speed = std::max(speed, Dot(part->Velocity(), facing));
+    }
+    return speed > 5;
+  }, 1.5f);
+  play::ShotIfAsked(driver, "kick_passer_by");
+  ASSERT_TRUE(target);
+  EXPECT_GT(speed, 5) << "thrown down as a ragdoll and flung the way the hero faces";
+  EXPECT_LE(target->Health.Current, health - 100 + 0.5f) << "hurt by the kick";
+  if (target->Dead) {
+    EXPECT_EQ(target->KilledByAbillity, WeaponNameList::Ability) << "the power's kill";
+  }
 }
 
 }  // namespace

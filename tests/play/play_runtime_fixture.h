@@ -23,6 +23,7 @@
 #include "play/vehicle_probe.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "runtime/sound/sound_manager.h"
 
 namespace bay {
 
@@ -42,6 +43,8 @@ class PlayRuntime : public ::testing::Test {
     streets = std::make_unique<Streets>();
     Time::Reset();
     AudioMixer::Main().Reset();
+    // The volumes come from this test's own store, as a launch reads them, not from a game an earlier test played.
+    SoundManager::Reset();
     if (!SceneManager::Exists("Streets")) RegisterScenes();
     engine().AddModule(&streets->physics);
     engine().AddModule(&streets->animation);

@@ -63,6 +63,7 @@ class PlayTrainings : public ::testing::Test {
   /// Past the first two hints: the jobs' hint tapped away, and the walk hint walked off.
   void PassTheFirstTwoHints() {
     ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+    driver->Step();  // on screen before the finger goes down
     std::string why;
     ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
     ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
@@ -107,6 +108,7 @@ TEST_F(PlayTrainings, TabDuringAHintNeverOpensTheWheelUnderItsVeil) {
     return wheel && wheel->ActiveInHierarchy();
   };
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step();  // on screen before the key goes down
   PressKey(Key::Tab);
   EXPECT_EQ(Current(), "") << "the tapped hint is over";
   EXPECT_FALSE(play::Shows("SkipTrainingButton")) << "its veil is gone";
@@ -202,6 +204,7 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
 TEST_F(PlayTrainings, TheWalkingHintWaitsWhileTheFullMapIsOpen) {
   Boot();
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step();  // on screen before the finger goes down
   std::string why;
   ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
   driver->Step(2);
@@ -257,6 +260,22 @@ TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver)
   SceneObject* offered = OfferedVehicle();
   ASSERT_NE(offered, nullptr);
   EXPECT_LT(Distance(offered->transform.Position(), missions::FirstWheelsCarSpot()), 4) << "by the job's pickup";
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  driver->Step(2);
+  EXPECT_EQ(Current(), "");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A player tapping through the giver's lines taps on as the car hint comes up: a tap taken in the frame after it
+// came up was made before it was drawn, and leaves it up to be read; a tap once it shows ends it.
+TEST_F(PlayTrainings, ATapMadeBeforeTheCarHintWasDrawnLeavesItUp) {
+  Boot();
+  PlayThroughTheFirstJobsLines();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5));
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  driver->Step(2);
+  EXPECT_EQ(Current(), "GetInTraining") << "ended by a tap made before it showed";
   ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
   driver->Step(2);
   EXPECT_EQ(Current(), "");

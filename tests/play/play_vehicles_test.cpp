@@ -721,31 +721,50 @@ TEST_F(PlayVehicles, ABusCalledByPhoneIsBoardedDrivenRoundAndLeft) {
   EXPECT_GT(b.Up().y, 0.9f);
 }
 
-// He leaves a car at speed, so he jumps out; before the jump has let go of his body (still, unsolid to the
-// world's pushes), another car comes at him from the side and knocks him down. When he gets up he must be his own
-// man again: a body that moves, on foot under the keys.
-TEST_F(PlayVehicles, KnockedDownWhileJumpingOutOfACarHeGetsUpAndWalksOn) {
+/// Drives the car east down the spawn street up to jumping speed and leaves it: he jumps out, and the jump still
+/// holds his body (still, unsolid to the world's pushes) when this returns.
+class PlayVehiclesJumpOut : public PlayVehicles {
+ protected:
+  void JumpOutAtSpeed() {
+    const Vec3 start = play::DownTheSpawnStreet(46) + Vec3(0, 0.8f, 0);
+    car->transform.SetPositionAndRotation(start, east);
+    if (Rigidbody* b = car->Get<Rigidbody>()) b->Teleport(start, east, true);
+    hero->GetTransform().SetPosition(start - c().Right() * 2.6f + c().Forward() * 1.5f);
+    driver.Wait(1);
+    GetIn();
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+    driver.SetKey(Key::W, true);
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return ForwardSpeed(*car) >= PlayerInteractionsManager::DropFromSpeedCar + 1; }, 20))
+        << "up to jumping speed";
+    Press(Key::F);
+    driver.SetKey(Key::W, false);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
+        << "off the car";
+    body = hero->Owner().Get<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->IsKinematic()) << "the jump still holds him";
+    ASSERT_FALSE(hero->CurrentRagdoll());
+  }
+  /// On foot under the keys: W takes him on.
+  void WalksOn() {
+    const Vec3 stood = hero->GetTransform().Position();
+    Hold(Key::W, 2);
+    EXPECT_GT(Distance(hero->GetTransform().Position() * Vec3(1, 0, 1), stood * Vec3(1, 0, 1)), 2) << "walks on";
+  }
+
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  Rigidbody* body = nullptr;
+};
+
+// He leaves a car at speed, so he jumps out; before the jump has let go of his body, another car comes at him from
+// the side and knocks him down. When he gets up he must be his own man again: a body that moves, on foot under the
+// keys.
+TEST_F(PlayVehiclesJumpOut, KnockedDownWhileJumpingOutOfACarHeGetsUpAndWalksOn) {
   SceneObject* other = CarAhead();
   ASSERT_NE(other, nullptr);
-  const Vec3 start = play::DownTheSpawnStreet(46) + Vec3(0, 0.8f, 0);
-  const Quat east = LookRotation(Vec3(1, 0, 0));
-  car->transform.SetPositionAndRotation(start, east);
-  if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(start, east, true);
-  hero->GetTransform().SetPosition(start - c().Right() * 2.6f + c().Forward() * 1.5f);
-  driver.Wait(1);
-  GetIn();
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
-  driver.SetKey(Key::W, true);
-  ASSERT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) >= PlayerInteractionsManager::DropFromSpeedCar + 1; }, 20))
-      << "up to jumping speed";
-  Press(Key::F);
-  driver.SetKey(Key::W, false);
-  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
-      << "off the car";
-  Rigidbody* body = hero->Owner().Get<Rigidbody>();
-  ASSERT_NE(body, nullptr);
-  ASSERT_TRUE(body->IsKinematic()) << "the jump still holds him";
-  ASSERT_FALSE(hero->CurrentRagdoll());
+  JumpOutAtSpeed();
+  if (HasFatalFailure()) return;
   // The other car, fast from behind him along the street.
   const Vec3 from = hero->GetTransform().Position() - east * Vec3(0, 0, 4) + Vec3(0, 0.3f, 0);
   other->transform.SetPositionAndRotation(from, east);
@@ -759,9 +778,24 @@ TEST_F(PlayVehicles, KnockedDownWhileJumpingOutOfACarHeGetsUpAndWalksOn) {
       << "got up";
   driver.Wait(0.5f);
   EXPECT_FALSE(body->IsKinematic()) << "his body is moved by the world again";
-  const Vec3 stood = hero->GetTransform().Position();
-  Hold(Key::W, 2);
-  EXPECT_GT(Distance(hero->GetTransform().Position() * Vec3(1, 0, 1), stood * Vec3(1, 0, 1)), 2) << "walks on";
+  WalksOn();
+}
+
+// A move of the hero asked for in the middle of the jump (a job's lift, a race's start) waits for the jump to let go
+// of his body: moved at once, he came out of it hidden and shown again, still held, and stood there for good.
+TEST_F(PlayVehiclesJumpOut, AMoveAskedForWhileHeJumpsOutWaitsForTheJumpAndLeavesHimFree) {
+  JumpOutAtSpeed();
+  if (HasFatalFailure()) return;
+  const Vec3 lift = play::DownTheSpawnStreet(10) + Vec3(0, 0.3f, 0);
+  ASSERT_TRUE(interactions->TeleportPlayerToPosition(lift, east));
+  // Thrown at speed he may first lie as a ragdoll and get up: the move waits for that too.
+  ASSERT_TRUE(driver.WaitUntil([&] { return Distance(hero->GetTransform().Position(), lift) < 1; }, 15))
+      << "moved; he stands " << Distance(hero->GetTransform().Position(), lift) << " m off";
+  driver.Wait(0.5f);
+  EXPECT_FALSE(body->IsKinematic()) << "his body is moved by the world again";
+  EXPECT_TRUE(hero->Enabled());
+  WalksOn();
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 namespace {

@@ -332,4 +332,26 @@ TEST_F(PlayPlayer, FoldingIntoTheCarMidSprintEndsTheSprintSway) {
   EffectManager::SetViewCamera(nullptr);
 }
 
+// Thrown down alive over the open sea (off a water scooter, say), the body does not sink to the floor and lie
+// there: like anyone's lying body it drowns once it is deep under, and then floats at the surface.
+TEST_F(PlayPlayer, AHeroThrownDownOverDeepWaterDrownsAndHisBodyFloats) {
+  DeepSea();
+  GameManager::ResetScene();
+  SpawnHero(Vec3(150, 2, 0));
+  Run(0.1f);
+  SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
+  ASSERT_NE(ragdoll, nullptr);
+  Transform* hips = GameStat::FindHips(ragdoll->transform);
+  ASSERT_NE(hips, nullptr);
+  float lowest = hips->Position().y;
+  ASSERT_TRUE(RunUntil(4, [&] {
+    lowest = std::min(lowest, hips->Position().y);
+    return player->Health.Current <= 0;
+  })) << "drowned, not left lying on the floor; his hips went down to " << lowest;
+  GameManager::ShowPlayerHealthInterstatialVideo();  // the offer to get up on the spot declined
+  ASSERT_TRUE(player->Dead);
+  Run(4);
+  EXPECT_NEAR(hips->Position().y, 0, 0.5f) << "afloat at the surface";
+}
+
 }  // namespace bay

@@ -91,6 +91,12 @@ TEST(RoadMapText, RefusesMalformedMapsAndLeavesThemEmpty) {
        R"({"$content":[{"RoadLinks":[],"LineCount":99999999999}],"$type":"Game.Traffic.RoadPoint[]"})"},
       {"lane count not a number", R"({"$content":[{"RoadLinks":[],"LineCount":NaN}],"$type":"Game.Traffic.RoadPoint[]"})"},
       {"trailing text", R"({"$content":[],"$type":"Game.Traffic.RoadPoint[]"} x)"},
+      // Millions of tiny values: refused as they are read, before they fill the memory.
+      {"too many values", R"({"$content":[)" + [] {
+         std::string many;
+         for (int i = 0; i < 1200000; ++i) many += i ? ",[]" : "[]";
+         return many;
+       }() + R"(],"$type":"Game.Traffic.RoadPoint[]"})"},
   };
   for (const auto& [name, text] : cases) {
     RoadMap map = TwoWay();
@@ -98,6 +104,9 @@ TEST(RoadMapText, RefusesMalformedMapsAndLeavesThemEmpty) {
     EXPECT_FALSE(RoadMapText::Read(text, map, error)) << name;
     EXPECT_TRUE(map.Empty()) << name;
     EXPECT_FALSE(error.empty()) << name;
+    if (std::string_view(name) == "too many values") {
+      EXPECT_NE(error.find("too many values"), std::string::npos) << error;
+    }
   }
 }
 

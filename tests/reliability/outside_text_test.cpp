@@ -234,5 +234,40 @@ TEST_F(OutsideText, EveryReaderTakesDamagedHugeAndDeepTextsAndRefusesWhatItCanno
   }
 }
 
+// A text of millions of tiny values ("[[],[],...") would take some hundred bytes of memory for each of its bytes: a
+// 50 MB file held gigabytes. Past a hundred thousand values the reading stops and the text is refused as malformed.
+TEST(OutsideTextSize, ATextOfTooManyValuesIsRefusedAndOneOfAFewThousandIsRead) {
+  auto repeated = [](const char* open, const std::string& item, int n, const char* close) {
+    std::string t = open;
+    for (int i = 0; i < n; ++i) t += (i ? "," : "") + (item.empty() ? "\"k" + std::to_string(i) + "\":0" : item);
+    return t + close;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    bool read;
+  } cases[] = {
+      {"empty arrays", repeated("[", "[]", 120000, "]"), false},
+      {"numbers", repeated("[", "7", 120000, "]"), false},
+      {"members", repeated("{", "", 120000, "}"), false},
+      {"arrays of pairs", repeated("[", "[1,2]", 40000, "]"), false},
+      {"a few thousand", repeated("[", "[1,2]", 3000, "]"), true},
+      {"a long text is one value", "[\"" + std::string(20u << 20, 'y') + "\"]", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.read) {
+      EXPECT_NO_THROW(json::Parse(c.text));
+    } else {
+      try {
+        json::Parse(c.text);
+        ADD_FAILURE() << "read";
+      } catch (const JsonParseError& e) {
+        EXPECT_NE(std::string(e.what()).find("too many values"), std::string::npos) << e.what();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -269,13 +269,17 @@ TEST_F(Profile, DamagedEntriesFallBackByTheReadAndCostNoOtherEntry) {
     EXPECT_THROW(BaseProfile::GetValue<int>("k"), std::exception);
     EXPECT_EQ(BaseProfile::GetValue<int>("neighbour"), 5);
   }
-  Log::RemoveListener(listener);
-  // A record of another kind is the caller's error, and nothing is written over it.
+  // A record of another kind is the error of a caller that reads a record, and nothing is written over it.
   BaseProfile::StoreValue(OtherRecord{4}, "rec");
   std::string before = Entry("rec");
   EXPECT_THROW(BaseProfile::ResolveValue<SaveLoadAchievmentStruct>("rec", {}), ProfileTypeMismatch);
-  EXPECT_THROW(BaseProfile::ResolveValue<int>("rec", 1), ProfileTypeMismatch);
   EXPECT_EQ(Entry("rec"), before);
+  // Under a key of a single value a record is damage: it is told, and the default takes its place.
+  warnings.clear();
+  EXPECT_EQ(BaseProfile::ResolveValue<int>("rec", 1), 1);
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(Entry("rec"), R"({"$content":1,"$type":"System.Int32"})");
+  Log::RemoveListener(listener);
   Preferences::SetString("strict", "");
   EXPECT_THROW(BaseProfile::GetValue<int>("strict"), BaseProfile::NullValueStoredExeption);
 }

@@ -1,5 +1,6 @@
 #include "playtest_commands.h"
 #include "tour_support.h"
+#include "player/ragdoll/game_stat.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "platform/physics/rigidbody.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "platform/core/scene.h"
+#include "vehicles/boat/boat.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -126,12 +128,20 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
         if (const Transform* hand = body->GetBoneTransform(bones[i]))
           hands[i] = hero->GetTransform().InverseTransformPoint(hand->Position());
     }
+    // What he rides, by its kind's number (-1 on foot), so that a script sees whether a get-in took.
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    const DrivableVehicle* riding = interactions->inVehicle ? interactions->LastDrivableVehicle.Get() : nullptr;
+    // Where his body lies while he is down (the hips of his ragdoll), else where he stands.
+    Vec3 lying = p;
+    if (SceneObject* body = hero->CurrentRagdoll())
+      if (const Transform* hips = GameStat::FindHips(body->transform)) lying = hips->Position();
     std::printf(
         "{\"time\":%.2f,\"at\":[%.2f,%.2f,%.2f],\"state\":%d,\"ground\":%s,\"camera\":[%.2f,%.2f,%.2f],"
-        "\"hands\":[[%.2f,%.2f,%.2f],[%.2f,%.2f,%.2f]]}\n",
+        "\"hands\":[[%.2f,%.2f,%.2f],[%.2f,%.2f,%.2f]],\"riding\":%d,\"lying\":[%.2f,%.2f,%.2f],\"health\":%.0f}\n",
         Time::Now(), p.x, p.y, p.z, motor ? static_cast<int>(motor->CurAnimState()) : -1,
         motor && motor->AnimOnGround ? "true" : "false", eye.x, eye.y, eye.z, hands[0].x, hands[0].y, hands[0].z,
-        hands[1].x, hands[1].y, hands[1].z);
+        hands[1].x, hands[1].y, hands[1].z, riding ? static_cast<int>(riding->GetVehicleType()) : -1, lying.x, lying.y,
+        lying.z, hero->Health.Current);
     return true;
   }
   if (verb == "eye") return Eye();
@@ -144,6 +154,13 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
     int amount = 0;
     if (!(words >> amount) || amount < 0) return false;
     PlayerInfoManager::SetMoney(amount);
+    return true;
+  }
+  if (verb == "level") {
+    // The player's level, for what the shop only sells from a level on.
+    int level = 0;
+    if (!(words >> level) || level < 1 || level > PlayerInfoManager::LevelMaxValue) return false;
+    PlayerInfoManager::SetLevel(level);
     return true;
   }
   if (verb == "powers") return WearEveryPower();
@@ -184,7 +201,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, car, money, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, car, money, level, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -536,6 +553,19 @@ bool PlaytestRunner::Go(std::istringstream& words) {
         return false;
       }
       player->transform.SetPosition(door->transform.Position() + Vec3(0, 0.3f, 0));
+      // Done once he stands there and the get-in is offered, so that the script's next key press or tap boards: the
+      // offer comes up while he is still dropping the last few centimetres, and the get-in waits for his feet. A
+      // boat is boarded from the water, where he swims.
+      Player* hero = PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer() : nullptr;
+      const bool boat = vehicle->Owner().Get<Boat>() != nullptr;
+      auto standing = [hero, boat] {
+        const AnimationController* motor = hero ? hero->animController.Get() : nullptr;
+        return boat || (motor && motor->AnimOnGround);
+      };
+      if (!driver.WaitUntil([&] { return standing() && Shows("GetInVehicle"); }, 3)) {
+        std::fprintf(stderr, "go: at the door of \"%s\" but no get-in is offered\n", vehicle->Owner().Name().c_str());
+        return false;
+      }
       return true;
     }
     float side = where.empty() ? 3 : std::strtof(where.c_str(), nullptr);

@@ -44,7 +44,9 @@ float ThirdPersonCameraMode::HeroYaw() const {
   return std::atan2(f.x, f.z);
 }
 
-float ThirdPersonCameraMode::SwingClock() const { return Time::UnscaledDelta(); }
+// A frame that took long (the process held, a long load) is not the player resting the mouse for that long: as game
+// time does, the clock counts such a frame as the longest frame the game plays.
+float ThirdPersonCameraMode::SwingClock() const { return std::min(Time::UnscaledDelta(), Time::MaximumDelta()); }
 float ThirdPersonCameraModeBIG::SwingClock() const { return Time::Delta(); }
 
 void ThirdPersonCameraMode::OnEnable() {

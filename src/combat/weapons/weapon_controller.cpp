@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "camera_input/effects/camera_effects.h"
 #include "combat/controller/weapon_manager.h"
 #include "combat/weapons/melee_weapon.h"
@@ -21,6 +23,7 @@
 #include "hud/game/ui_game.h"
 #include "player/managers/player_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "services/ads/ads_manager.h"
 
 namespace bay {
 
@@ -234,6 +237,8 @@ void WeaponController::ChooseSlot(int slotIndex) {
   currentWeapon = next;
   InitWeapon();
   currentSlotIndex = slotIndex;
+  AdsManager::SendFirebaseEevents(fmt::format("Weapon_Selected_{}", EnumName(next->WeaponNameInList)));
+  AdsManager::SendFirebaseEevents("Choose_Weapon_Wheel_Close");
 }
 
 void WeaponController::ActivateFists() {

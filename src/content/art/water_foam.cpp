@@ -2,6 +2,8 @@
 
 #include "content/layers.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "population/npc/character_water_sensor.h"
 #include "platform/render/particle_system.h"
 
 namespace bay::content {
@@ -29,6 +31,17 @@ ParticleSystem& WaterFoam(SceneObject& parent) {
   foam.startColor = {1, 1, 1, 0.75f};
   foam.startColorAlt = {0.8f, 0.92f, 0.95f, 0.6f};
   return foam;
+}
+
+CharacterWaterSensor& WaterSensorOn(SceneObject& parent, const Vec3& at) {
+  constexpr float kRadius = 0.15f;  ///< m.
+  SceneObject& o = SceneObject::CreateTemplate("WaterSensor", &parent);
+  o.layer = layers::kWaterProbe;
+  o.transform.SetLocalPosition(at);
+  o.Add<SphereCollider>(kRadius).SetTrigger(true);
+  CharacterWaterSensor& sensor = o.Add<CharacterWaterSensor>();
+  sensor.WaterEffect = &WaterFoam(o);
+  return sensor;
 }
 
 }  // namespace bay::content

@@ -28,7 +28,8 @@ std::vector<DailyBonus> Week() {
   auto money = [](int amount) { return DailyBonus{.Icon = "coin", .ReceivedIcon = "bonus_taken", .Money = amount}; };
   auto gems = [](int amount) { return DailyBonus{.Icon = "gem", .ReceivedIcon = "bonus_taken", .Gems = amount}; };
   DailyBonus big{.Icon = "bonus_chest", .ReceivedIcon = "bonus_taken", .Money = 2500, .Gems = 25};
-  return {money(250), gems(5), money(500), gems(10), money(1000), gems(15), big};
+  // The first day's money and the least a man knocked down in the street drops buy the pistol and its rounds.
+  return {money(280), gems(5), money(500), gems(10), money(1000), gems(15), big};
 }
 
 std::shared_ptr<const Sprite> BonusPicture(const std::string& name) {

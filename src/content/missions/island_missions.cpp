@@ -567,6 +567,8 @@ void BuildMissionWorld() {
   spot.transform.SetPositionAndRotation(FirstWheelsCarSpot(), QuatFromEuler(Vec3(0, kPickupCarYaw, 0)));
   QwestVehicleSpot& waiting = spot.Add<QwestVehicleSpot>();
   waiting.QwestName = std::string(kFirstWheels);
+  // Nor is it put out over a car of the traffic that stands in the kerb lane there, or over someone in the road.
+  waiting.ClearanceLayers = static_cast<int32_t>(layers::Mask({layers::kCharacter, layers::kBigDynamic}));
   for (SceneObject* car : cars)
     if (car->name == "Pickup") waiting.VehicleTemplate = car;
   MarkForMiniMap& carMark = GoalMapMark(spot, textures::Icon::Car);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <fmt/format.h>
+#include "hud/game/level_run.h"
 #include "hud/menus/back_button.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
@@ -402,7 +403,11 @@ void BuildTrainings(Scene& scene) {
   manager.Pointers = {pointer.Get<RectTransform>()};
   manager.EmptyHelper = helper.Get<RectTransform>();
   Ref<TrainingManager> handle(manager);
-  OnClick(tap, handle, &TrainingManager::ClickOnBlockerPanel);
+  // A tap counts for the hint only once the hint was on screen when the finger went down.
+  Ref<Button> veilTap(tap);
+  OnClick(tap, [handle, veilTap] {
+    if (TrainingManager* m = handle.Get(); m && veilTap) m->ClickOnBlockerPanel(veilTap->PressFrame());
+  });
   OnClick(skip, handle, &TrainingManager::SkipTraining);
 
   // The trainings point at controls built before them; without one, that training is left out.
@@ -522,6 +527,13 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
   SceneObject& card = Element("LevelsCard", panel, kCenter, kCenter, {0, 0}, {980, 560});
   Panel(card);
   AddLabel(card, "LevelsTitle", "Levels", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
+  // What a level is, since the tiles alone do not say: the rules are the timed run's.
+  AddLabel(card, "LevelsHint",
+           fmt::format("A level is a timed run: finish a mission within {} minutes for three stars. A win opens "
+                       "the next level.",
+                       static_cast<int>(LevelRun::kThreeStarSeconds / 60)),
+           {0, 1}, {1, 1}, {0, -130}, {-120, 60}, kCaptionSize, TextAnchor::MiddleCenter)
+      .color = Rgba(palette::kUiTextMuted);
 
   // One numbered tile per level with three stars under the number.
   SceneObject& tile = SceneObject::CreateTemplate("LevelButton");
@@ -543,7 +555,7 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
     controller.Stars.emplace_back(&star);
   }
 
-  SceneObject& grid = Element("LevelButtons", card, kCenter, kCenter, {0, 10}, {880, 170});
+  SceneObject& grid = Element("LevelButtons", card, kCenter, kCenter, {0, -10}, {880, 170});
   GridLayoutGroup& layout = grid.Add<GridLayoutGroup>();
   layout.cellSize = {150, 150};
   layout.cellSpacing = {26, 0};

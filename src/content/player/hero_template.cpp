@@ -46,6 +46,7 @@
 #include "player/rope/rope.h"
 #include "player/sensors/climbing_sensors.h"
 #include "player/sensors/player_surface_sensor.h"
+#include "population/npc/character_water_sensor.h"
 #include "population/npc/driver_status.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "content/sound/sound_library.h"
@@ -170,7 +171,8 @@ SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look, bool wardrobe) {
   // The lying hero stays a target: damage receivers on the seven main bones, bound by the status at each fall.
   for (Bone bone : {kHips, kHead, kChest, kUpperArmL, kUpperArmR, kShinL, kShinR})
     rig.bones[static_cast<size_t>(bone)]->Add<RagdollDamageReciever>();
-  root.Add<RagdollStatus>();
+  // Deep water ends the lying hero as it does anyone: the sensor rides on his hips.
+  root.Add<RagdollStatus>().WaterSensor = content::WaterSensorOn(*rig.bones[static_cast<size_t>(kHips)], Vec3(0));
   return root;
 }
 
@@ -360,7 +362,7 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   near.Add<CharacterSensor>();
   // The kick's reach: a box in front of the legs that takes people, loose props, ragdolls and vehicles.
   SceneObject& kickZone = SceneObject::CreateTemplate("SuperKick", &root);
-  kickZone.layer = layers::kPlayerSensor;
+  kickZone.layer = layers::kKickSensor;
   kickZone.Add<BoxCollider>(hero::kKickZoneSize, Vec3(0, hero::kKickZoneSize.y * 0.5f, hero::kKickZoneAhead))
       .SetTrigger(true);
   SuperKick& kick = kickZone.Add<SuperKick>();

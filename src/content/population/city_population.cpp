@@ -59,7 +59,6 @@ constexpr float kShadowCastDistance = 30;
 constexpr float kFarFigureDistance = 20;
 constexpr float kLimbRadius = 0.07f;           ///< m.
 constexpr float kRagdollTotalMass = 70;        ///< kg, shared out over the bones.
-constexpr float kWaterSensorRadius = 0.15f;    ///< m.
 constexpr float kShotHeight = 1.3f;            ///< Chest height that shooters aim at (m).
 constexpr float kWalkToIdleFade = 0.25f;       ///< s.
 constexpr float kHealth = 100;
@@ -139,17 +138,6 @@ WorldStatBar& HealthBarOver(SceneObject& root, float health) {
   return display;
 }
 
-/// A small trigger that finds the water volumes a body is in, on the layer that meets only ground and water.
-CharacterWaterSensor& WaterSensorOn(SceneObject& parent, const Vec3& at) {
-  SceneObject& o = SceneObject::CreateTemplate("WaterSensor", &parent);
-  o.layer = layers::kWaterProbe;
-  o.transform.SetLocalPosition(at);
-  o.Add<SphereCollider>(kWaterSensorRadius).SetTrigger(true);
-  CharacterWaterSensor& sensor = o.Add<CharacterWaterSensor>();
-  sensor.WaterEffect = &content::WaterFoam(o);
-  return sensor;
-}
-
 SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   SceneObject& root = SceneObject::CreateTemplate(outfit.name + "Ragdoll");
   root.layer = layers::kSmallDynamic;
@@ -181,7 +169,7 @@ SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   for (int bone : {kHips, kHead, kChest, kUpperArmL, kUpperArmR, kShinL, kShinR})
     rig.bones[bone]->Add<RagdollDamageReciever>();
   RagdollStatus& lying = root.Add<RagdollStatus>();
-  lying.WaterSensor = WaterSensorOn(hips, Vec3(0));
+  lying.WaterSensor = content::WaterSensorOn(hips, Vec3(0));
   return root;
 }
 
@@ -239,7 +227,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   body.SetLocks(kLockRotationX | kLockRotationZ);
   status.MainCollider = &root.Add<CapsuleCollider>(kCapsuleRadius, kCapsuleHeight, Vec3(0, kCapsuleHeight * 0.5f, 0));
   LetFollowViewsPass(root);
-  status.WaterSensor = WaterSensorOn(root, Vec3(0, kShotHeight, 0));
+  status.WaterSensor = content::WaterSensorOn(root, Vec3(0, kShotHeight, 0));
   status.Health.StatDisplay = &HealthBarOver(root, kHealth);
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);

@@ -282,6 +282,17 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   // One area takes every gesture: a still press sets the waypoint, a drag pans, two fingers or the wheel zoom.
   TouchPadForUserMark& press = picture.Add<TouchPadForUserMark>();
   press.MainRect = picture.Get<RectTransform>();
+  // The ring that fills under a held finger until the waypoint drops, in the waypoint's colour.
+  SceneObject& ring = Element("HoldRing", picture, kCenter, kCenter, {0, 0}, {130, 130});
+  Image& fill = ring.Add<Image>();
+  fill.sprite = RingSprite();
+  fill.color = Rgba(palette::kUiStar);
+  fill.type = ImageType::Filled;
+  fill.fillMethod = FillMethod::Radial360;
+  fill.fillOrigin = 2;  // from the top, as a clock counts
+  fill.raycastTarget = false;
+  ring.SetActive(false);
+  press.HoldRing = fill;
   picture.Add<ZoomPinch>().AxisName = MiniMap::ZoomAxis;
   TouchPad& pan = picture.Add<TouchPad>();
   pan.HorizontalAxisName = MiniMap::HorizontalScrollAxis;

@@ -1,5 +1,8 @@
 #include "content/scenes/menu_profile_screens.h"
 
+#include <functional>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "content/ui/portraits.h"
@@ -7,12 +10,14 @@
 #include "economy/menu_profile/player_profile.h"
 #include "economy/menu_profile/profile.h"
 #include "economy/menu_profile/remove_ads_panel.h"
+#include "hud/menus/back_button.h"
 #include "hud/menus/ui_menu.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "services/ads/ads_manager.h"
 
 namespace bay::content {
 namespace {
@@ -26,6 +31,16 @@ Ref<AvatarSelectionManager> pickerRef;
 /// A card of the start-up road: pushed right like the other wide cards, clear of the MREC in the top left corner.
 SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size) {
   return TitledCard(parent, name, title, size, kWideCardOffset);
+}
+
+/// The cross in a card's top-right corner, which the back key also presses: every profile screen can be left as it
+/// stands, with what was already chosen kept.
+Button& CloseCross(SceneObject& card, const std::string& name, std::function<void()> close) {
+  Button& cross = MakeButton(card, name, "", ButtonStyle::Icon, {1, 1}, {-80, -80}, {96, 96},
+                             static_cast<int>(Icon::Close));
+  cross.Owner().Add<BackButton>();
+  OnClick(cross, std::move(close));
+  return cross;
 }
 
 /// A labelled text field; `name` names the field, its texts are "Text" and "Placeholder".
@@ -129,6 +144,20 @@ void BuildProfilePanel(SceneObject& canvas, UIMenu& menu) {
   Button& save = MakeButton(formCard, "SaveProfileButton", "Save", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
                             {420, kButtonHeight}, static_cast<int>(Icon::Check));
   menu.profileadText = AdLabel(save.Owner());
+  // Each choice is stored as it is made, so leaving keeps it: the menu shows it at once.
+  Ref<UIMenu> menuRef(menu);
+  Ref<SceneObject> panelRef(panel);
+  auto leave = [menuRef, panelRef] {
+    if (SceneObject* o = panelRef.Get()) o->SetActive(false);
+    AdsManager::HideMrec();
+    if (UIMenu* m = menuRef.Get()) {
+      m->UpdateProfile();
+      m->SetMenuPanelActive(true);
+    }
+    if (MenuProfileManager* badge = SceneObject::FindOfType<MenuProfileManager>(true)) badge->UpdateProfileUI();
+  };
+  CloseCross(avatarCard, "CloseAvatarPage", leave);
+  CloseCross(formCard, "CloseProfileForm", leave);
 
   Profile& profile = panel.Add<Profile>();
   profile.menu = menu;
@@ -192,6 +221,12 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
   }
   Button& confirm = MakeButton(pickerCard, "ConfirmPickButton", "Confirm", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
                                {420, kButtonHeight}, static_cast<int>(Icon::Check));
+  // Leaving stores nothing: a pick counts only once confirmed.
+  Ref<SceneObject> pickerRefObject(pickerPanel);
+  CloseCross(pickerCard, "ClosePicker", [pickerRefObject] {
+    if (SceneObject* o = pickerRefObject.Get()) o->SetActive(false);
+    AdsManager::HideMrec();
+  });
   pickerPanel.SetActive(false);
 
   // The form.
@@ -214,6 +249,12 @@ void BuildPlayerProfileScreens(SceneObject& canvas, SceneObject& mainPanel, UIMe
                             static_cast<int>(Icon::Play));
   Button& save = MakeButton(formCard, "SavePlayerFormButton", "Save", ButtonStyle::Primary, {0.5f, 0}, {0, 80},
                             {420, kButtonHeight}, static_cast<int>(Icon::Check));
+  // Leaving the details unsaved keeps the stored ones.
+  Ref<SceneObject> formRefObject(formPanel);
+  CloseCross(formCard, "ClosePlayerForm", [formRefObject] {
+    if (SceneObject* o = formRefObject.Get()) o->SetActive(false);
+    AdsManager::HideMrec();
+  });
   formPanel.SetActive(false);
 
   // The rules: the picker's own object carries it, so it starts when first opened.

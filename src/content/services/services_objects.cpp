@@ -228,6 +228,7 @@ SceneObject& BuildRateDialog() {
   listener.exitButton->authoredClick.Add(nullptr, 0, [handle] {
     if (NativeAndroidRateDialogListener* l = handle.Get()) l->laterBtnClicked();
   });
+  listener.exitButton->Owner().Add<BackButton>();  // the back key says later here too
   return root;
 }
 

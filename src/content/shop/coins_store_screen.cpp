@@ -7,6 +7,7 @@
 #include "content/art/textures.h"
 #include "content/ui/theme.h"
 #include "economy/menu_profile/coins_store.h"
+#include "hud/menus/back_button.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
@@ -64,6 +65,7 @@ void BuildCoinsStore(SceneObject& canvas, SceneObject& mainPanel, SceneObject& m
   }
   Button& close =
       MakeButton(card, "CloseCoinsStore", "Back", ButtonStyle::Secondary, {0.5f, 0}, {0, 80}, {360, kButtonHeight});
+  close.Owner().Add<BackButton>();
   panel.SetActive(false);
 
   // Under the shop button, in the lower row of the menu's right block.

@@ -19,6 +19,7 @@
 #include "content/templates/humanoid_rig.h"
 #include "content/ui/theme.h"
 #include "economy/loadout/stuff_helper.h"
+#include "hud/menus/back_button.h"
 #include "hud/menus/hides_touch_controls.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/ui_menu.h"
@@ -257,6 +258,8 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu) {
                               {kColumnWidth, 100}, static_cast<int>(textures::Icon::Check));
   Button& overview =
       MakeButton(arrows, "OutfitOverview", "Back", ButtonStyle::Secondary, {0.5f, 1}, {0, -290}, {kColumnWidth, 100});
+  // The back key steps out of a kind, then out of the wardrobe: only the button on show takes it.
+  overview.Owner().Add<BackButton>();
   arrows.SetActive(false);
   chooser.leftRightPanel = arrows;
   chooser.selectBtn = select;
@@ -264,6 +267,7 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu) {
                             {kMargin + 40 + kColumnWidth / 2, kMargin + 50}, {kColumnWidth, 100},
                             static_cast<int>(textures::Icon::Check));
   chooser.nextBtn = done;
+  done.Owner().Add<BackButton>();
   OnClick(previous, [c] {
     if (OutfitManager* x = c.Get()) x->ChangeOutfit(false);
   });

@@ -49,9 +49,10 @@ CombatEffects BuildCombatEffects() {
   light.shadows = false;
   auto makeShot = [&](const char* name, Vec4 color) -> GunSFX& {
     SceneObject& s = effectObject(name, &wmObject);
-    auto& flash = Particles(s, color, 0.09f, 4, 0.38f, 8);
+    // Big and long enough to be seen for a few frames even when the frame rate drops.
+    auto& flash = Particles(s, color, 0.12f, 4, 0.5f, 10);
     flash.coneAngle = 25;
-    flash.sizeOverLifeEnd = 0.3f;
+    flash.sizeOverLifeEnd = 0.5f;
     flash.colorOverLifeEnd = {1, 1, 1, 0.4f};
     return s.Add<GunSFX>();
   };
@@ -101,7 +102,7 @@ CombatEffects BuildCombatEffects() {
   fx.smoke = &smoke;
 
   SceneObject& expObject = effectObject("ExplosionSFX");
-  auto& fire = Particles(expObject, {1, 0.6f, 0.15f, 1}, 0.7f, 8, 1.6f, 40);
+  auto& fire = Particles(expObject, {1, 0.6f, 0.15f, 1}, 0.8f, 7, 2.2f, 48);
   fire.shape = EmitterShape::Sphere;
   fire.radius = 0.5f;
   fire.drag = 2;

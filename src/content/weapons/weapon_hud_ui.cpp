@@ -362,11 +362,12 @@ void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponContro
   // A hint on screen lies over the wheel. The button (its finger through the hint's veil, or Tab) does what a tap
   // on the veil does first: a hint that a tap ends ends, and the wheel opens; a hint that waits for the player to
   // use a control stays, and the wheel stays shut under it.
-  OnClick(open, [panel] {
+  Ref<Button> openButton(open);
+  OnClick(open, [panel, openButton] {
     ChooseWeaponPanel* wheelPanel = panel.Get();
     if (!wheelPanel) return;
     if (TrainingManager* hints = TrainingManager::Instance(); hints && hints->CurrentTraining()) {
-      hints->ClickOnBlockerPanel();
+      if (Button* b = openButton.Get()) hints->ClickOnBlockerPanel(b->PressFrame());
       if (hints->CurrentTraining()) return;
     }
     wheelPanel->OpenPanel();

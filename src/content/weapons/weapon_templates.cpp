@@ -676,7 +676,9 @@ SceneObject& BuildBat(SceneObject* holder) {
                       .type = WeaponTypes::Melee,
                       .kind = MeleeWeapon::MeleeWeaponType::DoubleHand,
                       .reach = 1.6f,
-                      .damage = 25,
+                      // The hero's bat outhits his fists: one blow fells a passer-by. A gang member's bat in the
+                      // hero's face stays a lighter threat.
+                      .damage = holder ? 25.0f : 100.0f,
                       .attackDelay = 0.9f,
                       .swingSound = "SwingHeavy",
                       .hitSound = "HitKick"});

@@ -101,9 +101,18 @@ bool ReadId(const JsonValue& v, std::string_view member, int& id) {
   return false;
 }
 
+/// The member of that name when it holds the kind `is` asks for; one of another kind is logged, and its fallback
+/// serves as for a missing member.
+const JsonValue* MemberOfKind(const JsonValue& in, std::string_view member, bool (JsonValue::*is)() const) {
+  const JsonValue* v = in.Find(member);
+  if (!v || (v->*is)()) return v;
+  CorsavaSerializier::TellUnreadMember(member, Loadout::kProfileType);
+  return nullptr;
+}
+
 template <size_t N>
 void ReadIds(const JsonValue* in, std::string_view member, std::array<int, N>& ids) {
-  if (!in || !in->IsArray()) return;
+  if (!in) return;
   for (size_t i = 0; i < N && i < in->Items().size(); ++i) ReadId(in->Items()[i], member, ids[i]);
 }
 
@@ -118,18 +127,18 @@ void Loadout::WriteMembers(JsonValue& out) const {
 
 void Loadout::ReadMembers(const JsonValue& in) {
   Weapons.Clear();
-  if (const JsonValue* w = in.Find("Weapons"); w && w->IsObject())
+  if (const JsonValue* w = MemberOfKind(in, "Weapons", &JsonValue::IsObject))
     for (const auto& [key, v] : w->Members()) {
       if (WeaponSlotFromKey(key) < 0) continue;
       if (int id = 0; ReadId(v, key, id)) Weapons.Set(key, id);
     }
-  if (const JsonValue* s = in.Find("Skin"); s && s->IsObject())
+  if (const JsonValue* s = MemberOfKind(in, "Skin", &JsonValue::IsObject))
     for (const auto& [key, v] : s->Members()) {
       if (!Skin.Contains(key)) continue;
       if (int id = 0; ReadId(v, key, id)) Skin.Set(key, id);
     }
-  ReadIds(in.Find("ActiveSuperpowers"), "ActiveSuperpowers", ActiveSuperpowers);
-  ReadIds(in.Find("PasiveSuperpowers"), "PasiveSuperpowers", PasiveSuperpowers);
+  ReadIds(MemberOfKind(in, "ActiveSuperpowers", &JsonValue::IsArray), "ActiveSuperpowers", ActiveSuperpowers);
+  ReadIds(MemberOfKind(in, "PasiveSuperpowers", &JsonValue::IsArray), "PasiveSuperpowers", PasiveSuperpowers);
 }
 
 }  // namespace bay

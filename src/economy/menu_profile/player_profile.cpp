@@ -39,6 +39,14 @@ std::string BadgeName() {
   return firstRun.empty() ? PlayerProfile::kDefaultName : firstRun;
 }
 
+/// The form's age: its own once saved, else the one given on the first-run profile, else the default.
+std::string FormAge() {
+  if (Preferences::HasKey(PlayerProfile::AGE_KEY))
+    return Preferences::GetString(PlayerProfile::AGE_KEY, PlayerProfile::kDefaultAge);
+  int firstRun = Preferences::GetInt("playerAge", 0);
+  return firstRun > 0 ? std::to_string(firstRun) : PlayerProfile::kDefaultAge;
+}
+
 void ShowMainMenu() {
   if (UIMenu* m = UIMenu::instance()) m->SetMenuPanelActive(true);
 }
@@ -55,7 +63,7 @@ void PlayerProfile::OnStart() {
 
 void PlayerProfile::LoadProfile() {
   if (InputField* f = nameInput.Get()) f->SetTextWithoutNotify(BadgeName());
-  if (InputField* f = ageInput.Get()) f->SetTextWithoutNotify(Preferences::GetString(AGE_KEY, kDefaultAge));
+  if (InputField* f = ageInput.Get()) f->SetTextWithoutNotify(FormAge());
   genderIndex = Preferences::GetInt(GENDER_KEY, 0);
   // A stored gender beyond the names (a damaged value) reads as the first.
   if (genderIndex < 0 || genderIndex >= static_cast<int>(genders.size())) genderIndex = 0;
@@ -92,6 +100,8 @@ void PlayerProfile::SaveProfile() {
       genderIndex >= 0 && genderIndex < static_cast<int>(genders.size()) ? genders[static_cast<size_t>(genderIndex)]
                                                                           : "";
   Log::Info("Profile Saved: {}, Age: {}, Gender: {}", name, age, gender);
+  // The menu's card shows this name while the first profile has none of its own.
+  if (UIMenu* m = UIMenu::instance()) m->UpdateProfile();
   if (MenuProfileManager* badge = Badge()) {
     badge->Owner().SetActive(true);
     badge->UpdateProfileUI();

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "economy/menu_profile/player_profile.h"
 #include "hud/menus/ui_menu.h"
 #include "platform/core/scene_object.h"
 #include "platform/storage/preferences.h"
@@ -41,6 +42,11 @@ void ShowPlaceholder(InputField* field, const std::string& text) {
 }  // namespace
 
 std::string Profile::PlayerName() { return Preferences::GetString("PlayerName", kDefaultName); }
+std::string Profile::ShownName() {
+  std::string typed = Preferences::GetString("PlayerName", "");
+  if (!typed.empty()) return typed;
+  return Preferences::GetString(PlayerProfile::NAME_KEY, PlayerProfile::kDefaultName);
+}
 void Profile::SetPlayerName(std::string_view name) { Preferences::SetString("PlayerName", name); }
 int Profile::playerAge() { return Preferences::GetInt("playerAge", 0); }
 void Profile::SetPlayerAge(int age) { Preferences::SetInt("playerAge", age); }
@@ -186,6 +192,8 @@ void Profile::SaveProfile() {
   Preferences::Save();
   UIMenu* m = menu.Get();
   if (m) m->UpdateProfile();
+  // The badge falls back on this name until its own form is saved, and stays shown over this panel.
+  if (MenuProfileManager* badge = SceneObject::FindOfType<MenuProfileManager>(true)) badge->UpdateProfileUI();
   if (!QuorvRemoteConfig::Intr_profile) {
     Owner().SetActive(false);
     if (m) SetShown(m->mainpanel, true);

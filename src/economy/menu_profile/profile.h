@@ -35,6 +35,10 @@ class Profile : public Component {
 
   // The stored values, with their defaults.
   static std::string PlayerName();
+  /// The name the menu's card shows: the one typed here, else the one the player-details form saved, else that
+  /// form's default. The stored default is a hint for the empty field, never a name to show on the menu, and a
+  /// player who named himself in either form sees that name on both the card and the badge.
+  static std::string ShownName();
   static void SetPlayerName(std::string_view name);
   static int playerAge();
   static void SetPlayerAge(int age);

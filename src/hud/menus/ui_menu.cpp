@@ -103,7 +103,7 @@ void UIMenu::UpdateProfile() {
     if (index < 0 || index >= static_cast<int>(avatars.size())) index = 0;
     image->sprite = avatars[static_cast<size_t>(index)];
   }
-  if (Text* name = playerNameText.Get()) name->text = Profile::PlayerName();
+  if (Text* name = playerNameText.Get()) name->text = Profile::ShownName();
 }
 
 void UIMenu::SetMenuPanelActive(bool active) {

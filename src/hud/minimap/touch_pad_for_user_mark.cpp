@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
 namespace bay {
@@ -38,30 +39,45 @@ void TouchPadForUserMark::OnFrame() {
   if (!touching) return;
   Vec2 now = pressEvent ? pressEvent->position : lastPointerPosition;
   if (glm::length(now - lastPointerPosition) > DraggingTolerance) {
-    touching = false;
-    touchTimer = 0;
+    StopCounting();
     return;
   }
   if (TouchTime > touchTimer) {
     touchTimer += Time::UnscaledDelta();
+    ShowHold(lastPointerPosition);
     return;
   }
   if (MiniMap* map = miniMap.Get()) map->LocateUserMark(lastMarkPosition);
-  touching = false;
-  touchTimer = 0;
+  StopCounting();
 }
 
 void TouchPadForUserMark::OnPointerUp(PointerEvent& e) {
   if (MiniMap* map = miniMap.Get()) map->MarkOnClick(PositionAddiction(e.position));
-  touching = false;
-  touchTimer = 0;
+  StopCounting();
   pressEvent = nullptr;
 }
 
 void TouchPadForUserMark::OnDisable() {
+  StopCounting();
+  pressEvent = nullptr;
+}
+
+void TouchPadForUserMark::StopCounting() {
   touching = false;
   touchTimer = 0;
-  pressEvent = nullptr;
+  if (Image* ring = HoldRing.Get()) ring->Owner().SetActive(false);
+}
+
+void TouchPadForUserMark::ShowHold(Vec2 screenPosition) {
+  Image* ring = HoldRing.Get();
+  RectTransform* area = MainRect.Get();
+  if (!ring || !area) return;
+  bool shown = touchTimer >= kHoldShownAfter;
+  ring->Owner().SetActive(shown);
+  if (!shown) return;
+  ring->SetFillAmount(HoldProgress());
+  if (RectTransform* at = ring->Owner().Get<RectTransform>())
+    at->SetAnchoredPosition(area->ScreenToLocal(screenPosition));
 }
 
 void ZoomPinch::OnEnable() { ownsAxis = VirtualInput::RegisterAxis(AxisName); }

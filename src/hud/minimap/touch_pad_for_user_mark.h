@@ -11,6 +11,7 @@
 
 namespace bay {
 
+class Image;
 class MarkForMiniMap;
 class MiniMap;
 class RectTransform;
@@ -22,7 +23,12 @@ class TouchPadForUserMark : public Component, public PointerHandler {
   /// Long-press threshold (s of real time, as the full map is open in a pause). Time, not frames: a hundred frames
   /// are 1.7 s at 60 frames a second but 7 s on a slow device, longer than a finger waits.
   float TouchTime = 1;
+  /// A still press shorter than this shows nothing, so a tap on a mark stays a plain tap (s).
+  static constexpr float kHoldShownAfter = 0.15f;
   Ref<RectTransform> MainRect;  ///< The map image on screen.
+  /// A radial-fill ring, a child of the map image anchored at its centre: it follows a still press and fills as the
+  /// press counts towards the waypoint, so the player sees that holding does something. Optional.
+  Ref<Image> HoldRing;
 
   void OnStart();
   void OnFrame();
@@ -30,6 +36,8 @@ class TouchPadForUserMark : public Component, public PointerHandler {
   uint32_t PointerEvents() const override { return kPointerDown | kPointerUp; }
   void OnPointerDown(PointerEvent& e) override;
   void OnPointerUp(PointerEvent& e) override;
+  /// How far the present press has counted towards the waypoint, 0 to 1; 0 when none counts.
+  float HoldProgress() const { return touching && TouchTime > 0 ? Clamp01(touchTimer / TouchTime) : 0; }
 
   /// The offset from the map camera (m, x right and z up the map) of a screen position (px).
   Vec3 PositionAddiction(Vec2 screenPosition) const;
@@ -42,6 +50,9 @@ class TouchPadForUserMark : public Component, public PointerHandler {
   Vec3 lastMarkPosition{0};
   Vec2 lastPointerPosition{0};
   const PointerEvent* pressEvent = nullptr;  ///< Live while the pointer is down.
+
+  void StopCounting();
+  void ShowHold(Vec2 screenPosition);
 };
 
 /// Two fingers on the full map write their pinch to a virtual axis; the mouse wheel and a held zoom button do the

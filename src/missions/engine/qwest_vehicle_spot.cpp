@@ -6,8 +6,10 @@
 #include "missions/engine/qwest.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -44,7 +46,20 @@ void QwestVehicleSpot::OnPhysicsStep() {
   if (Vehicle() || !Needed()) return;
   PlayerInteractionsManager* player = PlayerInteractionsManager::Instance();
   if (player && Length(player->GetPlayerPosition() - GetTransform().Position()) < kPlayerClearance) return;
+  if (!Clear()) return;
   Park();
+}
+
+bool QwestVehicleSpot::Clear() const {
+  const SceneObject* prefab = VehicleTemplate.Get();
+  const DrivableVehicle* v = prefab ? prefab->Get<DrivableVehicle>() : nullptr;
+  const VehicleSpecific* size = v ? v->VehicleSpecificPrefab.Get() : nullptr;
+  if (ClearanceLayers == 0 || !size) return true;
+  // The vehicle's own box, standing on the spot, a little off the road so that the road itself never counts.
+  const Transform& t = GetTransform();
+  const Vec3 half(size->MaxWidth * 0.5f, size->MaxHeight * 0.5f, size->MaxLength * 0.5f);
+  const Vec3 centre = t.Position() + t.Up() * (half.y + kClearanceLift);
+  return !Physics::CheckBox(centre, half, t.Rotation(), ClearanceLayers, TriggerQuery::Ignore);
 }
 
 void QwestVehicleSpot::PlaceMapMark() {

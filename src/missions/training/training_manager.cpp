@@ -219,6 +219,7 @@ void TrainingManager::StartTraining(TrainingBase& training) {
   }
   RectTransform* element = training.ObjectForActive.Get();
   currentTraining = &training;
+  shownFrame = Time::FrameCount();
   if (TrainingPanel) TrainingPanel->SetActive(true);
   training.Owner().SetActive(true);
   if (MessageText) MessageText->text = training.ObjectDescription;
@@ -280,6 +281,13 @@ void TrainingManager::MarkCompleted(const std::string& name) {
 
 void TrainingManager::ClickOnBlockerPanel() {
   if (TrainingBase* t = currentTraining.Get()) t->ClickOnPanel();
+}
+
+void TrainingManager::ClickOnBlockerPanel(int64_t pressFrame) {
+  // The hint is first drawn at the end of the frame that brings it up. A press taken in the frame after that one
+  // was made while it was being drawn, before the hint could be seen.
+  if (pressFrame <= shownFrame + 1) return;
+  ClickOnBlockerPanel();
 }
 
 void TrainingManager::SkipTraining() {

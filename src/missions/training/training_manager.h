@@ -128,6 +128,10 @@ class TrainingManager : public Component {
   void ConfigureHelper(RectTransform& element);
   void TrainingEnd();
   void ClickOnBlockerPanel();
+  /// A tap or key on the overlay whose press began in the frame `pressFrame`: it ends the hint only when the hint
+  /// was on screen before the press was made, so a tap meant for what was there before (a dialog's last line) does
+  /// not end a hint unread.
+  void ClickOnBlockerPanel(int64_t pressFrame);
   void SkipTraining();
   void CompleteThisTraining();
   void SetTrainingStatus(bool activate) { trainingSkipped = !activate; }
@@ -155,6 +159,7 @@ class TrainingManager : public Component {
   Ref<TrainingBase> currentTraining;
   Ref<Image> pointerImage;
   double lastTrainingEndTime = -1;  ///< Real seconds; below 0 while no stamp was taken.
+  int64_t shownFrame = 0;           ///< The frame in which the current training came up.
   bool trainingSkipped = false;
 };
 

@@ -11,6 +11,7 @@ class Time {
   static float UnscaledDelta() { return unscaledDelta; }
   static float FrameDelta() { return delta; }  ///< The frame's game time (s), also inside a physics step.
   static float FixedDelta() { return fixedDelta; }              ///< Physics step (s), default 0.02.
+  static float MaximumDelta() { return maximumDelta; }          ///< The most game time one frame counts (s).
   static void SetFixedDelta(float seconds);
   static float Scale() { return scale; }
   static void SetScale(float s);                                 ///< Clamped to [0, 100].

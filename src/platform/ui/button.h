@@ -13,9 +13,16 @@ class Button : public Selectable {
 
   /// Runs the click listeners, as a tap would, whatever the widget's state.
   void Click();
+  /// The frame whose input began the press of the latest click; a click from code counts as pressed when it runs.
+  int64_t PressFrame() const { return pressFrame; }
 
   uint32_t PointerEvents() const override { return Selectable::PointerEvents() | kPointerClick; }
   void OnPointerClick(PointerEvent& e) override;
+
+ private:
+  void RaiseClick();
+
+  int64_t pressFrame = 0;
 };
 
 }  // namespace bay

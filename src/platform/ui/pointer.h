@@ -20,6 +20,7 @@ struct PointerEvent {
   Vec2 position{0};   ///< Screen pixels from the bottom left.
   Vec2 delta{0};      ///< Motion since the previous event of this pointer (px).
   Vec2 pressPosition{0};
+  int64_t pressFrame = 0;          ///< The frame whose input began the press (a key's: the frame it went down).
   SceneObject* pressed = nullptr;  ///< The object that took the press, if any.
   SceneObject* hit = nullptr;      ///< The topmost object under the pointer now, if any.
   bool dragging = false;

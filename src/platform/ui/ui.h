@@ -111,6 +111,7 @@ class Ui : public EngineModule {
   struct Pointer {
     int id = 0;
     Vec2 position{0}, pressPosition{0};
+    int64_t pressFrame = 0;
     Ref<SceneObject> enter, press, drag;
     bool down = false, dragging = false, eligible = false;
     PointerEvent record;
@@ -118,6 +119,7 @@ class Ui : public EngineModule {
   struct KeyPress {
     Ref<SceneObject> target;
     Key key = Key::None;
+    int64_t frame = 0;  ///< The frame it went down.
   };
 
   void CollectNodes();
@@ -131,7 +133,7 @@ class Ui : public EngineModule {
   void SortNodes();
   void ProcessPointers();
   void ProcessKeys();
-  void KeepPress(SceneObject& target, Key key);
+  void KeepPress(SceneObject& target, Key key, int64_t frame);
   void ClickKeptPresses();
   void Press(Pointer& p, Vec2 pos);
   void Move(Pointer& p, Vec2 pos, bool hover);

@@ -86,6 +86,7 @@ PointerEvent& Ui::MakeEvent(Pointer& p, SceneObject* hit) const {
   e.pointerId = p.id;
   e.position = p.position;
   e.pressPosition = p.pressPosition;
+  e.pressFrame = p.pressFrame;
   e.pressed = p.press.Get();
   e.hit = hit;
   e.dragging = p.dragging;
@@ -105,6 +106,7 @@ void Ui::SetEnter(Pointer& p, SceneObject* hit) {
 
 void Ui::Press(Pointer& p, Vec2 pos) {
   p.position = p.pressPosition = pos;
+  p.pressFrame = Time::FrameCount();
   SceneObject* hit = TopHit(pos);
   SetEnter(p, hit);
   p.down = true;
@@ -237,12 +239,13 @@ void Ui::ProcessKeys() {
     if (!target || !shows || up) {
       Pointer p;
       p.id = kKeyPointerBase - static_cast<int>(it->key);
+      p.pressFrame = it->frame;
       PointerEvent& e = MakeEvent(p, target);
       if (target) {
         SendPointer(target, kPointerUp, e);
         // A press that a panel came up over is carried out after it, not under it, when the panel keeps presses.
         if (shows && up && in->KeepsPresses() && !HoldsGameKeys::Covers(*target))
-          KeepPress(*target, it->key);
+          KeepPress(*target, it->key, it->frame);
         else if (shows && up)
           SendPointer(target, kPointerClick, e);
       }
@@ -263,23 +266,24 @@ void Ui::ProcessKeys() {
     if (!Shows(*n.object)) continue;
     if (auto* sel = n.parts.selectable; sel && !sel->IsInteractable()) continue;
     if (caught) {
-      KeepPress(*n.object, k->key);
+      KeepPress(*n.object, k->key, Time::FrameCount());
       continue;
     }
     Pointer p;
     p.id = kKeyPointerBase - static_cast<int>(k->key);
+    p.pressFrame = Time::FrameCount();
     p.position = p.pressPosition =
         n.object->Get<RectTransform>() ? n.object->Get<RectTransform>()->ScreenRect().Center() : Vec2{0};
     PointerEvent& e = MakeEvent(p, n.object);
     SendPointer(n.object, kPointerDown, e);
-    keyPresses.push_back({n.object, k->key});
+    keyPresses.push_back({n.object, k->key, p.pressFrame});
   }
 }
 
-void Ui::KeepPress(SceneObject& target, Key key) {
+void Ui::KeepPress(SceneObject& target, Key key, int64_t frame) {
   for (const KeyPress& k : keptPresses)
     if (k.target.Get() == &target) return;
-  keptPresses.push_back({&target, key});
+  keptPresses.push_back({&target, key, frame});
 }
 
 void Ui::ClickKeptPresses() {
@@ -297,6 +301,7 @@ void Ui::ClickKeptPresses() {
     if (auto* sel = target->Get<Selectable>(); sel && !sel->IsInteractable()) continue;
     Pointer p;
     p.id = kKeyPointerBase - static_cast<int>(k.key);
+    p.pressFrame = k.frame;
     p.position = p.pressPosition =
         target->Get<RectTransform>() ? target->Get<RectTransform>()->ScreenRect().Center() : Vec2{0};
     PointerEvent& e = MakeEvent(p, target);

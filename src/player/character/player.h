@@ -120,6 +120,8 @@ class Player : public Human {
   SceneObject* RagdollInstance() override;
   /// Stops the sprint shake before the body goes limp; flight ends with it unless the motor keeps flying.
   SceneObject* ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) override;
+  /// A jump out of a vehicle is under way and still holds his body: still, unsolid, off the world's pushes.
+  bool JumpOutHoldsBody() const { return jumpOutHoldsBody && jumpOut.IsRunning(); }
 
   /// The first stage of death: the game stops and the revive offer opens; the player is not yet dead.
   void OnDie() override;

@@ -878,10 +878,10 @@ Routine PlayerInteractionsManager::OutVehicleButton() {
 bool PlayerInteractionsManager::TeleportPlayerToPosition(const Vec3& position, const Quat& rotation) {
   if (!CurrentPlayer()) return false;
   StopRoutine(teleport);
-  // This manager rides on the hero, who is put away while another character is in control; the player manager
-  // then runs the move, or it would never happen.
-  Component* host = this;
-  if (!Owner().ActiveInHierarchy()) host = PlayerManager::Instance();
+  // This manager rides on the hero, who is put away while another character is in control or while he lies as a
+  // ragdoll (as a jump out of a fast car ends); the player manager runs the move, or it would die with him.
+  Component* host = PlayerManager::Instance();
+  if (!host && Owner().ActiveInHierarchy()) host = this;
   if (!host) return false;
   teleport = host->StartRoutine(Teleport(position, rotation));
   return true;
@@ -891,11 +891,13 @@ Routine PlayerInteractionsManager::Teleport(Vec3 position, Quat rotation) {
   Ref<bay::Player> player = CurrentPlayer();
   // The move waits a frame so that whoever asked finishes its step with the player where it was.
   co_await NextFrame();
-  // The move waits while the player is seated, getting in or out, or lying as a ragdoll.
+  // The move waits while the player is seated, getting in or out, jumping out or lying as a ragdoll. Hidden for
+  // the move in the middle of a jump out, he would never get his body back from the jump's hold.
   for (;;) {
     bay::Player* p = player.Get();
     if (!p) co_return;
-    bool busy = inVehicle || (p->animController && p->animController->IsGettingInOrOut()) || p->CurrentRagdoll();
+    bool busy = inVehicle || (p->animController && p->animController->IsGettingInOrOut()) || p->CurrentRagdoll() ||
+                p->JumpOutHoldsBody();
     if (!busy) break;
     co_await Seconds(kTeleportRetry);
   }

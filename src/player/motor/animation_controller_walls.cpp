@@ -172,6 +172,14 @@ void AnimationController::JumpOffTheWall() {
   animState = defAnimState;
   if (ClimbingSensors* sensors = climbingSensors.Get()) sensors->DisableSensorsForJumpOffTheWall();
   if (rbody) {
+    // He turns his back on the wall as he leaves it. Still facing it, the air's forward nudge and the stick's
+    // steering at rest would draw him back within the second the sensors are blind, and he would cling again.
+    Vec3 away(WallNormal.x, 0, WallNormal.z);
+    if (SqrLength(away) > 1e-6f) {
+      const Quat facing = LookRotation(Normalize(away), kVec3Up);
+      rbody->Owner().transform.SetRotation(facing);
+      rbody->MoveRotation(facing);
+    }
     rbody->SetUseGravity(true);
     rbody->AddForce(WallNormal * JumpOffTheWallForce, ForceMode::Impulse);
   }

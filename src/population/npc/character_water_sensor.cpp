@@ -20,7 +20,8 @@ void CharacterWaterSensor::OnPhysicsStep() {
   slowUpdateTimer += Time::Delta();
   if (slowUpdateTimer < slowUpdateTime) return;
   slowUpdateTimer = 0;
-  const float depth = CurrWaterSurfaceHeight() - own->GetTransform().Position().y;
+  const SceneObject* measured = DepthFrom.Get();
+  const float depth = CurrWaterSurfaceHeight() - (measured ? measured->transform : own->GetTransform()).Position().y;
   // The surface itself is reported, so a body that drowns floats on it rather than a drowning depth below.
   if (InWater() && depth >= DepthForDrowning)
     own->Drowning(CurrWaterSurfaceHeight(), 1);

@@ -10,6 +10,7 @@ namespace bay {
 
 class HitEntity;
 class ParticleSystem;
+class SceneObject;
 
 class CharacterWaterSensor : public WaterSensor {
  public:
@@ -21,6 +22,9 @@ class CharacterWaterSensor : public WaterSensor {
   float DepthForDrowning = 1.6f;      ///< m of water over the entity's feet that count as deep.
   int DrowningDamageMult = 1;         ///< Not read: the entity's own drowning damage applies.
   Ref<HitEntity> currentHitEntity;
+  /// Where the depth is measured: the entity's own place unless set. A lying body's root stays where it fell while
+  /// its bones move, so its sensor measures at the bone it rides on.
+  Ref<SceneObject> DepthFrom;
 
   /// Starts the sensor for `hitEntity`.
   void Init(HitEntity& hitEntity);

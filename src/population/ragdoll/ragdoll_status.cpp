@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "player/character/human.h"
 #include "player/character/player.h"
+#include "player/ragdoll/game_stat.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
 #include "player/managers/player_manager.h"
 #include "population/npc/base_npc.h"
@@ -51,7 +52,7 @@ void RagdollStatus::Init(HumanoidStatusNPC& newOwner, float maxHp, float current
   living = true;
   CollectBodies();
   SetUpReceivers(newFaction);
-  if (CharacterWaterSensor* sensor = WaterSensor.Get()) sensor->Init(*this);
+  StartWaterSensor();
   StopRoutine(wakeCheck);
   if (Owner().ActiveInHierarchy()) wakeCheck = StartRoutine(CheckWakeUpAbility());
 }
@@ -71,8 +72,17 @@ void RagdollStatus::Init(Human& newCharacter, RagdollWakeUper& wake) {
   canNotWakeUpSpeed = wake.IsPlayer() ? CanNotWakeUpSpeedPlayer : CanNotWakeUpSpeedNpc;
   CollectBodies();
   SetUpReceivers(faction);
+  StartWaterSensor();
   // The wake-up component watches the bones and stands the character up itself.
   StopRoutine(wakeCheck);
+}
+
+void RagdollStatus::StartWaterSensor() {
+  CharacterWaterSensor* sensor = WaterSensor.Get();
+  if (!sensor) return;
+  sensor->Init(*this);
+  // The root stays where the body fell: the depth is the body's, where the sensor rides on it.
+  sensor->DepthFrom = &sensor->Owner();
 }
 
 void RagdollStatus::SetUpReceivers(Faction newFaction) {
@@ -239,8 +249,9 @@ void RagdollStatus::Drowning(float waterDepth, float drowningDamageCounter) {
       body->SetVelocity(kVec3Zero);
       body->SetAngularVelocity(kVec3Zero);
     }
-  SceneObject* hipsBone = Owner().FindChild(HumanoidStatusNPC::HipsPath);
-  if (Rigidbody* hipsBody = hipsBone ? hipsBone->Get<Rigidbody>() : nullptr) {
+  // A townsperson's rig and the hero's name their hips alike under the rig's root.
+  Transform* hipsBone = GameStat::FindHips(Owner().transform);
+  if (Rigidbody* hipsBody = hipsBone ? hipsBone->Owner().Get<Rigidbody>() : nullptr) {
     RagdollDrowning* floating = Owner().Get<RagdollDrowning>();
     if (!floating) floating = &Owner().Add<RagdollDrowning>();
     floating->Init(*hipsBody, waterDepth);

@@ -77,6 +77,7 @@ class RagdollStatus : public HitEntity {
   Routine CheckWakeUpAbility();
   void CollectBodies();
   void SetUpReceivers(Faction newFaction);
+  void StartWaterSensor();
 
   Ref<HumanoidStatusNPC> owner;
   Ref<Human> character;

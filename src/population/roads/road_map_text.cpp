@@ -130,6 +130,10 @@ struct Node {
 
 class FlatParser {
  public:
+  /// The city's maps hold some thousands of values, a road of twenty thousand points some hundred thousands. A
+  /// text of millions of tiny ones ("[[],[],...") is damage, and would take a hundred bytes for each of its bytes.
+  static constexpr size_t kMaxNodes = 1000000;
+
   explicit FlatParser(std::string_view text) : s(text) {}
 
   /// Fills `nodes` in text order; node 0 is the root.
@@ -163,6 +167,7 @@ class FlatParser {
           }
           [[fallthrough]];
         case Expect::Value: {
+          if (nodes.size() >= kMaxNodes) return Fail(error, "too many values for a road map");
           if (c == '{' || c == '[') {
             ++pos;
             Node n;

@@ -25,7 +25,7 @@ void MainMenu::UpdateProfile() {
     if (panel && index >= 0 && index < static_cast<int>(panel->avatars.size()))
       image->sprite = panel->avatars[static_cast<size_t>(index)];
   }
-  if (Text* name = playerNameText.Get()) name->text = Profile::PlayerName();
+  if (Text* name = playerNameText.Get()) name->text = Profile::ShownName();
 }
 
 void MainMenu::LoadGamePlay() {

@@ -160,7 +160,11 @@ template <class T>
 T BaseProfile::ResolveValue(std::string_view key, const T& defaultValue) {
   Read<T> r = ReadEntry<T>(key);
   if (r.outcome == Outcome::Value) return std::move(*r.value);
-  if (r.outcome == Outcome::OtherRecord) Mismatch(key);
+  // A record of another kind is the caller's to handle when it reads a record. Where a single value or a collection
+  // belongs a record can only be damage: thrown, it would stop the start of whatever reads the key, launch after
+  // launch, so it is told and the default takes its place as for any other unreadable entry.
+  if constexpr (ProfileRecord<T>)
+    if (r.outcome == Outcome::OtherRecord) Mismatch(key);
   // A first read of a missing entry is the normal way to a default; an entry that held something unreadable is
   // damage, and its loss is told.
   if (std::string text = Text(key); !text.empty() && text != "null")

@@ -183,6 +183,9 @@ class Parser {
 
  private:
   static constexpr int kMaxDepth = 256;
+  /// Every text the game reads holds a few thousand values at most. A damaged or hostile one of millions of tiny
+  /// values ("[[],[],...") would take some hundred bytes of memory for each byte of text; it is refused instead.
+  static constexpr size_t kMaxValues = 100000;
 
   [[noreturn]] void Fail(const char* what) const {
     throw JsonParseError(fmt::format("JSON: {} at offset {}", what, pos));
@@ -191,6 +194,7 @@ class Parser {
   bool Consume(std::string_view word) { return json::Consume(s, pos, word); }
   JsonValue Value(int depth) {
     if (depth > kMaxDepth) Fail("nesting too deep");
+    if (++values > kMaxValues) Fail("too many values");
     if (pos >= s.size()) Fail("unexpected end");
     char c = s[pos];
     if (c == '{') return ObjectValue(depth);
@@ -299,6 +303,7 @@ class Parser {
 
   std::string_view s;
   size_t pos = 0;
+  size_t values = 0;
 };
 
 }  // namespace

@@ -67,6 +67,7 @@ namespace json {
 /// One line, no blanks; the profile text's number and escape rules.
 std::string Write(const JsonValue& value);
 /// Reads standard JSON plus what the profile text adds: `\0` and `\a` escapes, bare NaN, Infinity and -Infinity.
+/// Raises `JsonParseError` on a text that is not JSON, nests deeper than 256 or holds more than 100 000 values.
 JsonValue Parse(std::string_view text);
 
 /// A double in at most 15 significant digits, "." as decimal point whatever the locale, exponent form with a capital

@@ -1,0 +1,75 @@
+// What the kinds beyond the car add of their own, on the real templates: the motorbike that is mounted at any speed,
+// and the helicopter left with its rotor turning, which winds down, falls quiet and loses its drag.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../platform/physics/physics_fixture.h"
+#include "content/layers.h"
+#include "content/vehicles/kind_templates.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+
+namespace bay {
+namespace {
+
+class VehicleKindsTest : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    Ground(200).layer = layers::kTerrain;
+    SceneObject::Create("Pools").Add<PoolManager>();
+    kinds = BuildKindTemplates(nullptr);
+  }
+  int StepsFor(float seconds) const { return static_cast<int>(std::lround(seconds / Time::FixedDelta())); }
+  KindTemplates kinds;
+};
+
+// Unlike a car, a motorbike is mounted on the move and whatever it is tagged; only deep water keeps him off it.
+TEST_F(VehicleKindsTest, AMotorbikeIsMountedAtSpeedAndWhenTaggedButNotDeepInWater) {
+  SceneObject& o = Instantiate(*kinds.motorbike, Vec3(0, 0.6f, 0), kQuatIdentity);
+  auto* bike = o.Get<DrivableMotorcycle>();
+  ASSERT_NE(bike, nullptr);
+  Steps(5);
+  struct Case {
+    float speed;
+    const char* tag;
+    bool deep, able;
+  } cases[] = {{0, "", false, true}, {30, "", false, true}, {0, "Racer", false, true}, {0, "", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.speed << " m/s, tag '" << c.tag << "', deep " << c.deep);
+    o.tag = c.tag;
+    bike->MainRigidbody()->SetVelocity(Vec3(0, 0, c.speed));
+    bike->DeepInWater = c.deep;
+    EXPECT_EQ(bike->IsAbleToEnter(), c.able);
+  }
+}
+
+// Left with its blades turning, the helicopter loses one unit of blade speed per second of physics time; its drag
+// follows the blade speed down, and at a standstill the blade sound stops and the drag is gone.
+TEST_F(VehicleKindsTest, AHelicopterLeftWithItsBladesTurningWindsThemDown) {
+  SceneObject& o = Instantiate(*kinds.helicopter, Vec3(0, 0.5f, 0), kQuatIdentity);
+  auto* heli = o.Get<DrivableHelicopter>();
+  ASSERT_NE(heli, nullptr);
+  ASSERT_GT(heli->maxBladeRotateSpeed, 0);
+  Steps(10);
+  heli->SetCurrentBladesRotateSpeed(2);
+  Steps(1);
+  ASSERT_NE(heli->bladesAudioSource.Get(), nullptr);
+  EXPECT_TRUE(heli->bladesAudioSource->IsPlaying()) << "the blades are heard while they turn";
+  Steps(StepsFor(1) - 1);
+  const float step = Time::FixedDelta();
+  EXPECT_NEAR(heli->CurrentBladesRotateSpeed(), 1, step * 1.5f) << "one unit a second";
+  EXPECT_NEAR(heli->MainRigidbody()->Drag(),
+              heli->CurrentBladesRotateSpeed() / heli->maxBladeRotateSpeed * heli->RigidbodyMaxDrag, 1e-4f);
+  Steps(StepsFor(1.5f));
+  EXPECT_EQ(heli->CurrentBladesRotateSpeed(), 0);
+  EXPECT_FALSE(heli->bladesAudioSource->IsPlaying()) << "quiet once they stand";
+  EXPECT_EQ(heli->MainRigidbody()->Drag(), 0);
+}
+
+}  // namespace
+}  // namespace bay
