@@ -149,9 +149,10 @@ TEST_F(PlayCombat, ARocketThrowsAPasserByWhoGetsUpAndAnotherLiftsAndSpinsAParked
 
   // A parked, empty car in clear view; traffic may take one back into its pool meanwhile, so the shot waits for
   // one still where it was.
-  // A touch of fire on the empty tube starts the reload.
+  // Fire held on the empty tube starts the reload once the last shot's cooldown is over; let go as it starts, or
+  // the reloaded tube would fire.
   driver->SetKey(Key::X, true);
-  driver->Step(3);
+  driver->WaitUntil([&] { return launcher->IsRecharging || loaded(); }, launcher->AttackDelay + 1);
   driver->SetKey(Key::X, false);
   ASSERT_TRUE(driver->WaitUntil(loaded, launcher->RechargeDelay + 2)) << "reloaded";
   const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
