@@ -197,10 +197,7 @@ inline bool WalkIntoTheFirstJobsLight(GameDriver& driver, SceneObject& who, floa
     const Vec3 abreast(across.x, who.transform.Position().y, who.transform.Position().z);
     WalkTo(driver, who, [&] { return abreast; }, [&] { return talking() || flat(abreast) < 1; }, seconds);
   }
-  // He steps onto the light's own line before he turns along it, so he walks into the light from straight along
-  // the sidewalk, not slanting in from its outer edge.
-  constexpr float kOnTheLine = 0.3f;  // m
-  WalkTo(driver, who, [&] { return across; }, [&] { return talking() || flat(across) < kOnTheLine; }, seconds);
+  WalkTo(driver, who, [&] { return across; }, [&] { return talking() || flat(across) < 1; }, seconds);
   return WalkTo(driver, who, [&] { return light; }, talking, seconds);
 }
 

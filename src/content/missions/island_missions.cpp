@@ -62,7 +62,7 @@ constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east
 constexpr float kArrowOverTheChest = 1.0f;
 
 constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's centre above its ring (m).
-constexpr float kStartIntoSidewalk = 1.1f;  ///< The first start trigger stands this far into the sidewalk (m).
+constexpr float kStartIntoSidewalk = 0.7f;  ///< The first start trigger stands this far into the sidewalk (m).
 constexpr float kStartAlongCar = 0.35f;     ///< ...abreast of the pickup's cab, this far ahead of its middle (m).
 /// A giver waits just past the ring's edge, between his light and his car: in sight as the hero walks up, and not
 /// in the way of the step into the light.
