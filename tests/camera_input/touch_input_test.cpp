@@ -58,29 +58,6 @@ TEST_F(TouchInput, LookPadGivesFrameMovementOverTheLongerSide) {
   Frame();
 }
 
-// A nudge too small to start a drag still turns the view, frame by frame, as far as the finger went.
-TEST_F(TouchInput, LookPadTakesANudgeInsideTheDragThreshold) {
-  auto& pad = Pad("Look", {1400, 500}).Add<TouchPad>();
-  pad.HorizontalAxisName = "Horizontal_R";
-  pad.VerticalAxisName = "Vertical_R";
-  pad.SetEnabled(false);
-  pad.SetEnabled(true);
-  Finger(1, InputEvent::Kind::FingerDown, {1400, 500});
-  Frame();
-  float across = 0, up = 0;
-  for (int i = 1; i <= 3; ++i) {
-    Finger(1, InputEvent::Kind::FingerMove, {1400.0f + 2 * i, 500.0f + i});
-    Frame();
-    across += Axis("Horizontal_R");
-    up += Axis("Vertical_R");
-  }
-  EXPECT_NEAR(across, 6.0f / 1920, 1e-6f);
-  EXPECT_NEAR(up, 3.0f / 1920, 1e-6f);
-  Finger(1, InputEvent::Kind::FingerUp, {1406, 503});
-  Frame();
-  EXPECT_FLOAT_EQ(Axis("Horizontal_R"), 0);
-}
-
 TEST_F(TouchInput, JoyPadDeadZoneTable) {
   auto& joy = Pad("Aim", {1400, 500}).Add<JoyPad>();
   joy.JoySensitivityLimit = 0.2f;

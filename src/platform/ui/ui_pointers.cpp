@@ -126,9 +126,6 @@ void Ui::Move(Pointer& p, Vec2 pos, bool hover) {
   p.position = pos;
   if (hover) SetEnter(p, TopHit(pos));
   if (!p.down) return;
-  // A held pointer's record follows it from the first pixel: a pad that reads it each frame sees a nudge that
-  // stays inside the drag threshold too.
-  p.record.position = pos;
   SceneObject* drag = p.drag.Get();
   if (drag && !p.dragging && glm::length(pos - p.pressPosition) >= dragThreshold) {
     p.dragging = true;
