@@ -233,6 +233,49 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// A round into a man already lying dead shows blood where it strikes his body, and counts for nothing: no second
+// death, no more stars.
+TEST_F(PlayCombat, ARoundIntoABodyLyingDeadShowsBloodWhereItStrikes) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  HumanoidStatusNPC* found = StandFacingAPasserBy(6);
+  ASSERT_TRUE(found) << "a passer-by on open pavement";
+  const Vec3 stood = found->GetTransform().Position();
+  found->Die(Hero()->Get<Player>());
+  RagdollStatus* body = nullptr;
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        for (RagdollStatus* r : SceneObject::FindAllOfType<RagdollStatus>())
+          if (r->Owner().ActiveInHierarchy() && Distance(r->GetTransform().Position(), stood) < 3) body = r;
+        return body != nullptr;
+      },
+      1))
+      << "he lies as a dead body";
+  Transform* chest = body->Owner().transform.FindDeep(RagdollStatus::ChestName);
+  ASSERT_TRUE(chest);
+  driver->Wait(2);  // the body comes to rest, and the blood of his death has run out
+  ASSERT_EQ(LiveParticles("BloodHitEffect"), 0);
+  const int kills = GameManager::Instance()->npDeath;
+  const float police = PoliceValue();
+  driver->SetKey(Key::X, true);  // the sights come up on him
+  play::AimAt(*driver, chest->Position(), true);
+  const int before = pistol->AmmoInCartridgeCount();
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() < before; }, 2)) << "a round goes";
+  bool blood = false;
+  Vec3 at(0);
+  for (int frame = 0; frame < 10 && !blood; ++frame) {
+    driver->Step(1);
+    blood = LiveParticles("BloodHitEffect") > 0;
+    if (SceneObject* effect = SceneObject::Find("BloodHitEffect")) at = effect->transform.Position();
+  }
+  driver->SetKey(Key::X, false);
+  EXPECT_TRUE(blood) << "blood where the round strikes";
+  EXPECT_LT(Distance(at, chest->Position()), 1.2f) << "on his body";
+  EXPECT_EQ(GameManager::Instance()->npDeath, kills) << "a body dies once";
+  EXPECT_LE(PoliceValue(), police) << "and raises no more stars";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // The mouse as the window sends it: the right button held, the view raised by relative motion, then left clicks.
 // The aimed view stays where the player put it, through the pause after the motion that starts the swing back
 // behind the hero, and through the shots, whose kick eases back out.
