@@ -452,8 +452,6 @@ TEST_F(PlayPlayerAim, APasserByRunningAlongAWallIsHitFromAcrossTheStreet) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// Beside a parked car with a pistol: while the gun, fired dry, reloads the get-in button goes and get-in does
-// nothing; once the reload is done the car is offered again and boarded.
 // A player who only turns the view sideways onto a passer-by, from the view that stands behind the hero at its own
 // pitch: the crosshair lies on him, not on the road before him, on foot and aiming; it turns red, and a few rounds
 // with the aim held bring him down.
@@ -549,6 +547,8 @@ class PlayAimFromTheRestingView : public PlayCombat {
 TEST_F(PlayAimFromTheRestingView, ByTouchAPasserByEightMetresOffIsFelled) { FellHimFrom(8, true); }
 TEST_F(PlayAimFromTheRestingView, ByMouseAPasserByFourteenMetresOffIsFelled) { FellHimFrom(14, false); }
 
+// Beside a parked car with a pistol: while the gun, fired dry, reloads the get-in button goes and get-in does
+// nothing; once the reload is done the car is offered again and boarded.
 TEST_F(PlayPlayerAim, NoCarIsTakenWhileTheGunReloads) {
   RangedWeapon* pistol = DrawThePistol();
   ASSERT_TRUE(pistol);
