@@ -35,6 +35,7 @@
 #include "missions/events/game_event_manager.h"
 #include "missions/panel/direction_arrow.h"
 #include "missions/qwest/qwest_profile.h"
+#include "runtime/hub/game_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -104,6 +105,11 @@ class PlayMissionsMeta : public ::testing::Test {
     }
     driver->Step(2);
   }
+  /// The people the hero has put down in this run, as the game counts them.
+  static int HeroKills() {
+    GameManager* hub = GameManager::Instance();
+    return hub ? hub->npDeath : 0;
+  }
   /// Punches passers-by down with the fists until `done` or `most` tries: each time one walking well away from the
   /// last to go down (who saw nothing, so does not run), come on from behind and struck until he falls. `felled`
   /// hears the running count after each. Returns how many went down.
@@ -146,16 +152,19 @@ class PlayMissionsMeta : public ::testing::Test {
                                                                       LookRotation(f, kVec3Up));
       driver->Step(1);
       Ref<HumanoidStatusNPC> ref(victim);
+      const int killsBefore = HeroKills();
       // Struck, he runs: the hero goes after him, tapping away a timed ad break on the way. One who outruns him,
       // through the gardens or past a police car that stops him, is let go for another.
       play::StrikeDown(*driver, hero, victim, 40, 1.1f, {}, kOutrunGap);
       driver->Step(2);
-      if (ref && !ref->Dead) continue;  // he got away: another one
       // Knocked down at the water's edge or against a wall, one may end of the fall or the sea rather than of the
-      // bat: the job counts only those the hero himself puts down, and so does he.
-      if (ref && ref->LastHitOwner.Get() != Hero()) continue;
+      // bat: the job counts only those the hero himself puts down, and so does he. A swing at the one he runs
+      // after may put down another in his way, who counts as well.
+      const bool his = !ref || (ref->Dead && ref->LastHitOwner.Get() == Hero());
+      const int felledNow = std::max(HeroKills() - killsBefore, his ? 1 : 0);
+      if (felledNow == 0) continue;  // he got away: another one
       lastKill = hero.transform.Position();
-      felled(++downed);
+      for (int k = 0; k < felledNow && (k == 0 || !done()); ++k) felled(++downed);
       if (done()) break;
       play::TapAwayWhatHoldsTheGame(*driver);
     }

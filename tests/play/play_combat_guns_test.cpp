@@ -33,10 +33,12 @@
 #include "platform/ui/ui.h"
 #include "play/combat_fixture.h"
 #include "play/vehicle_probe.h"
+#include "camera_input/utils/camera_math.h"
 #include "player/aiming/target_manager.h"
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
 #include "player/stats/world_stat_bar.h"
+#include "population/npc/base_npc.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
 #include "population/traffic/traffic_manager.h"
@@ -231,6 +233,49 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// A round into a man already lying dead shows blood where it strikes his body, and counts for nothing: no second
+// death, no more stars.
+TEST_F(PlayCombat, ARoundIntoABodyLyingDeadShowsBloodWhereItStrikes) {
+  RangedWeapon* pistol = DrawThePistol();
+  ASSERT_TRUE(pistol);
+  HumanoidStatusNPC* found = StandFacingAPasserBy(6);
+  ASSERT_TRUE(found) << "a passer-by on open pavement";
+  const Vec3 stood = found->GetTransform().Position();
+  found->Die(Hero()->Get<Player>());
+  RagdollStatus* body = nullptr;
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        for (RagdollStatus* r : SceneObject::FindAllOfType<RagdollStatus>())
+          if (r->Owner().ActiveInHierarchy() && Distance(r->GetTransform().Position(), stood) < 3) body = r;
+        return body != nullptr;
+      },
+      1))
+      << "he lies as a dead body";
+  Transform* chest = body->Owner().transform.FindDeep(RagdollStatus::ChestName);
+  ASSERT_TRUE(chest);
+  driver->Wait(2);  // the body comes to rest, and the blood of his death has run out
+  ASSERT_EQ(LiveParticles("BloodHitEffect"), 0);
+  const int kills = GameManager::Instance()->npDeath;
+  const float police = PoliceValue();
+  driver->SetKey(Key::X, true);  // the sights come up on him
+  play::AimAt(*driver, chest->Position(), true);
+  const int before = pistol->AmmoInCartridgeCount();
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() < before; }, 2)) << "a round goes";
+  bool blood = false;
+  Vec3 at(0);
+  for (int frame = 0; frame < 10 && !blood; ++frame) {
+    driver->Step(1);
+    blood = LiveParticles("BloodHitEffect") > 0;
+    if (SceneObject* effect = SceneObject::Find("BloodHitEffect")) at = effect->transform.Position();
+  }
+  driver->SetKey(Key::X, false);
+  EXPECT_TRUE(blood) << "blood where the round strikes";
+  EXPECT_LT(Distance(at, chest->Position()), 1.2f) << "on his body";
+  EXPECT_EQ(GameManager::Instance()->npDeath, kills) << "a body dies once";
+  EXPECT_LE(PoliceValue(), police) << "and raises no more stars";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // The mouse as the window sends it: the right button held, the view raised by relative motion, then left clicks.
 // The aimed view stays where the player put it, through the pause after the motion that starts the swing back
 // behind the hero, and through the shots, whose kick eases back out.
@@ -406,6 +451,101 @@ TEST_F(PlayPlayerAim, APasserByRunningAlongAWallIsHitFromAcrossTheStreet) {
   EXPECT_TRUE(died) << "and bring him down within 20 m; " << offHim << " of " << bursts << " bursts ended off him";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
+
+// A player who only turns the view sideways onto a passer-by, from the view that stands behind the hero at its own
+// pitch: the crosshair lies on him, not on the road before him, on foot and aiming; it turns red, and a few rounds
+// with the aim held bring him down.
+class PlayAimFromTheRestingView : public PlayCombat {
+ protected:
+  /// Where the crosshair's ray stands above his feet at his distance from the eye (m).
+  static float CrosshairHeightOver(const HumanoidStatusNPC& him) {
+    const Ray ray = TargetManager::Instance()->GetCameraScreenPointToRay();
+    const Vec3 feet = him.GetTransform().Position(), to = feet - ray.origin;
+    const float across = std::sqrt(to.x * to.x + to.z * to.z);
+    const float flat = std::sqrt(ray.direction.x * ray.direction.x + ray.direction.z * ray.direction.z);
+    return ray.origin.y + ray.direction.y * across / flat - feet.y;
+  }
+  static void ExpectOnHisBody(const HumanoidStatusNPC& him, const char* when) {
+    const float height = CrosshairHeightOver(him);
+    EXPECT_GT(height, 0.4f) << when << ": the crosshair lies on him, not on the road before him";
+    EXPECT_LT(height, 1.8f) << when << ": nor over his head";
+  }
+  /// Turns the view's yaw only, by a drag on the look pad or by the mouse, until its middle is on his chest.
+  void TurnOntoHim(const HumanoidStatusNPC& him, bool byTouch) {
+    Input* input = Input::Current();
+    float gain = 300;  // mouse pixels per radian, corrected by how the view answers
+    for (int attempt = 0; attempt < 12; ++attempt) {
+      auto yawError = [&] {
+        Transform& eye = TargetManager::Instance()->Camera->GetTransform();
+        const Vec3 to = him.GetTransform().Position() - eye.Position(), f = eye.Forward();
+        return Math::WrapPi(std::atan2(to.x, to.z) - std::atan2(f.x, f.z));
+      };
+      const float before = yawError();
+      if (std::fabs(before) < 0.005f) return;
+      if (byTouch) {
+        SceneObject& eye = TargetManager::Instance()->Camera->Owner();
+        const float yaw = std::atan2(eye.transform.Forward().x, eye.transform.Forward().z) + before;
+        play::TurnViewTowards(*driver, Vec3(std::sin(yaw), 0, std::cos(yaw)));
+        continue;
+      }
+      InputEvent look;
+      look.kind = InputEvent::Kind::MouseMove;
+      look.position = input->MousePosition();
+      look.delta = {before * gain, 0};
+      input->Inject(look);
+      driver->Step(2);
+      const float after = yawError();
+      if (std::fabs(before) > 0.01f && std::fabs(before - after) > 1e-4f)
+        gain = std::clamp(gain * before / (before - after), -3000.0f, 3000.0f);
+    }
+  }
+  void FellHimFrom(float distance, bool byTouch) {
+    RangedWeapon* pistol = DrawThePistol();
+    ASSERT_TRUE(pistol);
+    HumanoidStatusNPC* found = StandFacingAPasserBy(distance);
+    ASSERT_TRUE(found) << "a passer-by on open pavement";
+    Ref<HumanoidStatusNPC> him(found);
+    // He stands where he is, as one waiting at a crossing does.
+    ASSERT_TRUE(found->Shell && found->Shell->ChangeController(NPCControllerType::Simple));
+    driver->Wait(0.5f);
+    ASSERT_TRUE(him && !him->Dead);
+    TurnOntoHim(*him, byTouch);
+    ExpectOnHisBody(*him, "on foot");
+    TargetManager* targets = TargetManager::Instance();
+    EXPECT_TRUE(driver->WaitUntil([&] { return targets->CrosshairImage->color == TargetManager::kTargetColor; }, 0.8f))
+        << "the crosshair finds him and turns red";
+    Input* input = Input::Current();
+    const Vec2 centre = Vec2(input->ScreenSize()) * 0.5f;
+    const int full = pistol->AmmoInCartridgeCount();
+    auto down = [&] { return !him || him->Dead; };
+    if (byTouch) {
+      auto pad = Ui::Current()->FindWidget("AimPad");
+      ASSERT_TRUE(pad && pad->reachable);
+      driver->Touch(5, InputEvent::Kind::FingerDown, pad->center);
+      driver->Step(1);
+      if (him) ExpectOnHisBody(*him, "aiming");
+      driver->WaitUntil(down, 3);
+      driver->Touch(5, InputEvent::Kind::FingerUp, pad->center);
+    } else {
+      input->InjectMouse(InputEvent::Kind::MouseDown, centre, MouseButton::Right);
+      driver->Wait(0.3f);
+      if (him) ExpectOnHisBody(*him, "aiming");
+      for (int shot = 0; shot < 6 && !down(); ++shot) {
+        input->InjectMouse(InputEvent::Kind::MouseDown, centre);
+        driver->Step(2);
+        input->InjectMouse(InputEvent::Kind::MouseUp, centre);
+        driver->WaitUntil(down, 0.5f);
+      }
+      input->InjectMouse(InputEvent::Kind::MouseUp, centre, MouseButton::Right);
+    }
+    EXPECT_TRUE(down()) << "a few rounds bring him down";
+    EXPECT_GE(pistol->AmmoInCartridgeCount(), full - 6) << "in no more than six rounds";
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
+};
+
+TEST_F(PlayAimFromTheRestingView, ByTouchAPasserByEightMetresOffIsFelled) { FellHimFrom(8, true); }
+TEST_F(PlayAimFromTheRestingView, ByMouseAPasserByFourteenMetresOffIsFelled) { FellHimFrom(14, false); }
 
 // Beside a parked car with a pistol: while the gun, fired dry, reloads the get-in button goes and get-in does
 // nothing; once the reload is done the car is offered again and boarded.

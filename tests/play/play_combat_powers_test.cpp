@@ -68,7 +68,7 @@ TEST_F(PlayPlayerRope, ARopeShotAtAPasserByPullsHisBodyInAfterHalfASecond) {
   ASSERT_TRUE(targets);
   bool aimed = false;
   for (int attempt = 0; attempt < 4 && !aimed && victim; ++attempt) {
-    play::AimAt(*driver, victim->GetTransform().Position() + Vec3(0, 1.2f, 0));
+    play::AimAt(*driver, victim->GetTransform().Position() + Vec3(0, 1.2f, 0), true);
     aimed = driver->WaitUntil([&] { return targets->CrosshairImage->color == TargetManager::kTargetColor; }, 0.5f);
   }
   ASSERT_TRUE(aimed) << "the crosshair is on him";
@@ -107,7 +107,7 @@ TEST_F(PlayCombat, ARocketThrowsAPasserByWhoGetsUpAndAnotherLiftsAndSpinsAParked
   float tubeOffView = 0;
   auto fire = [&](const Vec3& at) {
     play::TurnViewTowards(*driver, at - Hero()->transform.Position());
-    play::AimAt(*driver, at);
+    play::AimAt(*driver, at, true);
     const int before = launcher->AmmoInCartridgeCount();
     driver->SetKey(Key::X, true);
     const bool gone = driver->WaitUntil([&] { return launcher->AmmoInCartridgeCount() < before; }, 3);
@@ -149,9 +149,10 @@ TEST_F(PlayCombat, ARocketThrowsAPasserByWhoGetsUpAndAnotherLiftsAndSpinsAParked
 
   // A parked, empty car in clear view; traffic may take one back into its pool meanwhile, so the shot waits for
   // one still where it was.
-  // A touch of fire on the empty tube starts the reload.
+  // Fire held on the empty tube starts the reload once the last shot's cooldown is over; let go as it starts, or
+  // the reloaded tube would fire.
   driver->SetKey(Key::X, true);
-  driver->Step(3);
+  driver->WaitUntil([&] { return launcher->IsRecharging || loaded(); }, launcher->AttackDelay + 1);
   driver->SetKey(Key::X, false);
   ASSERT_TRUE(driver->WaitUntil(loaded, launcher->RechargeDelay + 2)) << "reloaded";
   const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);

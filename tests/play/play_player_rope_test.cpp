@@ -46,7 +46,7 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
     play::DragOnTheLookPad(driver, Vec2(800, 400), Vec2(0, 60), 20);
     driver.Wait(0.3f);
     for (int settle = 0; settle < 3; ++settle) {  // the view follows the finger with a lag: aim again once it has
-      play::AimAt(driver, target);
+      play::AimAt(driver, target, alongTheRope);
       driver.Wait(0.3f);
     }
     // The rope flies along the crosshair's ray, a little off the view's axis: for a small mark the view then aims
@@ -60,7 +60,7 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
       const Ray rope = cam->ScreenPointToRay(Vec2(aim->RopeAimPosition().x, aim->RopeAimPosition().y));
       mark += target - (rope.origin + rope.direction * Distance(target, rope.origin));
       mark = eye + Normalize(mark - eye) * Distance(target, eye);
-      play::AimAt(driver, mark);
+      play::AimAt(driver, mark, true);
       driver.Wait(0.3f);
     }
     if (!driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) return false;

@@ -33,6 +33,7 @@
 #include "camera_input/utils/camera_math.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/shot_path.h"
@@ -163,15 +164,29 @@ using bay::Press;
 using bay::ViewForward;
 using bay::WalkTo;
 
-/// A finger put down at `from` on the look pad, drawn by `by` pixels over `steps` frames and lifted.
-inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) {
+/// A finger put down at `from` on the look pad, drawn by `by` pixels over `steps` frames and lifted. The pad follows
+/// a finger only once it has travelled the drag threshold, so a shorter drag leaves the view where it was, unless
+/// `nudge` is set: then the thumb runs a little past the mark and comes back onto it, as a player nudges the sights.
+inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps, bool nudge = false) {
   driver.Touch(7, InputEvent::Kind::FingerDown, from);
   driver.Step(1);
   Vec2 p = from;
-  for (int i = 0; i < steps; ++i) {
-    p += by / static_cast<float>(steps);
-    driver.Touch(7, InputEvent::Kind::FingerMove, p);
-    driver.Step(1);
+  auto draw = [&](Vec2 leg, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      p += leg / static_cast<float>(frames);
+      driver.Touch(7, InputEvent::Kind::FingerMove, p);
+      driver.Step(1);
+    }
+  };
+  const float length = std::sqrt(by.x * by.x + by.y * by.y);
+  const Ui* ui = Ui::Current();
+  const float threshold = ui ? ui->dragThreshold : 0;
+  if (nudge && length > 1e-3f && length < threshold) {
+    const Vec2 past = by / length * (threshold + 2 - length);
+    draw(by + past, steps);
+    draw(-past, std::max(steps / 2, 1));
+  } else {
+    draw(by, steps);
   }
   driver.Touch(7, InputEvent::Kind::FingerUp, p);
   driver.Step(1);
@@ -220,8 +235,9 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
 /// crosshair on a runner, not on where he was. The view turns and tilts. The tilt's sense on the pad is read from how
 /// the view answered a clear tilt; a small one tells nothing, for a gun's kick and its settling move the view as much.
 /// A slow drag of a few pixels across may leave the view where it was; a turn that brought the crosshair no nearer is
-/// made again with a firmer hand, as a player pushes harder at a view that will not come round.
-inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
+/// made again with a firmer hand, as a player pushes harder at a view that will not come round. Drags too short for
+/// the pad to take leave the sights up to a drag threshold off; `precisely` nudges them onto a small mark.
+inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point, bool precisely = false) {
   constexpr float kClearTilt = 0.08f;  // rad: a tilt asked for that the view's own sway cannot hide
   constexpr float kOnTarget = 0.01f;   // rad off the point, either way, that is on it
   constexpr float kNoNearer = 0.8f;    // share of the last turn left to make after a drag that did not take
@@ -257,11 +273,11 @@ inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
     lastYaw = std::fabs(yawError);
     askedTilt = pitchError;
     pitchBefore = pitch;
-    DragOnTheLookPad(driver, at, Vec2(yawError * firmness, tiltSense * pitchError) * pixelsPerRadian, 10);
+    DragOnTheLookPad(driver, at, Vec2(yawError * firmness, tiltSense * pitchError) * pixelsPerRadian, 10, precisely);
   }
 }
-inline void AimAt(GameDriver& driver, const Vec3& point) {
-  AimAt(driver, [point] { return point; });
+inline void AimAt(GameDriver& driver, const Vec3& point, bool precisely = false) {
+  AimAt(driver, [point] { return point; }, precisely);
 }
 
 /// The gameplay scene booted straight into play, a second settled, with the hero at hand; no error may be logged.

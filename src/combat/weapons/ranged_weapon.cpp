@@ -258,6 +258,9 @@ void RangedWeapon::ShootRay(HitEntity* owner, const Vec3* direction) {
     if (HitEntity* victim = res.HitEntity.Get(); victim && res.TargetType == bay::TargetType::Enemy) {
       InflictDamageEvent.Raise(this, owner, victim, res.HitPosition, res.HitVector, DefenceIgnorence);
       PlayHitSound(res.HitPosition);
+    } else if (HitEntity* body = BodyPartDamageReciever::Owning(victim); body && body->IsDead()) {
+      // A body already down takes no damage, but the round still shows where it strikes him.
+      victim->SpecifficEffect(res.HitPosition);
     }
     MakeShootTrace(dir, res.RayLength);
     LastHitDirectionVector = dir;

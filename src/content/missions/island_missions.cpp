@@ -68,7 +68,7 @@ constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's cen
 constexpr float kHospitalForecourt = 2.1f;
 /// From a metro entrance's middle to a point before its stairs: the stairwell reaches 1.7 m that way (m).
 constexpr float kBeforeTheStairs = 3.3f;
-constexpr float kStartIntoSidewalk = 1.1f;  ///< The first start trigger stands this far into the sidewalk (m).
+constexpr float kStartIntoSidewalk = 0.7f;  ///< The first start trigger stands this far into the sidewalk (m).
 constexpr float kStartAlongCar = 0.35f;     ///< ...abreast of the pickup's cab, this far ahead of its middle (m).
 /// A giver waits just past the ring's edge, between his light and his car: in sight as the hero walks up, and not
 /// in the way of the step into the light.

@@ -96,6 +96,7 @@ void RagdollStatus::SetUpReceivers(Faction newFaction) {
     if (!receiver) receiver = &bone.Add<RagdollDamageReciever>();
     damageRecievers.emplace_back(receiver);
     receiver->RdStatus = this;
+    receiver->Dead = false;
     receiver->faction = newFaction;
     receiver->SetNPCShootVectorOffset(kVec3Zero);
     receiver->rigidBody = body;
@@ -120,8 +121,10 @@ void RagdollStatus::DeInit() {
     if (SceneObject* sensor = receiver->RecieverSensor.Get(); sensor && pools && pools->IsInUse(*sensor))
       pools->ReturnToPool(sensor);
     receiver->RecieverSensor = nullptr;
-    // The receiver stays on its bone for the ragdoll's next use; without a status it ignores everything.
+    // The receiver stays on its bone for the ragdoll's next use; without a status it ignores everything, and a
+    // shot or a sight that meets the bone finds a dead body, not someone to fight.
     receiver->RdStatus = nullptr;
+    receiver->Dead = true;
   }
   damageRecievers.clear();
   rigidbodies.clear();
@@ -180,6 +183,10 @@ void RagdollStatus::EndAsDead(float destroyTime) {
   living = false;
   owner = nullptr;
   DeInit();
+  // Every bone of the corpse is a dead body's, also on a ragdoll that never lay alive.
+  std::vector<RagdollDamageReciever*> bones;
+  Owner().GetAllInChildren<RagdollDamageReciever>(bones, true);
+  for (RagdollDamageReciever* bone : bones) bone->Dead = true;
   StopRoutine(wakeCheck);
   CancelInvoke();
   if (destroyTime > 0) {
