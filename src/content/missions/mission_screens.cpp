@@ -527,12 +527,13 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
   SceneObject& card = Element("LevelsCard", panel, kCenter, kCenter, {0, 0}, {980, 560});
   Panel(card);
   AddLabel(card, "LevelsTitle", "Levels", {0, 1}, {1, 1}, {0, -60}, {0, 80}, kTitleSize).face = FontFace::Bold;
-  // What a level is, since the tiles alone do not say: the rules are the timed run's.
+  // What a level is, since the tiles alone do not say: the rules are the timed run's. Narrower than the card, so that
+  // its lines stay clear of the reload control in the corner.
   AddLabel(card, "LevelsHint",
            fmt::format("A level is a timed run: finish a mission within {} minutes for three stars. A win opens "
                        "the next level.",
                        static_cast<int>(LevelRun::kThreeStarSeconds / 60)),
-           {0, 1}, {1, 1}, {0, -130}, {-120, 60}, kCaptionSize, TextAnchor::MiddleCenter)
+           {0, 1}, {1, 1}, {0, -130}, {-280, 60}, kCaptionSize, TextAnchor::MiddleCenter)
       .color = Rgba(palette::kUiTextMuted);
 
   // One numbered tile per level with three stars under the number.
