@@ -2,6 +2,8 @@
 // and achievements panels, the arrow over the pickup, the drive's end, the completion panel, a timed run's
 // countdown, the race prompt, its countdown and its HUD, and the coast road race's rivals taking a
 // corner of the coast road. The hero is placed near each start; what he does from there is keys and taps.
+// The races section drives the centre circuit from its prompt to its result table, then picks up the dumbbells for
+// the count in the feed and the achievement they earn.
 
 #include <cmath>
 #include <cstdio>
