@@ -240,6 +240,24 @@ TEST_F(CarDrivingTest, TheDrivingPanelReadsTheDrivenCarsSpeedInMilesPerHour) {
   EXPECT_FALSE(car.Owner().Get<SpeedCalculator>()->SpeedText);
 }
 
+// A race seats the hero while its fade hides the controls, so the driving panel may not have woken yet when the car
+// takes him in: the readout still follows the car once it shows.
+TEST_F(CarDrivingTest, TheReadoutFollowsACarBoardedWhileThePanelWasHidden) {
+  SceneObject& controls = SceneObject::Create("Controls");
+  controls.SetActive(false);
+  SceneObject& panelObject = SceneObject::Create("CarPanel", &controls);
+  auto& panel = panelObject.Add<CarControlPanel>();
+  panel.SpeedReadout = SceneObject::Create("Readout", &panelObject).Add<Text>();
+  DrivableCar& car = Place(Saloon());
+  car.Drive(nullptr);
+  controls.SetActive(true);
+  Axes(1, 0);
+  Seconds(3);
+  const float mph = Length(car.MainRigidbody()->Velocity()) * SpeedCalculator::kMilesPerHourPerMetrePerSecond;
+  ASSERT_GT(mph, 20.0f);
+  EXPECT_NEAR(std::stof(panel.SpeedReadout->text), mph, 1.0f);
+}
+
 // A knock that rolls the driven car (a kerb, a rival's bumper) lifts one side; the anti-roll torque the car adds each
 // step must answer the roll the last step left, or, a step late, it pumps the roll up and the car rocks from side to
 // side on two wheels for as long as it is driven, without drive. Whether it runs straight or turns, it is down on

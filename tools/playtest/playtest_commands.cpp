@@ -615,6 +615,7 @@ bool PlaytestRunner::RunTour(const std::string& dir, const std::string& section)
       {"vehicles", [&](const std::string& d) { return RunVehicles(d); }},
       {"player", [&](const std::string& d) { return RunPlayer(d); }},
       {"missions", [&](const std::string& d) { return RunMissions(d); }},
+      {"races", [&](const std::string& d) { return RunRaces(d); }},
       {"camera_city", [&](const std::string& d) { return RunCameraCity(d); }},
       {"camera_demo", [&](const std::string& d) { return RunCameraDemo(d); }},
   };

@@ -65,6 +65,8 @@ class PlaytestRunner {
   bool RunPlayer(const std::string& dir);
   /// A job, its dialog, the missions and achievements panels and a race (tour_missions.cpp).
   bool RunMissions(const std::string& dir);
+  /// The centre circuit driven from its prompt to its result table, and a collectible set picked up.
+  bool RunRaces(const std::string& dir);
   /// `go PLACE`: puts the hero (or, with none, the camera) at a named place of the city; `go X Y Z [YAW]` puts the
   /// hero at a point, facing YAW degrees from north.
   bool Go(std::istringstream& words);

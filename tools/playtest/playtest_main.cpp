@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   std::string section;
   tour->add_option("--section", section,
                    "Only this section of the tour, or these, comma-separated (screens, shop, city, lineups, combat, "
-                   "population, streets, vehicles, player, missions, camera_city, camera_demo)");
+                   "population, streets, vehicles, player, missions, races, camera_city, camera_demo)");
   tour->add_option("--width", width, "Picture width (px)");
   tour->add_option("--height", height, "Picture height (px)");
   float minutes = 10;

@@ -2,6 +2,8 @@
 // and achievements panels, the arrow over the pickup, the drive's end, the completion panel, a timed run's
 // countdown, the race prompt, its countdown and its HUD, and the coast road race's rivals taking a
 // corner of the coast road. The hero is placed near each start; what he does from there is keys and taps.
+// The races section drives the centre circuit from its prompt to its result table, then picks up the dumbbells for
+// the count in the feed and the achievement they earn.
 
 #include <cmath>
 #include <cstdio>
@@ -20,6 +22,11 @@
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/races/race_manager.h"
+#include "missions/races/race_standings.h"
+#include "missions/races/ui_race_manager.h"
+#include "missions/collections/collection_pick_ups_manager.h"
+#include "platform/ui/text.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
@@ -290,6 +297,159 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
   DriveThrough(driver, *car, {{x, 0.5f, corner - 6}, {x - 20, 0.5f, corner}, {0, 0.5f, corner}}, 10, 2.5f,
                [] { return false; });
   shot("coast_corner_turned");
+  return ok;
+}
+
+bool PlaytestRunner::RunRaces(const std::string& dir) {
+  bool ok = true;
+  auto shot = ShotsInto(dir, "races_", ok);
+  auto tap = TapsNoting(ok);
+  Player* player = EnterGame();
+  PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
+  if (!player || !hands) {
+    std::fprintf(stderr, "tour: the game has no hero\n");
+    return false;
+  }
+  SceneObject& hero = player->Owner();
+  auto state = [] {
+    RaceManager* races = RaceManager::TryInstance();
+    return races ? races->currentRaceState : RaceState::BeforeStart;
+  };
+  auto asked = [] {
+    UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
+    return panel && panel->IsOpen();
+  };
+
+  // The centre circuit from its prompt to its result table: the fade onto the grid, the countdown, both laps driven
+  // by the keys round the centre block, the table and the way back to the street.
+  const Vec3 entry = races::CentreRaceEntry();
+  hands->TeleportPlayerToPosition(entry + Vec3(-6, 0, 0), kQuatIdentity);
+  driver.Wait(1);
+  if (!WalkTo(driver, hero, [entry] { return entry; }, asked, 10)) {
+    std::fprintf(stderr, "tour: no race prompt\n");
+    return false;
+  }
+  driver.Step(2);
+  shot("prompt");
+  const int moneyBefore = PlayerInfoManager::Money();
+  tap("Yes");
+  driver.Wait(1.2f);
+  shot("enter_fade");
+  if (!driver.WaitUntil([&] { return state() == RaceState::Start; }, 20)) {
+    std::fprintf(stderr, "tour: the race did not start (state %d)\n", static_cast<int>(state()));
+    return false;
+  }
+  driver.Wait(1.5f);
+  shot("countdown");
+  if (!driver.WaitUntil([&] { return state() == RaceState::Race; }, 8)) return false;
+  DrivableVehicle* car = hands->LastDrivableVehicle.Get();
+  if (!car) return false;
+  // Round the block by the crossings' middles as the checkpoints run, east, north, west and south, slowing for each
+  // corner so as to turn in the crossing rather than through the corner's kerb.
+  const float e = 53.5f, n = 49.5f;
+  const std::vector<Vec3> corners{{e, 0.5f, -n}, {e, 0.5f, n}, {-e, 0.5f, n}, {-e, 0.5f, -n}, {0, 0.5f, -n}};
+  auto lapOf = [] {
+    RaceManager* races = RaceManager::TryInstance();
+    return races && races->currentRaceState == RaceState::Race ? races->GetCurrentLap() : -1;
+  };
+  {
+    HeldKeys keys(driver);
+    size_t next = 0;
+    for (int frame = 0; frame < 180 * 60 && lapOf() == 0; ++frame) {
+      AnswerWhatCameUp(driver);
+      Rigidbody* body = car->MainRigidbody();
+      if (!body) break;
+      Transform& t = body->GetTransform();
+      Vec3 to = corners[next] - t.Position();
+      to.y = 0;
+      if (Length(to) < 3.5f) {
+        next = (next + 1) % corners.size();
+        continue;
+      }
+      const Vec3 ahead = Normalize(to);
+      const float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
+      keys.Hold(0, side > 0.04f ? Key::D : side < -0.04f ? Key::A : Key::None);
+      const float wanted = along < 0.9f ? 6 : Length(to) < 24 ? 9 : 40, speed = Length(body->Velocity());
+      keys.Hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+      driver.Step();
+      if (frame % 600 == 0) {
+        const Vec3 p = t.Position();
+        std::printf("race: %.0f s at (%.0f, %.0f), lap %d, place %s\n", frame / 60.0f, p.x, p.z, lapOf(),
+                    Shows("RacePosition") ? SceneObject::Find("RacePosition")->Get<Text>()->text.c_str() : "-");
+      }
+      if (frame == 30 * 60) shot("racing");
+    }
+    keys.ReleaseAll();
+  }
+  // The second lap in leaps: the car set down short of each checkpoint in turn, facing it, so that the table shows
+  // whatever the rivals made of it.
+  if (RaceManager* races = RaceManager::TryInstance()) {
+    for (int leap = 0; leap < 12 && lapOf() == 1; ++leap) {
+      SceneObject* target = races->checkPoints[static_cast<size_t>(races->checkpointIndex)].Get();
+      Rigidbody* body = car->MainRigidbody();
+      if (!target || !body) break;
+      const Vec3 at = target->transform.Position();
+      Vec3 from = body->GetTransform().Position();
+      from.y = at.y;
+      const Vec3 way = Normalize(at - from);
+      body->Teleport(at - way * 12.0f + Vec3(0, 0.6f, 0), LookRotation(way), true);
+      driver.Wait(1);
+      if (leap == 0) shot("second_lap");
+    }
+  }
+  if (!driver.WaitUntil([&] { return state() == RaceState::Finish; }, 2)) {
+    std::fprintf(stderr, "tour: the race did not finish (lap %d)\n",
+                 RaceManager::TryInstance() ? RaceManager::TryInstance()->GetCurrentLap() : -1);
+    shot("not_finished");
+    return false;
+  }
+  driver.Step(2);
+  shot("results");
+  if (ResultTableInfoPanel* table = UiRaceManager::Exists() ? UiRaceManager::Instance().resultTableInfoPanelView.Get()
+                                                            : nullptr)
+    std::printf("results: %d rows, player %d\n", table->GetItemPosition(), table->GetPlayerPosition());
+  tap("RaceResultsClose");
+  driver.Wait(1.5f);
+  shot("after");
+  std::printf("race prize: %d\n", PlayerInfoManager::Money() - moneyBefore);
+
+  // The dumbbells by the metro houses, each walked onto: the count on the first, the achievement on the last.
+  Press(driver, Key::F);
+  driver.WaitUntil([hands] { return !hands->inVehicle && !hands->outFromCar; }, 6);
+  driver.Wait(0.5f);
+  for (int spot = 1; spot <= 3; ++spot) {
+    SceneObject* at = SceneObject::Find("BicepsSpot" + std::to_string(spot), true);
+    if (!at) {
+      std::fprintf(stderr, "tour: no dumbbell spot %d\n", spot);
+      return false;
+    }
+    const Vec3 item = at->transform.Position();
+    AnswerWhatCameUp(driver);
+    hands->TeleportPlayerToPosition(item + Vec3(-4, 0.3f, 0), kQuatIdentity);
+    driver.Wait(1.5f);
+    AnswerWhatCameUp(driver);
+    WalkTo(driver, hero, [item] { return item; }, [] { return false; }, 4);
+    driver.Wait(0.3f);
+    if (spot == 1) shot("collected_one");
+    std::printf("dumbbells: %d of %d\n", CollectionPickUpsManager::Instance()->TakenAmount(CollectionPickUpsManager::CollectionTypes::Biceps),
+                CollectionPickUpsManager::Instance()->TotalAmount(CollectionPickUpsManager::CollectionTypes::Biceps));
+  }
+  driver.Wait(0.5f);
+  shot("collected_all");
+  tap("Great");
+  driver.Wait(0.5f);
+  shot("achievement");
+  if (tap("MissionsButton")) {
+    driver.Step(2);
+    if (tap("AchievementsButton")) {
+      driver.Step(2);
+      shot("achievements");
+      tap("CloseAchievementsButton");
+      driver.Step(2);
+    }
+    tap("Back");
+    driver.Step(2);
+  }
   return ok;
 }
 

@@ -34,6 +34,12 @@ void CharacterControlPanel::OnClose() { SetCharacterWidgets(AimJoystick, RotateP
 void SubCharacterPanel::OnOpen() { SetCharacterWidgets(AimJoystick, RotatePad, MoveJoystick, true); }
 void SubCharacterPanel::OnClose() { SetCharacterWidgets(AimJoystick, RotatePad, MoveJoystick, false); }
 
+CarControlPanel* CarControlPanel::Instance() {
+  // A car boarded behind a fade, with the controls hidden, would otherwise never get the readout.
+  if (!instance) instance = Ref<CarControlPanel>(SceneObject::FindOfType<CarControlPanel>(true));
+  return instance.Get();
+}
+
 void CarControlPanel::OnOpen() {
   std::vector<Joystick*> sticks;
   std::vector<JoyPad*> pads;

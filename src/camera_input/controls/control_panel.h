@@ -60,7 +60,8 @@ class CarControlPanel : public ControlPanel {
  public:
   Ref<Text> SpeedReadout;  ///< Where the driven car's speed shows (mph).
   void OnCreate() { instance = Ref<CarControlPanel>(this); }
-  static CarControlPanel* Instance() { return instance.Get(); }
+  /// The registered panel, else one of the scene's that has not woken yet (its controls still hidden).
+  static CarControlPanel* Instance();
   void OnOpen() override;
   void OnClose() override;
 
