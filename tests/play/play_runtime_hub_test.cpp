@@ -253,5 +253,19 @@ TEST_F(PlayRuntimeHub, TheWayDownIsOfferedToAWalkerNotToADriver) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// On a desktop the mouse looks round in play: the way down is taken by its key, as every play control is.
+TEST_F(PlayRuntimeHub, AtAStationsStairsItsKeyTakesTheWayDown) {
+  Boot();
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_FALSE(metro.Metros.empty());
+  Player* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  hero->GetTransform().SetPosition(metro.Metros[0]->EnterPoint->transform.Position() + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroButton"); }, 3));
+  Press(*driver, Key::Enter);
+  EXPECT_TRUE(driver->WaitUntil([] { return play::Shows("MetroMap"); }, 12)) << "down the stairs to the map";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 }  // namespace
 }  // namespace bay
