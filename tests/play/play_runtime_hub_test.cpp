@@ -267,5 +267,30 @@ TEST_F(PlayRuntimeHub, AtAStationsStairsItsKeyTakesTheWayDown) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Coming up at any station, the hero walks out onto the pavement to the point the walk makes for, whatever is
+// built round that station.
+TEST_F(PlayRuntimeHub, ComingUpAtEveryStationTheHeroWalksOutOntoThePavement) {
+  Boot();
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_EQ(metro.Metros.size(), 3u);
+  Player* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  for (const Ref<Metro>& to : metro.Metros) {
+    const std::string name = to->Owner().Name();
+    const SceneObject* pavement = to->Owner().FindDeep("PavementPoint");
+    ASSERT_NE(pavement, nullptr) << name;
+    // Down at the station he was last at, the map open on the one to ride to.
+    if (!metro.CurrentMetro) metro.CurrentMetro = metro.Metros.front();
+    metro.InMetro = true;
+    metro.SetTerminus(to.Get());
+    metro.TakeTheSubway();
+    ASSERT_TRUE(driver->WaitUntil([&] { return !metro.InMetro; }, 12)) << name << ": the walk out never ended";
+    Vec3 off = hero->GetTransform().Position() - pavement->transform.Position();
+    off.y = 0;
+    EXPECT_LT(Length(off), 1.0f) << name << ": he came up " << Length(off) << " m from the pavement's point";
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 }  // namespace
 }  // namespace bay
