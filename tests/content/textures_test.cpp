@@ -89,7 +89,7 @@ TEST(Textures, IconsCoverTheirShapeOnly) {
                  Icon::Check,   Icon::ArrowUp,    Icon::Map,   Icon::Phone, Icon::Car,   Icon::Gun,
                  Icon::Ammo,    Icon::Cash,       Icon::Crown, Icon::Lock,  Icon::Cart,  Icon::Motorbike,
                  Icon::Bicycle, Icon::Helicopter, Icon::Tank,  Icon::Mech,  Icon::Boat,  Icon::Climb,
-                 Icon::Rope}) {
+                 Icon::Rope,    Icon::Train,      Icon::Horse}) {
     ImageData img = MakeIcon(i, 48);
     int covered = 0;
     for (size_t k = 3; k < img.pixels.size(); k += 4) covered += img.pixels[k] > 128;

@@ -5,6 +5,8 @@
 #include "app/player_hands.h"
 #include "play/play_runtime_fixture.h"
 #include "play/shot_path.h"
+#include "platform/ui/image.h"
+#include "population/animals/animals.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/kinds/vehicle_kinds.h"
@@ -40,6 +42,9 @@ TEST_F(PlayRuntime, TheParkHorseIsMountedRiddenAndLeftAndTheHeroWalksOn) {
   ASSERT_TRUE(WalkTo(
       driver, hero->Owner(), [&] { return side->transform.Position(); }, [] { return Shows("GetInVehicle"); }, 10))
       << "walking up to the horse offers a ride";
+  const AnimalSpecific* rider = horse.Get<AnimalSpecific>();
+  ASSERT_TRUE(rider && rider->getInSprite && interactions->GetInButtonImage);
+  EXPECT_EQ(interactions->GetInButtonImage->sprite, rider->getInSprite) << "the button offers a horse";
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle && Visible("AnimalPanel"); }, 10))
       << "in the saddle, with the riding controls";

@@ -26,6 +26,8 @@
 #include "population/npc/base_status_npc.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/metro/metro_manager.h"
+#include "platform/physics/rigidbody.h"
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/scene_tools/scene_tools.h"
 #include "services/offline/local_analytics.h"
@@ -211,6 +213,82 @@ TEST_F(PlayRuntimeHub, TheMetroEntranceMarksHideWhileTheHeroDrives) {
   ASSERT_TRUE(driver->WaitUntil([&] { return !interactions->sitInVehicle; }, 10));
   driver->Step(2);
   for (SceneObject* m : marks) EXPECT_TRUE(m->ActiveSelf()) << "back on foot, they are there again";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A car left at the kerb beside a station's stairs: the way down that he was offered on foot goes as he gets in,
+// since a driver cannot walk down, and it comes back when he is on foot there again.
+TEST_F(PlayRuntimeHub, TheWayDownIsOfferedToAWalkerNotToADriver) {
+  Boot();
+  ASSERT_TRUE(MetroManager::InstanceExists());
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_FALSE(metro.Metros.empty());
+  const Transform& s = metro.Metros[0]->Owner().transform;
+  Player* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  const Vec3 kerb = s.Position() + s.Right() * 4.0f + s.Forward() * 2.8f + Vec3(0, 0.6f, 0);
+  if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(kerb, s.Rotation(), true);
+  car->transform.SetPositionAndRotation(kerb, s.Rotation());
+  driver->Wait(1);
+  Transform& c = car->transform;
+  hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroButton") && play::Shows("GetInVehicle"); }, 3))
+      << "on foot by the stairs, beside the car";
+
+  Press(*driver, Key::F);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->inVehicle; }, 10));
+  driver->Step(2);
+  EXPECT_FALSE(play::Shows("MetroButton")) << "seated in the car";
+  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  EXPECT_FALSE(play::Shows("MetroButton"));
+
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 8));
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&] { return !interactions->inVehicle; }, 10));
+  hero->GetTransform().SetPosition(metro.Metros[0]->EnterPoint->transform.Position() + Vec3(0, 0.3f, 0));
+  EXPECT_TRUE(driver->WaitUntil([] { return play::Shows("MetroButton"); }, 3)) << "on foot again";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// On a desktop the mouse looks round in play: the way down is taken by its key, as every play control is.
+TEST_F(PlayRuntimeHub, AtAStationsStairsItsKeyTakesTheWayDown) {
+  Boot();
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_FALSE(metro.Metros.empty());
+  Player* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  hero->GetTransform().SetPosition(metro.Metros[0]->EnterPoint->transform.Position() + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroButton"); }, 3));
+  Press(*driver, Key::Enter);
+  EXPECT_TRUE(driver->WaitUntil([] { return play::Shows("MetroMap"); }, 12)) << "down the stairs to the map";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Coming up at any station, the hero walks out onto the pavement to the point the walk makes for, whatever is
+// built round that station.
+TEST_F(PlayRuntimeHub, ComingUpAtEveryStationTheHeroWalksOutOntoThePavement) {
+  Boot();
+  MetroManager& metro = MetroManager::Instance();
+  ASSERT_EQ(metro.Metros.size(), 3u);
+  Player* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  for (const Ref<Metro>& to : metro.Metros) {
+    const std::string name = to->Owner().Name();
+    const SceneObject* pavement = to->Owner().FindDeep("PavementPoint");
+    ASSERT_NE(pavement, nullptr) << name;
+    // Down at the station he was last at, the map open on the one to ride to.
+    if (!metro.CurrentMetro) metro.CurrentMetro = metro.Metros.front();
+    metro.InMetro = true;
+    metro.SetTerminus(to.Get());
+    metro.TakeTheSubway();
+    ASSERT_TRUE(driver->WaitUntil([&] { return !metro.InMetro; }, 12)) << name << ": the walk out never ended";
+    Vec3 off = hero->GetTransform().Position() - pavement->transform.Position();
+    off.y = 0;
+    EXPECT_LT(Length(off), 1.0f) << name << ": he came up " << Length(off) << " m from the pavement's point";
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

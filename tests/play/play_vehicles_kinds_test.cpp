@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hud/marks/mark_for_mini_map.h"
 #include "content/city/city_plan.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -355,6 +356,9 @@ TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
   EXPECT_NEAR(track.speed, 19, 1.5f) << "ten seconds of accelerator give about 19 of 30";
   EXPECT_GT(track.Distance() - start, 60);
   EXPECT_LT(Distance(hero->GetTransform().Position(), t.Position()), 8) << "rides along";
+  const MarkForMiniMap* onMap = train->GetInChildren<MarkForMiniMap>(true);
+  ASSERT_NE(onMap, nullptr) << "the map shows where the train stands";
+  EXPECT_LT(Distance(onMap->GetTransform().Position(), t.Position()), 0.5f) << "and its mark runs with it";
   Press(Key::H);
   EXPECT_TRUE(hub->trainSpecific->audioSource->IsPlaying()) << "the horn";
   Shot(driver, "train_ride");

@@ -30,7 +30,12 @@ SharkAttackManager* LiveShark() {
   return nullptr;
 }
 
-// The hero walks up to the shark by the beach: it hunts him, bites him for 50 and dies 5 s after its first bite,
+/// In the sea off the shore, its back at the surface: neither on the sand nor in the streets.
+bool InTheSea(const Vec3& at) {
+  return at.z < -SharedCityPlan().islandHalfSize.y && at.y < CityPlan::kSeaLevel && at.y > CityPlan::kSeaLevel - 2;
+}
+
+// The hero swims out to the shark off the beach: it hunts him, bites him for 50 and dies 5 s after its first bite,
 // leaving its carcass.
 TEST(PlayPopulation, TheBeachSharkHuntsBitesAndDiesAfterItsFirstAttack) {
   RegisterScenes();
@@ -40,12 +45,14 @@ TEST(PlayPopulation, TheBeachSharkHuntsBitesAndDiesAfterItsFirstAttack) {
   SceneObject* spot = SceneObject::Find("BeachSharkSpot");
   ASSERT_NE(spot, nullptr);
   const Vec3 at = spot->transform.Position();
+  EXPECT_TRUE(InTheSea(at)) << "the shark's spot is at " << at.x << ", " << at.y << ", " << at.z;
   // Out of its reach first: it lies waiting.
   hero->GetTransform().SetPosition(at + Vec3(30, 0.5f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return LiveShark() != nullptr; }, 10)) << "no shark by the beach";
   SharkAttackManager* shark = LiveShark();
   driver.Wait(2);
   EXPECT_FALSE(shark->followPlayer);
+  EXPECT_TRUE(InTheSea(shark->GetTransform().Position()));
   play::ShotIfAsked(driver, "shark_waiting");
 
   const float health = hero->Health.Current;
@@ -55,6 +62,7 @@ TEST(PlayPopulation, TheBeachSharkHuntsBitesAndDiesAfterItsFirstAttack) {
   hero->GetTransform().SetPosition(shark->GetTransform().Position() - side * 9.0f + Vec3(0, 0.5f, 0));
   ASSERT_TRUE(driver.WaitUntil([&] { return shark->followPlayer; }, 3)) << "the shark never noticed the hero";
   ASSERT_TRUE(driver.WaitUntil([&] { return shark->isDead; }, 10)) << "the shark never bit";
+  EXPECT_TRUE(InTheSea(shark->GetTransform().Position())) << "it hunts in the water";
   const double firstBite = Time::Now();
   play::ShotIfAsked(driver, "shark_bite");
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->Health.Current < health; }, 3)) << "the bite did no harm";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../platform/physics/physics_fixture.h"
+#include "economy/items/game_item_vehicle.h"
+#include "economy/items/items_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/drivable/vehicle_source.h"
@@ -78,6 +80,32 @@ TEST_F(GarageTest, ACarDrivenOutOfTheGarageHoldsTheSwapUntilItIsBack) {
   old->transform.SetPosition(respawner->GetTransform().Position());
   Steps(int(1.1f / Time::FixedDelta()));
   EXPECT_TRUE(IsModel(Current(), newModel));
+}
+
+// The car chosen in the shop is the garage's car from then on: a resurrection puts it back, not the starting car.
+TEST_F(GarageTest, AResurrectionBringsBackTheChosenCarNotTheStartingOne) {
+  auto item = [](int id, SceneObject& model) -> GameItemVehicle& {
+    auto& vehicle = SceneObject::Create("Item").Add<GameItemVehicle>();
+    vehicle.ID = id;
+    vehicle.VehiclePrefab = model;
+    ItemsManager::Register(vehicle);
+    return vehicle;
+  };
+  item(GarageManager::kMainVehicleId, *oldModel);
+  GameItemVehicle& bought = item(41, *newModel);
+  GarageManager& garage = SceneObject::Create("Manager").Add<GarageManager>();
+  garage.MainRespawner = *respawner;
+  garage.GarageSensor = *sensor;
+  Steps(2);
+  ASSERT_TRUE(IsModel(Current(), oldModel)) << "the starting car stands there first";
+
+  garage.SetVehicle(bought);
+  Steps(2);
+  ASSERT_TRUE(IsModel(Current(), newModel));
+  garage.ResetVehicle();
+  Steps(2);
+  EXPECT_TRUE(IsModel(Current(), newModel)) << "after a resurrection";
+  EXPECT_EQ(GarageManager::ChosenVehicle(), &bought) << "and in the next game";
 }
 
 }  // namespace

@@ -178,6 +178,8 @@ inline constexpr Srgb kUiHealth = Hex(0xE5484D);
 inline constexpr Srgb kUiStamina = Hex(0x48A8F0);
 /// The home garage's mark on the maps: apart from the jobs' orange, which the first tip names.
 inline constexpr Srgb kUiGarage = Hex(0xB07CE8);
+inline constexpr Srgb kUiHorse = Hex(0xC08A4E);  ///< The park's horse on the map: a bay coat.
+inline constexpr Srgb kUiTrain = Hex(0x2FB5A3);  ///< The rail train on the map.
 inline constexpr Srgb kUiShadow = Hex(0x000000, 110);
 
 }  // namespace bay::palette

@@ -403,6 +403,24 @@ float IconDistance(Icon icon, Vec2 p) {
       float mast = Box(p, {-0.12f, 0.3f}, {0.04f, 0.5f});
       return Union(Union(hull, sail), mast);
     }
+    case Icon::Train: {
+      // A long bonnet ahead of a tall cab, its wheels, and the rail under them.
+      float body = Union(Box(p, {0.12f, -0.12f}, {0.62f, 0.22f}, 0.06f), Box(p, {-0.5f, 0.12f}, {0.3f, 0.46f}, 0.06f));
+      float window = Box(p, {-0.5f, 0.32f}, {0.17f, 0.14f}, 0.03f);
+      float stack = Box(p, {0.45f, 0.2f}, {0.08f, 0.14f});
+      float wheels = 1e9f;
+      for (float x : {-0.5f, -0.05f, 0.4f}) wheels = Union(wheels, Circle(p, {x, -0.46f}, 0.15f));
+      float rail = Box(p, {0, -0.68f}, {0.9f, 0.05f});
+      return Union(Union(Cut(body, window), stack), Union(wheels, rail));
+    }
+    case Icon::Horse:
+      // The head down to the muzzle on the right, the ears up, the neck sweeping down to a base.
+      return Cut(Union(PolygonDistance({{-0.45f, -0.6f}, {-0.5f, 0.05f}, {-0.3f, 0.5f}, {-0.12f, 0.85f}, {0.0f, 0.62f},
+                                        {0.2f, 0.58f}, {0.72f, 0.1f}, {0.7f, -0.08f}, {0.5f, -0.12f}, {0.1f, 0.05f},
+                                        {0.3f, -0.6f}},
+                                       p),
+                       Box(p, {-0.08f, -0.72f}, {0.62f, 0.12f}, 0.04f)),
+                 Circle(p, {0.12f, 0.38f}, 0.07f));
     case Icon::Climb: {
       // Four courses of bricks on the left, each offset half a brick from the last, and a bold arrow up beside.
       float wall = Box(p, {-0.4f, 0}, {0.45f, 0.85f}, 0.04f);
@@ -556,7 +574,8 @@ std::vector<Named> Gallery() {
                                                 {Icon::Bicycle, "bicycle"}, {Icon::Helicopter, "helicopter"},
                                                 {Icon::Tank, "tank"},       {Icon::Mech, "mech"},
                                                 {Icon::Boat, "boat"},       {Icon::Climb, "climb"},
-                                                {Icon::Rope, "rope"}};
+                                                {Icon::Rope, "rope"},       {Icon::Train, "train"},
+                                                {Icon::Horse, "horse"}};
   for (auto [icon, name] : icons) all.push_back({std::string("icon_") + name, MakeIcon(icon)});
   return all;
 }

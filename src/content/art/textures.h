@@ -76,6 +76,8 @@ enum class Icon {
   Boat,
   Climb,  ///< A brick wall with a hand hold and an arrow up it.
   Rope,   ///< A grappling hook on its line.
+  Train,  ///< A locomotive from the side, on its rail.
+  Horse,  ///< A horse's head and neck, as a chess knight's.
 };
 /// A white icon on transparency, anti-aliased, drawn inside a square of `size` pixels.
 ImageData MakeIcon(Icon icon, int size = 96);

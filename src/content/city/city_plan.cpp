@@ -486,7 +486,7 @@ class Builder {
     // pavement and the road beside them stays clear.
     plan.places.push_back({"MetroDowntown", SouthKerb(2, 3, 0.5f), kMetroYaw});
     plan.places.push_back({"MetroHouses", SouthKerb(3, 4, 0.5f), kMetroYaw});
-    plan.places.push_back({"MetroDocks", SouthKerb(3, 0, 0.3f) + Vec2(0, 4), kMetroYaw});
+    plan.places.push_back({"MetroDocks", SouthKerb(3, 0, 0.3f), kMetroYaw});
     // Gun stands off the busy streets: one on the park's lawn, one on the quay by the docks.
     plan.places.push_back({"GunStandPark", BlockCentre(0, 3) + Vec2(12, -8), 0});
     plan.places.push_back({"GunStandDocks", SouthKerb(3, 0, 0.65f) + Vec2(0, 1.0f), 180});

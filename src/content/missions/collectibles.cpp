@@ -97,7 +97,7 @@ void BuildCollectibles(SceneObject& parent) {
   const Spot spots[] = {
       {Set::Biceps, "MetroHouses", {12, 0}},  {Set::Biceps, "MetroHouses", {24, 0}},  {Set::Biceps, "MetroHouses", {-14, 0}},
       {Set::Rope, "Park", {10, -8}},          {Set::Rope, "Park", {-6, 8}},           {Set::Rope, "Park", {-24, -4}},
-      {Set::Hook, "MetroDocks", {-12, -4}},   {Set::Hook, "MetroDocks", {12, -4}},    {Set::Hook, "MetroDocks", {24, -4}},
+      {Set::Hook, "MetroDocks", {-12, 0}},    {Set::Hook, "MetroDocks", {12, 0}},     {Set::Hook, "MetroDocks", {24, 0}},
   };
   SceneObject* templates[3] = {&ItemTemplate("Dumbbell", Set::Biceps, Dumbbell()),
                                &ItemTemplate("RopeCoil", Set::Rope, RopeCoil()),

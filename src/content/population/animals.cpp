@@ -109,7 +109,10 @@ SceneObject& BuildHorse() {
   spec.riderHips = 1.62f;
   spec.saddleZ = -0.05f;
   SceneObject& horse = BuildRideableAnimal(std::move(spec));
-  horse.Get<AnimalSpecific>()->getOnPoint = horse.FindChild("EnterFirst");
+  AnimalSpecific& rider = *horse.Get<AnimalSpecific>();
+  rider.getOnPoint = horse.FindChild("EnterFirst");
+  // The get-in button offers a horse, not the motorbike whose controls it rides with.
+  rider.getInSprite = theme::IconSprite(theme::Icon::Horse);
   return horse;
 }
 

@@ -1,4 +1,6 @@
 #include "content/population/city_traffic.h"
+
+#include "content/population/sharks.h"
 #include "content/vehicles/robot_templates.h"
 #include "vehicles/transformer/transformer.h"
 #include "content/population/combat_npcs.h"
@@ -210,6 +212,8 @@ bool BakeRoadNavigation(const CityPlan& plan) {
         sources.push_back(NavBuildSource::Box(Vec3(mid.x, CityPlan::kKerbHeight - kRoadSlabHeight * 0.5f, mid.y),
                                               Vec3(size.x, kRoadSlabHeight, size.y), kNavAreaWalkable));
       }
+  // And the sea off the beach, where its shark swims.
+  AddBeachSharkWater(plan, sources);
   NavBakeSettings settings;
   settings.agentRadius = kAgentRadius;
   settings.cellSize = 0.5f;

@@ -35,11 +35,21 @@ constexpr float kSwimSpeed = 5.5f;       ///< m/s: faster than a walk, slower th
 constexpr float kDetectionRadius = 14;   ///< m: the shark starts its hunt when the player comes this near.
 constexpr float kCarcassTime = 5;        ///< s the dead shark lies before going home.
 constexpr float kBeachSharkReturn = 90;  ///< s from one beach shark's death to the next.
-constexpr float kSpotSearch = 30;        ///< m round the beach landmark to look for walkable ground.
+constexpr float kSpotSearch = 30;        ///< m round the beach's water to look for its floor.
+/// The beach's shark water: off the beach, past where the sand shelves up to a wader's depth (m).
+constexpr float kWaterFromShore = 12, kWaterDepthOut = 40, kWaterHalfWidth = 45;
+/// Its floor under the surface: the shark's back breaks the water and its fin stands above it (m).
+constexpr float kSwimFloor = CityPlan::kSeaLevel - 0.8f;
 
 constexpr palette::Srgb kSharkGrey = palette::Hex(0x5F6F7C);
 constexpr palette::Srgb kSharkBelly = palette::Hex(0xE6E4DC);
 constexpr palette::Srgb kSharkMouth = palette::Hex(0x7A2E2E);
+
+GroundRect BeachSharkWater(const CityPlan& plan, const Landmark& beach) {
+  const float shore = -plan.islandHalfSize.y;
+  return {{beach.position.x - kWaterHalfWidth, shore - kWaterFromShore - kWaterDepthOut},
+          {beach.position.x + kWaterHalfWidth, shore - kWaterFromShore}};
+}
 
 std::shared_ptr<Material> SharkSkin() {
   static auto m = Material::Create(Vec4(1), "SharkSkin");
@@ -297,13 +307,24 @@ const SharkTemplates& Sharks() {
   return templates;
 }
 
+void AddBeachSharkWater(const CityPlan& plan, std::vector<NavBuildSource>& sources) {
+  const Landmark* beach = plan.FindLandmark("Beach");
+  if (!beach) return;
+  const GroundRect water = BeachSharkWater(plan, *beach);
+  const Vec2 mid = water.Center(), size = water.Size();
+  constexpr float kSlab = 0.2f;
+  sources.push_back(NavBuildSource::Box(Vec3(mid.x, kSwimFloor - kSlab * 0.5f, mid.y), Vec3(size.x, kSlab, size.y),
+                                        kNavAreaWater));
+}
+
 void PlaceBeachShark(const CityPlan& plan) {
   const Landmark* beach = plan.FindLandmark("Beach");
   if (!beach) return;
-  Vec3 at(beach->position.x, CityPlan::kKerbHeight, beach->position.y);
-  // The shark swims over the walkable mesh: its spot is the nearest walkable point to the beach.
+  const Vec2 mid = BeachSharkWater(plan, *beach).Center();
+  Vec3 at(mid.x, kSwimFloor, mid.y);
+  // On the water's own floor, where its agent finds the sea it swims in.
   if (Navigation* navigation = Navigation::Current()) {
-    const NavHit hit = navigation->Mesh().SamplePosition(at, kSpotSearch, kNavAllAreas);
+    const NavHit hit = navigation->Mesh().SamplePosition(at, kSpotSearch, NavAreaBit(kNavAreaWater));
     if (hit.hit) at = hit.position;
   }
   SceneObject& holder = SceneObject::Create("SharkPosts");

@@ -3,6 +3,9 @@
 /// vehicle status, a swimming agent, a detection trigger and a bite), as a rideable water scooter, and the
 /// one-shot probe that picks between the two where it lands.
 
+#include <vector>
+
+#include "platform/navigation/nav_mesh.h"
 #include "platform/render/mesh_data.h"
 
 namespace bay {
@@ -20,7 +23,10 @@ struct SharkTemplates {
 
 /// Built once; later calls return the same templates.
 const SharkTemplates& Sharks();
-/// A hunting shark on the walk by the beach, back 90 s after each death.
+/// The water off the beach where its shark swims, as a floor of the water area just under the surface: apart
+/// from the land's mesh, so the shark stays in the sea and nobody on foot or on wheels is led into it.
+void AddBeachSharkWater(const CityPlan& plan, std::vector<NavBuildSource>& sources);
+/// A hunting shark in the water off the beach, back 90 s after each death.
 void PlaceBeachShark(const CityPlan& plan);
 /// The shark's trunk, `length` long along +z, its belly at y = 0 (no tail and no lower jaw).
 MeshData SharkTrunk(float length, bool dorsalFin);

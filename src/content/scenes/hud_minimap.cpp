@@ -126,6 +126,8 @@ constexpr LandmarkMark kLandmarks[] = {
     {"HomeGarage", textures::Icon::Car, palette::kUiGarage},
     {"Hospital", textures::Icon::Heart, palette::kUiHealth},
     {"PoliceStation", textures::Icon::Star, palette::kPoliceBlue},
+    // The saddled horse waits by the park's lawn.
+    {"Park", textures::Icon::Horse, palette::kUiHorse},
 };
 
 }  // namespace
@@ -346,10 +348,12 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
                               {textures::Icon::Map, palette::kUiPositive, "Metro"},
                               {textures::Icon::Heart, palette::kUiHealth, "Hospital"},
                               {textures::Icon::Star, palette::kPoliceBlue, "Police"},
-                              {textures::Icon::Car, palette::kUiGarage, "Garage"}};
+                              {textures::Icon::Car, palette::kUiGarage, "Garage"},
+                              {textures::Icon::Train, palette::kUiTrain, "Train"},
+                              {textures::Icon::Horse, palette::kUiHorse, "Horse"}};
   for (size_t i = 0; i < std::size(entries); ++i) {
     const KeyEntry& e = entries[i];
-    Vec2 at{i % 2 == 0 ? 36.0f : 206.0f, -28.0f - 52.0f * static_cast<float>(i / 2)};
+    Vec2 at{i % 2 == 0 ? 36.0f : 206.0f, -28.0f - 46.0f * static_cast<float>(i / 2)};
     SceneObject& disc = Element("KeyDisc", key, {0, 1}, {0, 1}, at, {46, 46});
     Image& round = disc.Add<Image>();
     round.sprite = CircleSprite();
@@ -360,7 +364,7 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
              TextAnchor::MiddleLeft, {0, 0.5f})
         .raycastTarget = false;
   }
-  SceneObject& legend = Element("Legend", side, {0, 0}, {1, 0}, {0, 160}, {0, 80}, {0.5f, 0});
+  SceneObject& legend = Element("Legend", side, {0, 0}, {1, 0}, {0, 125}, {0, 80}, {0.5f, 0});
   legend.Add<MapLegendManager>();
   AddGlyph(legend, "WaypointKey", kGlyphPlace, {0, 0.5f}, {36, 0}, 52, Rgba(palette::kUiStar));
   AddLabel(legend, "WaypointText", "Your waypoint shows on screen with its distance", {0, 0}, {1, 1}, {40, 0},

@@ -18,6 +18,7 @@
 #include "platform/render/primitives.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui.h"
 #include "runtime/metro/metro_manager.h"
 #include "runtime/scene_tools/scene_tools.h"
 
@@ -130,6 +131,8 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
 
   Button& getIn = MakeButton(gamePanel, "MetroButton", "Metro", ButtonStyle::Primary, {0.5f, 0}, {0, 230},
                              {300, kButtonHeight}, static_cast<int>(Icon::Map));
+  // On a desktop the mouse looks round in play, so the way down has its key as every play control has.
+  getIn.Owner().Add<KeyShortcut>(Key::Enter);
   getIn.authoredClick.Add(nullptr, 0, [m] {
     if (MetroManager* x = m.Get()) x->GetInMetro();
   });

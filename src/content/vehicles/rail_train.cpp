@@ -11,6 +11,8 @@
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
+#include "content/scenes/hud_minimap.h"
+#include "hud/marks/mark_for_mini_map.h"
 #include "content/scenes/scene_sound.h"
 #include "content/ui/theme.h"
 #include "content/sound/sound_library.h"
@@ -175,6 +177,12 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   follower.endMode = SplineFollower::EndMode::Loop;
   follower.inPhysicsStep = true;
   follower.SetDistance(kStartDistance);
+
+  // On the map wherever it stands along its loop, with an arrow at the map's edge while it is out of range.
+  SceneObject& onMap = SceneObject::Create("MapMark", &train);
+  onMap.SetActive(false);
+  StyleMiniMapMark(onMap.Add<MarkForMiniMap>(), textures::Icon::Train, palette::kUiTrain);
+  onMap.SetActive(true);
 
   // The boarding zone round the cab: the hero's sensor finds the train by it.
   SceneObject& door = SceneObject::Create("TrainDoor", &train);

@@ -22,6 +22,8 @@ inline constexpr int kNavAreaSidewalk = 4;
 inline constexpr int kNavAreaWater = 5;
 inline constexpr uint32_t kNavAllAreas = 0xffffu;
 inline constexpr uint32_t NavAreaBit(int area) { return area >= 0 && area < kNavAreaCount ? 1u << area : 0u; }
+/// Every area but water: where walkers and drivers look for ground near a point.
+inline constexpr uint32_t kNavLandAreas = kNavAllAreas & ~NavAreaBit(kNavAreaWater);
 /// The index of a named area ("Walkable", "Not Walkable", "Road", "Sidewalk", "Water"), or -1.
 int NavAreaFromName(std::string_view name);
 

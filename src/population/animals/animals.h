@@ -65,8 +65,8 @@ class AnimalSpecific : public Component {
   Ref<SceneObject> getOnPoint;  ///< Where the rider mounts.
   float defaultDistance = 5;  ///< View distance while riding (m).
   float height = 2;           ///< View height while riding (m).
-  std::shared_ptr<Sprite> getOutSprite;  ///< The ride button while riding.
-  std::shared_ptr<Sprite> getInSprite;   ///< The ride button while not.
+  std::shared_ptr<const Sprite> getOutSprite;  ///< The ride button while riding.
+  std::shared_ptr<const Sprite> getInSprite;   ///< The ride button while not.
   Ref<Rigidbody> rb;
 
   void OnCreate();

@@ -361,7 +361,7 @@ bool SmartHumanoidController::CalculatePath(const Vec3& to) {
 bool SmartHumanoidController::PathToTheMeshNear(const Vec3& enemy) {
   Navigation* navigation = Navigation::Current();
   if (!navigation || !navigation->Mesh().IsBaked()) return false;
-  const NavHit nearest = navigation->Mesh().SamplePosition(enemy, kOffMeshSearch);
+  const NavHit nearest = navigation->Mesh().SamplePosition(enemy, kOffMeshSearch, kNavLandAreas);
   const Vec3 at = rootObject ? rootObject->transform.Position() : GetTransform().Position();
   // Already there: the rest of the way is off the mesh.
   if (!nearest.hit || Length(Vec3(nearest.position.x - at.x, 0, nearest.position.z - at.z)) < kMeshEdgeReach)

@@ -119,8 +119,11 @@ void MetroManager::OnPhysicsStep() {
   // Reaching a station on foot makes it current and offers the way down.
   SceneObject* p = player.Get();
   if (!p || InMetro) return;
-  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  if (interactions && interactions->inVehicle) return;
+  // A driver cannot walk down: the way down offered on foot goes as he gets into a vehicle.
+  if (InAVehicle()) {
+    if (SceneObject* b = getInButton.Get(); b && b->ActiveSelf()) b->SetActive(false);
+    return;
+  }
   for (const Ref<Metro>& m : Metros) {
     Metro* station = m.Get();
     if (!station) continue;
@@ -156,9 +159,14 @@ void MetroManager::DropPoliceAttention() {
   factions->ChangePlayerRelations(Faction::Police, 2.0f);
 }
 
+bool MetroManager::InAVehicle() {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  return interactions && interactions->inVehicle;
+}
+
 void MetroManager::GetInMetro() {
   Metro* station = CurrentMetro.Get();
-  if (InMetro || !station) return;
+  if (InMetro || !station || InAVehicle()) return;
   if (SceneObject* b = getInButton.Get()) b->SetActive(false);
   Ref<MetroManager> self(this);
   InMetro = true;

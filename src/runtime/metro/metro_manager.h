@@ -60,6 +60,7 @@ class MetroManager : public Component {
   void OnPhysicsStep();
 
   void RegisterMetro(Metro& metro);
+  /// Takes the current station's way down; nothing during a ride or for a player in a vehicle.
   void GetInMetro();
   void SetTerminus(Metro* metro);
   void TakeTheSubway();
@@ -71,6 +72,7 @@ class MetroManager : public Component {
 
  private:
   void CheckButtonDistance();
+  static bool InAVehicle();
   std::shared_ptr<SlowUpdateProc> slowUpdate;
   static inline Ref<MetroManager> instance;
 };

@@ -46,7 +46,7 @@ void Autopilot::RefreshRoadGoal(const Vec3& point) {
     hasRoadGoal = false;
     return;
   }
-  const NavHit hit = navigation->Mesh().SamplePosition(point, kRoadSearch);
+  const NavHit hit = navigation->Mesh().SamplePosition(point, kRoadSearch, kNavLandAreas);
   hasRoadGoal = hit.hit;
   if (hit.hit) roadGoal = hit.position;
 }

@@ -127,15 +127,23 @@ void GarageManager::OnDestroy() {
 }
 
 void GarageManager::OnStart() {
-  // A new scene's garage already holds the main vehicle item's car; sending it back and out again at once would
-  // leave the bay empty.
-  auto* item = dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(kMainVehicleId));
+  // A new scene's garage already holds the chosen car; sending it back and out again at once would leave the bay
+  // empty.
+  GameItemVehicle* item = ChosenVehicle();
   if (item && MainRespawner && MainRespawner->ObjectPrefab == item->VehiclePrefab) return;
   ResetVehicle();
 }
 
+GameItemVehicle* GarageManager::ChosenVehicle() {
+  // The car the player chose last; an older profile holds the main vehicle item's id there, or nothing.
+  const int id = BaseProfile::ResolveValueWitoutDefault<int>(VehicleKey);
+  auto* chosen = dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(id));
+  if (chosen && chosen->VehiclePrefab) return chosen;
+  return dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(kMainVehicleId));
+}
+
 void GarageManager::ResetVehicle() {
-  auto* item = dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(kMainVehicleId));
+  GameItemVehicle* item = ChosenVehicle();
   if (!item || !item->VehiclePrefab || !MainRespawner) return;
   MainRespawner->SetNewObject(item->VehiclePrefab.Get(), RespawnedObjectType::None, true);
 }
@@ -143,7 +151,8 @@ void GarageManager::ResetVehicle() {
 void GarageManager::SetVehicle(const GameItemVehicle& item) {
   ControlableObjectRespawner* respawner = MainRespawner.Get();
   if (!respawner || !item.VehiclePrefab || respawner->ObjectPrefab == item.VehiclePrefab) return;
-  BaseProfile::StoreValue(kMainVehicleId, VehicleKey);
+  // Kept, so that the garage holds this car again after a resurrection and in the next game.
+  BaseProfile::StoreValue(item.ID, VehicleKey);
   if (bay::GarageSensor* sensor = GarageSensor.Get()) {
     sensor->SpawnNewVehicle(item.VehiclePrefab.Get());
   } else {

@@ -63,8 +63,10 @@ class GarageManager : public Component {
 
   /// The registered manager, else the scene's one; may be none.
   static GarageManager* Instance();
-  /// Puts the main vehicle item's vehicle in the garage now (start-up and resurrection).
+  /// Puts the chosen car in the garage now (start-up and resurrection).
   void ResetVehicle();
+  /// The vehicle item last chosen for the garage (kept under `VehicleKey`), else the main vehicle item; may be none.
+  static GameItemVehicle* ChosenVehicle();
   /// Swaps the garage vehicle for the item's one, once the garage can be cleared.
   void SetVehicle(const GameItemVehicle& item);
   /// Every luxury vehicle back at its point and every gun pick-up active again.
