@@ -25,6 +25,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "play/vehicles_fixture.h"
 #include "population/traffic_probe.h"
+#include "services/remote/quorv_remote_config.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/mech/drivable_mech.h"
@@ -654,6 +655,43 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlayVehiclesDoorAndAdBreak,
                          ::testing::Values(BreakMoment{BreakMoment::Seated, 0}, BreakMoment{BreakMoment::GettingIn, 0.3f},
                                            BreakMoment{BreakMoment::GettingOut, 0.2f},
                                            BreakMoment{BreakMoment::GettingOut, 0.6f}));
+
+// The timed break comes while he drives with the throttle key held down, and he keeps it down through the break,
+// its card, and the notice and advertisement that follow the card (here a panel that holds the game's keys, as they
+// do). The car stands still while the game is frozen and brakes to a stop under the panel instead of rolling on
+// unseen; once play is his again, the key still down drives it on without being pressed again.
+TEST_F(PlayVehicles, ATimedBreakLeavesTheCarHeldAndTheThrottleHeldThroughItDrivesOn) {
+  car = CarAhead();
+  ASSERT_NE(car, nullptr);
+  GetIn();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return Speed() > 7; }, 6)) << "under way at some 25 km/h";
+  InGameAd* ad = InGameAd::Instance();
+  ASSERT_NE(ad, nullptr);
+  const int interval = QuorvRemoteConfig::Inter_timer_ad;
+  QuorvRemoteConfig::Inter_timer_ad = 1;
+  ad->CheckScenerio();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 3)) << "the break comes";
+  QuorvRemoteConfig::Inter_timer_ad = interval;  // the next one a long way off
+  const Vec3 caught = c().Position();
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdBreakPanel"); }, 3));
+  EXPECT_LT(Distance(c().Position(), caught), 0.05f) << "frozen with the game";
+  SceneObject& notice = SceneObject::Create("HoldingNotice");
+  notice.Add<HoldsGameKeys>();
+  ASSERT_TRUE(driver.Tap("ContinueButton")) << "the break's card";
+  const Vec3 released = c().Position();
+  driver.Wait(3);
+  EXPECT_LT(Distance(c().Position(), released), 10) << "rolled on under the panel";
+  EXPECT_LT(Speed(), 0.5f) << "stopped under it";
+  SceneObject::Destroy(notice);
+  driver.Step(2);
+  const Vec3 resumed = c().Position();
+  driver.Wait(2);
+  EXPECT_GT(Dot(c().Position() - resumed, c().Forward()), 4) << "the throttle held through the break drives on";
+  EXPECT_GT(Speed(), 4);
+  driver.SetKey(Key::W, false);
+}
 
 // The bus is called up by phone on an avenue running north, where it stands along the road ahead of him. He
 // boards it at its front door; the view rides behind and over it, never inside; it pulls away as a heavy bus does,
