@@ -183,12 +183,10 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
   bool ok = true;
   auto shot = ShotsInto(dir, "missions_", ok);
   auto tap = TapsNoting(ok);
+  // The hero comes from the interactions manager, so with him it is there; without him the entry has said so.
   Player* player = EnterGame();
+  if (!player) return false;
   PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
-  if (!player || !hands) {
-    std::fprintf(stderr, "tour: the game has no hero\n");
-    return false;
-  }
   SceneObject& hero = player->Owner();
 
   // The first job: its light up the street, walked into; the lines of its giver; the pickup it marks.
@@ -304,12 +302,10 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   bool ok = true;
   auto shot = ShotsInto(dir, "races_", ok);
   auto tap = TapsNoting(ok);
+  // The hero comes from the interactions manager, so with him it is there; without him the entry has said so.
   Player* player = EnterGame();
+  if (!player) return false;
   PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
-  if (!player || !hands) {
-    std::fprintf(stderr, "tour: the game has no hero\n");
-    return false;
-  }
   SceneObject& hero = player->Owner();
   auto state = [] {
     RaceManager* races = RaceManager::TryInstance();
