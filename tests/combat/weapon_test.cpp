@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -434,6 +436,35 @@ TEST_F(WeaponTest, APlayersMeleeWeaponsSwingAtHisAttackSpeedFromTheirFirstDraw) 
     w.UpdateStats(1.5f);
     EXPECT_FLOAT_EQ(w.AttackDelay, authored.AttackDelay / 1.5f);
   }
+}
+
+TEST_F(WeaponTest, TheHerosAimSpreadUpgradeNarrowsHisGunsScatter) {
+  TestPreferences prefs;
+  SceneObject& gunman = SceneObject::Create("Gunman");
+  gunman.Add<CapsuleCollider>();
+  auto& player = gunman.Add<Player>();
+  player.Initialization(true);
+  player.stats.Bind(player, player.Stamina);
+  StatsMas spread{.name = "Aim spread", .stat = StatsList::ScatterBullets};
+  spread.values.fill(0.5f);
+  player.stats.upgradeValues = {spread};
+  player.stats.Init();
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.pistol);
+  copy->SetParent(&gunman, false);
+  auto& gun = *copy->Get<RangedWeapon>();
+  gun.ScatterAngle = 10;
+  Steps(1);  // the first activation sizes the cone
+  const float cone = std::tan(10 * kDeg2Rad);
+  auto widest = [&](HitEntity* holder) {
+    gun.SetWeaponOwner(holder);
+    float most = 0;
+    for (int i = 0; i < 400; ++i) most = std::max(most, Length(gun.GetScatterVector()));
+    return most;
+  };
+  EXPECT_GT(widest(heroEntity), 0.7f * cone) << "anyone else's shots spread over the whole cone";
+  const float upgraded = widest(&player);
+  EXPECT_LE(upgraded, 0.5f * cone + 1e-5f) << "the hero's stat of 0.5 halves it";
+  EXPECT_GT(upgraded, 0.35f * cone);
 }
 
 }  // namespace

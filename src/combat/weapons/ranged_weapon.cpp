@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "player/aiming/target_manager.h"
 #include "player/character/player.h"
+#include "player/stats/stats_manager.h"
 #include "combat/entities/entity_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_names.h"
@@ -223,6 +224,10 @@ Vec3 RangedWeapon::GetScatterVector() const {
   float r = rng.Range(0.0f, 1.0f);
   float a = rng.Range(0.0f, 360.0f) * kDeg2Rad;
   float m = r * r * maxScatterRadius;
+  // The hero's aim-spread upgrades narrow the cone of every gun he holds.
+  if (dynamic_cast<Player*>(weaponOwner.Get()))
+    if (const StatsManager* stats = StatsManager::Instance(); stats && stats->Lists(StatsList::ScatterBullets))
+      m *= stats->GetPlayerStat(StatsList::ScatterBullets);
   const Transform* basis = Muzzle ? MuzzleTransform() : (weaponOwner ? &weaponOwner->GetTransform() : &GetTransform());
   return basis->Up() * (std::sin(a) * m) + basis->Right() * (std::cos(a) * m);
 }
