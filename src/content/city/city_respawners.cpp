@@ -48,6 +48,20 @@ SceneObject& GangTemplate(const char* outfit, Faction faction = Faction::Gang) {
   return t;
 }
 
+/// A gang member who goes for whoever comes in sight, unprovoked: his quiet brain is the combat brain itself. The
+/// post starts him on his quiet brain, and only a combat brain there takes the post's word to attack on sight.
+SceneObject& ManiacTemplate(const char* outfit) {
+  SceneObject& t = GangTemplate(outfit);
+  if (auto* npc = t.Get<BaseNPC>()) {
+    Ref<SceneObject> combat;
+    for (const BaseNPC::NPCControllerLink& link : npc->Controllers)
+      if (link.ControllerType == NPCControllerType::Smart && !combat) combat = link.Controller;
+    for (BaseNPC::NPCControllerLink& link : npc->Controllers)
+      if (link.ControllerType == NPCControllerType::Simple && combat) link.Controller = combat;
+  }
+  return t;
+}
+
 }  // namespace
 
 void PlaceGangPosts(const CityPlan& plan) {
@@ -58,7 +72,7 @@ void PlaceGangPosts(const CityPlan& plan) {
     if (b.Contains(yard->position)) block = &b;
   if (!block) return;
   SceneObject& guard = GangTemplate("GangRed");
-  SceneObject& maniac = GangTemplate("GangPurple");
+  SceneObject& maniac = ManiacTemplate("GangPurple");
   SceneObject& holder = SceneObject::Create("GangPosts");
   Vec2 half = block->Size() * 0.5f - Vec2(kPostInset);
   int n = 0;
