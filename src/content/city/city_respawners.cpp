@@ -48,17 +48,13 @@ SceneObject& GangTemplate(const char* outfit, Faction faction = Faction::Gang) {
   return t;
 }
 
-/// A gang member who goes for whoever comes in sight, unprovoked: his quiet brain is the combat brain itself. The
-/// post starts him on his quiet brain, and only a combat brain there takes the post's word to attack on sight.
+/// A gang member who goes for whoever comes in sight, unprovoked: his quiet brain is a combat brain that attacks on
+/// sight. The post starts him on his quiet brain, which a plain walker's would leave standing there until struck.
 SceneObject& ManiacTemplate(const char* outfit) {
   SceneObject& t = GangTemplate(outfit);
-  if (auto* npc = t.Get<BaseNPC>()) {
-    Ref<SceneObject> combat;
-    for (const BaseNPC::NPCControllerLink& link : npc->Controllers)
-      if (link.ControllerType == NPCControllerType::Smart && !combat) combat = link.Controller;
+  if (auto* npc = t.Get<BaseNPC>())
     for (BaseNPC::NPCControllerLink& link : npc->Controllers)
-      if (link.ControllerType == NPCControllerType::Simple && combat) link.Controller = combat;
-  }
+      if (link.ControllerType == NPCControllerType::Simple) link.Controller = population::ManiacCombatBrain();
   return t;
 }
 
