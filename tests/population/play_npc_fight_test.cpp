@@ -133,6 +133,45 @@ TEST(PlayPopulation, AYardGuardShootsAtRangeAndFightsWithHisFistsUpClose) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// The yard's maniac, unlike its guards, is no combat brain from the start: his post sets him on his quiet brain with
+// word to attack on sight. He stood at his post as a quiet walker while the hero came right up to him, and fought
+// only once struck; he opens fire unprovoked, and goes on doing so.
+TEST(PlayPopulation, TheYardsManiacAttacksTheHeroOnSight) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  SceneObject* postObject = SceneObject::Find("ManiacPost3", true);
+  ASSERT_NE(postObject, nullptr);
+  ObjectRespawner* post = postObject->Get<ObjectRespawner>();
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_TRUE(post && hero);
+  hero->Immortal = true;  // the hits still register what they would have done
+  hero->LastDamage = 0;
+  // Put down 8 m inside the yard from the post on its east edge.
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(postObject->transform.Position() + Vec3(-8, 0.2f, 0),
+                                                                  kQuatIdentity);
+  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
+                               8))
+      << "the maniac comes out";
+  Ref<SceneObject> maniac(post->ControlledObject());
+  auto brain = [&]() -> SmartHumanoidController* {
+    BaseNPC* npc = maniac ? maniac->Get<BaseNPC>() : nullptr;
+    return npc ? dynamic_cast<SmartHumanoidController*>(npc->CurrentController()) : nullptr;
+  };
+  const HitEntity* maniacStatus = maniac->Get<HitEntity>();
+  ASSERT_NE(maniacStatus, nullptr);
+  ASSERT_TRUE(driver.WaitUntil([&] { return brain() && brain()->enemyTarget.Get() == hero && hero->LastDamage > 0; },
+                               12))
+      << "he never went for the hero";
+  EXPECT_TRUE(brain()->IsManiac);
+  EXPECT_FLOAT_EQ(maniacStatus->Health.Current, maniacStatus->Health.Max) << "the hero struck him first";
+  // Fifteen seconds on he is still at him.
+  driver.Wait(15);
+  EXPECT_TRUE(brain() && brain()->enemyTarget.Get() == hero) << "he gave up on the hero";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 }  // namespace
 }  // namespace bay
 

@@ -237,5 +237,46 @@ TEST(PlayPopulation, AnOfficerBoxedInAtBothDoorsWaitsThenGetsOutWhereThereIsRoom
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// A police car comes up behind a wanted hero who walks on down the street. He is never slow enough to be pulled up
+// beside, so the car kept pace with him, its officer inside, for as long as he walked. Kept that close for a few
+// seconds he is caught up with, and the officer gets out while the hero is still on his way.
+TEST(PlayPopulation, APoliceCarBehindAHeroWhoWalksOnLetsItsOfficerOut) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
+  FactionsManager& factions = FactionsManager::Instance();
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  hero->Immortal = true;
+  const Vec3 east(1, 0, 0);  // the street he came into the city on runs on a long way that way
+  play::TurnViewTowards(driver, east);
+  driver.SetKey(Key::W, true);
+  driver.Wait(1);
+  // Put the car on his heels, a little faster than he goes.
+  Rigidbody* body = car->MainRigidbody();
+  ASSERT_NE(body, nullptr);
+  const Vec3 heels = hero->GetTransform().Position() - east * 7.f + Vec3(0, 0.5f, 0);
+  car->Owner().transform.SetPositionAndRotation(heels, LookRotation(east));
+  body->SetVelocity(east * 4.5f);
+  body->SetAngularVelocity(kVec3Zero);
+  const double from = Time::Now();
+  double out = -1;
+  float heroSpeed = 0;
+  const Rigidbody* heroBody = hero->Owner().Get<Rigidbody>();
+  ASSERT_NE(heroBody, nullptr);
+  while (Time::Now() < from + 12 && out < 0) {
+    factions.ChangePlayerRelations(Faction::Police, -4.5f - factions.GetPlayerRelationsValue(Faction::Police));
+    driver.Step();
+    heroSpeed = Length(heroBody->Velocity());
+    if (pilot->DriverExit) out = Time::Now();
+  }
+  driver.SetKey(Key::W, false);
+  ASSERT_GE(out, 0) << "the car tailed him with its officer inside";
+  EXPECT_LT(out - from, Autopilot::kTailingSeconds + 3);
+  EXPECT_GT(heroSpeed, 2) << "he had stopped by then";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 }  // namespace
 }  // namespace bay

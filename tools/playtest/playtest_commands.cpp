@@ -22,6 +22,10 @@
 #include "player/character/player.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+#include "combat/weapons/weapon.h"
 #include "population/traffic/traffic_manager.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicles/autopilot/autopilot.h"
@@ -148,6 +152,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   if (verb == "crowd") return Crowd(words);
   if (verb == "watch") return Watch(words);
   if (verb == "police") return Police();
+  if (verb == "fighters") return Fighters(words);
   if (verb == "car") return Car(words);
   if (verb == "money") {
     // A wallet for what the script means to buy, as a player would have earned it.
@@ -201,7 +206,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, car, money, level, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, fighters, car, money, level, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -321,6 +326,40 @@ bool PlaytestRunner::Police() {
       Time::Now(), FactionsManager::WantedStars(value), value, self ? self->Health.Current : -1.f, at.x, at.z,
       traffic->currentVehicleCount, traffic->MaxCountVehicles, traffic->currentCopsVehicleCount,
       traffic->maxCopsVehicle, cars.c_str(), officers.c_str());
+  std::fflush(stdout);
+  return true;
+}
+
+bool PlaytestRunner::Fighters(std::istream& words) {
+  float radius = 60;
+  words >> radius;
+  Player* hero = PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer() : nullptr;
+  if (!hero) return false;
+  const Vec3 at = hero->GetTransform().Position();
+  static const char* const kStates[] = {"none", "waypoints", "enemy", "runout"};
+  std::string list;
+  for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
+    const auto* brain = dynamic_cast<const SmartHumanoidController*>(npc->CurrentController());
+    const BaseStatusNPC* status = npc->StatusNpc.Get();
+    if (!brain || !status || !npc->Owner().ActiveInHierarchy()) continue;
+    const Vec3 to = npc->Owner().transform.Position() - at;
+    const float d = Length(to);
+    if (d > radius) continue;
+    // The bearing from north, for a script's view command that turns the hero to face him.
+    const float bearing = glm::degrees(std::atan2(to.x, to.z));
+    const int state = static_cast<int>(brain->currentActionState);
+    const Weapon* weapon = brain->WeaponController ? brain->WeaponController->CurrentWeapon() : nullptr;
+    const HitEntity* target = brain->enemyTarget.Get();
+    char one[256];
+    std::snprintf(one, sizeof one, "%s[\"%s\",\"%s\",%.0f,%.1f,%.0f,\"%s%s%s\",\"%s\",\"%s\"]", list.empty() ? "" : ",",
+                  npc->Owner().name.c_str(), std::string(EnumName(status->faction)).c_str(), status->Health.Current, d,
+                  bearing, state >= 0 && state < 4 ? kStates[state] : "?", brain->attackEnemy ? " attack" : "",
+                  brain->moveToDestination ? " move" : "", weapon ? weapon->Owner().name.c_str() : "-",
+                  target == hero ? "hero" : target ? target->Owner().name.c_str() : "-");
+    list += one;
+  }
+  std::printf("{\"time\":%.1f,\"hero_health\":%.0f,\"fighters\":[%s]}\n", Time::Now(), hero->Health.Current,
+              list.c_str());
   std::fflush(stdout);
   return true;
 }

@@ -92,6 +92,9 @@ class PlaytestRunner {
   bool Crowd(std::istream& words);
   bool Watch(std::istream& words);
   bool Police();
+  /// `fighters [RADIUS]`: every NPC whose combat brain runs within RADIUS m (60) of the hero: faction, health, metres
+  /// from him, the brain's state, whether it attacks or moves, what it holds and whom it is after.
+  bool Fighters(std::istream& words);
   /// `car [SECONDS [EVERY]]`: the car he drives, sampled every EVERY s (0.1) over SECONDS (0: once) as the keys
   /// stand: its speed, its steered wheels' angle, its yaw rate and heading, the view's heading, and where it is.
   bool Car(std::istream& words);

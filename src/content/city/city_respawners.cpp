@@ -48,6 +48,16 @@ SceneObject& GangTemplate(const char* outfit, Faction faction = Faction::Gang) {
   return t;
 }
 
+/// A gang member who goes for whoever comes in sight, unprovoked: his quiet brain is a combat brain that attacks on
+/// sight. The post starts him on his quiet brain, which a plain walker's would leave standing there until struck.
+SceneObject& ManiacTemplate(const char* outfit) {
+  SceneObject& t = GangTemplate(outfit);
+  if (auto* npc = t.Get<BaseNPC>())
+    for (BaseNPC::NPCControllerLink& link : npc->Controllers)
+      if (link.ControllerType == NPCControllerType::Simple) link.Controller = population::ManiacCombatBrain();
+  return t;
+}
+
 }  // namespace
 
 void PlaceGangPosts(const CityPlan& plan) {
@@ -58,7 +68,7 @@ void PlaceGangPosts(const CityPlan& plan) {
     if (b.Contains(yard->position)) block = &b;
   if (!block) return;
   SceneObject& guard = GangTemplate("GangRed");
-  SceneObject& maniac = GangTemplate("GangPurple");
+  SceneObject& maniac = ManiacTemplate("GangPurple");
   SceneObject& holder = SceneObject::Create("GangPosts");
   Vec2 half = block->Size() * 0.5f - Vec2(kPostInset);
   int n = 0;

@@ -34,6 +34,7 @@
 #include "population/npc/dummy_npc_sensor.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
 #include "population/smart/smart_humanoid_animation_controller.h"
+#include "population/smart/smart_humanoid_controller.h"
 #include "population/npc/character_water_sensor.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "population/traffic/traffic_manager.h"
@@ -280,6 +281,12 @@ SceneObject& RobotCombatBrain(SceneObject& smashBlast) {
   SceneObject& brain = Brain("RobotSmartBrain", &AddSmart, &RobotNpcAnimator);
   brain.tag = "Robot";
   if (auto* animation = brain.Get<SmartHumanoidAnimationController>()) animation->SmashTemplate = &smashBlast;
+  return brain;
+}
+
+SceneObject& ManiacCombatBrain() {
+  SceneObject& brain = Brain("ManiacSmartBrain", &AddSmart, &SmartNpcAnimator);
+  if (auto* smart = brain.Get<SmartHumanoidController>()) smart->IsManiac = true;
   return brain;
 }
 

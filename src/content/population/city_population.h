@@ -23,6 +23,8 @@ std::span<SceneObject* const> CivilianTemplates();
 SceneObject& BuildNpcTemplate(const char* outfitName);
 /// The combat brain of a robot NPC: tagged "Robot", with the smash state and `smashBlast` as its ground blast.
 SceneObject& RobotCombatBrain(SceneObject& smashBlast);
+/// A combat brain that attacks every one in sight who is no friend, unprovoked: the quiet brain of a maniac.
+SceneObject& ManiacCombatBrain();
 /// A seated driver's model in the outfit: the skinned figure over its bone objects, posed by the car's seat.
 SceneObject& BuildSeatedDriverModel(const char* outfitName);
 /// The pools, sectors, factions and the traffic manager with both road maps and a city-wide civilian mix.

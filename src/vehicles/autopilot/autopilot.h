@@ -111,6 +111,7 @@ class Autopilot : public Component {
   static constexpr size_t kTrailLength = 64;     ///< Points kept of that trail.
   static constexpr float kWedgeReach = 3;        ///< m a chase car must get from where it stood to count as moving.
   static constexpr float kWedgedSeconds = 8;     ///< s without getting that far, backing out included: stuck for good.
+  static constexpr float kTailingSeconds = 3;    ///< s a chase car keeps within drop distance of a man on foot.
 
   static const std::map<Sensor, float>& SensorsExpanders();
   static const std::map<Sensor, float>& SensorsShift();
@@ -225,6 +226,7 @@ class Autopilot : public Component {
   double lastRoadGoalTime = -1e9;
   Vec3 wedgeFrom{0};               ///< Where a chase car last stood still, or last started to move from.
   double wedgeSince = 0;           ///< Since when it has got no farther than `kWedgeReach` from there.
+  double tailingSince = -1;        ///< Since when its quarry, on foot, has been within drop distance; -1 when not.
 };
 
 }  // namespace bay

@@ -36,6 +36,7 @@ void Autopilot::InitChase(Rigidbody& vehicleBody) {
   crewByTheFarSide = false;
   wedgeFrom = vehicleBody.Position();
   wedgeSince = Time::Now();
+  tailingSince = -1;
 }
 
 void Autopilot::RefreshRoadGoal(const Vec3& point) {
@@ -134,9 +135,18 @@ void Autopilot::ChaseStep() {
     }
     exitBlockTime = ExitBlockedCheckFreq;
   }
+  // A man on foot who keeps going is never slow enough to be pulled up beside: the car closes in, its front sensor
+  // holds it behind him at his own pace, and it would tail him for as long as he walks. Kept that close for a while,
+  // he is caught up with all the same.
+  const bool onFoot = interactions && !interactions->IsDrivingAVehicle();
+  if (!onFoot || d >= MaxDistanceToDrop)
+    tailingSince = -1;
+  else if (tailingSince < 0)
+    tailingSince = Time::Now();
+  const bool caughtUp = targetSlow || (tailingSince >= 0 && Time::Now() - tailingSince >= kTailingSeconds);
   float throttle = 0, steer = 0;
   // Where the roads end short of a quarry who stands off them the car gets no nearer: the crew goes on on foot.
-  if ((d < MaxDistanceToDrop || AtTheRoadsEnd(own)) && targetSlow) {
+  if ((d < MaxDistanceToDrop || AtTheRoadsEnd(own)) && caughtUp) {
     steer = t.InverseTransformDirection(aimBody->GetTransform().Forward()).x;
     const bool stacked = isStacked;
     isStacked = false;
