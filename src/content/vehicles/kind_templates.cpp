@@ -461,14 +461,28 @@ MeshData BicycleFrame() {
   tube(seat, head, 0.025f);
   tube(bottom, rear, 0.02f);
   tube(seat, rear, 0.018f);
-  tube(head, front, 0.02f);
-  b.SetColor(palette::kChrome);
-  tube(head, kBicycleBar, 0.018f);  // stem
   b.SetColor(palette::kLeatherBlack);
   b.BevelBox({Vec3(0, 0.58f, -0.17f)}, Vec3(0.14f, 0.05f, 0.24f), 0.02f);
   b.SetColor(palette::kCharcoal);
-  b.Box({kBicycleBar}, Vec3(kBicycleGrip * 2 + 0.05f, 0.03f, 0.03f));
   b.Cylinder({Vec3(0, 0.0f, 0.05f), QuatFromEuler(Vec3(0, 0, 90))}, 0.09f, 0.09f, 0.03f, 12);
+  return b.Build();
+}
+
+/// What turns with the steering, about the top of the head tube: the fork down to the front axle, the stem and the
+/// bar with its grips.
+MeshData BicycleBar() {
+  MeshBuilder b("BicycleBar");
+  auto tube = [&](const Vec3& a, const Vec3& c, float r) {
+    Vec3 d = c - a;
+    b.Cylinder({a, LookRotation(Normalize(d)) * QuatFromEuler(Vec3(90, 0, 0))}, r, r, Length(d), 6);
+  };
+  const Vec3 front = Vec3(0, 0, 0.56f) - kBicycleHead, bar = kBicycleBar - kBicycleHead;
+  b.SetColor(palette::kPaintSkyBlue);
+  tube(kVec3Zero, front, 0.02f);  // fork
+  b.SetColor(palette::kChrome);
+  tube(kVec3Zero, bar, 0.018f);  // stem
+  b.SetColor(palette::kCharcoal);
+  b.Box({bar}, Vec3(kBicycleGrip * 2 + 0.05f, 0.03f, 0.03f));
   return b.Build();
 }
 
@@ -497,11 +511,13 @@ void RiderOnTheBicycle(SceneObject& root, DrivableBike& bike, SceneObject& seat)
   };
   SceneObject& crank = MeshChild(root, "Crank", CrankMesh(), kCrankAxle);
   bike.crank = crank;
+  SceneObject& bar = MeshChild(root, "Handlebar", BicycleBar(), kBicycleHead);
+  bike.handlebar = bar;
   auto& limbs = Child(root, "RiderLimbs").Add<MyCustomIK>();
   for (int side : {-1, 1}) {
     const bool right = side > 0;
     const float x = float(side);
-    SceneObject& grip = Child(root, right ? "GripR" : "GripL", kBicycleBar + Vec3(kBicycleGrip * x, 0, 0));
+    SceneObject& grip = Child(bar, right ? "GripR" : "GripL", kBicycleBar - kBicycleHead + Vec3(kBicycleGrip * x, 0, 0));
     grip.transform.SetRotation(seatRotation(right ? "hand.R" : "hand.L"));
     // The right pedal hangs down as the crank stands at first, the left one stands up.
     SceneObject& pedal = MeshChild(crank, right ? "PedalR" : "PedalL", PedalMesh(),

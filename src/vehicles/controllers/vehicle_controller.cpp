@@ -5,6 +5,7 @@
 #include "hud/values/danger_indicator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "runtime/pools/pool_manager.h"
@@ -35,6 +36,11 @@ void VehicleController::Init(bay::DrivableVehicle& drivableVehicle) {
   SceneObject* marker = drivableVehicle.VehiclePoints.CenterOfMass.Get();
   drivableVehicle.ApplyCenterOfMass(marker ? &marker->transform : nullptr);
   IsInitialized = true;
+}
+
+bool VehicleController::HandsOff() {
+  const Input* in = Input::Current();
+  return in && in->GameKeysHeld() && !in->TextFocus();
 }
 
 void VehicleController::SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle) {

@@ -65,9 +65,15 @@ void BikeController::OnFrame() {
   // Input.
   leanInput = VirtualInput::GetAxis(kLeanAxisName);
   if (VirtualInput::GetButtonDown(kJumpAxisName)) Jump();
+  const bool handsOff = HandsOff();
   if (crashed || !IsInitialized) {
     steerInput = MotorInput = 0;
     reversing = false;
+  } else if (handsOff) {
+    // Nobody on the pedals: the brakes bring the bicycle to a stop and hold it there.
+    steerInput = 0;
+    reversing = false;
+    MotorInput = Dot(MainRigidbody->Velocity(), GetTransform().Forward()) > kHandsOffStopSpeed ? -1.0f : 0.0f;
   } else {
     MotorInput = VirtualInput::GetAxis(kThrottleAxeName);
     steerInput = VirtualInput::GetAxis(kSteerAxeName);
@@ -99,6 +105,7 @@ void BikeController::OnFrame() {
     brakingNow = false;
     FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = 0;
   }
+  if (handsOff && MotorInput == 0) FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = Brake;
   if (cycleSound) {
     bool on = Speed > 5;
     if (on != cycleSound->Enabled()) cycleSound->SetEnabled(on);
@@ -173,6 +180,8 @@ void BikeAnimatorController::Init(Animator* anim) {
 }
 
 void BikeAnimatorController::DeInit() {
+  // Left, the bicycle's bar stands straight.
+  TurnBar(0);
   if (Animator* a = animator.Get()) {
     a->Rebind();
     a->SetEnabled(false);
@@ -182,9 +191,14 @@ void BikeAnimatorController::DeInit() {
   isTweaking = false;
 }
 
+DrivableBike* BikeAnimatorController::Ridden() const {
+  BikeController* bike = bikeController.Get();
+  return bike ? dynamic_cast<DrivableBike*>(bike->mainDrivableVehicle.Get()) : nullptr;
+}
+
 void BikeAnimatorController::TurnCrank(float deltaTime) {
   BikeController* bike = bikeController.Get();
-  auto* vehicle = bike ? dynamic_cast<DrivableBike*>(bike->mainDrivableVehicle.Get()) : nullptr;
+  DrivableBike* vehicle = Ridden();
   SceneObject* crankObject = vehicle ? vehicle->crank.Get() : nullptr;
   if (!crankObject) return;
   // The crank goes round with the rear wheel while the rider pedals, either way; coasting, it stays where it is.
@@ -198,6 +212,12 @@ void BikeAnimatorController::TurnCrank(float deltaTime) {
   crankObject->transform.SetLocalRotation(turn);
   for (const Ref<SceneObject>& pedal : vehicle->pedals)
     if (pedal) pedal->transform.SetLocalRotation(glm::inverse(turn));
+}
+
+void BikeAnimatorController::TurnBar(float degrees) {
+  DrivableBike* vehicle = Ridden();
+  if (SceneObject* bar = vehicle ? vehicle->handlebar.Get() : nullptr)
+    bar->transform.SetLocalRotation(AngleAxis(degrees, kVec3Up));
 }
 
 void BikeAnimatorController::BindRiderLimbs(bool on) {
@@ -215,8 +235,7 @@ void BikeAnimatorController::BindRiderLimbs(bool on) {
     limbsBound = false;
     return;
   }
-  BikeController* bike = bikeController.Get();
-  auto* vehicle = bike ? dynamic_cast<DrivableBike*>(bike->mainDrivableVehicle.Get()) : nullptr;
+  DrivableBike* vehicle = Ridden();
   PlayerInteractionsManager* pim = playerInteractionsManager.Get();
   SceneObject* hips = pim ? pim->characterHips.Get() : nullptr;
   SceneObject* seatHips = pim ? pim->driverHips.Get() : nullptr;
@@ -278,6 +297,7 @@ void BikeAnimatorController::OnFrame() {
     a->SetBool("Revers", bike->reversing);
   }
   TurnCrank(Time::Delta());
+  if (const WheelCollider* front = bike->FrontWheelCollider.Get()) TurnBar(front->steerAngle);
   if (limbsBound) RefreshLimbStarts();
 }
 

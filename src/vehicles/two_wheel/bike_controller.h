@@ -2,8 +2,8 @@
 /// `BikeController` rides the player's bicycle: pedalling forward costs stamina and stops at 10 or less, one
 /// steered front wheel, one driven rear wheel, a jump, a pitch on "Lean" while pedalling, and the bike stays upright
 /// while a wheel is down. Hard knocks throw the rider off. `BikeAnimatorController` seats the rider with a short
-/// blend and keeps the input locked until seated, then drives the bicycle's animator, turns its pedal crank and holds
-/// the rider's hands on the grips and feet on the pedals.
+/// blend and keeps the input locked until seated, then drives the bicycle's animator, turns its pedal crank and its
+/// bar with the steering, and holds the rider's hands on the grips and feet on the pedals.
 
 #include <array>
 #include <functional>
@@ -18,6 +18,7 @@
 namespace bay {
 
 class Animator;
+class DrivableBike;
 class MyCustomIK;
 class PlayerInteractionsManager;
 
@@ -112,8 +113,12 @@ class BikeAnimatorController : public Component {
     std::array<Ref<SceneObject>, 3> bones;
   };
 
+  /// The bicycle being ridden, if the ride is on one.
+  DrivableBike* Ridden() const;
   void SetFloat(const char* name, float value);
   void TurnCrank(float deltaTime);
+  /// Turns the bicycle's bar with its front wheel: by `degrees` about the bar's own up axis.
+  void TurnBar(float degrees);
   /// Binds the rider's arm and leg bones to the bicycle's limbs (`on`), or lets them go.
   void BindRiderLimbs(bool on);
   /// Each solve starts from the seat pose as it stands now, turned with the bicycle.
