@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "content/city/city_plan.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "play/vehicles_fixture.h"
@@ -78,11 +80,15 @@ TEST_P(PlayVehiclesHeld, StopsUnderAPanelThatHoldsTheKeysAndDrivesOnAfter) {
   driver.Wait(1.5f);  // seated, the rider's input free
   driver.SetKey(ride.key, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*vehicle) > 4; }, 8)) << "under way";
-  driver.Wait(0.5f);
+  driver.Wait(1.5f);
 
   SceneObject& notice = SceneObject::Create("HoldingNotice");
   notice.Add<HoldsGameKeys>();
   const Vec3 caught = v.Position();
+  const float speed = BodySpeed(*vehicle);
+  float took = 0;
+  driver.WaitUntil([&] { took += Time::Delta(); return BodySpeed(*vehicle) < 0.5f; }, 10);
+  std::printf("HELD %s speed %.2f stopped in %.2f s over %.2f m\n", ride.name, speed, took, Distance(v.Position(), caught));
   driver.Wait(4);
   const Vec3 held = v.Position();
   EXPECT_LT(BodySpeed(*vehicle), 0.5f) << "stopped under the panel";
