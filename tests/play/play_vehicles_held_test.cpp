@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "content/city/city_plan.h"
-#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "play/vehicles_fixture.h"
@@ -85,16 +83,13 @@ TEST_P(PlayVehiclesHeld, StopsUnderAPanelThatHoldsTheKeysAndDrivesOnAfter) {
   SceneObject& notice = SceneObject::Create("HoldingNotice");
   notice.Add<HoldsGameKeys>();
   const Vec3 caught = v.Position();
-  const float speed = BodySpeed(*vehicle);
-  float took = 0;
-  driver.WaitUntil([&] { took += Time::Delta(); return BodySpeed(*vehicle) < 0.5f; }, 10);
-  std::printf("HELD %s speed %.2f stopped in %.2f s over %.2f m\n", ride.name, speed, took, Distance(v.Position(), caught));
-  driver.Wait(4);
-  const Vec3 held = v.Position();
-  EXPECT_LT(BodySpeed(*vehicle), 0.5f) << "stopped under the panel";
+  // Left to coast, the bikes and the scooter took 3.5 to 6.5 s to stop, the tank 5 s, and the helicopter drifted
+  // on for 6 s, sinking 9 m; on their brakes, or levelled out to a hover, each stops in about a second.
+  EXPECT_TRUE(driver.WaitUntil([&] { return BodySpeed(*vehicle) < 0.5f; }, 2)) << "brakes to a stop under the panel";
   driver.Wait(2);
-  EXPECT_LT(Distance(v.Position(), held), 0.5f) << "and held there";
-  EXPECT_LT(Distance(held, caught), 25) << "did not run on";
+  const Vec3 held = v.Position();
+  driver.Wait(2);
+  EXPECT_LT(Distance(v.Position(), held), 0.5f) << "and is held there";
   if (ride.flies) {
     EXPECT_LT(std::fabs(held.y - caught.y), 4) << "hovers at the height it had";
   }
