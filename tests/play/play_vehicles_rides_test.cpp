@@ -363,6 +363,22 @@ TEST_F(PlayVehicles, TheBicycleRiderHoldsTheGripsAndPedals) {
   expectHeld("pedalling");
   Shot(driver, "bicycle_pedalling");
 
+  // The bar turns with the front wheel, the hands on its grips going round with it, and comes back straight. Before,
+  // it stood fixed in the frame while the wheel below it turned.
+  Transform* bar = b.FindDeep("Handlebar");
+  ASSERT_NE(bar, nullptr);
+  auto barTurn = [&] { return glm::degrees(std::asin(Clamp(Dot(Cross(b.Forward(), bar->Forward()), b.Up()), -1.0f, 1.0f))); };
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::D, true);
+  driver.Wait(0.5f);
+  EXPECT_GT(barTurn(), 20) << "turned right with the wheel";
+  expectHeld("steering");
+  Shot(driver, "bicycle_steering");
+  driver.SetKey(Key::D, false);
+  driver.Wait(0.3f);
+  EXPECT_LT(std::fabs(barTurn()), 2) << "straight again";
+  driver.SetKey(Key::W, false);
+
   driver.SetKey(Key::S, true);
   driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4);
   driver.SetKey(Key::S, false);

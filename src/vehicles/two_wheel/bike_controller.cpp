@@ -220,6 +220,19 @@ void BikeAnimatorController::TurnBar(float degrees) {
     bar->transform.SetLocalRotation(AngleAxis(degrees, kVec3Up));
 }
 
+void BikeAnimatorController::TurnWithTheBar(float degrees) {
+  SceneObject* bone = waist.Get();
+  SceneObject* twin = seatWaist.Get();
+  BikeController* bike = bikeController.Get();
+  DrivableBike* vehicle = Ridden();
+  if (!bone || !twin || !bike || !vehicle) return;
+  const Transform& frame = vehicle->GetTransform();
+  const float lock = std::max(bike->SteerAngle, 1.0f);
+  const float bend = kBendAtFullLock * Clamp01(std::fabs(degrees) / lock);
+  const Quat turn = AngleAxis(degrees * kWaistTurnPerBarDegree, frame.Up()) * AngleAxis(bend, frame.Right());
+  bone->transform.SetRotation(turn * twin->transform.Rotation());
+}
+
 void BikeAnimatorController::BindRiderLimbs(bool on) {
   MyCustomIK* ik = limbs.Get();
   if (!on) {
@@ -231,6 +244,9 @@ void BikeAnimatorController::BindRiderLimbs(bool on) {
       }
     }
     for (SeatTwins& twins : seatTwins) twins = {};
+    // Off the bicycle his waist is his own again: the seat pose he last had is where the next pose starts.
+    if (SceneObject* bone = waist.Get(); bone && seatWaist) bone->transform.SetRotation(seatWaist->transform.Rotation());
+    waist = seatWaist = nullptr;
     limbs = nullptr;
     limbsBound = false;
     return;
@@ -242,6 +258,10 @@ void BikeAnimatorController::BindRiderLimbs(bool on) {
   ik = vehicle ? vehicle->riderLimbs.Get() : nullptr;
   if (!ik || !hips || !seatHips) return;
   limbs = ik;
+  Transform* spine = hips->transform.FindDeep("spine");
+  Transform* seatSpine = seatHips->transform.FindDeep("spine");
+  waist = spine ? &spine->Owner() : nullptr;
+  seatWaist = seatSpine ? &seatSpine->Owner() : nullptr;
   for (MyCustomIK::Limb& limb : ik->Limbs) {
     const RiderLimb* kind = FindRiderLimb(limb.LimbName);
     if (!kind) continue;
@@ -297,8 +317,12 @@ void BikeAnimatorController::OnFrame() {
     a->SetBool("Revers", bike->reversing);
   }
   TurnCrank(Time::Delta());
-  if (const WheelCollider* front = bike->FrontWheelCollider.Get()) TurnBar(front->steerAngle);
-  if (limbsBound) RefreshLimbStarts();
+  const WheelCollider* front = bike->FrontWheelCollider.Get();
+  if (front) TurnBar(front->steerAngle);
+  if (limbsBound) {
+    TurnWithTheBar(front ? front->steerAngle : 0);
+    RefreshLimbStarts();
+  }
 }
 
 Routine BikeAnimatorController::Sitting() {
