@@ -68,6 +68,14 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   driver.Wait(0.7f);
   EXPECT_LT(b.Right().y, -0.05f) << "leans into the right turn";
   EXPECT_LT(std::fabs(glm::dot(chest.LocalRotation(), upright)), 0.9999f) << "the rider bends with the bar";
+  // The bar swings round its steering column, its right grip coming back; before, it rolled about the bike's length,
+  // one grip rising and the other falling.
+  Transform* bar = b.FindDeep("Handlebar");
+  ASSERT_NE(bar, nullptr);
+  const Vec3 across = b.InverseTransformDirection(bar->Right());
+  EXPECT_LT(across.z, -0.1f) << "turned right";
+  EXPECT_GT(across.x, 0.9f) << "across the bike";
+  EXPECT_LT(std::fabs(across.y), std::fabs(across.z) * 0.6f) << "about its raked column, not rolled";
   Shot(driver, "moto_lean");
   driver.SetKey(Key::D, false);
   driver.SetKey(Key::W, false);
