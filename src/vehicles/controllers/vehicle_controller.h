@@ -60,6 +60,8 @@ class VehicleController : public Component {
   /// The camera follows the vehicle in this controller's mode and parameter set.
   void SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle);
 
+  /// The engine idles from the moment the player takes the controls: its loop starts on the model's first clip.
+  void StartEngineLoop(const bay::DrivableVehicle& drivableVehicle);
   /// Turns the engine off while the vehicle is deep in water; returns whether it is.
   bool StepWater();
   virtual void OnPhysicsStep() { StepWater(); }
