@@ -68,6 +68,14 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   driver.Wait(0.7f);
   EXPECT_LT(b.Right().y, -0.05f) << "leans into the right turn";
   EXPECT_LT(std::fabs(glm::dot(chest.LocalRotation(), upright)), 0.9999f) << "the rider bends with the bar";
+  // The bar swings round its steering column, its right grip coming back; before, it rolled about the bike's length,
+  // one grip rising and the other falling.
+  Transform* bar = b.FindDeep("Handlebar");
+  ASSERT_NE(bar, nullptr);
+  const Vec3 across = b.InverseTransformDirection(bar->Right());
+  EXPECT_LT(across.z, -0.1f) << "turned right";
+  EXPECT_GT(across.x, 0.9f) << "across the bike";
+  EXPECT_LT(std::fabs(across.y), std::fabs(across.z) * 0.6f) << "about its raked column, not rolled";
   Shot(driver, "moto_lean");
   driver.SetKey(Key::D, false);
   driver.SetKey(Key::W, false);
@@ -362,6 +370,22 @@ TEST_F(PlayVehicles, TheBicycleRiderHoldsTheGripsAndPedals) {
   EXPECT_GT(Distance(b.InverseTransformPoint(pedal->Position()), pedalBefore), 0.05f) << "the crank turns";
   expectHeld("pedalling");
   Shot(driver, "bicycle_pedalling");
+
+  // The bar turns with the front wheel, the hands on its grips going round with it, and comes back straight. Before,
+  // it stood fixed in the frame while the wheel below it turned.
+  Transform* bar = b.FindDeep("Handlebar");
+  ASSERT_NE(bar, nullptr);
+  auto barTurn = [&] { return glm::degrees(std::asin(Clamp(Dot(Cross(b.Forward(), bar->Forward()), b.Up()), -1.0f, 1.0f))); };
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::D, true);
+  driver.Wait(0.5f);
+  EXPECT_GT(barTurn(), 20) << "turned right with the wheel";
+  expectHeld("steering");
+  Shot(driver, "bicycle_steering");
+  driver.SetKey(Key::D, false);
+  driver.Wait(0.3f);
+  EXPECT_LT(std::fabs(barTurn()), 2) << "straight again";
+  driver.SetKey(Key::W, false);
 
   driver.SetKey(Key::S, true);
   driver.WaitUntil([&] { return BodySpeed(*bike) < 0.5f; }, 4);

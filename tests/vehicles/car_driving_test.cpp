@@ -145,6 +145,10 @@ TEST_F(CarDrivingTest, TheEngineSoundsItsGearWhileDrivenAndStopsOnLeaving) {
   const auto& clips = controller->carSpecific->EngineSounds;
   ASSERT_GE(clips.size(), 3u);
   AudioSource& engine = *controller->EngineAudioSource;
+  // It idles on its first gear's clip as soon as he takes the wheel; before, it stayed silent until the throttle.
+  Seconds(0.2f);
+  EXPECT_TRUE(engine.IsPlaying()) << "idles at a standstill";
+  EXPECT_EQ(engine.clip, clips[0]);
   Axes(1, 0);
   Seconds(0.2f);
   EXPECT_TRUE(engine.IsPlaying());

@@ -8,9 +8,12 @@
 #include "../platform/physics/physics_fixture.h"
 #include "content/layers.h"
 #include "content/vehicles/kind_templates.h"
+#include "platform/physics/physics.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/two_wheel/bike_controller.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
@@ -69,6 +72,44 @@ TEST_F(VehicleKindsTest, AHelicopterLeftWithItsBladesTurningWindsThemDown) {
   EXPECT_EQ(heli->CurrentBladesRotateSpeed(), 0);
   EXPECT_FALSE(heli->bladesAudioSource->IsPlaying()) << "quiet once they stand";
   EXPECT_EQ(heli->MainRigidbody()->Drag(), 0);
+}
+
+// A motorbike's start-up sets it to animate the rider's get-off; a water scooter, a motorbike kind afloat, keeps the
+// exit it was set up with. Before, the scooter's was overwritten as well.
+TEST_F(VehicleKindsTest, AMotorbikeAnimatesItsGetOffAndAScooterKeepsItsOwn) {
+  for (SceneObject* kind : {kinds.motorbike, kinds.waterScooter}) {
+    auto* bike = kind->Get<DrivableMotorcycle>();
+    ASSERT_NE(bike, nullptr);
+    bike->HasExitAnim = false;
+    SceneObject& o = Instantiate(*kind, Vec3(0, 0.8f, 0), kQuatIdentity);
+    Steps(2);
+    const bool boat = kind == kinds.waterScooter;
+    EXPECT_EQ(o.Get<DrivableMotorcycle>()->HasExitAnimation(), !boat) << kind->Name();
+    bike->HasExitAnim = true;
+    SceneObject::Destroy(o);
+  }
+}
+
+// A hard knock of the bicycle reaches its rider's controller, which throws him off, only while the player sits in a
+// vehicle: a controller left on a bicycle he is not (or no longer) on throws nobody.
+TEST_F(VehicleKindsTest, ABicycleHandsItsKnocksToTheRiderOnlyWhileThePlayerRides) {
+  auto& interactions = SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
+  SceneObject& o = Instantiate(*kinds.bicycle, Vec3(0, 0.6f, 0), kQuatIdentity);
+  auto* bike = o.Get<DrivableBike>();
+  ASSERT_NE(bike, nullptr);
+  auto& rider = SceneObject::Create("Rider").Add<BikeController>();
+  bike->controller = &rider;
+  Collision knock;
+  knock.relativeVelocity = Vec3(0, 0, 20);
+  knock.contacts.push_back(ContactPoint{Vec3(0, 0.5f, 1), Vec3(0, 0, -1)});
+  for (bool riding : {false, true}) {
+    SCOPED_TRACE(riding ? "riding" : "not riding");
+    interactions.inVehicle = riding;
+    rider.crashed = false;
+    bike->OnCollisionEnter(knock);
+    EXPECT_EQ(rider.crashed, riding);
+  }
+  bike->controller = nullptr;
 }
 
 }  // namespace

@@ -254,11 +254,18 @@ MeshData MotorbikeBody() {
   return b.Build();
 }
 
+/// Degrees the motorbike's steering column leans back from upright, as its fork does.
+constexpr float kForkRake = 25;
+/// The handlebar's own frame: its Z axis runs up the steering column, its X axis along the bar to the right, so that
+/// a turn of the bar about its Z axis swings it about the column as the fork turns.
+Quat UpTheColumn() { return AngleAxis(-90 - kForkRake, kVec3Right); }
+
+/// In the bar's own frame (see `UpTheColumn`): the bar across, the risers down the column below it.
 MeshData HandlebarMesh() {
   MeshBuilder b("Handlebar");
   b.SetColor(palette::kCharcoal);
   b.Box(Vec3(0.7f, 0.035f, 0.035f));
-  for (float x : {-0.08f, 0.08f}) b.Box({Vec3(x, -0.06f, 0.01f)}, Vec3(0.03f, 0.12f, 0.03f));  // risers
+  for (float x : {-0.08f, 0.08f}) b.Box({Vec3(x, 0.01f, -0.06f)}, Vec3(0.03f, 0.03f, 0.12f));  // risers
   b.SetColor(palette::kLeatherBlack);
   for (float x : {-0.32f, 0.32f}) {
     b.Box({Vec3(x, 0, 0)}, Vec3(0.1f, 0.05f, 0.05f));
@@ -278,7 +285,8 @@ void HandsOnTheBar(SceneObject& specificObject, MotorcycleSpecific& specific) {
   for (int side : {-1, 1}) {
     const bool right = side > 0;
     Transform* seatHand = specific.Skeleton->transform.FindDeep(right ? "hand.R" : "hand.L");
-    SceneObject& grip = Child(bar, right ? "GripR" : "GripL", Vec3(0.28f * float(side), 0, -0.02f));
+    // A little behind the bar, which in the bar's own frame lies along its Y axis.
+    SceneObject& grip = Child(bar, right ? "GripR" : "GripL", Vec3(0.28f * float(side), 0.02f, 0));
     if (seatHand) grip.transform.SetRotation(seatHand->Rotation());
     SceneObject& elbow = Child(specificObject, right ? "ElbowR" : "ElbowL", Vec3(0.55f * float(side), 0.55f, -0.05f));
     MyCustomIK::Limb limb;
@@ -292,6 +300,7 @@ void HandsOnTheBar(SceneObject& specificObject, MotorcycleSpecific& specific) {
   auto& lean = specificObject.Add<MotorcicleHandsPositionController>();
   lean.SteeringWheel = bar;
   lean.MaxSteeringAngle = specific.HelmAngle;
+  lean.ZeroSteeringAngle = bar.transform.LocalEulerAngles().z;
   Transform* seatSpine = specific.Skeleton->transform.FindDeep("spine");
   Transform* seatChest = specific.Skeleton->transform.FindDeep("chest");
   if (seatSpine && seatChest) {
@@ -409,6 +418,7 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
   if (!boat) specific.BrakeSound = sounds::Clip("TyreSqueal");
   // The bar stands on risers, up where the rider seated on the saddle reaches it.
   specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.86f, 0.36f) : Vec3(0, 0.88f, 0.38f));
+  specific.Helm->transform.SetLocalRotation(UpTheColumn());
   specific.FrontWheelPoint = Child(s, "FrontWheelPoint", Vec3(0, 0, 0.72f));
   MeshBuilder lamp("BrakeLight");
   lamp.SetColor(palette::kTaillight);
@@ -461,14 +471,28 @@ MeshData BicycleFrame() {
   tube(seat, head, 0.025f);
   tube(bottom, rear, 0.02f);
   tube(seat, rear, 0.018f);
-  tube(head, front, 0.02f);
-  b.SetColor(palette::kChrome);
-  tube(head, kBicycleBar, 0.018f);  // stem
   b.SetColor(palette::kLeatherBlack);
   b.BevelBox({Vec3(0, 0.58f, -0.17f)}, Vec3(0.14f, 0.05f, 0.24f), 0.02f);
   b.SetColor(palette::kCharcoal);
-  b.Box({kBicycleBar}, Vec3(kBicycleGrip * 2 + 0.05f, 0.03f, 0.03f));
   b.Cylinder({Vec3(0, 0.0f, 0.05f), QuatFromEuler(Vec3(0, 0, 90))}, 0.09f, 0.09f, 0.03f, 12);
+  return b.Build();
+}
+
+/// What turns with the steering, about the top of the head tube: the fork down to the front axle, the stem and the
+/// bar with its grips.
+MeshData BicycleBar() {
+  MeshBuilder b("BicycleBar");
+  auto tube = [&](const Vec3& a, const Vec3& c, float r) {
+    Vec3 d = c - a;
+    b.Cylinder({a, LookRotation(Normalize(d)) * QuatFromEuler(Vec3(90, 0, 0))}, r, r, Length(d), 6);
+  };
+  const Vec3 front = Vec3(0, 0, 0.56f) - kBicycleHead, bar = kBicycleBar - kBicycleHead;
+  b.SetColor(palette::kPaintSkyBlue);
+  tube(kVec3Zero, front, 0.02f);  // fork
+  b.SetColor(palette::kChrome);
+  tube(kVec3Zero, bar, 0.018f);  // stem
+  b.SetColor(palette::kCharcoal);
+  b.Box({bar}, Vec3(kBicycleGrip * 2 + 0.05f, 0.03f, 0.03f));
   return b.Build();
 }
 
@@ -497,11 +521,13 @@ void RiderOnTheBicycle(SceneObject& root, DrivableBike& bike, SceneObject& seat)
   };
   SceneObject& crank = MeshChild(root, "Crank", CrankMesh(), kCrankAxle);
   bike.crank = crank;
+  SceneObject& bar = MeshChild(root, "Handlebar", BicycleBar(), kBicycleHead);
+  bike.handlebar = bar;
   auto& limbs = Child(root, "RiderLimbs").Add<MyCustomIK>();
   for (int side : {-1, 1}) {
     const bool right = side > 0;
     const float x = float(side);
-    SceneObject& grip = Child(root, right ? "GripR" : "GripL", kBicycleBar + Vec3(kBicycleGrip * x, 0, 0));
+    SceneObject& grip = Child(bar, right ? "GripR" : "GripL", kBicycleBar - kBicycleHead + Vec3(kBicycleGrip * x, 0, 0));
     grip.transform.SetRotation(seatRotation(right ? "hand.R" : "hand.L"));
     // The right pedal hangs down as the crank stands at first, the left one stands up.
     SceneObject& pedal = MeshChild(crank, right ? "PedalR" : "PedalL", PedalMesh(),

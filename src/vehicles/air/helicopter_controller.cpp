@@ -61,6 +61,8 @@ void HelicopterController::OnPhysicsStep() {
   xAccelerationInput = VirtualInput::GetAxis(kXAccelerationAxisName);
   zAccelerationInput = -VirtualInput::GetAxis(kZAccelerationAxisName);
   verticalMovementInput = VirtualInput::GetAxis(kVerticalMovementAxisName);
+  const bool handsOff = HandsOff();
+  if (handsOff) xAccelerationInput = zAccelerationInput = verticalMovementInput = 0;
   SetBladeSpeed(Clamp(BladeSpeed() + dt, 0.0f, MaxBladesRotateSpeed));
   avaibleToFly = BladeSpeed() >= AvaibleToFlyBladesRotateSpeed;
   Transform& t = MainRigidbody->GetTransform();
@@ -69,7 +71,12 @@ void HelicopterController::OnPhysicsStep() {
   MainRigidbody->SetUseGravity(!avaibleToFly);
   if (!avaibleToFly) return;
   VerticalControl();
-  if (!isGrounded) {
+  if (!isGrounded && handsOff) {
+    // Nobody at the stick: the helicopter levels out and comes to a hover where it is.
+    zForce = xForce = 0;
+    TiltControl();
+    MainRigidbody->AddForce(-MainRigidbody->Velocity() * kHandsOffHoverRate, ForceMode::Acceleration);
+  } else if (!isGrounded) {
     TiltControl();
     YawControl();
   } else {

@@ -32,6 +32,8 @@ class HelicopterController : public VehicleController {
   static constexpr float kGroundCheckRayDistance = 1;
   static constexpr float kJumpOutFromHelicopterAnimationLenght = 2.7f;  ///< s.
   static constexpr float kEvacuationForce = 2;
+  /// 1/s: how fast a helicopter nobody flies sheds its speed to hover.
+  static constexpr float kHandsOffHoverRate = 1.5f;
 
   int32_t GroundLayerMask = ~0;
   float TiltAngleSpeed = 1;  ///< Degrees per step at full stick.

@@ -7,7 +7,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -108,10 +107,8 @@ void CarController::OnPhysicsStep() {
   speed = CalcSpeedKmh();
   float throttle = VirtualInput::GetAxis(kThrottleAxeName);
   float steer = VirtualInput::GetAxis(kSteerAxeName);
-  // A card or an ad over play that holds the driver's keys leaves nobody at the wheel: the car brakes to a stop
-  // under it, as on the brake pedal, instead of rolling on unseen, and drives on with what the keys hold once it goes.
-  const Input* in = Input::Current();
-  const bool handsOff = in && in->GameKeysHeld() && !in->TextFocus();
+  // Nobody at the wheel: the car brakes to a stop under the panel, as on the brake pedal.
+  const bool handsOff = HandsOff();
   if (handsOff) throttle = speed >= 1 ? -1.0f : speed <= -1 ? 1.0f : 0.0f;
   // The wheels take the axis the step drives by: set only in the frame, after the steps, a let-go key would leave
   // them turned for the whole of the next frame's steps, and at a low frame rate the car ran on round the turn.

@@ -5,10 +5,12 @@
 #include "hud/values/danger_indicator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sound/radio_manager.h"
+#include "vehicles/controllers/vehicle_sound.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/drivable/vehicle_source.h"
@@ -34,7 +36,27 @@ void VehicleController::Init(bay::DrivableVehicle& drivableVehicle) {
   SetCameraFollowTarget(drivableVehicle);
   SceneObject* marker = drivableVehicle.VehiclePoints.CenterOfMass.Get();
   drivableVehicle.ApplyCenterOfMass(marker ? &marker->transform : nullptr);
+  StartEngineLoop(drivableVehicle);
   IsInitialized = true;
+}
+
+void VehicleController::StartEngineLoop(const bay::DrivableVehicle& drivableVehicle) {
+  if (!EngineAudioSource) return;
+  // The model's own first engine clip; a model without any idles on its sound set's.
+  std::shared_ptr<AudioClip> clip;
+  if (const auto* parts = dynamic_cast<const CarSpecific*>(drivableVehicle.VehicleSpecificPrefab.Get());
+      parts && !parts->EngineSounds.empty())
+    clip = parts->EngineSounds.front();
+  if (const VehicleSound* sounds = drivableVehicle.SoundsPrefab.Get(); !clip && sounds && !sounds->EngineSounds.empty())
+    clip = sounds->EngineSounds.front();
+  if (!clip) return;
+  EngineAudioSource->clip = clip;
+  EngineAudioSource->Play();
+}
+
+bool VehicleController::HandsOff() {
+  const Input* in = Input::Current();
+  return in && in->GameKeysHeld() && !in->TextFocus();
 }
 
 void VehicleController::SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle) {

@@ -24,6 +24,8 @@ class VehicleController : public Component {
  public:
   static constexpr float kMagicConstant = 0.083f;
   static constexpr const char* kDrowningMessage = "You are drowning.";
+  /// m/s under which a vehicle nobody controls counts as stopped and is held on its brakes.
+  static constexpr float kHandsOffStopSpeed = 0.28f;
 
   int CameraModeType = 1;  ///< The camera mode while this controller drives (the vehicle chase mode).
   std::string ConfigName = "Default";
@@ -51,9 +53,15 @@ class VehicleController : public Component {
   /// Throws the rider off a two-wheeler; nothing on the other kinds.
   virtual void DropFrom() {}
   void SetInitialization(bool value) { IsInitialized = value; }
+  /// Nobody is at the controls: a card or an ad over play holds the game's keys. Each kind then brings its vehicle
+  /// to a stop, or holds it where it hovers, instead of letting it run on unseen, and drives on with what the keys
+  /// hold once the panel goes.
+  static bool HandsOff();
   /// The camera follows the vehicle in this controller's mode and parameter set.
   void SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle);
 
+  /// The engine idles from the moment the player takes the controls: its loop starts on the model's first clip.
+  void StartEngineLoop(const bay::DrivableVehicle& drivableVehicle);
   /// Turns the engine off while the vehicle is deep in water; returns whether it is.
   bool StepWater();
   virtual void OnPhysicsStep() { StepWater(); }

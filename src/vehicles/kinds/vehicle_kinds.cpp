@@ -15,6 +15,7 @@
 #include "population/npc/driver_status.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/air/helicopter_controller.h"
+#include "vehicles/boat/boat.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/driver/dummy_driver.h"
 #include "vehicles/tank/tank_controller.h"
@@ -59,8 +60,8 @@ void SetTriggerActive(const Ref<BikeTrigger>& trigger, bool on) {
 // ---- Motorbike ----
 
 void DrivableMotorcycle::OnStart() {
-  // Replaces the base start-up, so the bike keeps its own collision damage.
-  HasExitAnim = true;
+  // Replaces the base start-up, so the bike keeps its own collision damage. A water scooter keeps its own exit.
+  if (!Owner().Get<Boat>()) HasExitAnim = true;
 }
 
 void DrivableMotorcycle::CheckLocationOnGround() { OnGround = AnyWheelDown(*this); }
@@ -222,7 +223,8 @@ void SaddleVehicle::GetOut() {
 Animator* DrivableBike::GetAnimator() { return Owner().GetInChildren<Animator>(true); }
 
 void DrivableBike::OnCollisionEnter(const Collision& collision) {
-  if (!controller) return;
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (!controller || !interactions || !interactions->inVehicle) return;
   // Another kind's controller (a ridden animal's) has no knock to take.
   if (auto* bike = dynamic_cast<BikeController*>(controller.Get())) bike->DropFromSpeed(ImpactSpeed(collision));
 }

@@ -88,6 +88,8 @@ class DrivableBike : public SaddleVehicle {
   /// the other way so that it stays level.
   Ref<SceneObject> crank;
   std::vector<Ref<SceneObject>> pedals;
+  /// The fork, stem and bar, turned about their own up axis with the front wheel's steering; the grips ride on it.
+  Ref<SceneObject> handlebar;
   /// The rider's arms reaching for the grips and legs for the pedals ("LeftArm", "RightArm", "LeftLeg",
   /// "RightLeg"); the ride binds the rider's bones to them once he is seated.
   Ref<MyCustomIK> riderLimbs;

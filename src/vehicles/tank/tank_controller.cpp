@@ -138,16 +138,20 @@ void TankController::OnPhysicsStep() {
                                      ForceMode::Acceleration);
   // Braking.
   float firstRpm = allWheelColliders.front() ? allWheelColliders.front()->Rpm() : 0;
+  // Nobody in the driver's seat: the tracks are braked as when he leaves it.
+  const bool handsOff = HandsOff();
   for (const Ref<WheelCollider>& w : allWheelColliders) {
     if (!w) continue;
-    if (motorInput != 0)
+    if (handsOff)
+      w->brakeTorque = BrakeTorque * kDeInitBrakeMultipler;
+    else if (motorInput != 0)
       w->brakeTorque = motorInput < -0.1f && firstRpm > kMinSpeedToHardBrake ? BrakeTorque * std::fabs(motorInput) : 0;
     else
       w->brakeTorque = speed < kSmoothBrakeSpeed && std::fabs(steerInput) < 0.1f ? BrakeTorque / kSmoothBrakeTorqueReducer : 0;
   }
   // Inputs.
-  motorInput = VirtualInput::GetAxis(kThrottleAxeName);
-  steerInput = VirtualInput::GetAxis(kSteerAxeName);
+  motorInput = handsOff ? 0 : VirtualInput::GetAxis(kThrottleAxeName);
+  steerInput = handsOff ? 0 : VirtualInput::GetAxis(kSteerAxeName);
   reversing = motorInput < 0 && firstRpm < kSpeedToReversing;
   if (Rpm(WheelCollidersLeft) < kMoveDownRpm && Rpm(WheelCollidersRight) < kMoveDownRpm && !reversing)
     steerInput = -steerInput;

@@ -65,9 +65,15 @@ void BikeController::OnFrame() {
   // Input.
   leanInput = VirtualInput::GetAxis(kLeanAxisName);
   if (VirtualInput::GetButtonDown(kJumpAxisName)) Jump();
+  const bool handsOff = HandsOff();
   if (crashed || !IsInitialized) {
     steerInput = MotorInput = 0;
     reversing = false;
+  } else if (handsOff) {
+    // Nobody on the pedals: the brakes bring the bicycle to a stop and hold it there.
+    steerInput = 0;
+    reversing = false;
+    MotorInput = Dot(MainRigidbody->Velocity(), GetTransform().Forward()) > kHandsOffStopSpeed ? -1.0f : 0.0f;
   } else {
     MotorInput = VirtualInput::GetAxis(kThrottleAxeName);
     steerInput = VirtualInput::GetAxis(kSteerAxeName);
@@ -99,6 +105,7 @@ void BikeController::OnFrame() {
     brakingNow = false;
     FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = 0;
   }
+  if (handsOff && MotorInput == 0) FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = Brake;
   if (cycleSound) {
     bool on = Speed > 5;
     if (on != cycleSound->Enabled()) cycleSound->SetEnabled(on);
@@ -173,6 +180,8 @@ void BikeAnimatorController::Init(Animator* anim) {
 }
 
 void BikeAnimatorController::DeInit() {
+  // Left, the bicycle's bar stands straight.
+  TurnBar(0);
   if (Animator* a = animator.Get()) {
     a->Rebind();
     a->SetEnabled(false);
@@ -182,9 +191,14 @@ void BikeAnimatorController::DeInit() {
   isTweaking = false;
 }
 
+DrivableBike* BikeAnimatorController::Ridden() const {
+  BikeController* bike = bikeController.Get();
+  return bike ? dynamic_cast<DrivableBike*>(bike->mainDrivableVehicle.Get()) : nullptr;
+}
+
 void BikeAnimatorController::TurnCrank(float deltaTime) {
   BikeController* bike = bikeController.Get();
-  auto* vehicle = bike ? dynamic_cast<DrivableBike*>(bike->mainDrivableVehicle.Get()) : nullptr;
+  DrivableBike* vehicle = Ridden();
   SceneObject* crankObject = vehicle ? vehicle->crank.Get() : nullptr;
   if (!crankObject) return;
   // The crank goes round with the rear wheel while the rider pedals, either way; coasting, it stays where it is.
@@ -200,6 +214,25 @@ void BikeAnimatorController::TurnCrank(float deltaTime) {
     if (pedal) pedal->transform.SetLocalRotation(glm::inverse(turn));
 }
 
+void BikeAnimatorController::TurnBar(float degrees) {
+  DrivableBike* vehicle = Ridden();
+  if (SceneObject* bar = vehicle ? vehicle->handlebar.Get() : nullptr)
+    bar->transform.SetLocalRotation(AngleAxis(degrees, kVec3Up));
+}
+
+void BikeAnimatorController::TurnWithTheBar(float degrees) {
+  SceneObject* bone = waist.Get();
+  SceneObject* twin = seatWaist.Get();
+  BikeController* bike = bikeController.Get();
+  DrivableBike* vehicle = Ridden();
+  if (!bone || !twin || !bike || !vehicle) return;
+  const Transform& frame = vehicle->GetTransform();
+  const float lock = std::max(bike->SteerAngle, 1.0f);
+  const float bend = kBendAtFullLock * Clamp01(std::fabs(degrees) / lock);
+  const Quat turn = AngleAxis(degrees * kWaistTurnPerBarDegree, frame.Up()) * AngleAxis(bend, frame.Right());
+  bone->transform.SetRotation(turn * twin->transform.Rotation());
+}
+
 void BikeAnimatorController::BindRiderLimbs(bool on) {
   MyCustomIK* ik = limbs.Get();
   if (!on) {
@@ -211,18 +244,24 @@ void BikeAnimatorController::BindRiderLimbs(bool on) {
       }
     }
     for (SeatTwins& twins : seatTwins) twins = {};
+    // Off the bicycle his waist is his own again: the seat pose he last had is where the next pose starts.
+    if (SceneObject* bone = waist.Get(); bone && seatWaist) bone->transform.SetRotation(seatWaist->transform.Rotation());
+    waist = seatWaist = nullptr;
     limbs = nullptr;
     limbsBound = false;
     return;
   }
-  BikeController* bike = bikeController.Get();
-  auto* vehicle = bike ? dynamic_cast<DrivableBike*>(bike->mainDrivableVehicle.Get()) : nullptr;
+  DrivableBike* vehicle = Ridden();
   PlayerInteractionsManager* pim = playerInteractionsManager.Get();
   SceneObject* hips = pim ? pim->characterHips.Get() : nullptr;
   SceneObject* seatHips = pim ? pim->driverHips.Get() : nullptr;
   ik = vehicle ? vehicle->riderLimbs.Get() : nullptr;
   if (!ik || !hips || !seatHips) return;
   limbs = ik;
+  Transform* spine = hips->transform.FindDeep("spine");
+  Transform* seatSpine = seatHips->transform.FindDeep("spine");
+  waist = spine ? &spine->Owner() : nullptr;
+  seatWaist = seatSpine ? &seatSpine->Owner() : nullptr;
   for (MyCustomIK::Limb& limb : ik->Limbs) {
     const RiderLimb* kind = FindRiderLimb(limb.LimbName);
     if (!kind) continue;
@@ -278,7 +317,12 @@ void BikeAnimatorController::OnFrame() {
     a->SetBool("Revers", bike->reversing);
   }
   TurnCrank(Time::Delta());
-  if (limbsBound) RefreshLimbStarts();
+  const WheelCollider* front = bike->FrontWheelCollider.Get();
+  if (front) TurnBar(front->steerAngle);
+  if (limbsBound) {
+    TurnWithTheBar(front ? front->steerAngle : 0);
+    RefreshLimbStarts();
+  }
 }
 
 Routine BikeAnimatorController::Sitting() {

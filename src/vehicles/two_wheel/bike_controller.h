@@ -2,8 +2,8 @@
 /// `BikeController` rides the player's bicycle: pedalling forward costs stamina and stops at 10 or less, one
 /// steered front wheel, one driven rear wheel, a jump, a pitch on "Lean" while pedalling, and the bike stays upright
 /// while a wheel is down. Hard knocks throw the rider off. `BikeAnimatorController` seats the rider with a short
-/// blend and keeps the input locked until seated, then drives the bicycle's animator, turns its pedal crank and holds
-/// the rider's hands on the grips and feet on the pedals.
+/// blend and keeps the input locked until seated, then drives the bicycle's animator, turns its pedal crank and its
+/// bar with the steering, and holds the rider's hands on the grips and feet on the pedals.
 
 #include <array>
 #include <functional>
@@ -18,6 +18,7 @@
 namespace bay {
 
 class Animator;
+class DrivableBike;
 class MyCustomIK;
 class PlayerInteractionsManager;
 
@@ -87,6 +88,10 @@ class BikeAnimatorController : public Component {
   static constexpr float kCrankPerWheelTurn = 0.4f;
   /// Pedalling: a "Vertical" beyond this either way turns the crank; below it the bicycle freewheels.
   static constexpr float kPedalDeadZone = 0.05f;
+  /// Degrees of the rider's turn at the waist for each degree of the bar's.
+  static constexpr float kWaistTurnPerBarDegree = 0.6f;
+  /// Degrees the rider bends forward at the waist with the bar turned as far as it goes, either way.
+  static constexpr float kBendAtFullLock = 15;
 
   float TimeToSit = 0.4f;  ///< s from "Enter" to seated.
   bool sit = false;
@@ -112,8 +117,15 @@ class BikeAnimatorController : public Component {
     std::array<Ref<SceneObject>, 3> bones;
   };
 
+  /// The bicycle being ridden, if the ride is on one.
+  DrivableBike* Ridden() const;
   void SetFloat(const char* name, float value);
   void TurnCrank(float deltaTime);
+  /// Turns the bicycle's bar with its front wheel: by `degrees` about the bar's own up axis.
+  void TurnBar(float degrees);
+  /// The seated rider turns his upper body with a bar turned by `degrees` and bends over it, so that the hand on the
+  /// grip going forward still reaches it.
+  void TurnWithTheBar(float degrees);
   /// Binds the rider's arm and leg bones to the bicycle's limbs (`on`), or lets them go.
   void BindRiderLimbs(bool on);
   /// Each solve starts from the seat pose as it stands now, turned with the bicycle.
@@ -123,6 +135,7 @@ class BikeAnimatorController : public Component {
   bool limbsBound = false;
   Ref<MyCustomIK> limbs;
   std::array<SeatTwins, 4> seatTwins;
+  Ref<SceneObject> waist, seatWaist;  ///< The rider's spine bone and its twin in the seat pose, once bound.
 };
 
 }  // namespace bay

@@ -173,10 +173,18 @@ bool MotorcycleController::ReadInput() {
     if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
     return false;
   }
+  float forward = Dot(MainRigidbody->Velocity(), GetTransform().Forward());
+  handsOff = HandsOff();
+  if (handsOff) {
+    // Nobody on the bars: full brake while it rolls on, then held on both brakes.
+    leanInput = 0;
+    MotorInput = forward > kHandsOffStopSpeed ? -1.0f : 0.0f;
+    reversing = false;
+    return true;
+  }
   // The race hold: an uninitialised ride gives no throttle and no steering.
   leanInput = VirtualInput::GetAxis(kLeanAxisName);
   MotorInput = IsInitialized ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
-  float forward = Dot(MainRigidbody->Velocity(), GetTransform().Forward());
   reversing = MotorInput < 0 && forward < 0.1f;
   return true;
 }
@@ -213,6 +221,10 @@ void MotorcycleController::Braking() {
   } else {
     isBraking = false;
     FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = 0;
+  }
+  if (handsOff && MotorInput == 0) {
+    RearWheelCollider->motorTorque = 0;
+    FrontWheelCollider->brakeTorque = RearWheelCollider->brakeTorque = Brake;
   }
 }
 
@@ -276,6 +288,7 @@ void MotorcycleController::DeInit(std::function<void()> callbackAfterDeInit) {
   }
   MotorInput = 0;
   steerInput = 0;
+  handsOff = false;
   if (RearWheelCollider) RearWheelCollider->motorTorque = 0;
   for (WheelCollider* w : {FrontWheelCollider.Get(), RearWheelCollider.Get()})
     if (w) w->brakeTorque = Brake;

@@ -70,6 +70,7 @@ class MotorcycleController : public CarController {
   void DriveFrame();
   void Braking();
   Routine DropRoutine();
+  bool handsOff = false;  ///< Nobody at the controls this frame: the bike brakes to a stop and stands held.
 };
 
 }  // namespace bay
