@@ -73,6 +73,17 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
   keys.ReleaseAll();
 }
 
+/// Walks as `WalkTo` does, answering on the way what comes up over play by itself (the rating prompt, the timed ad
+/// break) as a player would, so that a prompt coming due on the way does not leave him standing short of the goal.
+/// What `done` waits for is never answered: the race's own question is a yes-or-no panel too.
+bool WalkAnswering(GameDriver& driver, SceneObject& who, const std::function<Vec3()>& goal,
+                   const std::function<bool()>& done, float seconds) {
+  return WalkTo(driver, who, goal, done, seconds, 0.15f, [&] {
+    if (!done()) AnswerWhatCameUp(driver);
+    return true;
+  });
+}
+
 /// Taps the dialog on screen, and any queued after it, through to its end.
 void TapThroughDialogs(GameDriver& driver) {
   for (int taps = 0; taps < kDialogTaps && DialogManager::Instance().Playing(); ++taps) {
@@ -109,7 +120,7 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
   Transform& bed = pickup->transform;
   auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
   auto flat = [&](Vec3 a, Vec3 b) { return Distance(a * Vec3(1, 0, 1), b * Vec3(1, 0, 1)); };
-  WalkTo(driver, hero, door, [&] { return flat(hero.transform.Position(), door()) < 1.2f && Shows("GetInVehicle"); }, 25);
+  WalkAnswering(driver, hero, door, [&] { return flat(hero.transform.Position(), door()) < 1.2f && Shows("GetInVehicle"); }, 25);
   Press(driver, Key::F);
   if (!driver.WaitUntil([&] { return hands->sitInVehicle; }, 10)) {
     std::fprintf(stderr, "tour: he did not get into the pickup\n");
@@ -157,7 +168,7 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
     if (parcel && start->Qwest == parcel && !start->Owner().IsTemplate() && start->Owner().ActiveInHierarchy())
       light = start->GetTransform().Position();
   if (Length(light) < 1 ||
-      !WalkTo(driver, hero, [light] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20)) {
+      !WalkAnswering(driver, hero, [light] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20)) {
     std::fprintf(stderr, "tour: the parcel run did not start\n");
     return false;
   }
@@ -194,7 +205,7 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
   hands->TeleportPlayerToPosition(start + Vec3(-9, 0, 0), kQuatIdentity);
   driver.Wait(1);
   shot("start_light");
-  if (!WalkTo(driver, hero, [start] { return start; }, [] { return DialogManager::Instance().Playing(); }, 12)) {
+  if (!WalkAnswering(driver, hero, [start] { return start; }, [] { return DialogManager::Instance().Playing(); }, 12)) {
     std::fprintf(stderr, "tour: the first job did not start\n");
     return false;
   }
@@ -229,7 +240,7 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
     UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
     return panel && panel->IsOpen();
   };
-  if (WalkTo(driver, hero, [entry] { return entry; }, asked, 10)) {
+  if (WalkAnswering(driver, hero, [entry] { return entry; }, asked, 10)) {
     driver.Step(2);
     shot("race_prompt");
     tap("Yes");
@@ -270,7 +281,7 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
     if (coast && start->Qwest == coast && !start->Owner().IsTemplate()) light = start->GetTransform().Position();
   hands->TeleportPlayerToPosition(light + Vec3(-6, 0, 0), kQuatIdentity);
   driver.Wait(1);
-  if (Length(light) < 1 || !WalkTo(driver, player->Owner(), [light] { return light; }, asked, 15)) {
+  if (Length(light) < 1 || !WalkAnswering(driver, player->Owner(), [light] { return light; }, asked, 15)) {
     std::fprintf(stderr, "tour: no coast race prompt\n");
     return false;
   }
@@ -321,7 +332,7 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   const Vec3 entry = races::CentreRaceEntry();
   hands->TeleportPlayerToPosition(entry + Vec3(-6, 0, 0), kQuatIdentity);
   driver.Wait(1);
-  if (!WalkTo(driver, hero, [entry] { return entry; }, asked, 10)) {
+  if (!WalkAnswering(driver, hero, [entry] { return entry; }, asked, 10)) {
     std::fprintf(stderr, "tour: no race prompt\n");
     return false;
   }
@@ -424,7 +435,7 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
     hands->TeleportPlayerToPosition(item + Vec3(-4, 0.3f, 0), kQuatIdentity);
     driver.Wait(1.5f);
     AnswerWhatCameUp(driver);
-    WalkTo(driver, hero, [item] { return item; }, [] { return false; }, 4);
+    WalkAnswering(driver, hero, [item] { return item; }, [] { return false; }, 4);
     driver.Wait(0.3f);
     if (spot == 1) shot("collected_one");
     std::printf("dumbbells: %d of %d\n", CollectionPickUpsManager::Instance()->TakenAmount(CollectionPickUpsManager::CollectionTypes::Biceps),
