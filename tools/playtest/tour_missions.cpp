@@ -44,6 +44,9 @@ constexpr int kDialogTaps = 12;         ///< Taps enough for the longest of the 
 constexpr float kStandingSpeed = 0.5f;  ///< A car slower than this stands (m/s).
 constexpr float kBrakeSeconds = 6;      ///< Longest the brake is held for a car to stand (s).
 constexpr float kLineTypedSeconds = 2;  ///< Long enough for a line of dialog to type out (s).
+constexpr float kStuckSpeed = 1;        ///< A car this slow with the pedal down is held by something (m/s).
+constexpr int kStuckFrames = 90;        ///< Frames so held before the racing driver backs off.
+constexpr int kBackingFrames = 75;      ///< Frames he backs off for.
 
 /// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
 /// until `done` holds or the time runs out. What comes up over play meanwhile (the timed ad break) is answered as a
@@ -362,6 +365,9 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   {
     HeldKeys keys(driver);
     size_t next = 0;
+    // Shoved off the line by a rival, the car may come to stand against something by the kerb: the driver backs
+    // off for a moment with the wheel the other way, as a player does, and drives on.
+    int standing = 0, backing = 0;
     for (int frame = 0; frame < 180 * 60 && lapOf() == 0; ++frame) {
       AnswerWhatCameUp(driver);
       Rigidbody* body = car->MainRigidbody();
@@ -375,9 +381,19 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
       }
       const Vec3 ahead = Normalize(to);
       const float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
+      const float speed = Length(body->Velocity());
+      if (backing > 0) {
+        --backing;
+        keys.Hold(0, side > 0 ? Key::A : Key::D);
+        keys.Hold(1, Key::S);
+        driver.Step();
+        continue;
+      }
       keys.Hold(0, side > 0.04f ? Key::D : side < -0.04f ? Key::A : Key::None);
-      const float wanted = along < 0.9f ? 6 : Length(to) < 24 ? 9 : 40, speed = Length(body->Velocity());
+      const float wanted = along < 0.9f ? 6 : Length(to) < 24 ? 9 : 40;
       keys.Hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+      standing = keys.Held(1) == Key::W && speed < kStuckSpeed ? standing + 1 : 0;
+      if (standing > kStuckFrames) standing = 0, backing = kBackingFrames;
       driver.Step();
       if (frame % 600 == 0) {
         const Vec3 p = t.Position();
