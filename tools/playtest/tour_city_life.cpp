@@ -206,7 +206,11 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
   if (traffic && homeCar) {
     const BusyTraffic busy;
     const Vec3 bay = homeCar->transform.Position();
-    interactions->TeleportPlayerToPosition(bay + Vec3(-11, 0.3f, 3), LookRotation(Normalize(Vec3(1, 0, -0.3f)), kVec3Up));
+    const Vec3 towardTheBay = Normalize(Vec3(1, 0, -0.3f));
+    interactions->TeleportPlayerToPosition(bay + Vec3(-11, 0.3f, 3), LookRotation(towardTheBay, kVec3Up));
+    // As on the street above: the view is turned after him, or it looks on at wherever it looked before.
+    driver.Step(2);
+    TurnView(driver, towardTheBay);
     auto goingRound = [&] {
       for (const auto& v : traffic->spawnedVehicle)
         if (DrivableVehicle* car = v.Get())
