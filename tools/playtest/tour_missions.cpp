@@ -47,6 +47,7 @@ constexpr float kLineTypedSeconds = 2;  ///< Long enough for a line of dialog to
 constexpr float kStuckSpeed = 1;        ///< A car this slow with the pedal down is held by something (m/s).
 constexpr int kStuckFrames = 90;        ///< Frames so held before the racing driver backs off.
 constexpr int kBackingFrames = 75;      ///< Frames he backs off for.
+constexpr float kFadeLiftingSeconds = 2.4f;  ///< From the race's yes to the dark lifting halfway off the grid (s).
 
 /// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
 /// until `done` holds or the time runs out. What comes up over play meanwhile (the timed ad break) is answered as a
@@ -343,7 +344,9 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   shot("prompt");
   const int moneyBefore = PlayerInfoManager::Money();
   tap("Yes");
-  driver.Wait(1.2f);
+  // The screen goes dark at once while he is seated on the grid, then lifts: the picture is taken as it lifts, for
+  // at its darkest it is a black frame.
+  driver.Wait(kFadeLiftingSeconds);
   shot("enter_fade");
   if (!driver.WaitUntil([&] { return state() == RaceState::Start; }, 20)) {
     std::fprintf(stderr, "tour: the race did not start (state %d)\n", static_cast<int>(state()));
@@ -400,7 +403,7 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
         std::printf("race: %.0f s at (%.0f, %.0f), lap %d, place %s\n", frame / 60.0f, p.x, p.z, lapOf(),
                     Shows("RacePosition") ? SceneObject::Find("RacePosition")->Get<Text>()->text.c_str() : "-");
       }
-      if (frame == 30 * 60) shot("racing");
+      if (frame == 15 * 60) shot("racing");  // on the east avenue, well inside a lap that takes under half a minute
     }
     keys.ReleaseAll();
   }
@@ -408,11 +411,16 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   // whatever the rivals made of it.
   if (RaceManager* races = RaceManager::TryInstance()) {
     for (int leap = 0; leap < 12 && lapOf() == 1; ++leap) {
-      SceneObject* target = races->checkPoints[static_cast<size_t>(races->checkpointIndex)].Get();
+      const size_t count = races->checkPoints.size();
+      const size_t index = static_cast<size_t>(races->checkpointIndex);
+      SceneObject* target = index < count ? races->checkPoints[index].Get() : nullptr;
+      SceneObject* last = count > 0 ? races->checkPoints[(index + count - 1) % count].Get() : nullptr;
       Rigidbody* body = car->MainRigidbody();
       if (!target || !body) break;
+      // Set down on the line from the checkpoint before, which runs along the road: from where the car stands, a
+      // car pushed onto the pavement would be set down there, through a lamp post.
       const Vec3 at = target->transform.Position();
-      Vec3 from = body->GetTransform().Position();
+      Vec3 from = last && last != target ? last->transform.Position() : body->GetTransform().Position();
       from.y = at.y;
       const Vec3 way = Normalize(at - from);
       body->Teleport(at - way * 12.0f + Vec3(0, 0.6f, 0), LookRotation(way), true);
@@ -440,6 +448,8 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   Press(driver, Key::F);
   driver.WaitUntil([hands] { return !hands->inVehicle && !hands->outFromCar; }, 6);
   driver.Wait(0.5f);
+  CollectionPickUpsManager* pickUps = CollectionPickUpsManager::Instance();
+  auto taken = [pickUps] { return pickUps->TakenAmount(CollectionPickUpsManager::CollectionTypes::Biceps); };
   for (int spot = 1; spot <= 3; ++spot) {
     SceneObject* at = SceneObject::Find("BicepsSpot" + std::to_string(spot), true);
     if (!at) {
@@ -448,14 +458,18 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
     }
     const Vec3 item = at->transform.Position();
     AnswerWhatCameUp(driver);
-    hands->TeleportPlayerToPosition(item + Vec3(-4, 0.3f, 0), kQuatIdentity);
+    // Four metres west of it, the view turned after him towards it, and walked onto it: the picture comes as the
+    // count comes up in the feed, not after he has walked on past it for the rest of the walk.
+    hands->TeleportPlayerToPosition(item + Vec3(-4, 0.3f, 0), LookRotation(Vec3(1, 0, 0), kVec3Up));
+    driver.Step(2);
+    TurnView(driver, Vec3(1, 0, 0));
     driver.Wait(1.5f);
     AnswerWhatCameUp(driver);
-    WalkAnswering(driver, hero, [item] { return item; }, [] { return false; }, 4);
+    const int before = taken();
+    WalkAnswering(driver, hero, [item] { return item; }, [&] { return taken() > before; }, 4);
     driver.Wait(0.3f);
     if (spot == 1) shot("collected_one");
-    std::printf("dumbbells: %d of %d\n", CollectionPickUpsManager::Instance()->TakenAmount(CollectionPickUpsManager::CollectionTypes::Biceps),
-                CollectionPickUpsManager::Instance()->TotalAmount(CollectionPickUpsManager::CollectionTypes::Biceps));
+    std::printf("dumbbells: %d of %d\n", taken(), pickUps->TotalAmount(CollectionPickUpsManager::CollectionTypes::Biceps));
   }
   driver.Wait(0.5f);
   shot("collected_all");
