@@ -468,6 +468,7 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
     const int before = taken();
     WalkAnswering(driver, hero, [item] { return item; }, [&] { return taken() > before; }, 4);
     driver.Wait(0.3f);
+    AnswerWhatCameUp(driver);  // the rating prompt comes due about now in a whole tour
     if (spot == 1) shot("collected_one");
     std::printf("dumbbells: %d of %d\n", taken(), pickUps->TotalAmount(CollectionPickUpsManager::CollectionTypes::Biceps));
   }
