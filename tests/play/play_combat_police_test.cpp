@@ -42,21 +42,31 @@ namespace {
 
 using namespace play;
 
-/// The way along the road nearest to `at` that lies closer to `heading`: a run that way keeps to the street, where
-/// a car can come up to him.
-Vec3 DownTheNearestStreet(const Vec3& at, const Vec3& heading) {
+/// The ends of the road edge of the city plan nearest to `at`, on the ground; false when the plan has none.
+bool NearestStreet(const Vec3& at, Vec3* from, Vec3* to) {
   const CityPlan& plan = SharedCityPlan();
   const Vec2 p(at.x, at.z);
-  Vec2 best(heading.x, heading.z);
   float nearest = 1e30f;
   for (const RoadEdge& e : plan.edges) {
     if (e.a < 0 || e.b < 0 || e.a >= static_cast<int>(plan.nodes.size()) || e.b >= static_cast<int>(plan.nodes.size()))
       continue;
-    const Vec2 a = plan.nodes[e.a].position, ab = plan.nodes[e.b].position - a;
-    if (glm::dot(ab, ab) <= 0) continue;
-    if (float d = glm::distance(p, ClosestOnSegment(p, a, plan.nodes[e.b].position)); d < nearest) nearest = d, best = ab;
+    const Vec2 a = plan.nodes[e.a].position, b = plan.nodes[e.b].position;
+    if (glm::distance(a, b) <= 0) continue;
+    if (float d = glm::distance(p, ClosestOnSegment(p, a, b)); d < nearest) {
+      nearest = d;
+      *from = Vec3(a.x, 0, a.y);
+      *to = Vec3(b.x, 0, b.y);
+    }
   }
-  const Vec3 along = Normalize(Vec3(best.x, 0, best.y));
+  return nearest < 1e30f;
+}
+
+/// The way along the road nearest to `at` that lies closer to `heading`: a run that way keeps to the street, where
+/// a car can come up to him.
+Vec3 DownTheNearestStreet(const Vec3& at, const Vec3& heading) {
+  Vec3 from, to;
+  if (!NearestStreet(at, &from, &to)) return Normalize(Vec3(heading.x, 0, heading.z));
+  const Vec3 along = Normalize(to - from);
   return Dot(along, heading) < 0 ? -along : along;
 }
 
@@ -71,6 +81,8 @@ SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
   }
   return nullptr;
 }
+
+constexpr float kMeetThePoliceBeyond = 60;  ///< A police car farther off than this is brought nearer (m).
 
 // A passer-by punched to death brings a police car; its officer gets out, takes the hero for his enemy and opens
 // fire on him, and his shots wound the hero.
@@ -91,6 +103,21 @@ TEST_F(PlayCombat, AfterAKillAnOfficerComesAndShootsTheHero) {
     driver->SetKey(Key::LeftShift, true);
     play::WalkTo(*driver, *Hero(), [&] { return from + away * 80.0f; }, [] { return !ProbePolice().empty(); }, 15);
     driver->SetKey(Key::LeftShift, false);
+  }
+  // The car may come out anywhere in the city's waking part, a hundred metres and more away round several corners,
+  // and his one star cools within half a minute of the kill: a car that far off is set down at the crossing at the
+  // end of his street, facing him, as if it had just come round the corner, and comes on from there.
+  for (const PoliceProbe& p : ProbePolice()) {
+    const Vec3 at = Hero()->transform.Position();
+    if (Distance(p.position, at) < kMeetThePoliceBeyond) break;
+    auto* car = const_cast<DrivableVehicle*>(static_cast<const DrivableVehicle*>(p.id));
+    Rigidbody* body = car->MainRigidbody();
+    Vec3 from, to;
+    if (!body || !NearestStreet(at, &from, &to)) break;
+    const Vec3 abreast = ClosestOnSegment(Vec3(at.x, 0, at.z), from, to);  // on the road, level with him
+    const Vec3 crossing = Distance(abreast, from) > Distance(abreast, to) ? from : to;  // the farther one
+    body->Teleport(crossing + Vec3(0, 0.6f, 0), LookRotation(Normalize(abreast - crossing), kVec3Up), true);
+    break;
   }
 
   // A timed ad break and what it brings up are tapped away as a player would.

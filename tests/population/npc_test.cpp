@@ -213,6 +213,26 @@ TEST_F(Npcs, APooledCombatBrainComesBackCalmWithItsTemplatesCharacter) {
   EXPECT_TRUE(smart->personalTargets.empty());
 }
 
+// Whoever a fleeing body runs from, or a wall, may stay in front of it and keep its front sensor blocked frame after
+// frame: the veer then settles on the body's side, where the body can turn away, rather than going round and round
+// faster than the body can follow.
+TEST_F(Npcs, AFrontBlockedFrameAfterFrameVeersToTheBodysSideAndStaysThere) {
+  HumanoidNPC& npc = Spawn();  // faces +z
+  auto* smart = dynamic_cast<SmartHumanoidController*>(npc.ChangeController(NPCControllerType::Smart));
+  ASSERT_NE(smart, nullptr);
+  const Vec3 side = npc.Owner().transform.Right();
+  const Vec3 away = -npc.Owner().transform.Forward();  // from the one who stands in front
+  Vec3 v{0}, before{0};
+  for (int frame = 0; frame < 30; ++frame) {
+    before = v;
+    smart->frontBlocked = true;
+    v = smart->CalculateMoveVectorWithObstaclesAvoid(away, true, SmartHumanoidController::RunOutEvadeTime);
+    smart->DropSensorStatus();
+  }
+  EXPECT_LT(Distance(v, before), 0.01f) << "still turning after half a second";
+  EXPECT_LT(Distance(v, side), 0.01f);
+}
+
 struct ImpactCase {
   const char* name;
   Vec3 relativeVelocity;

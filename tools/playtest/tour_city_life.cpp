@@ -84,6 +84,10 @@ void DescribeTraffic(const TrafficManager& traffic, const Vec3& at) {
 
 /// Play seconds the home car's picture waits for a traffic car to go round it.
 constexpr float kHomeCarWait = 240;
+/// Play seconds spent going from corner to corner for a gang member on foot.
+constexpr double kGangSearchSeconds = 240;
+/// Least distance between two stops of that search: past the streamed sectors round the last one (m).
+constexpr float kGangSearchHop = 3 * CityPlan::kSectorSize;
 }  // namespace
 
 bool PlaytestRunner::RunPopulation(const std::string& dir) {
@@ -202,7 +206,11 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
   if (traffic && homeCar) {
     const BusyTraffic busy;
     const Vec3 bay = homeCar->transform.Position();
-    interactions->TeleportPlayerToPosition(bay + Vec3(-11, 0.3f, 3), LookRotation(Normalize(Vec3(1, 0, -0.3f)), kVec3Up));
+    const Vec3 towardTheBay = Normalize(Vec3(1, 0, -0.3f));
+    interactions->TeleportPlayerToPosition(bay + Vec3(-11, 0.3f, 3), LookRotation(towardTheBay, kVec3Up));
+    // As on the street above: the view is turned after him, or it looks on at wherever it looked before.
+    driver.Step(2);
+    TurnView(driver, towardTheBay);
     auto goingRound = [&] {
       for (const auto& v : traffic->spawnedVehicle)
         if (DrivableVehicle* car = v.Get())
@@ -254,18 +262,31 @@ bool PlaytestRunner::GangMemberRuns(Player& hero, const std::function<void(const
         return;
       }
   };
-  // Street corner after street corner across the island until a gang member walks by.
+  // Street corner after street corner across the island until a gang member walks by. Walkers come one a second
+  // while the cap has room, and about one in thirteen is a gang member, so a single round of a few corners often
+  // meets none. Each stop is far enough from the last that the walkers left behind go back and the cap fills
+  // afresh, and the corners are gone round again until one walks by or the play time is spent.
   const std::vector<RoadNode>& nodes = SharedCityPlan().nodes;
   HumanoidStatusNPC* found = nullptr;
   std::optional<BusyTraffic> busy(std::in_place);
-  for (size_t k = 0; k < nodes.size() && !found; k += 5) {
-    if (nodes[k].links.size() < 3) continue;
-    interactions->TeleportPlayerToPosition(
-        Vec3(nodes[k].position.x + 9, CityPlan::kKerbHeight + 0.2f, nodes[k].position.y + 9), kQuatIdentity);
+  const double searchEnds = Time::Now() + kGangSearchSeconds;
+  std::optional<Vec2> last;
+  size_t passed = 0;  // corners passed over since the last stop: a whole round of them lets any corner do
+  for (size_t k = 0; !nodes.empty() && Time::Now() < searchEnds && !found; k = (k + 1) % nodes.size()) {
+    const Vec2 corner = nodes[k].position;
+    const bool far = !last || glm::length(corner - *last) >= kGangSearchHop || passed > nodes.size();
+    if (nodes[k].links.size() < 3 || !far) {
+      if (++passed > 2 * nodes.size()) break;  // no crossing at all
+      continue;
+    }
+    last = corner;
+    passed = 0;
+    interactions->TeleportPlayerToPosition(Vec3(corner.x + 9, CityPlan::kKerbHeight + 0.2f, corner.y + 9),
+                                           kQuatIdentity);
     driver.WaitUntil([&] {
       clearHolds();
       return (found = walking()) != nullptr;
-    }, 6);
+    }, BusyTraffic::kWalkers + 1);
   }
   busy.reset();
   if (!found) {

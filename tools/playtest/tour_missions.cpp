@@ -44,6 +44,10 @@ constexpr int kDialogTaps = 12;         ///< Taps enough for the longest of the 
 constexpr float kStandingSpeed = 0.5f;  ///< A car slower than this stands (m/s).
 constexpr float kBrakeSeconds = 6;      ///< Longest the brake is held for a car to stand (s).
 constexpr float kLineTypedSeconds = 2;  ///< Long enough for a line of dialog to type out (s).
+constexpr float kStuckSpeed = 1;        ///< A car this slow with the pedal down is held by something (m/s).
+constexpr int kStuckFrames = 90;        ///< Frames so held before the racing driver backs off.
+constexpr int kBackingFrames = 75;      ///< Frames he backs off for.
+constexpr float kFadeLiftingSeconds = 2.4f;  ///< From the race's yes to the dark lifting halfway off the grid (s).
 
 /// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
 /// until `done` holds or the time runs out. What comes up over play meanwhile (the timed ad break) is answered as a
@@ -71,6 +75,17 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
     driver.Step();
   }
   keys.ReleaseAll();
+}
+
+/// Walks as `WalkTo` does, answering on the way what comes up over play by itself (the rating prompt, the timed ad
+/// break) as a player would, so that a prompt coming due on the way does not leave him standing short of the goal.
+/// What `done` waits for is never answered: the race's own question is a yes-or-no panel too.
+bool WalkAnswering(GameDriver& driver, SceneObject& who, const std::function<Vec3()>& goal,
+                   const std::function<bool()>& done, float seconds) {
+  return WalkTo(driver, who, goal, done, seconds, 0.15f, [&] {
+    if (!done()) AnswerWhatCameUp(driver);
+    return true;
+  });
 }
 
 /// Taps the dialog on screen, and any queued after it, through to its end.
@@ -109,7 +124,7 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
   Transform& bed = pickup->transform;
   auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
   auto flat = [&](Vec3 a, Vec3 b) { return Distance(a * Vec3(1, 0, 1), b * Vec3(1, 0, 1)); };
-  WalkTo(driver, hero, door, [&] { return flat(hero.transform.Position(), door()) < 1.2f && Shows("GetInVehicle"); }, 25);
+  WalkAnswering(driver, hero, door, [&] { return flat(hero.transform.Position(), door()) < 1.2f && Shows("GetInVehicle"); }, 25);
   Press(driver, Key::F);
   if (!driver.WaitUntil([&] { return hands->sitInVehicle; }, 10)) {
     std::fprintf(stderr, "tour: he did not get into the pickup\n");
@@ -157,7 +172,7 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
     if (parcel && start->Qwest == parcel && !start->Owner().IsTemplate() && start->Owner().ActiveInHierarchy())
       light = start->GetTransform().Position();
   if (Length(light) < 1 ||
-      !WalkTo(driver, hero, [light] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20)) {
+      !WalkAnswering(driver, hero, [light] { return light; }, [] { return DialogManager::Instance().Playing(); }, 20)) {
     std::fprintf(stderr, "tour: the parcel run did not start\n");
     return false;
   }
@@ -194,7 +209,7 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
   hands->TeleportPlayerToPosition(start + Vec3(-9, 0, 0), kQuatIdentity);
   driver.Wait(1);
   shot("start_light");
-  if (!WalkTo(driver, hero, [start] { return start; }, [] { return DialogManager::Instance().Playing(); }, 12)) {
+  if (!WalkAnswering(driver, hero, [start] { return start; }, [] { return DialogManager::Instance().Playing(); }, 12)) {
     std::fprintf(stderr, "tour: the first job did not start\n");
     return false;
   }
@@ -229,7 +244,7 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
     UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
     return panel && panel->IsOpen();
   };
-  if (WalkTo(driver, hero, [entry] { return entry; }, asked, 10)) {
+  if (WalkAnswering(driver, hero, [entry] { return entry; }, asked, 10)) {
     driver.Step(2);
     shot("race_prompt");
     tap("Yes");
@@ -270,7 +285,7 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
     if (coast && start->Qwest == coast && !start->Owner().IsTemplate()) light = start->GetTransform().Position();
   hands->TeleportPlayerToPosition(light + Vec3(-6, 0, 0), kQuatIdentity);
   driver.Wait(1);
-  if (Length(light) < 1 || !WalkTo(driver, player->Owner(), [light] { return light; }, asked, 15)) {
+  if (Length(light) < 1 || !WalkAnswering(driver, player->Owner(), [light] { return light; }, asked, 15)) {
     std::fprintf(stderr, "tour: no coast race prompt\n");
     return false;
   }
@@ -321,7 +336,7 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   const Vec3 entry = races::CentreRaceEntry();
   hands->TeleportPlayerToPosition(entry + Vec3(-6, 0, 0), kQuatIdentity);
   driver.Wait(1);
-  if (!WalkTo(driver, hero, [entry] { return entry; }, asked, 10)) {
+  if (!WalkAnswering(driver, hero, [entry] { return entry; }, asked, 10)) {
     std::fprintf(stderr, "tour: no race prompt\n");
     return false;
   }
@@ -329,7 +344,9 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   shot("prompt");
   const int moneyBefore = PlayerInfoManager::Money();
   tap("Yes");
-  driver.Wait(1.2f);
+  // The screen goes dark at once while he is seated on the grid, then lifts: the picture is taken as it lifts, for
+  // at its darkest it is a black frame.
+  driver.Wait(kFadeLiftingSeconds);
   shot("enter_fade");
   if (!driver.WaitUntil([&] { return state() == RaceState::Start; }, 20)) {
     std::fprintf(stderr, "tour: the race did not start (state %d)\n", static_cast<int>(state()));
@@ -351,6 +368,9 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   {
     HeldKeys keys(driver);
     size_t next = 0;
+    // Shoved off the line by a rival, the car may come to stand against something by the kerb: the driver backs
+    // off for a moment with the wheel the other way, as a player does, and drives on.
+    int standing = 0, backing = 0;
     for (int frame = 0; frame < 180 * 60 && lapOf() == 0; ++frame) {
       AnswerWhatCameUp(driver);
       Rigidbody* body = car->MainRigidbody();
@@ -364,16 +384,26 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
       }
       const Vec3 ahead = Normalize(to);
       const float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
+      const float speed = Length(body->Velocity());
+      if (backing > 0) {
+        --backing;
+        keys.Hold(0, side > 0 ? Key::A : Key::D);
+        keys.Hold(1, Key::S);
+        driver.Step();
+        continue;
+      }
       keys.Hold(0, side > 0.04f ? Key::D : side < -0.04f ? Key::A : Key::None);
-      const float wanted = along < 0.9f ? 6 : Length(to) < 24 ? 9 : 40, speed = Length(body->Velocity());
+      const float wanted = along < 0.9f ? 6 : Length(to) < 24 ? 9 : 40;
       keys.Hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 1.5f ? Key::S : Key::None);
+      standing = keys.Held(1) == Key::W && speed < kStuckSpeed ? standing + 1 : 0;
+      if (standing > kStuckFrames) standing = 0, backing = kBackingFrames;
       driver.Step();
       if (frame % 600 == 0) {
         const Vec3 p = t.Position();
         std::printf("race: %.0f s at (%.0f, %.0f), lap %d, place %s\n", frame / 60.0f, p.x, p.z, lapOf(),
                     Shows("RacePosition") ? SceneObject::Find("RacePosition")->Get<Text>()->text.c_str() : "-");
       }
-      if (frame == 30 * 60) shot("racing");
+      if (frame == 15 * 60) shot("racing");  // on the east avenue, well inside a lap that takes under half a minute
     }
     keys.ReleaseAll();
   }
@@ -381,11 +411,16 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   // whatever the rivals made of it.
   if (RaceManager* races = RaceManager::TryInstance()) {
     for (int leap = 0; leap < 12 && lapOf() == 1; ++leap) {
-      SceneObject* target = races->checkPoints[static_cast<size_t>(races->checkpointIndex)].Get();
+      const size_t count = races->checkPoints.size();
+      const size_t index = static_cast<size_t>(races->checkpointIndex);
+      SceneObject* target = index < count ? races->checkPoints[index].Get() : nullptr;
+      SceneObject* last = count > 0 ? races->checkPoints[(index + count - 1) % count].Get() : nullptr;
       Rigidbody* body = car->MainRigidbody();
       if (!target || !body) break;
+      // Set down on the line from the checkpoint before, which runs along the road: from where the car stands, a
+      // car pushed onto the pavement would be set down there, through a lamp post.
       const Vec3 at = target->transform.Position();
-      Vec3 from = body->GetTransform().Position();
+      Vec3 from = last && last != target ? last->transform.Position() : body->GetTransform().Position();
       from.y = at.y;
       const Vec3 way = Normalize(at - from);
       body->Teleport(at - way * 12.0f + Vec3(0, 0.6f, 0), LookRotation(way), true);
@@ -413,6 +448,8 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   Press(driver, Key::F);
   driver.WaitUntil([hands] { return !hands->inVehicle && !hands->outFromCar; }, 6);
   driver.Wait(0.5f);
+  CollectionPickUpsManager* pickUps = CollectionPickUpsManager::Instance();
+  auto taken = [pickUps] { return pickUps->TakenAmount(CollectionPickUpsManager::CollectionTypes::Biceps); };
   for (int spot = 1; spot <= 3; ++spot) {
     SceneObject* at = SceneObject::Find("BicepsSpot" + std::to_string(spot), true);
     if (!at) {
@@ -421,14 +458,19 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
     }
     const Vec3 item = at->transform.Position();
     AnswerWhatCameUp(driver);
-    hands->TeleportPlayerToPosition(item + Vec3(-4, 0.3f, 0), kQuatIdentity);
+    // Four metres west of it, the view turned after him towards it, and walked onto it: the picture comes as the
+    // count comes up in the feed, not after he has walked on past it for the rest of the walk.
+    hands->TeleportPlayerToPosition(item + Vec3(-4, 0.3f, 0), LookRotation(Vec3(1, 0, 0), kVec3Up));
+    driver.Step(2);
+    TurnView(driver, Vec3(1, 0, 0));
     driver.Wait(1.5f);
     AnswerWhatCameUp(driver);
-    WalkTo(driver, hero, [item] { return item; }, [] { return false; }, 4);
+    const int before = taken();
+    WalkAnswering(driver, hero, [item] { return item; }, [&] { return taken() > before; }, 4);
     driver.Wait(0.3f);
+    AnswerWhatCameUp(driver);  // the rating prompt comes due about now in a whole tour
     if (spot == 1) shot("collected_one");
-    std::printf("dumbbells: %d of %d\n", CollectionPickUpsManager::Instance()->TakenAmount(CollectionPickUpsManager::CollectionTypes::Biceps),
-                CollectionPickUpsManager::Instance()->TotalAmount(CollectionPickUpsManager::CollectionTypes::Biceps));
+    std::printf("dumbbells: %d of %d\n", taken(), pickUps->TotalAmount(CollectionPickUpsManager::CollectionTypes::Biceps));
   }
   driver.Wait(0.5f);
   shot("collected_all");

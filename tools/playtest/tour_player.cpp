@@ -43,6 +43,9 @@ namespace {
 
 using AnimState = AnimationController::AnimState;
 
+/// Traffic cars tried in turn for the car-jack picture: one may swerve round the hero or be held up elsewhere.
+constexpr int kCarTakeAttempts = 6;
+
 /// Height of the roof over a wall point: the first ground hit straight down from high above, just inside the face.
 float RoofOver(const Vec3& wallPoint, const Vec3& normal) {
   RaycastHit hit;
@@ -300,18 +303,22 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   // A car that swerves round him or is held up elsewhere is let go, and the next one that comes by is tried.
   bool aboard = false;
   std::optional<BusyTraffic> busy(std::in_place);
-  for (int attempt = 0; attempt < 4 && interactions && !aboard; ++attempt) {
+  // The timed ad break may come due during a try: every wait answers it, for a car seen moving while the game
+  // stands still would be waited for in vain and the key pressed under the break's card.
+  for (int attempt = 0; attempt < kCarTakeAttempts && interactions && !aboard; ++attempt) {
+    AnswerWhatCameUp(driver);
     if (attempt > 0) place(start + Vec3(0, 0.3f, 0), body.Rotation());
     // Four cars roam the waking part of the city, coming out of sight of the camera: one may take a while to pass.
     if (!WaitAnswering(driver, [&] { return (taken = drivenCar()) != nullptr; }, attempt == 0 ? 60 : 15)) break;
     Ref<DrivableVehicle> car(*taken);
     Transform& c = taken->GetTransform();
     interactions->TeleportPlayerToPosition(c.Position() + c.Forward() * 12.0f, LookRotation(-c.Forward(), kVec3Up));
-    driver.WaitUntil([&] { return car && car->MainRigidbody() && Length(car->MainRigidbody()->Velocity()) < 0.3f; }, 6);
-    driver.Wait(3);
-    driver.WaitUntil([&] { return car && interactions->LastDrivableVehicle.Get() == car.Get(); }, 2);
+    WaitAnswering(driver, [&] { return car && car->MainRigidbody() && Length(car->MainRigidbody()->Velocity()) < 0.3f; }, 6);
+    WaitAnswering(driver, [] { return false; }, 3);
+    WaitAnswering(driver, [&] { return car && interactions->LastDrivableVehicle.Get() == car.Get(); }, 2);
+    AnswerWhatCameUp(driver);
     Press(driver, Key::F);
-    aboard = driver.WaitUntil([&] { return interactions->inVehicle; }, 8);
+    aboard = WaitAnswering(driver, [&] { return interactions->inVehicle; }, 8);
   }
   busy.reset();
   if (taken && interactions) {

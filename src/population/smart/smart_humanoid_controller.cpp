@@ -31,7 +31,6 @@
 namespace bay {
 
 namespace {
-constexpr float kVectorEpsilon = 0.00001f;
 constexpr float kStashEpsilon = 1e-10f;
 constexpr float kOffMeshSearch = 40;  ///< m around an enemy off the walkable mesh searched for its nearest point.
 constexpr float kMeshEdgeReach = 1.5f;  ///< m from that point within which the NPC counts as there.
@@ -626,10 +625,10 @@ Vec3 SmartHumanoidController::CalculateMoveVectorWithObstaclesAvoid(Vec3 v, bool
     }
   }
   if (!frontBlocked) return v;
-  // Veer across the wanted direction, not the body's facing: a body still turning would veer the wrong way.
-  const Vec3 flat(v.x, 0, v.z);
-  const Vec3 right = Length(flat) > kVectorEpsilon ? Normalize(Cross(kVec3Up, flat))
-                                                  : rootObject ? Normalize(rootObject->transform.Right()) : kVec3Right;
+  // Veer by the body's side. While the front stays blocked frame after frame, the veer is added to the one kept from
+  // the frame before and so settles on the body's side; a side taken across the kept direction instead would turn
+  // it on by an eighth of a circle every frame, and the body, unable to follow, would spin on the spot.
+  const Vec3 right = rootObject ? Normalize(rootObject->transform.Right()) : kVec3Right;
   const Vec3 turned = Normalize(!leftBlocked && rightBlocked ? v - right : v + right);
   stashedMoveVector = turned;
   evadeTimer = evadeTime;
