@@ -426,6 +426,17 @@ void BuildTrainings(Scene& scene) {
     move.AdditionalPointerScalling = 0;  // the stick's area is already a good part of the screen
     move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
     manager.StartTrainings.emplace_back(&move);
+    // Then where the first money comes from: nothing else says that a passer-by knocked down drops it, and a player
+    // who only walks to the jobs has nothing for the shop until one pays. A punch or two passes it, with the game
+    // running, so the first fight starts under it.
+    Transform* character = stick->Parent() ? stick->Parent()->transform.Parent() : nullptr;
+    if (Transform* fire = character ? character->Find("Fire") : nullptr) {
+      auto& fight = AddTraining<TrainingInput>(panel, "FightTraining", fire->Owner(),
+                                               "Press X, or this button, to punch: knock someone down and pick up "
+                                               "the money he drops.");
+      fight.TestableAxis = {{.AxisName = "Fire", .HoldTime = 0.02f, .IsButton = true}};
+      manager.StartTrainings.emplace_back(&fight);
+    }
   }
   // The shop's hint waits for the first job that sends the hero shopping, when the ring lights round the shop's
   // button: then he has the money and a reason, and the game stops for it between two tasks rather than mid-walk.
