@@ -432,8 +432,8 @@ void BuildTrainings(Scene& scene) {
     Transform* character = stick->Parent() ? stick->Parent()->transform.Parent() : nullptr;
     if (Transform* fire = character ? character->Find("Fire") : nullptr) {
       auto& fight = AddTraining<TrainingInput>(panel, "FightTraining", fire->Owner(),
-                                               "Press X, or this button, to punch: knock someone down and pick up "
-                                               "the money he drops.");
+                                               "Punch with X, or this button: someone knocked down drops money to "
+                                               "pick up.");
       fight.TestableAxis = {{.AxisName = "Fire", .HoldTime = 0.02f, .IsButton = true}};
       manager.StartTrainings.emplace_back(&fight);
     }
