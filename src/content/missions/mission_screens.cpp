@@ -459,7 +459,7 @@ void BuildTrainings(Scene& scene) {
   if (SceneObject* wheel = find("WeaponButton")) {
     auto& weapon = AddTraining<TrainingOffSceneObject>(
         panel, "WeaponWheelTraining", *wheel,
-        "Your weapons wait in the wheel: this button, or Tab, opens it to take one in hand.");
+        "Your weapons wait in the wheel: this button, or Tab, takes one in hand.");
     canvas.Add<WeaponWheelTraining>().Training = &weapon;
   }
   // The metro map's hint lives outside the lists: it is watched from the first press of the way down, and comes
