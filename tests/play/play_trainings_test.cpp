@@ -152,6 +152,8 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8)) << "the walk after a pause";
   Shot("training_move");
   EXPECT_GT(Time::Scale(), 0) << "an input training lets the game run";
+  Input& input = *driver->App().GetInput();
+  EXPECT_TRUE(input.CursorCaptured()) << "and leaves the mouse looking round";
   driver->Tap("TrainingPanel");
   driver->Step(5);
   EXPECT_EQ(Current(), "MoveTraining") << "a tap does not pass an input training";
@@ -180,6 +182,7 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 8)) << "the punch after the walk";
   driver->Step(2);
   EXPECT_GT(Time::Scale(), 0);
+  EXPECT_TRUE(input.CursorCaptured()) << "a player who walks on under it still turns the view with the mouse";
   SceneObject* onFoot = SceneObject::Find("MoveStick")->Parent();
   const Rect fire = onFoot->Parent()->transform.Find("Fire")->Owner().Get<RectTransform>()->ScreenRect();
   const Rect onFire = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
@@ -200,6 +203,7 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "the ring brings it up";
   driver->Step(2);
   EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_FALSE(input.CursorCaptured()) << "a hint that holds the game lets the mouse go";
   const Rect shop = SceneObject::Find("ShopButton")->Get<RectTransform>()->ScreenRect();
   const Rect onShop = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
   EXPECT_TRUE(onShop.Contains(shop.Center())) << "the hint lies over the shop's button";

@@ -9,6 +9,7 @@
 #include "camera_input/controls/controls_panel_manager.h"
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <fmt/format.h>
 #include "hud/game/level_run.h"
 #include "hud/menus/back_button.h"
@@ -323,6 +324,9 @@ template <class T>
 T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, const char* description) {
   SceneObject& o = SceneObject::Create(name, &parent);
   T& t = o.Add<T>();
+  // While a hint that holds the game shows, the mouse is let go, so it can reach "Skip tips" rather than tap the veil
+  // at the middle. One that waits for the player to use a control leaves the mouse looking round as he plays on.
+  if constexpr (!std::is_same_v<T, TrainingInput>) o.Add<FreesCursor>();
   t.TrainingName = name;
   t.ObjectForActive = element.Get<RectTransform>();
   t.ObjectDescription = description;
@@ -372,8 +376,6 @@ void BuildTrainings(Scene& scene) {
   tap.targetGraphic = veil;
   // The controls under the veil still take the finger: a hint that asks for the stick leaves it usable.
   panel.Add<ClickableReverse>();
-  // The mouse is let go while a hint shows, so it can reach "Skip tips" rather than tap the veil at the middle.
-  panel.Add<FreesCursor>();
   SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
   Image& frame = pointer.Add<Image>();
   // A see-through highlight: the control it lies on stays readable under it.
