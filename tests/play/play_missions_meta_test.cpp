@@ -490,7 +490,7 @@ TEST_F(PlayMissionsMeta, TheSettingsSwitchTurnsTheHintsBackOnAndOpeningItChanges
 TEST_F(PlayMissionsMeta, TheMetroMapHintIsWatchedFromTheFirstWayDownAndShowsOverTheMap) {
   Boot(false, true);
   // A player who has seen the street hints already.
-  for (const char* done : {"MoveTraining", "ShopTraining", "JobsTraining", "GetInTraining"})
+  for (const char* done : {"MoveTraining", "FightTraining", "ShopTraining", "JobsTraining", "GetInTraining"})
     BaseProfile::StoreLastElementOfArray<std::string>(done, TrainingManager::CompletedTrainingsArrayName);
   Boot(false, true);
   MetroManager& metro = MetroManager::Instance();

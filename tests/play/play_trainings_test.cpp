@@ -1,6 +1,6 @@
 // The tutorial hints of a fresh profile, played by input: the jobs hint points at the map and holds the game until a
-// tap, the walking training passes by use of the keys, the shop hint waits for a job to light the shop's ring, and
-// none returns after a relaunch; the skip control turns them off.
+// tap, the walking training passes by use of the keys and the punch hint by a punch, the shop hint waits for a job to
+// light the shop's ring, and none returns after a relaunch; the skip control turns them off.
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,8 @@ class PlayTrainings : public ::testing::Test {
     TrainingBase* t = m ? m->CurrentTraining() : nullptr;
     return t ? t->TrainingName : "";
   }
-  /// Past the first two hints: the jobs' hint tapped away, and the walk hint walked off.
-  void PassTheFirstTwoHints() {
+  /// Past the opening hints: the jobs' hint tapped away, the walk hint walked off and the punch hint punched off.
+  void PassTheOpeningHints() {
     ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
     driver->Step();  // on screen before the finger goes down
     std::string why;
@@ -71,11 +71,14 @@ class PlayTrainings : public ::testing::Test {
     driver->Wait(2.3f);
     driver->SetKey(Key::W, false);
     ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
+    ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 8));
+    PressKey(Key::X);
+    ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
   }
   /// Past the first two hints, to the first job's giver, whose lines are tapped through: the hero then stands by
   /// the job's pickup with the get-in button showing, and the car's hint is due.
   void PlayThroughTheFirstJobsLines() {
-    ASSERT_NO_FATAL_FAILURE(PassTheFirstTwoHints());
+    ASSERT_NO_FATAL_FAILURE(PassTheOpeningHints());
     Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
     ASSERT_NE(hero, nullptr);
     ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, hero->Owner(), 40)) << "his lines play";
@@ -149,6 +152,8 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8)) << "the walk after a pause";
   Shot("training_move");
   EXPECT_GT(Time::Scale(), 0) << "an input training lets the game run";
+  Input& input = *driver->App().GetInput();
+  EXPECT_TRUE(input.CursorCaptured()) << "and leaves the mouse looking round";
   driver->Tap("TrainingPanel");
   driver->Step(5);
   EXPECT_EQ(Current(), "MoveTraining") << "a tap does not pass an input training";
@@ -172,6 +177,24 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   EXPECT_EQ(Current(), "") << "the stick under the veil took the finger";
   EXPECT_TRUE(TrainingManager::IsCompleted("MoveTraining"));
 
+  // Then where the first money comes from, pointed out on the punch button: the game runs under it, a tap on the
+  // veil does not pass it, and the first punch does.
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 8)) << "the punch after the walk";
+  driver->Step(2);
+  EXPECT_GT(Time::Scale(), 0);
+  EXPECT_TRUE(input.CursorCaptured()) << "a player who walks on under it still turns the view with the mouse";
+  SceneObject* onFoot = SceneObject::Find("MoveStick")->Parent();
+  const Rect fire = onFoot->Parent()->transform.Find("Fire")->Owner().Get<RectTransform>()->ScreenRect();
+  const Rect onFire = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(onFire.Contains(fire.Center())) << "the hint lies over the punch button";
+  EXPECT_NE(SceneObject::Find("TrainingMessage")->Get<Text>()->text.find("money"), std::string::npos);
+  Shot("training_fight");
+  driver->Tap("TrainingPanel");
+  driver->Step(5);
+  EXPECT_EQ(Current(), "FightTraining") << "a tap does not pass it";
+  PressKey(Key::X);
+  EXPECT_EQ(Current(), "") << "X punches it away";
+
   // The shop's hint does not stop a walk up the street: it waits for a job to light the ring on the shop's button.
   EXPECT_FALSE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "it does not come by itself";
   UIHighlightsManager* highlights = UIHighlightsManager::Instance();
@@ -180,6 +203,7 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "the ring brings it up";
   driver->Step(2);
   EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_FALSE(input.CursorCaptured()) << "a hint that holds the game lets the mouse go";
   const Rect shop = SceneObject::Find("ShopButton")->Get<RectTransform>()->ScreenRect();
   const Rect onShop = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
   EXPECT_TRUE(onShop.Contains(shop.Center())) << "the hint lies over the shop's button";
@@ -189,12 +213,12 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   EXPECT_EQ(Current(), "");
   highlights->ActivateShopButtonsHighlights(false);
 
-  Boot();  // a relaunch: all three are done
+  Boot();  // a relaunch: all four are done
   driver->Wait(10);
   UIHighlightsManager::Instance()->ActivateShopButtonsHighlights(true);
   driver->Wait(5);
   EXPECT_EQ(Current(), "");
-  for (const char* done : {"JobsTraining", "MoveTraining", "ShopTraining"})
+  for (const char* done : {"JobsTraining", "MoveTraining", "FightTraining", "ShopTraining"})
     EXPECT_TRUE(TrainingManager::IsCompleted(done)) << done;
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
@@ -226,7 +250,7 @@ TEST_F(PlayTrainings, TheWalkingHintWaitsWhileTheFullMapIsOpen) {
 // which hide the controls, hold it back; it comes over the button by his pickup once they are tapped through.
 TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver) {
   Boot();
-  ASSERT_NO_FATAL_FAILURE(PassTheFirstTwoHints());
+  ASSERT_NO_FATAL_FAILURE(PassTheOpeningHints());
   std::string why;
 
   Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
@@ -337,7 +361,7 @@ TEST_F(PlayTrainings, TheCarHintDoesNotComeOnceItsKeyWasPressed) {
 // is taken in hand from there.
 TEST_F(PlayTrainings, OutOfTheShopWithAGunInASlotAHintShowsTheWheelThatTakesItInHand) {
   Boot();
-  ASSERT_NO_FATAL_FAILURE(PassTheFirstTwoHints());
+  ASSERT_NO_FATAL_FAILURE(PassTheOpeningHints());
   std::string why;
 
   PlayerInfoManager::SetMoney(5000);
@@ -378,7 +402,7 @@ TEST_F(PlayTrainings, OutOfTheShopWithAGunInASlotAHintShowsTheWheelThatTakesItIn
 // hand. The wheel used to show that slot empty and shut, the hint never came, and only the shop's Equip reached it.
 TEST_F(PlayTrainings, APistolWhoseSlotQuestionWasPutAwayIsOfferedByTheWheelAndItsHint) {
   Boot();
-  ASSERT_NO_FATAL_FAILURE(PassTheFirstTwoHints());
+  ASSERT_NO_FATAL_FAILURE(PassTheOpeningHints());
   std::string why;
   PlayerInfoManager::SetMoney(5000);
   PressKey(Key::B);

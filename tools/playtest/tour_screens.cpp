@@ -184,10 +184,12 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     tap("CloseButton");
     driver.Step(2);
   }
-  // The start hint that shows a new player where the money is, over the small map, and the car's hint, the longest
-  // of them; the tour plays with the hints turned off, so each is brought up by hand and put away again.
+  // The start hint that shows a new player where the jobs are, over the small map, the one on the punch button that
+  // says where the first money comes from, and the car's hint, the longest of them; the tour plays with the hints
+  // turned off, so each is brought up by hand and put away again.
   if (TrainingManager* hints = TrainingManager::Instance()) {
-    const std::pair<const char*, const char*> pictures[] = {{"JobsTraining", "hint_jobs"}, {"GetInTraining", "hint_car"}};
+    const std::pair<const char*, const char*> pictures[] = {
+        {"JobsTraining", "hint_jobs"}, {"FightTraining", "hint_fight"}, {"GetInTraining", "hint_car"}};
     for (const auto& [name, picture] : pictures) {
       SceneObject* found = SceneObject::Find(name, true);
       if (!found) {

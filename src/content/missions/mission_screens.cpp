@@ -9,6 +9,7 @@
 #include "camera_input/controls/controls_panel_manager.h"
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <fmt/format.h>
 #include "hud/game/level_run.h"
 #include "hud/menus/back_button.h"
@@ -323,6 +324,9 @@ template <class T>
 T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, const char* description) {
   SceneObject& o = SceneObject::Create(name, &parent);
   T& t = o.Add<T>();
+  // While a hint that holds the game shows, the mouse is let go, so it can reach "Skip tips" rather than tap the veil
+  // at the middle. One that waits for the player to use a control leaves the mouse looking round as he plays on.
+  if constexpr (!std::is_same_v<T, TrainingInput>) o.Add<FreesCursor>();
   t.TrainingName = name;
   t.ObjectForActive = element.Get<RectTransform>();
   t.ObjectDescription = description;
@@ -372,8 +376,6 @@ void BuildTrainings(Scene& scene) {
   tap.targetGraphic = veil;
   // The controls under the veil still take the finger: a hint that asks for the stick leaves it usable.
   panel.Add<ClickableReverse>();
-  // The mouse is let go while a hint shows, so it can reach "Skip tips" rather than tap the veil at the middle.
-  panel.Add<FreesCursor>();
   SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
   Image& frame = pointer.Add<Image>();
   // A see-through highlight: the control it lies on stays readable under it.
@@ -426,6 +428,17 @@ void BuildTrainings(Scene& scene) {
     move.AdditionalPointerScalling = 0;  // the stick's area is already a good part of the screen
     move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
     manager.StartTrainings.emplace_back(&move);
+    // Then where the first money comes from: nothing else says that a passer-by knocked down drops it, and a player
+    // who only walks to the jobs has nothing for the shop until one pays. A punch or two passes it, with the game
+    // running, so the first fight starts under it.
+    Transform* character = stick->Parent() ? stick->Parent()->transform.Parent() : nullptr;
+    if (Transform* fire = character ? character->Find("Fire") : nullptr) {
+      auto& fight = AddTraining<TrainingInput>(panel, "FightTraining", fire->Owner(),
+                                               "Punch with X, or this button: someone knocked down drops money to "
+                                               "pick up.");
+      fight.TestableAxis = {{.AxisName = "Fire", .HoldTime = 0.02f, .IsButton = true}};
+      manager.StartTrainings.emplace_back(&fight);
+    }
   }
   // The shop's hint waits for the first job that sends the hero shopping, when the ring lights round the shop's
   // button: then he has the money and a reason, and the game stops for it between two tasks rather than mid-walk.
@@ -448,7 +461,7 @@ void BuildTrainings(Scene& scene) {
   if (SceneObject* wheel = find("WeaponButton")) {
     auto& weapon = AddTraining<TrainingOffSceneObject>(
         panel, "WeaponWheelTraining", *wheel,
-        "Your weapons wait in the wheel: this button, or Tab, opens it to take one in hand.");
+        "Your weapons wait in the wheel: this button, or Tab, takes one in hand.");
     canvas.Add<WeaponWheelTraining>().Training = &weapon;
   }
   // The metro map's hint lives outside the lists: it is watched from the first press of the way down, and comes
