@@ -591,7 +591,8 @@ TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTh
     SCOPED_TRACE(name);
     TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));
     if (HasFatalFailure()) return;
-    for (float kmh : {40.0f, 45.0f}) {
+    // 65 and 75: as a block's run with W held brings a car to the next crossing.
+    for (float kmh : {40.0f, 45.0f, 65.0f, 75.0f}) {
       SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
       struct Held {
         Corner corner;

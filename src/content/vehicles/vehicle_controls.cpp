@@ -55,11 +55,13 @@ constexpr float kKeyLeastReach = 0.3f;
 /// While a steering key is held, a held W takes the car up to 30 km/h (m/s), from a crawl out of a side street, and past
 /// that keeps it a little under the speed the turn began at, as a driver eases off into a corner, and speeds it up
 /// again once the key is let go. Let speed up round a corner taken at 40 km/h, the pickup came out of it at 60 km/h
-/// and 22 m on, across the street it turned into. A turn begun over 50 km/h is a bend of the open road or a racer's
-/// line, held by the keys while the car speeds up along it, and leaves W alone.
+/// and 22 m on, across the street it turned into. A block's run with W held brings a car to the next crossing at
+/// 60 to 75 km/h, and a corner begun that fast was left to W, which carried the car on round it faster still and onto
+/// the far pavement. A turn begun over 80 km/h is a bend of the open road or a racer's line, held by the keys while
+/// the car speeds up along it, and leaves W alone.
 constexpr float kKeyTurnPaceFloor = 8.3f;
 constexpr float kKeyTurnPaceShare = 0.95f;
-constexpr float kKeyTurnPaceUpTo = 13.9f;
+constexpr float kKeyTurnPaceUpTo = 22.2f;
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
