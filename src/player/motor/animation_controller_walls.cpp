@@ -101,16 +101,16 @@ void AnimationController::ClimbRoundOverhang() {
   const Vec3 way = upward ? kVec3Up : kVec3Down;
   Transform& t = rbody->Owner().transform;
   const int layer = rbody->Owner().layer;
-  int32_t mask = Physics::CollisionMaskOf(layer) & ~LayerMask::Of(layer);
-  // Ground under his feet ends the climb instead: he stands on it.
-  if (!upward) mask &= ~advancedSettings.GroundLayerMask;
+  const int32_t mask = Physics::CollisionMaskOf(layer) & ~LayerMask::Of(layer);
+  // Ground under his feet is no overhang: the climb ends on it and he stands there.
+  const int32_t overhangs = upward ? mask : mask & ~advancedSettings.GroundLayerMask;
   const float r = body->Radius() * kProbeShrink;
   const Vec3 feet = t.Position();
   const float head = body->Center().y + body->Height() * 0.5f;
   const Vec3 low = feet + kVec3Up * (body->Center().y - body->Height() * 0.5f + body->Radius());
   const Vec3 high = feet + kVec3Up * (head - body->Radius());
   RaycastHit near;
-  if (!Physics::CapsuleCast(low, high, r, way, &near, kOverhangProbe, mask, TriggerQuery::Ignore) ||
+  if (!Physics::CapsuleCast(low, high, r, way, &near, kOverhangProbe, overhangs, TriggerQuery::Ignore) ||
       IsClimbAngle(near.normal) || Dot(near.normal, way) >= 0)
     return;
   Vec3 out = SqrLength(WallNormal) > 0 ? WallNormal : -t.Forward();
@@ -120,7 +120,7 @@ void AnimationController::ClimbRoundOverhang() {
   // Its far face, straight along the way: the ray starts beyond the thickest overhang that counts, so it meets it.
   RaycastHit far;
   const Vec3 beyond = near.point + way * (overhangDepth + kOverhangClearance);
-  if (!Physics::Raycast(beyond, -way, &far, overhangDepth + kOverhangClearance, mask, TriggerQuery::Ignore) ||
+  if (!Physics::Raycast(beyond, -way, &far, overhangDepth + kOverhangClearance, overhangs, TriggerQuery::Ignore) ||
       far.distance <= 0 || Dot(far.point - near.point, way) <= 0)
     return;
   // The trailing end of the body (his feet going up, his head going down) passes the far face.
