@@ -31,6 +31,18 @@ class PlayPlayerClimb : public play::HeroInTheCity {
     ASSERT_TRUE(climb);
     StuffManager::Instance()->EquipAbility(climb, 0);  // the climb is a passive power
   }
+
+  /// The nearest tower with shops on its ground floor, and awnings over them.
+  const Lot* NearestShopTower() const {
+    const Vec3 from = hero->GetTransform().Position();
+    const Lot* shop = nullptr;
+    for (const Lot& lot : SharedCityPlan().lots)
+      if (lot.shopFront && lot.height > 20 &&
+          (!shop || glm::distance(lot.area.Center(), Vec2(from.x, from.z)) <
+                        glm::distance(shop->area.Center(), Vec2(from.x, from.z))))
+        shop = &lot;
+    return shop;
+  }
 };
 
 // With the wall climb equipped, a jump at the facade clings to it; the stick climbs it and pulls him over the
@@ -65,13 +77,7 @@ TEST_F(PlayPlayerClimb, AJumpAtAFacadeClingsAndTheStickClimbsItOntoTheRoof) {
 // Climbing a shop's front, the hero meets the awning over the pavement: he reaches out round its edge, comes back to
 // the wall above it and climbs on, the stick held all the way.
 TEST_F(PlayPlayerClimb, TheStickClimbsPastAShopsAwningOnUpTheTower) {
-  const Vec3 from = hero->GetTransform().Position();
-  const Lot* shop = nullptr;
-  for (const Lot& lot : SharedCityPlan().lots)
-    if (lot.shopFront && lot.height > 20 &&
-        (!shop || glm::distance(lot.area.Center(), Vec2(from.x, from.z)) <
-                      glm::distance(shop->area.Center(), Vec2(from.x, from.z))))
-      shop = &lot;
+  const Lot* shop = NearestShopTower();
   ASSERT_TRUE(shop) << "a tower with shops";
   // The middle of its south front, under the awning.
   const Vec3 wall(shop->area.Center().x, CityPlan::kKerbHeight, shop->area.min.y), out(0, 0, -1);
@@ -114,6 +120,43 @@ TEST_F(PlayPlayerClimb, TheStickClimbsPastAShopsAwningOnUpTheTower) {
   driver.Wait(1);
   EXPECT_GT(hero->GetTransform().Position().y - above, 0.5f) << "and the stick climbs on";
   if (!shots.empty()) driver.Shot(shots + "/climb_past_awning.png");
+}
+
+// Climbing down the same front, the awning is under his feet: it holds him up, but it is no ground to stand on. He
+// lowers himself round its edge, back to the wall under it, and climbs on down to the pavement.
+TEST_F(PlayPlayerClimb, TheStickClimbsDownPastTheAwningToThePavement) {
+  const Lot* shop = NearestShopTower();
+  ASSERT_TRUE(shop) << "a tower with shops";
+  const Vec3 wall(shop->area.Center().x, CityPlan::kKerbHeight, shop->area.min.y), out(0, 0, -1);
+  RaycastHit awning;
+  ASSERT_TRUE(Physics::Raycast(wall + out * 0.5f + Vec3(0, 1, 0), kVec3Up, &awning, 5,
+                               static_cast<int32_t>(layers::Mask({layers::kOverhead})), TriggerQuery::Ignore))
+      << "an awning over the pavement";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(wall + out * 1.2f, LookRotation(-out));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, -out);
+  AnimationController& motor = *hero->animController;
+  driver.SetKey(Key::W, true);
+  Press(driver, Key::Space);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y > awning.point.y + 3; }, 8))
+      << "climbs past the awning";
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  float farthest = 0;
+  bool leftTheWall = false;
+  const bool down = driver.WaitUntil(
+      [&] {
+        const Vec3 p = hero->GetTransform().Position();
+        farthest = std::max(farthest, Dot(p - wall, out));
+        leftTheWall = leftTheWall || (!motor.AnimOnGround && motor.CurAnimState() != AnimationController::AnimState::WallClimb);
+        return motor.AnimOnGround;
+      },
+      12);
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(down) << "down on the pavement; stuck at " << hero->GetTransform().Position().y;
+  EXPECT_GT(farthest, 1.4f) << "round the awning's edge, not through it";
+  EXPECT_FALSE(leftTheWall) << "he climbs all the way down and never falls";
+  EXPECT_LT(hero->GetTransform().Position().y, awning.point.y) << "under the awning";
 }
 
 // High up the face, Space leaves the wall: he pushes away from it and falls clear, facing out, and does not cling

@@ -14,6 +14,13 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/core/time.h"
+#include "play/vehicle_probe.h"
+#include "population/traffic/traffic_manager.h"
+#include "population/traffic/vehicle_drivers_weight.h"
+#include "runtime/pools/pool_manager.h"
+#include "vehicles/driver/dummy_driver.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/drivable/vehicle_type.h"
 #include "play/city_spots.h"
 #include "play/play_support.h"
 #include "player/aiming/target_manager.h"
@@ -175,6 +182,41 @@ TEST_F(PlayPlayerRopeInTheCity, AtALooseThingItPullsItIn) {
   EXPECT_FALSE(Motor().IsRopeFlying());
   driver.Wait(2);
   EXPECT_LT(Distance(prop.transform.Position(), Position()), Distance(before, Position()) - 3) << "it came nearer";
+}
+
+// The rope at a ridden motorbike: the pull drags the rider off, and the bike, let go, comes towards the hero.
+TEST_F(PlayPlayerRopeInTheCity, AtARiddenMotorbikeItPullsTheRiderOff) {
+  SceneObject* spot = SceneObject::Find("MotorbikeSpot", true);
+  ASSERT_NE(spot, nullptr);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(spot->transform.Position() + Vec3(-8, 0.3f, 0),
+                                                                  hero->GetTransform().Rotation());
+  SceneObject* bike = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] {
+    bike = NearestOfKind(spot->transform.Position(), VehicleType::Motorbike);
+    return bike && Distance(bike->transform.Position(), spot->transform.Position()) < 3;
+  }, 5)) << "the park's motorbike";
+  auto* vehicle = bike->Get<DrivableVehicle>();
+  ASSERT_NE(vehicle, nullptr);
+  const Vec3 before = bike->transform.Position();
+  // A rider seated as the traffic seats its drivers.
+  VehicleDriversWeight* drivers = TrafficManager::Instance().VehicleDriversWeight.Get();
+  DummyDriver* pattern = drivers ? drivers->GetVehicleDriver(*bike) : nullptr;
+  ASSERT_NE(pattern, nullptr);
+  SceneObject* seat = PoolManager::Instance().GetFromPool(pattern->Owner(), before, bike->transform.Rotation());
+  ASSERT_TRUE(seat && seat->Get<DummyDriver>());
+  seat->SetParent(bike, true);
+  seat->Get<DummyDriver>()->InitDriver(*vehicle);
+  DummyDriver* rider = vehicle->DummyDriver.Get();
+  ASSERT_TRUE(rider && rider->HaveDriver() && rider->driverOnVehicle) << "a rider on it";
+  Rigidbody* body = bike->Get<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(ShootFrom(before + Vec3(-8, 0, 0), before + Vec3(0, 0.5f, 0), true)) << "the rope button shows";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::DragStarting; }, 0.1f))
+      << "Q shoots the rope at it";
+  driver.Wait(0.8f);
+  EXPECT_FALSE(rider->driverOnVehicle) << "pulled off his bike";
+  EXPECT_EQ(body->Locks(), kLockNone) << "the bike is free to fall over";
+  EXPECT_LT(Distance(bike->transform.Position(), Position()), Distance(before, Position()) - 1) << "it came nearer";
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ class AnimationController : public Component {
   float climbOverTime = 0.2f;      ///< Length of the move over the top edge (s).
   float overhangReach = 2;         ///< Farthest out from the wall a climber reaches for an overhang's lip (m).
   float overhangDepth = 0.6f;      ///< Thickest overhang a climber gets round (m).
-  float overhangMoveTime = 0.7f;   ///< Length of the move out round its lip and back to the wall above it (s).
+  float overhangMoveTime = 0.7f;   ///< Length of the move out round its lip and back to the wall past it (s).
   bool roundingOverhang = false;   ///< That move runs: the climb holds while the body is off the wall.
 
   // The rope.

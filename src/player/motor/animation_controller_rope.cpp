@@ -22,6 +22,8 @@
 #include "runtime/respawn/pseudo_dynamic_object.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "vehicles/driver/dummy_driver.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 
@@ -328,9 +330,16 @@ void AnimationController::Drag() {
     return;
   }
   if (Rigidbody* parentBody = o.GetInParent<Rigidbody>()) {
-    if (DrivableCar* car = parentBody->Owner().Get<DrivableCar>())
+    if (DrivableCar* car = parentBody->Owner().Get<DrivableCar>()) {
       for (Ref<WheelCollider>& w : car->wheels)
         if (WheelCollider* wheel = w.Get()) wheel->brakeTorque = 0;
+    } else if (auto* bike = parentBody->Owner().Get<DrivableMotorcycle>()) {
+      // A rider is pulled off his bike, which is free to fall over.
+      if (DummyDriver* rider = bike->DummyDriver.Get(); rider && rider->HaveDriver()) {
+        parentBody->SetLocks(kLockNone);
+        rider->DropRagdoll(player.Get(), bike->GetTransform().Up(), false, false, 0);
+      }
+    }
     Push(*parentBody, 1.5f, 1, movingTargetOffset);
   }
 }

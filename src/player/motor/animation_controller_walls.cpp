@@ -16,7 +16,7 @@
 namespace bay {
 
 namespace {
-constexpr float kOverhangProbe = 0.15f;     ///< How close over the head an overhang stops the climb (m).
+constexpr float kOverhangProbe = 0.15f;     ///< How close over the head or under the feet an overhang stops the climb (m).
 constexpr float kOverhangClearance = 0.1f;  ///< Room kept between the body and the overhang on the way round (m).
 constexpr float kLipStep = 0.2f;            ///< Spacing of the probes that look for the overhang's lip (m).
 constexpr float kProbeShrink = 0.95f;       ///< The probes' capsule is this much slimmer, so the wall it hugs is clear.
@@ -91,34 +91,44 @@ void AnimationController::CheckClimbSensors() {
 }
 
 // An overhang over the climber's head (a shop's awning, a canopy) is no wall to cling to, and the climb would stop
-// under it for good. He reaches out round its lip instead and comes back to the wall just above it, still climbing;
-// one too deep, too thick or with no room round it stops him as before.
+// under it for good; so would one under his feet on the way down, which holds him up without being ground. He
+// reaches out round its lip instead and comes back to the wall just past it, still climbing; one too deep, too thick
+// or with no room round it stops him as before.
 void AnimationController::ClimbRoundOverhang() {
   CapsuleCollider* body = Capsule();
-  if (animState != AnimState::WallClimb || tweening || !rbody || !body || input.inputMove.y <= 0) return;
+  if (animState != AnimState::WallClimb || tweening || !rbody || !body || input.inputMove.y == 0) return;
+  const bool upward = input.inputMove.y > 0;
+  const Vec3 way = upward ? kVec3Up : kVec3Down;
   Transform& t = rbody->Owner().transform;
   const int layer = rbody->Owner().layer;
   const int32_t mask = Physics::CollisionMaskOf(layer) & ~LayerMask::Of(layer);
+  // Ground under his feet is no overhang: the climb ends on it and he stands there.
+  const int32_t overhangs = upward ? mask : mask & ~advancedSettings.GroundLayerMask;
   const float r = body->Radius() * kProbeShrink;
   const Vec3 feet = t.Position();
+  const float head = body->Center().y + body->Height() * 0.5f;
   const Vec3 low = feet + kVec3Up * (body->Center().y - body->Height() * 0.5f + body->Radius());
-  const Vec3 high = feet + kVec3Up * (body->Center().y + body->Height() * 0.5f - body->Radius());
-  RaycastHit above;
-  if (!Physics::CapsuleCast(low, high, r, kVec3Up, &above, kOverhangProbe, mask, TriggerQuery::Ignore) ||
-      IsClimbAngle(above.normal) || above.normal.y >= 0)
+  const Vec3 high = feet + kVec3Up * (head - body->Radius());
+  RaycastHit near;
+  if (!Physics::CapsuleCast(low, high, r, way, &near, kOverhangProbe, overhangs, TriggerQuery::Ignore) ||
+      IsClimbAngle(near.normal) || Dot(near.normal, way) >= 0)
     return;
   Vec3 out = SqrLength(WallNormal) > 0 ? WallNormal : -t.Forward();
   out.y = 0;
   if (SqrLength(out) < 1e-6f) return;
   out = Normalize(out);
-  // Its top, straight over the head: the ray starts above the thickest overhang that counts, so it meets the top.
-  RaycastHit top;
-  const Vec3 over = above.point + kVec3Up * (overhangDepth + kOverhangClearance);
-  if (!Physics::Raycast(over, kVec3Down, &top, overhangDepth + kOverhangClearance, mask, TriggerQuery::Ignore) ||
-      top.distance <= 0 || top.point.y <= above.point.y)
+  // Its far face, straight along the way: the ray starts beyond the thickest overhang that counts, so it meets it.
+  RaycastHit far;
+  const Vec3 beyond = near.point + way * (overhangDepth + kOverhangClearance);
+  if (!Physics::Raycast(beyond, -way, &far, overhangDepth + kOverhangClearance, overhangs, TriggerQuery::Ignore) ||
+      far.distance <= 0 || Dot(far.point - near.point, way) <= 0)
     return;
-  const float rise = top.point.y + kOverhangClearance - feet.y;
-  // The lip: the first step out from which the body rises past the overhang's top unhindered.
+  // The trailing end of the body (his feet going up, his head going down) passes the far face.
+  const float travel = upward ? far.point.y + kOverhangClearance - feet.y
+                              : feet.y + head - (far.point.y - kOverhangClearance);
+  if (travel <= 0) return;
+  const Vec3 pass = way * travel;
+  // The lip: the first step out from which the body gets past the overhang unhindered.
   RaycastHit ahead;
   const float room =
       Physics::CapsuleCast(low, high, r, out, &ahead, overhangReach + body->Radius(), mask, TriggerQuery::Ignore)
@@ -126,14 +136,13 @@ void AnimationController::ClimbRoundOverhang() {
           : overhangReach + body->Radius();
   float reach = 0;
   for (float d = kLipStep; d <= room && reach <= 0; d += kLipStep)
-    if (!Physics::CapsuleCast(low + out * d, high + out * d, r, kVec3Up, nullptr, rise, mask, TriggerQuery::Ignore))
+    if (!Physics::CapsuleCast(low + out * d, high + out * d, r, way, nullptr, travel, mask, TriggerQuery::Ignore))
       reach = d;
   if (reach <= 0) return;
-  const Vec3 up = kVec3Up * rise;
-  if (Physics::CheckCapsule(low + up, high + up, r, mask, TriggerQuery::Ignore)) return;
-  // Out, up past the lip and back in: each leg takes its share of the time by its length.
-  const float share = overhangMoveTime / (2 * reach + rise);
-  const Vec3 outside = feet + out * reach, aboveLip = outside + up, back = feet + up;
+  if (Physics::CheckCapsule(low + pass, high + pass, r, mask, TriggerQuery::Ignore)) return;
+  // Out, past the lip and back in: each leg takes its share of the time by its length.
+  const float share = overhangMoveTime / (2 * reach + travel);
+  const Vec3 outside = feet + out * reach, pastLip = outside + pass, back = feet + pass;
   tweening = roundingOverhang = true;
   Ref<AnimationController> self(this);
   Ref<SceneObject> moved(&rbody->Owner());
@@ -145,12 +154,13 @@ void AnimationController::ClimbRoundOverhang() {
     if (!self || !moved) return done();
     Tweener::Instance().MoveTo(moved->transform, back, time, done);
   };
-  auto upward = [self, moved, aboveLip, time = rise * share, inward, done] {
+  auto past = [self, moved, pastLip, upward, time = travel * share, inward, done] {
     if (!self || !moved) return done();
-    if (Animator* a = self->MainAnimator.Get()) a->SetTrigger("ClimbOver");
-    Tweener::Instance().MoveTo(moved->transform, aboveLip, time, inward);
+    // Going up he heaves himself over the lip; going down he lowers himself past it in the climb's own pose.
+    if (Animator* a = self->MainAnimator.Get(); a && upward) a->SetTrigger("ClimbOver");
+    Tweener::Instance().MoveTo(moved->transform, pastLip, time, inward);
   };
-  Tweener::Instance().MoveTo(t, outside, reach * share, upward);
+  Tweener::Instance().MoveTo(t, outside, reach * share, past);
 }
 
 void AnimationController::FaceWall(const Collision& collision) {
