@@ -470,6 +470,11 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   Open(driver, "MiniMapFrame");
   ExpectTidy(driver, "full map", size);
   Open(driver, "CloseMapButton");
+  // The weapon wheel, once its first showing has swung it open: its tiles and its close button above the banner.
+  Open(driver, "WeaponButton");
+  driver.Wait(1);
+  ExpectTidy(driver, "weapon wheel", size);
+  Open(driver, "CloseWheel");
   // Lines that have just come up are held by the pause, beside the MREC that it brings up.
   InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
   InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
