@@ -354,6 +354,23 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   CloseAnyAd(driver, 2.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return AdShows("BannerPlaceholder"); }, 5)) << "play asks for the banner";
   ExpectTidy(driver, "hud", size);
+  {
+    // Every button that comes and goes by itself, shown at once: the powers', the kick, the way into a car, and
+    // the video offers of health, stamina and the police.
+    std::vector<SceneObject*> shown;
+    for (const char* name : {"ShootRope", "Fly", "SuperKick", "GetInVehicle", "HealthOfferButton",
+                             "StaminaOfferButton", "PoliceOfferButton"}) {
+      SceneObject* o = SceneObject::Find(name, true);
+      ASSERT_NE(o, nullptr) << name;
+      if (o->ActiveSelf()) continue;
+      o->SetActive(true);
+      shown.push_back(o);
+    }
+    driver.Step(1);
+    ExpectTidy(driver, "hud with every button", size);
+    for (SceneObject* o : shown) o->SetActive(false);
+    driver.Step(1);
+  }
   // In the shop, a gun with its ammunition row and a car that the level still locks.
   Open(driver, "ShopButton");
   struct ShelfItem {

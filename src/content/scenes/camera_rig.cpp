@@ -403,6 +403,7 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   Canvas& controlsCanvas = canvasObj.Add<Canvas>();
   controlsCanvas.sortOrder = -1;
   controlsCanvas.narrowestAspect = theme::kNarrowestAspect;
+  controlsCanvas.widestAspect = theme::kWidestAspect;
   SceneObject& game = Element("Game", canvasObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& controls = Element("Controls", game, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& menus = controls.Add<MenuPanelManager>();

@@ -41,10 +41,7 @@ using theme::Rgba;
 /// Eight tiles round the ring, with a clear gap between neighbours even on the diagonals (layout units).
 constexpr float kWheelRadius = 260;
 constexpr float kSlotSize = 150;
-constexpr float kWheelCloseGap = 390;  ///< From the ring's centre down to its close button, under the lowest tile.
-/// The ring's lift off the screen's centre, so that the close button stays clear of the banner's band on the
-/// shortest screen (20:9) and the top tile inside it.
-constexpr float kWheelLift = 80;
+constexpr float kWheelCloseY = -390;  ///< Under the lowest tile and clear of the banner ad below.
 /// Over the HUD's canvas (0), under the mission screens, the hints and the question that buys a slot.
 constexpr int kWheelSortOrder = 1;
 constexpr Vec2 kFireButtonAt{-400, 330};  ///< Above the sprint button, left of crouch (from the bottom right).
@@ -243,7 +240,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   // It holds the game's keys, so that the back key closes the wheel rather than pausing the game under it.
   wheel.Add<HoldsGameKeys>();
   auto& wheelPanel = wheel.Add<ChooseWeaponPanel>();
-  SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kWheelLift}, {1, 1});
+  SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
   // The wheel pauses the game, so its intro runs on real time; the panel switches it on only for the first showing.
   auto& intro = wheel.Add<Animator>();
   intro.updateMode = AnimatorUpdateMode::UnscaledTime;
@@ -302,7 +299,7 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
     }
   }
   Button& close = theme::MakeButton(wheel, "CloseWheel", "Close", theme::ButtonStyle::Secondary, {0.5f, 0.5f},
-                                    {0, kWheelLift - kWheelCloseGap}, {260, 90});
+                                    {0, kWheelCloseY}, {260, 90});
   close.Owner().Add<BackButton>();  // the back key closes it too, as it closes every other card
   close.Owner().Add<KeyShortcut>(Key::Tab);  // and the key that opened it
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
