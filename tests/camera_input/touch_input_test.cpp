@@ -58,35 +58,6 @@ TEST_F(TouchInput, LookPadGivesFrameMovementOverTheLongerSide) {
   Frame();
 }
 
-TEST_F(TouchInput, LookAndAimPadsFollowSmallCorrectionsBeforeADragBegins) {
-  // A finger that moves less than the toolkit's drag threshold still steers: the pads read the live record.
-  auto& look = Pad("Look", {1400, 500}).Add<TouchPad>();
-  Finger(1, InputEvent::Kind::FingerDown, {1400, 500});
-  Frame();
-  float total = 0;
-  for (int i = 1; i <= 3; ++i) {
-    Finger(1, InputEvent::Kind::FingerMove, {1400.0f + 2 * i, 500.0f - i});
-    Frame();
-    total += Axis("Horizontal");
-    EXPECT_NEAR(Axis("Vertical"), -1.0f / 1920, 1e-6f) << i;
-  }
-  EXPECT_NEAR(total, 6.0f / 1920, 1e-6f);
-  Finger(1, InputEvent::Kind::FingerUp, {1406, 497});
-  Frame();
-  look.SetEnabled(false);
-
-  auto& aim = Pad("Aim", {400, 500}).Add<JoyPad>();
-  aim.PadControlStyle = ControlStyle::Look;
-  aim.UseJoy = false;
-  Finger(2, InputEvent::Kind::FingerDown, {400, 500});
-  Frame();
-  Finger(2, InputEvent::Kind::FingerMove, {404, 500});
-  Frame();
-  EXPECT_NEAR(Axis("Horizontal"), 4.0f / 1920, 1e-6f);
-  Finger(2, InputEvent::Kind::FingerUp, {404, 500});
-  Frame();
-}
-
 TEST_F(TouchInput, JoyPadDeadZoneTable) {
   auto& joy = Pad("Aim", {1400, 500}).Add<JoyPad>();
   joy.JoySensitivityLimit = 0.2f;

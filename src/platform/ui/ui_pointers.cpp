@@ -126,9 +126,6 @@ void Ui::Move(Pointer& p, Vec2 pos, bool hover) {
   p.position = pos;
   if (hover) SetEnter(p, TopHit(pos));
   if (!p.down) return;
-  // The record a handler kept at the press follows the pointer, also before a drag begins (a look pad's small
-  // corrections are shorter than the drag threshold).
-  p.record.position = pos;
   SceneObject* drag = p.drag.Get();
   if (drag && !p.dragging && glm::length(pos - p.pressPosition) >= dragThreshold) {
     p.dragging = true;
