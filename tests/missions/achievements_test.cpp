@@ -49,6 +49,11 @@ TEST_F(Achievements, CountsCompleteOnceWithPopupSoundRewardAndStoredRecord) {
   auto& level = Make<GetLevellAchievement>("Level");
   auto& store = Make<GetStoreAchievement>("Store");
   auto& kill = Make<KillAchievement>("Kill");
+  SceneObject& lines = SceneObject::Create("Lines");
+  panel->ContentContainer = lines;
+  SceneObject& line = SceneObject::CreateTemplate("Line");
+  line.Add<QwestCompleteLineContent>();
+  panel->LineWithTextSample = line;
   Steps(1);  // the manager's start: Init and load
   EXPECT_EQ(die.achiveParams.achiveTarget, 20);
 
@@ -65,6 +70,10 @@ TEST_F(Achievements, CountsCompleteOnceWithPopupSoundRewardAndStoredRecord) {
   ASSERT_FALSE(sounds->PlayedSounds().empty());
   EXPECT_EQ(sounds->PlayedSounds().back().clip, "GetAchievment");
   EXPECT_EQ(panel->HeaderText, "Achievment unlocked");
+  // The card covers the popup while it shows, so it names what was earned above what it paid.
+  ASSERT_EQ(lines.ChildCount(), 2);
+  EXPECT_EQ(lines.Child(0)->Get<QwestCompleteLineContent>()->TextSample, "Die");
+  EXPECT_EQ(lines.Child(1)->Get<QwestCompleteLineContent>()->TextSample, "+100 $!");
   auto stored = BaseProfile::GetValue<Achievement::SaveLoadAchievmentStruct>("Die");
   EXPECT_TRUE(stored.isDone);
   EXPECT_EQ(stored.achiveCounter, 20);

@@ -19,6 +19,7 @@
 #include "hud/log/in_game_log_manager.h"
 #include "hud/values/danger_indicator.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "runtime/hub/game_manager.h"
 #include "population/factions/factions_manager.h"
 #include <fmt/format.h>
 #include "runtime/benchmark/performance_detecting.h"
@@ -268,6 +269,28 @@ void ExpectTouchButtonsClearOfAds(const std::string& screen, IVec2 size) {
   EXPECT_GT(shown, 0) << where;
 }
 
+/// The touch controls on show (the round buttons and the aim pad) overlap neither one another nor the HUD's own
+/// buttons, where a thumb meant for one would press the other.
+void ExpectTouchControlsClear(const std::string& screen, IVec2 size) {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  std::string where = screen + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  std::vector<SceneObject*> touch, buttons;
+  for (VirtualButton* b : SceneObject::FindAllOfType<VirtualButton>()) touch.push_back(&b->Owner());
+  for (JoyPad* pad : SceneObject::FindAllOfType<JoyPad>()) touch.push_back(&pad->Owner());
+  for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) buttons.push_back(&s->Owner());
+  std::erase_if(touch, [&](SceneObject* o) { return !ui.IsVisible(*o); });
+  std::erase_if(buttons, [&](SceneObject* o) { return !ui.IsVisible(*o); });
+  auto rect = [](SceneObject* o) { return o->Get<RectTransform>()->ScreenRect(); };
+  for (size_t i = 0; i < touch.size(); ++i) {
+    for (size_t j = i + 1; j < touch.size(); ++j)
+      EXPECT_FALSE(Overlap(rect(touch[i]), rect(touch[j]))) << where << ": " << touch[i]->Name() << " and "
+                                                            << touch[j]->Name();
+    for (SceneObject* b : buttons)
+      EXPECT_FALSE(Overlap(rect(touch[i]), rect(b))) << where << ": " << touch[i]->Name() << " and " << b->Name();
+  }
+}
+
 /// A card on show covers none of the named readouts or buttons that stay on show beside it.
 void ExpectCardClearOf(const char* card, std::initializer_list<const char*> beside, const std::string& screen,
                        IVec2 size) {
@@ -354,6 +377,26 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   CloseAnyAd(driver, 2.5f);
   ASSERT_TRUE(driver.WaitUntil([] { return AdShows("BannerPlaceholder"); }, 5)) << "play asks for the banner";
   ExpectTidy(driver, "hud", size);
+  {
+    // Every button that comes and goes by itself, shown at once: the powers', the kick, the way into a car, and
+    // the video offers of health, stamina and the police.
+    std::vector<SceneObject*> shown;
+    for (const char* name : {"ShootRope", "Fly", "SuperKick", "GetInVehicle", "HealthOfferButton",
+                             "StaminaOfferButton", "PoliceOfferButton"}) {
+      SceneObject* o = SceneObject::Find(name, true);
+      ASSERT_NE(o, nullptr) << name;
+      if (o->ActiveSelf()) continue;
+      o->SetActive(true);
+      shown.push_back(o);
+    }
+    GameManager::watchVideoHealthBtn = GameManager::watchVideoStaminaBtn = GameManager::watchVideoPoliceBtn = true;
+    driver.Step(1);
+    ExpectTidy(driver, "hud with every button", size);
+    ExpectTouchControlsClear("hud with every button", size);
+    GameManager::watchVideoHealthBtn = GameManager::watchVideoStaminaBtn = GameManager::watchVideoPoliceBtn = false;
+    for (SceneObject* o : shown) o->SetActive(false);
+    driver.Step(1);
+  }
   // In the shop, a gun with its ammunition row and a car that the level still locks.
   Open(driver, "ShopButton");
   struct ShelfItem {
@@ -470,6 +513,11 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   Open(driver, "MiniMapFrame");
   ExpectTidy(driver, "full map", size);
   Open(driver, "CloseMapButton");
+  // The weapon wheel, once its first showing has swung it open: its tiles and its close button above the banner.
+  Open(driver, "WeaponButton");
+  driver.Wait(1);
+  ExpectTidy(driver, "weapon wheel", size);
+  Open(driver, "CloseWheel");
   // Lines that have just come up are held by the pause, beside the MREC that it brings up.
   InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
   InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");

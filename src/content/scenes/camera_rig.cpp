@@ -144,7 +144,7 @@ SubPanelsController& BuildCharacterPanel(SceneObject& controls) {
   Button(onFoot, "Crouch", {-140, 400}, Key::C, theme::kGlyphCrouch);
   Button(panel, "Sprint", {-400, 110}, Key::LeftShift, theme::kGlyphSprint);
   // The powers' buttons stay hidden until the hero has the power.
-  SceneObject& rope = Button(panel, "ShootRope", {-140, 590}, Key::Q, theme::kGlyphRope);
+  SceneObject& rope = Button(panel, "ShootRope", {-140, 580}, Key::Q, theme::kGlyphRope);  // under the round map
   rope.SetActive(false);
   // Flight above the aim pad, where the banner along the bottom edge leaves it clear on every screen.
   SceneObject& fly = Button(panel, "Fly", {-620, 540}, Key::V, theme::kGlyphFly);
@@ -403,6 +403,7 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   Canvas& controlsCanvas = canvasObj.Add<Canvas>();
   controlsCanvas.sortOrder = -1;
   controlsCanvas.narrowestAspect = theme::kNarrowestAspect;
+  controlsCanvas.widestAspect = theme::kWidestAspect;
   SceneObject& game = Element("Game", canvasObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& controls = Element("Controls", game, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& menus = controls.Add<MenuPanelManager>();

@@ -114,7 +114,9 @@ constexpr float kSplashBarSeconds = 3;
 constexpr float kFeedGapSeconds = 0.6f;  ///< Between two feed lines coming up.
 constexpr float kFeedLifeSeconds = 2.4f;  ///< A feed line's stay.
 constexpr float kFeedLineHeight = 48;
-constexpr float kFeedLineWidth = 400;
+/// A feed line's box: from the right of the video offers it stays clear of the cards and the danger warning centred
+/// on a 4:3 screen; a longer line runs on past it.
+constexpr float kFeedLineWidth = 300;
 /// As wide as a card may be: the last row holds the tips and auto-aim switches and the screen buttons.
 constexpr Vec2 kSettingsCardSize = kWideCardSize;
 constexpr float kSettingsTop = 250;  ///< The first settings row, from the card's centre.
@@ -307,10 +309,25 @@ void FillHelpTargets() {
   };
 }
 
-/// An offer button on the right edge: a round icon with a small "AD" tag.
-Button& OfferButton(SceneObject& panel, const std::string& name, Icon icon, float y) {
-  Button& b = MakeButton(panel, name, "", ButtonStyle::Icon, {1, 0.5f}, {-kMargin - kSmallButtonSize / 2, y},
-                         {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(icon));
+/// Between two video offers in their column.
+constexpr float kOfferGap = 24;
+/// The left of the HUD, under the second row of buttons: the message feed stands right of this column.
+constexpr float kOfferColumnTop = kMargin + 2 * kSmallButtonSize + 24 + 24;
+
+/// The column of video offers on the left edge, under the second row of buttons, clear of the right thumb's
+/// cluster and the round map; it steps down under the MREC when one comes up beside play.
+SceneObject& OfferColumn(SceneObject& panel) {
+  SceneObject& column = Element("VideoOffers", panel, {0, 1}, {0, 1}, {kMargin, -kOfferColumnTop},
+                                {kSmallButtonSize, 3 * kSmallButtonSize + 2 * kOfferGap}, {0, 1});
+  column.Add<StepsAsideForMrec>();
+  return column;
+}
+
+/// An offer button in the column, `slot` places from its top: a round icon with a small "AD" tag.
+Button& OfferButton(SceneObject& column, const std::string& name, Icon icon, int slot) {
+  const float y = -kSmallButtonSize / 2 - static_cast<float>(slot) * (kSmallButtonSize + kOfferGap);
+  Button& b = MakeButton(column, name, "", ButtonStyle::Icon, {0.5f, 1}, {0, y}, {kSmallButtonSize, kSmallButtonSize},
+                         static_cast<int>(icon));
   SceneObject& tag = Element("AdTag", b.Owner(), {0.5f, 0}, {0.5f, 0}, {0, 6}, {64, 30}, {0.5f, 0});
   Panel(tag, Rgba(palette::kUiAccent)).raycastTarget = false;
   Label(tag, "AD", kCaptionSize * 0.8f, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold)
@@ -355,10 +372,10 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
       if (GameManager* g = h.Get()) (g->*handler)();
     });
   };
-  bind(OfferButton(gamePanel, "HealthOfferButton", Icon::Heart, 200), &GameManager::WatchVideoHealthPOpup);
-  bind(OfferButton(gamePanel, "StaminaOfferButton", Icon::ArrowUp, 200 - kSmallButtonSize - 20),
-       &GameManager::ShowRewardedStamina);
-  bind(OfferButton(gamePanel, "PoliceOfferButton", Icon::Star, 200 - 2 * (kSmallButtonSize + 20)),
+  SceneObject& offers = OfferColumn(gamePanel);
+  bind(OfferButton(offers, "HealthOfferButton", Icon::Heart, 0), &GameManager::WatchVideoHealthPOpup);
+  bind(OfferButton(offers, "StaminaOfferButton", Icon::ArrowUp, 1), &GameManager::ShowRewardedStamina);
+  bind(OfferButton(offers, "PoliceOfferButton", Icon::Star, 2),
        &GameManager::ShowRewardedPolice);
   hub.healthButton = gamePanel.FindDeep("HealthOfferButton");
   hub.staminaButton = gamePanel.FindDeep("StaminaOfferButton");
@@ -739,10 +756,11 @@ void BuildGameScene(Scene& scene) {
     BuildScreenMarks(gamePanel, *camera, miniMap);
   }
 
-  // The message feed: lines come up on the left, under the second row of buttons and over the move stick, and
-  // rise as they fade, never higher than the buttons.
+  // The message feed: lines come up on the left, right of the video offers' column, under the second row of
+  // buttons and over the move stick, and rise as they fade, never higher than the buttons.
   constexpr float kFeedTop = kMargin + 2 * kSmallButtonSize + 24 + 16;
-  SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kMargin, -kFeedTop},
+  constexpr float kFeedLeft = kMargin + kSmallButtonSize + kOfferGap;
+  SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kFeedLeft, -kFeedTop},
                                    {kFeedLineWidth, kFeedRise + kFeedLineHeight}, {0, 1});
   // A tip, an offer or a card brings the MREC up into that gap: the lines step down, under it.
   feedPanel.Add<StepsAsideForMrec>();

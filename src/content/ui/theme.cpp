@@ -235,6 +235,7 @@ SceneObject& MakeCanvas(const std::string& name, int sortOrder) {
   canvas.referenceResolution = {1920, 1080};
   canvas.matchWidthOrHeight = 0.5f;
   canvas.narrowestAspect = kNarrowestAspect;
+  canvas.widestAspect = kWidestAspect;
   return o;
 }
 

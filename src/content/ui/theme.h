@@ -47,14 +47,17 @@ inline constexpr Vec2 kCenter{0.5f, 0.5f};
 inline constexpr Vec2 kTopLeft{0, 1};
 inline constexpr Vec2 kTopRight{1, 1};
 inline constexpr Vec2 kBottomLeft{0, 0};
-inline constexpr Vec2 kSafeArea{1640, 960};  ///< What every aspect from 4:3 to 20:9 shows of the canvas.
+inline constexpr Vec2 kSafeArea{1640, 1080};  ///< What every aspect from 4:3 to 21:9 shows of the canvas.
 /// The screens are laid out for 4:3 and wider; a taller window (a phone held upright) shows the 4:3 layout of its
 /// width with more height.
 inline constexpr float kNarrowestAspect = 4.0f / 3.0f;
+/// ... and for 16:9 and narrower; a wider window (a phone of 20:9) shows the 16:9 layout of its height with more
+/// width, so the columns of controls along its right edge and the round map above them keep the height they need.
+inline constexpr float kWidestAspect = 16.0f / 9.0f;
 /// The band along the bottom edge, in the middle, that the banner ad takes (its height and its width).
 inline constexpr Vec2 kBannerBand{640, 100};
-/// The tallest card centred over a screen, and its lift off the centre, that the shortest screen (20:9) holds clear
-/// of the banner's band.
+/// The tallest card centred over a screen, and its lift off the centre, that the shortest screen holds clear of the
+/// banner's band.
 inline constexpr float kHudCardHeight = 840;
 inline constexpr Vec2 kHudCardOffset{0, 40};
 /// A wide card's lift and its push to the right, clear of the MREC on the left of a 4:3 screen; such a card is at

@@ -77,7 +77,7 @@ void Achievement::AchievComplite() {
     sounds->PlaySoundAtPoint(interactions ? interactions->GetPlayerPosition() : Vec3(0), TypeOfSound::GetAchievment);
   }
   Rewards.GiveReward();
-  QwestCompletePanel::Instance().ShowCompletedQwestInfo("Achievment unlocked", Rewards);
+  QwestCompletePanel::Instance().ShowCompletedQwestInfo("Achievment unlocked", Rewards, achievementName);
 }
 
 }  // namespace bay

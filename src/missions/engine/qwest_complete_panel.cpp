@@ -28,7 +28,8 @@ void QwestCompletePanel::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward) {
+void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward,
+                                                const std::string& subject) {
   if (!reward.IsHaveReward()) return;
   // The lines that end a mission play first: the card comes once they are over, not under them.
   if (SceneObject* panel = MissionCompletePanel.Get()) panel->SetActive(!DialogPlays());
@@ -46,6 +47,7 @@ void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage
       }
     }
   }
+  if (!subject.empty()) AddLine(LineWithTextSample.Get(), subject, kGold, "");
   const bool transformer = UniversalReward::PlayerIsTransformer();
   if (reward.MoneyReward > 0) {
     if (!transformer) {

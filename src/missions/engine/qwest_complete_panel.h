@@ -29,6 +29,7 @@ class QwestCompletePanel : public Component {
   static constexpr Vec4 kWhite{1, 1, 1, 1};
   static constexpr Vec4 kGreen{0, 1, 0, 1};
   static constexpr Vec4 kRed{1, 0, 0, 1};
+  static constexpr Vec4 kGold{1, 0.8f, 0.25f, 1};
 
   /// Throws "Qwest Complete Panel Not Find" when the scene has none.
   static QwestCompletePanel& Instance();
@@ -41,7 +42,10 @@ class QwestCompletePanel : public Component {
   std::string HeaderText;
   Ref<Text> HeaderLabel;  ///< Shows `HeaderText`.
 
-  void ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward);
+  /// Lists what `reward` paid under `headerMessage`; a `subject` (what was earned) heads the list, in the header's
+  /// colour, since the card covers whatever else names it.
+  void ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward,
+                              const std::string& subject = "");
   /// Bound to the close button.
   void HideQwestInfo();
   bool RewardShown() const { return rewardShow; }

@@ -39,6 +39,7 @@ float Canvas::ScaleFor(IVec2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
   float width = static_cast<float>(screen.x), height = static_cast<float>(screen.y);
   if (narrowestAspect > 0 && width < height * narrowestAspect) height = width / narrowestAspect;
+  if (widestAspect > 0 && width > height * widestAspect) width = height * widestAspect;
   // Blending in log space makes a screen twice as wide and half as tall keep the same scale at 0.5.
   float logW = std::log2(width / referenceResolution.x);
   float logH = std::log2(height / referenceResolution.y);

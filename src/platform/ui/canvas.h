@@ -1,7 +1,8 @@
 #pragma once
 /// A screen-space overlay that holds UI objects. A root canvas covers the screen; its scaler maps layout units to
 /// pixels from a reference resolution, so one layout holds from 960x540 to 4K and from 4:3 to 21:9 (and, with a
-/// narrowest aspect, on a taller screen, which keeps the width of that aspect's layout). A root canvas
+/// narrowest aspect, on a taller screen, which keeps the width of that aspect's layout; with a widest aspect, on a
+/// wider screen, which keeps the height of that aspect's layout). A root canvas
 /// sits at the scene root (or under an object that is neither moved nor scaled). A canvas nested in another draws
 /// with it, unless it overrides the sorting.
 
@@ -27,6 +28,9 @@ class Canvas : public Component {
   /// Width over height below which the layout grows no narrower: a narrower (taller) screen is scaled as the screen
   /// of its width at this aspect, so a layout made for that aspect keeps its width and gains height (0, off).
   float narrowestAspect = 0;
+  /// Width over height above which the layout grows no wider in scale: a wider (shorter) screen is scaled as the
+  /// screen of its height at this aspect, so a layout made for that aspect keeps its height and gains width (0, off).
+  float widestAspect = 0;
 
   /// Pixels per layout unit for a screen size.
   float ScaleFor(IVec2 screen) const;

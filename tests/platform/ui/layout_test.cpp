@@ -66,6 +66,26 @@ TEST_F(LayoutTest, TallScreenKeepsTheNarrowestLayoutWidth) {
   }
 }
 
+// With a widest aspect, a screen wider than it lays out as tall as that aspect does, and gains width; narrower
+// screens scale as before.
+TEST_F(LayoutTest, WideScreenKeepsTheWidestLayoutHeight) {
+  canvas->narrowestAspect = 4.0f / 3.0f;
+  canvas->widestAspect = 16.0f / 9.0f;
+  for (IVec2 screen : {IVec2{2400, 1080}, IVec2{2560, 1080}, IVec2{3200, 1440}}) {
+    SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+    ui.SetScreenSize(screen);
+    ui.UpdateLayout();
+    EXPECT_NEAR(screen.y / canvas->CurrentScale(), 1080, 0.5f);
+    EXPECT_GT(screen.x / canvas->CurrentScale(), 1920);
+  }
+  for (auto [screen, scale] : {std::pair{IVec2{1920, 1080}, 1.0f}, std::pair{IVec2{1024, 768}, 0.6158403f},
+                               std::pair{IVec2{720, 1280}, 0.6158403f * 720 / 1024}}) {
+    ui.SetScreenSize(screen);
+    ui.UpdateLayout();
+    EXPECT_NEAR(canvas->CurrentScale(), scale, 1e-4f) << screen.x << "x" << screen.y;
+  }
+}
+
 TEST_F(LayoutTest, AnchoredPositionSurvivesParentResizeAndWorldMoves) {
   SceneObject& panel = Element("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
   SceneObject& child = Element("Child", &panel, {0, 1}, {0, 1}, {20, -20}, {50, 50}, {0, 1});
