@@ -92,6 +92,9 @@ class CameraManager : public Component {
   float TransitionSpeed() const { return FastTranslation ? FastTransitionSpeed : NormalTransitionSpeed; }
   float TransitionTimeMax() const { return FastTranslation ? FastTransitionTimeMax : NormalTransitionTimeMax; }
   SceneObject& Camera() const;
+  /// How far from its own pose the followed object `target` is drawn this frame: the body it rides is drawn
+  /// between its last two physics steps' poses. Zero when no such body is drawn that way.
+  static Vec3 DrawOffsetOf(const SceneObject* target);
 
  private:
   /// The last word on the frame's pose: the eye, drawn where the frame draws it, stands clear of solids.
@@ -142,7 +145,10 @@ class CameraMode : public Component {
   Vec3 CameraTargetPoint() const { return cameraTarget; }
   /// The rig held the eye `distance` (m) from the look-at point, short of where the mode put it: the mode's
   /// distance goes on from there, so that once the way is clear the eye eases back out instead of leaping.
-  void EyeHeldShort(float distance) { targetDistance = std::min(targetDistance, distance); }
+  void EyeHeldShort(float distance) {
+    targetDistance = std::min(targetDistance, distance);
+    distanceBeforeStep = std::min(distanceBeforeStep, distance);
+  }
   /// A magenta sphere under the mode's object on the point the view looks at, shown by `ShowTargetDummy`.
   void CreateTargetDummy();
   /// Shows or hides the marker and keeps it on the look-at point, at a size that reads from the view's distance.
@@ -163,6 +169,18 @@ class CameraMode : public Component {
   /// it moves, smoothed by `spring`, only by how far `goal` lies outside the ellipse round it.
   static Vec3 DeadZoneFollow(const Vec3& followPoint, const Vec3& goal, Vec2 deadZone, const Quat& view,
                              Vec3& velocity, float spring, float dt);
+  /// The follow point as the frame shows it, for a mode that moves it in the physics steps, from its values before
+  /// and after the last one. The followed body is drawn between its last two steps' poses, so the point is taken as
+  /// far between its two values, less the body's drawing offset that the rig adds to the whole pose: a point moved
+  /// only in the steps would otherwise have the picture step back and forth at the beat of the frame and step rates
+  /// whenever the follow lags by more or less than before (setting off, sprinting, stopping, turning a car).
+  Vec3 FollowPointAsDrawn(const Vec3& beforeStep, const Vec3& afterStep) const;
+  /// The follow point where the frame draws it (with the drawing offset): what a mode measures the follow's
+  /// motion by, frame to frame, when it moves the point in the physics steps.
+  Vec3 FollowPointDrawn(const Vec3& beforeStep, const Vec3& afterStep) const;
+  /// `targetDistance` as the frame shows it, for a mode that eases it in the physics steps: as far between its values
+  /// before and after the last step as the bodies are drawn, so that the eye draws in and out smoothly.
+  float DistanceAsDrawn() const;
   /// The dead zone's ring when `on`: made red, 3 by 3, at each activation (once).
   void MakeDebugRing(bool on);
   /// While `on` and a dead zone is set, redraws the ring at its half-axes, 2 above the follow point, facing along
@@ -170,6 +188,7 @@ class CameraMode : public Component {
   void UpdateDebugRing(bool on, Vec2 deadZone, const Vec3& followPoint);
   Vec3 cameraTarget{0};
   float targetDistance = 0;
+  float distanceBeforeStep = 0;  ///< `targetDistance` before the last physics step eased it.
   Ref<SceneObject> targetDummy;
   Ref<SceneObject> debugRing;
 };
