@@ -211,10 +211,7 @@ void CameraManager::OnLateFrame() {
   if (Time::Delta() > 0) m->PostUpdate();
   if (transition) {
     transition = oldModeTransform.Interpolate(Camera(), TransitionSpeed(), TransitionTimeMax());
-    if (!transition) {
-      std::vector<std::function<void()>> callbacks = finishedCallbak;
-      for (auto& c : callbacks) c();
-    }
+    if (!transition) finishedCallbak.Raise();
   }
   if (EffectManager* e = EffectManager::Instance()) e->PostUpdate();
   // The followed body is drawn between its physics steps; the view draws as far off its own pose as the body

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
@@ -86,7 +87,20 @@ class CameraManager : public Component {
   void SetCameraTarget(SceneObject* target);
   void SetCameraStatus(bool on);
   void SetDefaultConfiguration(Modes::Type kind, const std::string& name);
-  void RegisterTransitionCallback(std::function<void()> callback) { finishedCallbak.push_back(std::move(callback)); }
+  /// Calls `method` on `owner` whenever a blend after a switch ends, until it is unregistered or `owner` is gone.
+  template <class T>
+  void RegisterTransitionCallback(T* owner, void (T::*method)()) {
+    finishedCallbak.Add(owner, method);
+  }
+  template <class T>
+  void UnregisterTransitionCallback(T* owner, void (T::*method)()) {
+    finishedCallbak.Remove(owner, method);
+  }
+  /// The same for a handler of the caller's own, known by its owner and a tag of the caller's choice.
+  void RegisterTransitionCallback(const Object* owner, int tag, std::function<void()> callback) {
+    finishedCallbak.Add(owner, tag, std::move(callback));
+  }
+  void UnregisterTransitionCallback(const Object* owner, int tag) { finishedCallbak.Remove(owner, tag); }
   bool RegisterMode(CameraMode& mode);
   bool InTransition() const { return transition; }
   float TransitionSpeed() const { return FastTranslation ? FastTransitionSpeed : NormalTransitionSpeed; }
@@ -104,7 +118,7 @@ class CameraManager : public Component {
   bool transition = false;
   Ref<CameraMode> currMode;
   CameraTransform oldModeTransform;
-  std::vector<std::function<void()>> finishedCallbak;
+  Event<> finishedCallbak;
 };
 
 class CameraCollision;
