@@ -314,16 +314,27 @@ Vec3 CameraMode::DeadZoneFollow(const Vec3& followPoint, const Vec3& goal, Vec2 
   return SmoothDamp(followPoint, followPoint + u * (d - r), velocity, spring, dt);
 }
 
-Vec3 CameraMode::FollowPointDrawn(const Vec3& beforeStep, const Vec3& afterStep) const {
+bool CameraMode::FollowDrawnBetweenSteps() const {
   const SceneObject* target = Target.Get();
   const Rigidbody* body = target ? target->GetInParent<Rigidbody>() : nullptr;
-  if (!body || !body->Interpolate() || !body->IsActiveAndEnabled()) return afterStep;
+  if (!body || !body->Interpolate() || !body->IsActiveAndEnabled()) return false;
+  // A body put elsewhere, by its last step or since it, is drawn short of where it now is for a frame, while the
+  // follow point is cut to its new place: the view is posed where the body is, as the steps leave it.
+  const float most = kPutElsewhere * kPutElsewhere;
+  return SqrLength(body->CurrentPose().position - body->PreviousPose().position) <= most &&
+         SqrLength(CameraManager::DrawOffsetOf(target)) <= most;
+}
+
+Vec3 CameraMode::FollowPointDrawn(const Vec3& beforeStep, const Vec3& afterStep) const {
+  if (!FollowDrawnBetweenSteps()) return afterStep;
   const Vec3 drawn = Lerp(beforeStep, afterStep, Physics::InterpolationAlpha());
   return IsFinite(drawn) ? drawn : afterStep;
 }
 
 Vec3 CameraMode::FollowPointAsDrawn(const Vec3& beforeStep, const Vec3& afterStep) const {
-  return FollowPointDrawn(beforeStep, afterStep) - CameraManager::DrawOffsetOf(Target.Get());
+  if (!FollowDrawnBetweenSteps()) return afterStep;
+  const Vec3 shown = FollowPointDrawn(beforeStep, afterStep) - CameraManager::DrawOffsetOf(Target.Get());
+  return IsFinite(shown) ? shown : afterStep;
 }
 
 float CameraMode::DistanceAsDrawn() const {

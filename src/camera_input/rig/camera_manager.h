@@ -192,6 +192,10 @@ class CameraMode : public Component {
   /// The follow point where the frame draws it (with the drawing offset): what a mode measures the follow's
   /// motion by, frame to frame, when it moves the point in the physics steps.
   Vec3 FollowPointDrawn(const Vec3& beforeStep, const Vec3& afterStep) const;
+  /// Metres a followed body moves in one physics step that count as being put elsewhere, not as moving.
+  static constexpr float kPutElsewhere = 5;
+  /// Whether the followed body is drawn between its last two steps' poses, and moved between them, not put elsewhere.
+  bool FollowDrawnBetweenSteps() const;
   /// `targetDistance` as the frame shows it, for a mode that eases it in the physics steps: as far between its values
   /// before and after the last step as the bodies are drawn, so that the eye draws in and out smoothly.
   float DistanceAsDrawn() const;
