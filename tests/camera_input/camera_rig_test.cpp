@@ -482,8 +482,16 @@ TEST_F(CameraRig, SeeThroughPropsBesideTheViewLineFadeToo) {
 
 TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(10);
-  int finished = 0;
-  rig->RegisterTransitionCallback([&] { ++finished; });
+  // Of three listeners to the blend's end, one is taken off again and the owner of another is destroyed first.
+  int finished = 0, unregistered = 0, gone = 0;
+  SceneObject& listener = SceneObject::Create("Listener");
+  SceneObject& leaver = SceneObject::Create("Leaver");
+  rig->RegisterTransitionCallback(&listener, 0, [&] { ++finished; });
+  rig->RegisterTransitionCallback(&listener, 1, [&] { ++unregistered; });
+  rig->RegisterTransitionCallback(&leaver, 0, [&] { ++gone; });
+  rig->UnregisterTransitionCallback(&listener, 1);
+  SceneObject::Destroy(leaver);
+  Frame(1);
   EXPECT_EQ(rig->SetMode(Modes::Type::ThirdPerson), mode);  // current: nothing happens
   EXPECT_FALSE(rig->InTransition());
   rig->SetMode(Modes::Type::ThirdPersonBig);
@@ -492,6 +500,8 @@ TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(62);
   EXPECT_FALSE(rig->InTransition());
   EXPECT_EQ(finished, 1);
+  EXPECT_EQ(unregistered, 0) << "a listener taken off is not called";
+  EXPECT_EQ(gone, 0) << "nor one whose owner is gone";
   EXPECT_THROW(rig->SetMode(Modes::Type::Orbit), std::out_of_range);
   EXPECT_EQ(rig->GetCurrentCameraMode(), big);
   rig->ResetCameraMode();

@@ -70,6 +70,18 @@ class PlayCameraGame : public ::testing::Test {
     return c ? c->GetFloat("Distance") : -1;
   }
 
+  /// Walks him to the driver's side of `car` and gets him in with F; false when no get-in is offered or he is not
+  /// seated within ten seconds.
+  bool BoardAtTheDriversSide(SceneObject& car) {
+    const Transform& c = car.transform;
+    hero->transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    if (!driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2)) return false;
+    driver.SetKey(Key::F, true);
+    driver.Step();
+    driver.SetKey(Key::F, false);
+    return driver.WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10);
+  }
+
   GameDriver driver{{.scene = "Game", .width = 1920, .height = 1080}};
   CameraManager* rig = nullptr;
   SceneObject* hero = nullptr;
@@ -182,6 +194,68 @@ TEST_F(PlayCameraGame, RunningSprintingAndLookingAroundOnFoot) {
   play::ShotIfAsked(driver, "camera_game_look_down");
 }
 
+// The view's motion frame by frame at 60 frames a second, against physics steps of 50 a second: five frames in six
+// have a step. Setting off into a sprint and turning while sprinting, the follow lags by more and more and the view
+// turns after him; at no frame does the view stop short or rush on, as it does when what the steps move is drawn
+// where the steps leave it rather than where the hero is drawn between them.
+TEST_F(PlayCameraGame, SprintingOffAndTurningAtASprintTheViewGlidesFrameByFrame) {
+  constexpr float kStepChange = 0.03f;  // m by which the eye's step may differ from the last frame's
+  constexpr float kTurnChange = 0.008f;  // rad by which the view's turn in a frame may differ from the last frame's
+  auto eye = [&] { return Cam().transform.Position() + ViewLens::Of(Cam()).drawOffset; };
+  driver.SetKey(Key::W, true);
+  driver.Wait(1);
+  Vec3 last = eye(), lastStep(0);
+  float lastYaw = Yaw(), lastTurn = 0, worstStep = 0, worstTurn = 0;
+  int worstFrame = -1;
+  for (int frame = 0; frame < 240; ++frame) {
+    driver.SetKey(Key::LeftShift, true);
+    driver.SetKey(Key::D, frame >= 150);
+    driver.Step();
+    const Vec3 step = eye() - last;
+    const float turn = Math::WrapPi(Yaw() - lastYaw);
+    if (frame > 0) {
+      if (const float d = Distance(step, lastStep); d > worstStep) worstStep = d, worstFrame = frame;
+      worstTurn = std::max(worstTurn, std::fabs(turn - lastTurn));
+    }
+    last = eye(), lastStep = step, lastYaw = Yaw(), lastTurn = turn;
+  }
+  for (Key k : {Key::W, Key::LeftShift, Key::D}) driver.SetKey(k, false);
+  EXPECT_LT(worstStep, kStepChange) << "the eye's step changed by " << worstStep << " m at frame " << worstFrame;
+  EXPECT_LT(worstTurn, kTurnChange) << "the view's turn changed by " << worstTurn << " rad in a frame";
+}
+
+// At the wheel, pulling away down the street at 60 frames a second: the view does not step back and forth.
+TEST_F(PlayCameraGame, PullingAwayAtTheWheelTheViewGlidesFrameByFrame) {
+  constexpr float kStepChange = 0.005f;  // m of change in the eye's step along the street that counts as a swing
+  constexpr int kMostSwings = 3;         // changes of the step's growth from more to less and back
+  SceneObject* car = NearestCar(hero->transform.Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  ASSERT_TRUE(BoardAtTheDriversSide(*car));
+  driver.Wait(1.5f);
+  auto eye = [&] { return Cam().transform.Position() + ViewLens::Of(Cam()).drawOffset; };
+  const Vec3 along = Normalize(Vec3(c.Forward().x, 0, c.Forward().z));
+  driver.SetKey(Key::W, true);
+  driver.Wait(1.5f);
+  Vec3 last = eye();
+  float lastStep = -1, lastChange = 0;
+  int swings = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    driver.Step();
+    const float step = Dot(eye() - last, along);
+    last = eye();
+    if (lastStep >= 0) {
+      const float change = step - lastStep;
+      if (std::fabs(change) > kStepChange && std::fabs(lastChange) > kStepChange && change * lastChange < 0) ++swings;
+      lastChange = change;
+    }
+    lastStep = step;
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(BodySpeed(*car), 8) << "the car drove off";
+  EXPECT_LE(swings, kMostSwings) << "the view stepped back and forth " << swings << " times in a second and a half";
+}
+
 // With his fists up the hero keeps the view he had: one that closed in and narrowed at each swing lost a struck man
 // as soon as he bolted to one side. Fists raised from a sprint stop its sway.
 TEST_F(PlayCameraGame, PunchesThrownStandingOrFromASprintKeepTheViewHeHad) {
@@ -276,12 +350,7 @@ TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpe
   SceneObject* car = NearestCar(hero->transform.Position());
   ASSERT_NE(car, nullptr);
   Transform& c = car->transform;
-  hero->transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
-  driver.SetKey(Key::F, true);
-  driver.Step();
-  driver.SetKey(Key::F, false);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  ASSERT_TRUE(BoardAtTheDriversSide(*car));
   EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(), ControlsType::Car);
   EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::ThirdPersonVehicle);
   driver.Wait(1);
@@ -326,7 +395,6 @@ TEST_F(PlayCameraGame, TheCarViewWidensFollowsTheTravelAndStandsFartherBackAtSpe
 // Backed up fast, the view turns to look down the reverse; pulling away again at a crawl, well under the speed at
 // which it follows the travel, it swings back behind the car rather than staying before the bonnet.
 TEST_F(PlayCameraGame, AfterAFastReverseTheCarViewSwingsBackBehindOnceTheCarRollsForwards) {
-  auto* interactions = PlayerInteractionsManager::Instance();
   SceneObject* car = NearestCar(hero->transform.Position());
   ASSERT_NE(car, nullptr);
   Transform& c = car->transform;
@@ -336,12 +404,7 @@ TEST_F(PlayCameraGame, AfterAFastReverseTheCarViewSwingsBackBehindOnceTheCarRoll
   c.SetPositionAndRotation(start, east);
   if (Rigidbody* body = car->Get<Rigidbody>()) body->Teleport(start, east, true);
   driver.Wait(1);
-  hero->transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
-  driver.SetKey(Key::F, true);
-  driver.Step();
-  driver.SetKey(Key::F, false);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  ASSERT_TRUE(BoardAtTheDriversSide(*car));
   driver.Wait(1);
   auto along = [&] {
     Vec3 look = Normalize(Vec3(Cam().transform.Forward().x, 0, Cam().transform.Forward().z));

@@ -56,10 +56,12 @@ TEST_F(PlayPlayerSeaWall, InTheSeaOffTheEastWallHeSwimsToTheStepsAndClimbsOntoTh
 
   // Out past the flight's foot, then up it: the sea side of its top end is the bare wall.
   // Aims at the target again each second, as a player sets the view again while he swims or walks: he holds still
-  // meanwhile, or a walk up the steps would carry him on past their top while he looks round.
+  // meanwhile, or a walk up the steps would carry him on past their top while he looks round. A timed break that
+  // comes up meanwhile he answers, as a player would.
   auto headFor = [&](Vec2 target, float height, const std::function<bool()>& there, float timeout) {
     for (float t = 0; t < timeout; t += 1) {
       driver.SetKey(Key::W, false);
+      play::TapAwayWhatHoldsTheGame(driver);
       play::AimAt(driver, Vec3(target.x, height, target.y));
       driver.SetKey(Key::W, true);
       if (driver.WaitUntil(there, 1)) return true;

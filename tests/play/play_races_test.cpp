@@ -29,6 +29,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/traffic/traffic_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "missions/engine/qwest_timer_manager.h"
@@ -475,6 +476,9 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   driver->Step(3);
   Vec3 entry = CoastRaceEntry();
   ASSERT_GT(Length(entry), 1.0f) << "the coast race is offered";
+  // The scripted driver keeps to his lane and does not steer round the traffic: a van met there ends his race in a
+  // wall, so none comes out onto the coast road meanwhile.
+  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountVehicles = 0;
   WalkIntoTheRaceStart(entry);
   AcceptAndWaitForTheStart();
   EXPECT_EQ(TextOf("RaceLap"), "<hidden>") << "a race of one lap shows no lap count";

@@ -61,6 +61,7 @@ void ThirdPersonCameraMode::Init() {
   CameraMode::Init();
   Vec3 hero = HeroPosition();
   if (LerpFromLastPos) targetPos = hero;
+  followBeforeStep = targetPos;
   if (SceneObject* cam = ViewCamera()) {
     Vec3 look = cameraTarget - cam->transform.Position();
     if (SqrLength(look) > kMoveEpsilon) cam->transform.SetRotation(LookRotation(look));
@@ -73,6 +74,7 @@ void ThirdPersonCameraMode::Init() {
   resetTimeout = 0;
   climb = climbVelocity = shownClimb = climbGoal = aimHold = 0;
   if (targetDistance <= 0) targetDistance = Param("Distance");
+  distanceBeforeStep = targetDistance;
   MakeDebugRing(dbgRing);
 }
 
@@ -93,6 +95,8 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
   float dt = Time::Delta();
   Vec3 hero = HeroPosition();
   CutOnJump(hero);
+  followBeforeStep = targetPos;
+  distanceBeforeStep = targetDistance;
   targetFilter.AddSample(hero);
   Vec3 F = targetFilter.GetValue();
   UpdateCollision();
@@ -113,7 +117,7 @@ void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {
   // A hero put somewhere else (respawn, metro, a teleport) is followed by a cut, not a slide through the city.
   if (SqrLength(hero - lastHeroSample) > kJumpCut * kJumpCut) {
     targetFilter.Reset(hero);
-    targetPos = lastTargetPos = hero;
+    targetPos = lastTargetPos = followBeforeStep = hero;
     springVelocity = kVec3Zero;
     climb = climbVelocity = climbGoal = 0;
   }
@@ -203,7 +207,10 @@ void ThirdPersonCameraMode::RotateCamera(float x, float y) {
 
 void ThirdPersonCameraMode::UpdateFollow() {
   float dt = Time::Delta();
-  Vec3 step = targetPos - lastTargetPos;
+  // Measured where the frame draws the follow point: measured on the point itself, which moves only in the physics
+  // steps, a frame without a step would read as standing and the next as a rush, and the yaw would follow by fits.
+  const Vec3 drawn = FollowPointDrawn(followBeforeStep, targetPos);
+  Vec3 step = drawn - lastTargetPos;
   float moved = std::min(std::sqrt(step.x * step.x + step.z * step.z), kMaxFollowStep);
   targetVelocity = dt > kSmallest ? moved / dt : 0;
   InputManager* in = inputManager.Get();
@@ -244,7 +251,7 @@ Vec3 ThirdPersonCameraMode::GetOffsetPos() const {
 }
 
 void ThirdPersonCameraMode::UpdateDistance() {
-  Vec3 L = targetPos + GetOffsetPos();
+  Vec3 L = FollowPointAsDrawn(followBeforeStep, targetPos) + GetOffsetPos();
   Vec3 H = GetTargetHeadPos();
   cameraTarget = L + (H - L) * Clamp01(1 - currCollisionTargetDist);
 }
@@ -284,7 +291,7 @@ void ThirdPersonCameraMode::UpdateDir() {
   // The view never takes a pose that is not finite; it keeps the last good one.
   if (IsFinite(look) && IsFinite(pos) && SqrLength(look) > 0)
     cam->transform.SetPositionAndRotation(pos, LookRotation(look));
-  lastTargetPos = targetPos;
+  lastTargetPos = FollowPointDrawn(followBeforeStep, targetPos);
 }
 
 Vec3 ThirdPersonCameraMode::Climbed(const Vec3& direction, float by) const {
@@ -339,7 +346,7 @@ float ThirdPersonCameraMode::ClimbGoal(const Vec3& direction) const {
   // A climbed view comes down only to a tilt that leaves clearly more room than it needs, or it would hunt up and
   // down about the tilt that just gives it.
   auto enough = [&](float by, float r) { return r >= kHeadRoom + (by < climb ? kClimbHysteresis : 0.0f); };
-  const float straight = room(0, targetDistance);
+  const float straight = room(0, DistanceAsDrawn());
   if (enough(0, straight)) return 0;
   // The tilts are tried at one length, so the goal does not follow the pull-in, which follows the tilt shown.
   const int steps = ClimbSteps(direction);
@@ -354,7 +361,8 @@ float ThirdPersonCameraMode::ClimbGoal(const Vec3& direction) const {
 
 float ThirdPersonCameraMode::ClimbedReach(float by) const {
   // A climbed view stands back along its steeper line as far as the head room needs; the rig keeps it off the wall.
-  return targetDistance + std::max(kClimbReach - targetDistance, 0.0f) * Clamp01(by / kClimbBlend);
+  const float distance = DistanceAsDrawn();
+  return distance + std::max(kClimbReach - distance, 0.0f) * Clamp01(by / kClimbBlend);
 }
 
 float ThirdPersonCameraMode::EyeRoom(const Vec3& direction, float by) const {

@@ -153,6 +153,7 @@ class ThirdPersonCameraMode : public CameraMode {
   float collisionDistance = 0;
   float currCollisionTargetDist = 1, collisionTargetDist = 1, collisionTargetVelocity = 0;
   Vec3 targetPos{0}, lastTargetPos{0}, springVelocity{0};
+  Vec3 followBeforeStep{0};  ///< The follow point before the last physics step moved it.
   Vec3 lastHeroSample{0};
   float activateTimeout = 0;
   float resetTimeout = 0;

@@ -62,6 +62,8 @@ void VehicleCameraMode::Init() {
   velocityFilter.AddSample(kVec3Zero);
   resetTimeout = 0;
   if (targetDistance <= 0) targetDistance = Param("Distance");
+  followBeforeStep = targetPos;
+  distanceBeforeStep = targetDistance;
 }
 
 void VehicleCameraMode::OnActivate() {
@@ -126,10 +128,14 @@ void VehicleCameraMode::GameUpdate() {
   Vec2 dz = c ? c->GetVector2("DeadZone") : Vec2(0);
   if (t && Param("Spring") <= 0 && dz.x * dz.x + dz.y * dz.y <= kSmallest) targetPos = t->transform.Position();
   float dt = Time::Delta();
+  // Measured where the frame draws the follow point, which moves only in the physics steps: measured on the point
+  // itself, a frame without a step would read as hanging still in the air.
+  const Vec3 drawn = FollowPointDrawn(followBeforeStep, targetPos);
   if (dt > 0) {
-    targetVelocity = (targetPos - lastTargetPos) / dt;
+    targetVelocity = (drawn - lastTargetPos) / dt;
     velocityFilter.AddSample(targetVelocity);
   }
+  lastTargetPos = drawn;
 }
 
 void VehicleCameraMode::FixedStepUpdate() {
@@ -137,6 +143,9 @@ void VehicleCameraMode::FixedStepUpdate() {
   if (!t) return;
   float dt = Time::Delta();
   Vec3 p = t->transform.Position();
+  followBeforeStep = targetPos;
+  distanceBeforeStep = targetDistance;
+  velocityBeforeStep = targetVelocity;
   targetFilter.AddSample(p);
   UpdateCollision();
   Config* c = config.Get();
@@ -178,7 +187,7 @@ void VehicleCameraMode::PostUpdate() {
   if (InputManager* in = inputManager.Get(); in && in->GetInput<bool>(InputType::Reset, false)) activateTimeout = 0.1f;
   SetFieldOfView(*cam, Param("FOV"));
   RotateCamera();
-  Vec3 L = targetPos + GetOffsetPos();
+  Vec3 L = FollowPointAsDrawn(followBeforeStep, targetPos) + GetOffsetPos();
   Vec3 H = GetTargetHeadPos();
   cameraTarget = OutOfTheBody(L + (H - L) * Clamp01(1 - currCollisionTargetDist));
   UpdateDir();
@@ -232,10 +241,9 @@ void VehicleCameraMode::UpdateDir() {
   Math::ToCartesian(rotX, rotY, dir);
   UpdateAutoReset(dir);
   rollbackDistance = Param("Distance") * Clamp01(Param("SpeedRollback") * Length(velocityFilter.GetValue()));
-  Vec3 pos = cameraTarget - dir * targetDistance;
+  Vec3 pos = cameraTarget - dir * DistanceAsDrawn();
   if (IsFinite(pos) && IsFinite(dir) && SqrLength(dir) > 0)
     ViewCamera()->transform.SetPositionAndRotation(pos, LookRotation(dir));
-  if (Flying()) lastTargetPos = targetPos;
 }
 
 void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {
@@ -249,13 +257,16 @@ void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {
     return;
   }
   resetTimeout = 0;
-  float s = Length(targetVelocity) * kKmhPerMps, W = Param("WhenRotateSpeed");
+  // On the road the travel is measured in the physics steps: the view turns after it as far between the last two
+  // measures as the car is drawn between its last two poses, or it would turn by fits at the beat of the two rates.
+  const Vec3 travel = Flying() ? targetVelocity : Lerp(velocityBeforeStep, targetVelocity, Physics::InterpolationAlpha());
+  float s = Length(travel) * kKmhPerMps, W = Param("WhenRotateSpeed");
   // A car rocking on a kerb or bumping over grass moves by fits between steps; its average over the last samples
   // says whether it is really rolling, where one step's speed would now and then read it as standing.
   float rolling = Length(velocityFilter.GetValue()) * kKmhPerMps;
   float goalYaw = rotX;
   if (s > W || (autoCameraVelocityTurn && s > kFollowHysteresis * W)) {
-    goalYaw = std::atan2(targetVelocity.x, targetVelocity.z);
+    goalYaw = std::atan2(travel.x, travel.z);
     autoCameraVelocityTurn = true;
   } else if (s > kFollowHysteresis * W || rolling > kFollowHysteresis * W) {
     // Slower than the view follows the travel, a target that moves, forwards or backing up, still has the view ease

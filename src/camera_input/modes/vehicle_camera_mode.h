@@ -62,9 +62,11 @@ class VehicleCameraMode : public CameraMode {
   float rotationInputTimeout = 0;
   float rotX = 0, rotY = 0;
   Vec3 targetVelocity{0};
+  Vec3 velocityBeforeStep{0};  ///< `targetVelocity` before the last physics step measured it (on the road).
   float collisionDistance = 0, rollbackDistance = 0;
   float currCollisionTargetDist = 1, collisionTargetDist = 1, collisionTargetVelocity = 0;
   Vec3 targetPos{0}, lastTargetPos{0}, springVelocity{0};
+  Vec3 followBeforeStep{0};  ///< The follow point before the last physics step moved it.
   float activateTimeout = 0, resetTimeout = 0;
   PositionFilter targetFilter{10, 1};
   PositionFilter velocityFilter{10, 1};

@@ -211,21 +211,22 @@ void CameraManager::OnLateFrame() {
   if (Time::Delta() > 0) m->PostUpdate();
   if (transition) {
     transition = oldModeTransform.Interpolate(Camera(), TransitionSpeed(), TransitionTimeMax());
-    if (!transition) {
-      std::vector<std::function<void()>> callbacks = finishedCallbak;
-      for (auto& c : callbacks) c();
-    }
+    if (!transition) finishedCallbak.Raise();
   }
   if (EffectManager* e = EffectManager::Instance()) e->PostUpdate();
   // The followed body is drawn between its physics steps; the view draws as far off its own pose as the body
   // does, or the two would slide against each other at the beat of the two rates.
-  Vec3 offset(0);
-  if (SceneObject* t = m->Target.Get())
-    if (Rigidbody* body = t->GetInParent<Rigidbody>(); body && body->Interpolate() && body->IsActiveAndEnabled())
-      offset = body->InterpolatedPose(Physics::InterpolationAlpha()).position - body->Owner().transform.Position();
+  const Vec3 offset = DrawOffsetOf(m->Target.Get());
   ViewLens::Of(Camera()).drawOffset = offset;
   KeepEyeClear(*m, offset);
   ViewKeepOut::HideWhatHoldsTheEye(Camera().transform.Position() + offset);
+}
+
+Vec3 CameraManager::DrawOffsetOf(const SceneObject* target) {
+  const Rigidbody* body = target ? target->GetInParent<Rigidbody>() : nullptr;
+  if (!body || !body->Interpolate() || !body->IsActiveAndEnabled()) return kVec3Zero;
+  const Vec3 offset = body->InterpolatedPose(Physics::InterpolationAlpha()).position - body->Owner().transform.Position();
+  return IsFinite(offset) ? offset : kVec3Zero;
 }
 
 void CameraManager::KeepEyeClear(CameraMode& mode, const Vec3& drawOffset) {
@@ -311,6 +312,34 @@ Vec3 CameraMode::DeadZoneFollow(const Vec3& followPoint, const Vec3& goal, Vec2 
   float r = std::sqrt((a * std::sin(theta)) * (a * std::sin(theta)) + (b * std::cos(theta)) * (b * std::cos(theta)));
   if (!(d > r)) return followPoint;
   return SmoothDamp(followPoint, followPoint + u * (d - r), velocity, spring, dt);
+}
+
+bool CameraMode::FollowDrawnBetweenSteps() const {
+  const SceneObject* target = Target.Get();
+  const Rigidbody* body = target ? target->GetInParent<Rigidbody>() : nullptr;
+  if (!body || !body->Interpolate() || !body->IsActiveAndEnabled()) return false;
+  // A body put elsewhere, by its last step or since it, is drawn short of where it now is for a frame, while the
+  // follow point is cut to its new place: the view is posed where the body is, as the steps leave it.
+  const float most = kPutElsewhere * kPutElsewhere;
+  return SqrLength(body->CurrentPose().position - body->PreviousPose().position) <= most &&
+         SqrLength(CameraManager::DrawOffsetOf(target)) <= most;
+}
+
+Vec3 CameraMode::FollowPointDrawn(const Vec3& beforeStep, const Vec3& afterStep) const {
+  if (!FollowDrawnBetweenSteps()) return afterStep;
+  const Vec3 drawn = Lerp(beforeStep, afterStep, Physics::InterpolationAlpha());
+  return IsFinite(drawn) ? drawn : afterStep;
+}
+
+Vec3 CameraMode::FollowPointAsDrawn(const Vec3& beforeStep, const Vec3& afterStep) const {
+  if (!FollowDrawnBetweenSteps()) return afterStep;
+  const Vec3 shown = FollowPointDrawn(beforeStep, afterStep) - CameraManager::DrawOffsetOf(Target.Get());
+  return IsFinite(shown) ? shown : afterStep;
+}
+
+float CameraMode::DistanceAsDrawn() const {
+  const float shown = Lerp(distanceBeforeStep, targetDistance, Physics::InterpolationAlpha());
+  return std::isfinite(shown) ? shown : targetDistance;
 }
 
 void CameraMode::MakeDebugRing(bool on) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
@@ -86,12 +87,28 @@ class CameraManager : public Component {
   void SetCameraTarget(SceneObject* target);
   void SetCameraStatus(bool on);
   void SetDefaultConfiguration(Modes::Type kind, const std::string& name);
-  void RegisterTransitionCallback(std::function<void()> callback) { finishedCallbak.push_back(std::move(callback)); }
+  /// Calls `method` on `owner` whenever a blend after a switch ends, until it is unregistered or `owner` is gone.
+  template <class T>
+  void RegisterTransitionCallback(T* owner, void (T::*method)()) {
+    finishedCallbak.Add(owner, method);
+  }
+  template <class T>
+  void UnregisterTransitionCallback(T* owner, void (T::*method)()) {
+    finishedCallbak.Remove(owner, method);
+  }
+  /// The same for a handler of the caller's own, known by its owner and a tag of the caller's choice.
+  void RegisterTransitionCallback(const Object* owner, int tag, std::function<void()> callback) {
+    finishedCallbak.Add(owner, tag, std::move(callback));
+  }
+  void UnregisterTransitionCallback(const Object* owner, int tag) { finishedCallbak.Remove(owner, tag); }
   bool RegisterMode(CameraMode& mode);
   bool InTransition() const { return transition; }
   float TransitionSpeed() const { return FastTranslation ? FastTransitionSpeed : NormalTransitionSpeed; }
   float TransitionTimeMax() const { return FastTranslation ? FastTransitionTimeMax : NormalTransitionTimeMax; }
   SceneObject& Camera() const;
+  /// How far from its own pose the followed object `target` is drawn this frame: the body it rides is drawn
+  /// between its last two physics steps' poses. Zero when no such body is drawn that way.
+  static Vec3 DrawOffsetOf(const SceneObject* target);
 
  private:
   /// The last word on the frame's pose: the eye, drawn where the frame draws it, stands clear of solids.
@@ -101,7 +118,7 @@ class CameraManager : public Component {
   bool transition = false;
   Ref<CameraMode> currMode;
   CameraTransform oldModeTransform;
-  std::vector<std::function<void()>> finishedCallbak;
+  Event<> finishedCallbak;
 };
 
 class CameraCollision;
@@ -142,7 +159,10 @@ class CameraMode : public Component {
   Vec3 CameraTargetPoint() const { return cameraTarget; }
   /// The rig held the eye `distance` (m) from the look-at point, short of where the mode put it: the mode's
   /// distance goes on from there, so that once the way is clear the eye eases back out instead of leaping.
-  void EyeHeldShort(float distance) { targetDistance = std::min(targetDistance, distance); }
+  void EyeHeldShort(float distance) {
+    targetDistance = std::min(targetDistance, distance);
+    distanceBeforeStep = std::min(distanceBeforeStep, distance);
+  }
   /// A magenta sphere under the mode's object on the point the view looks at, shown by `ShowTargetDummy`.
   void CreateTargetDummy();
   /// Shows or hides the marker and keeps it on the look-at point, at a size that reads from the view's distance.
@@ -163,6 +183,22 @@ class CameraMode : public Component {
   /// it moves, smoothed by `spring`, only by how far `goal` lies outside the ellipse round it.
   static Vec3 DeadZoneFollow(const Vec3& followPoint, const Vec3& goal, Vec2 deadZone, const Quat& view,
                              Vec3& velocity, float spring, float dt);
+  /// The follow point as the frame shows it, for a mode that moves it in the physics steps, from its values before
+  /// and after the last one. The followed body is drawn between its last two steps' poses, so the point is taken as
+  /// far between its two values, less the body's drawing offset that the rig adds to the whole pose: a point moved
+  /// only in the steps would otherwise have the picture step back and forth at the beat of the frame and step rates
+  /// whenever the follow lags by more or less than before (setting off, sprinting, stopping, turning a car).
+  Vec3 FollowPointAsDrawn(const Vec3& beforeStep, const Vec3& afterStep) const;
+  /// The follow point where the frame draws it (with the drawing offset): what a mode measures the follow's
+  /// motion by, frame to frame, when it moves the point in the physics steps.
+  Vec3 FollowPointDrawn(const Vec3& beforeStep, const Vec3& afterStep) const;
+  /// Metres a followed body moves in one physics step that count as being put elsewhere, not as moving.
+  static constexpr float kPutElsewhere = 5;
+  /// Whether the followed body is drawn between its last two steps' poses, and moved between them, not put elsewhere.
+  bool FollowDrawnBetweenSteps() const;
+  /// `targetDistance` as the frame shows it, for a mode that eases it in the physics steps: as far between its values
+  /// before and after the last step as the bodies are drawn, so that the eye draws in and out smoothly.
+  float DistanceAsDrawn() const;
   /// The dead zone's ring when `on`: made red, 3 by 3, at each activation (once).
   void MakeDebugRing(bool on);
   /// While `on` and a dead zone is set, redraws the ring at its half-axes, 2 above the follow point, facing along
@@ -170,6 +206,7 @@ class CameraMode : public Component {
   void UpdateDebugRing(bool on, Vec2 deadZone, const Vec3& followPoint);
   Vec3 cameraTarget{0};
   float targetDistance = 0;
+  float distanceBeforeStep = 0;  ///< `targetDistance` before the last physics step eased it.
   Ref<SceneObject> targetDummy;
   Ref<SceneObject> debugRing;
 };
