@@ -137,8 +137,12 @@ class PlayMissionsMeta : public ::testing::Test {
               bool nearAStart = false;
               for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
                 nearAStart |= start->Owner().ActiveInHierarchy() && Distance(start->GetTransform().Position(), at) < clearOfStarts;
+              // The gang's own are taken nearest first, so that the hero keeps to their yard rather than being
+              // sent across the town after one who walks the streets.
+              const bool nearer = !victim || faction == Faction::Civilian ||
+                                  Distance(at, home) < Distance(victim->GetTransform().Position(), home);
               if (npc->Owner().ActiveInHierarchy() && !npc->Dead && npc->faction == faction &&
-                  (apart <= 0 || Distance(at, lastKill) > apart) && !nearAStart)
+                  (apart <= 0 || Distance(at, lastKill) > apart) && !nearAStart && nearer)
                 victim = npc;
             }
             return victim != nullptr;
