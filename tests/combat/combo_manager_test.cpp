@@ -87,7 +87,7 @@ TEST_F(ComboChains, AWreckedCarIsNoKillAndAKillFromACarRaisesOnlyTheOverallChain
   ExpectChains(1, 1, WeaponNameList::Glock);
   EXPECT_EQ(overall.size(), 1u) << "no event for a car";
 
-  interactions->sitInVehicle = true;
+  interactions->inVehicle = true;
   Kill(WeaponNameList::Glock);
   EXPECT_EQ(overall.size(), 2u);
   EXPECT_EQ(overall.back().ComboMultiplier, 2);
@@ -102,14 +102,15 @@ TEST_F(ComboChains, AKillMadeWithAVehicleIsCreditedToTheVehicleNotToTheWeaponInH
   Steps(1);
   Kill(WeaponNameList::Glock);
   interactions->LastDrivableVehicle = &tank;
-  interactions->sitInVehicle = true;
+  // Aboard a tank the hero never settles into a seat: he is in the vehicle, and never "sits" in it.
+  interactions->inVehicle = true;
   Kill(WeaponNameList::None);
   EXPECT_EQ(combos->MeterWeapon(), "Tank");
   EXPECT_EQ(overall.back().ComboMultiplier, 2) << "the kill counts in the overall chain";
   EXPECT_EQ(overall.back().WeaponNameInList, WeaponNameList::None);
   Kill(WeaponNameList::Glock);
   EXPECT_EQ(combos->MeterWeapon(), "Glock") << "a power used from the seat keeps its own name";
-  interactions->sitInVehicle = false;
+  interactions->inVehicle = false;
   Kill(WeaponNameList::Glock);
   EXPECT_EQ(perWeapon.back().ComboMultiplier, 2) << "on foot again, the chain goes on from the last kill with it";
 }

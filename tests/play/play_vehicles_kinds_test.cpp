@@ -12,6 +12,11 @@
 #include "platform/ui/rect_transform.h"
 #include "play/vehicles_fixture.h"
 #include "population/traffic_probe.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/mech/mech_gun_controller.h"
 #include "vehicles/tank/tank_controller.h"
@@ -191,6 +196,57 @@ TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "out of the tank";
   driver.Wait(0.5f);
   EXPECT_EQ(smoke(), 0) << "the parked tank's exhaust is gone";
+}
+
+/// The combat brain of a police officer on foot who holds a ranged weapon, and that weapon; none when nobody does.
+SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
+  for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
+    if (!npc->StatusNpc || npc->StatusNpc->faction != Faction::Police || !npc->Owner().ActiveInHierarchy()) continue;
+    auto* brain = dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
+    if (!brain || !brain->WeaponController) continue;
+    if ((*gun = dynamic_cast<RangedWeapon*>(brain->WeaponController->CurrentWeapon()))) return brain;
+  }
+  return nullptr;
+}
+
+// The tank is armoured: the police who come for a wanted hero in it take the tank for their target, and their
+// pistols wear down the hull while the crew inside is never hurt.
+TEST_F(PlayVehicles, ThePoliceShootAtTheTankNotAtTheHeroInside) {
+  SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
+  ASSERT_NE(tank, nullptr);
+  Transform& t = tank->transform;
+  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
+  HitEntity* hull = tank->Get<DrivableVehicle>()->GetVehicleStatus();
+  ASSERT_NE(hull, nullptr);
+  FactionsManager& factions = *FactionsManager::TryInstance();
+  factions.ChangePlayerRelations(Faction::Police, -(3 * PlayerRelations::OneStarWeight + 0.5f) -
+                                                      factions.GetPlayerRelationsValue(Faction::Police));
+  factions.CommitedACrime();
+  const float heroHealth = hero->Health.Current, hullHealth = hull->Health.Current;
+  RangedWeapon* gun = nullptr;
+  SmartHumanoidController* officer = nullptr;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        play::TapAwayWhatHoldsTheGame(driver);
+        officer = ArmedOfficer(&gun);
+        return officer && officer->enemyTarget;
+      },
+      90))
+      << "an armed officer takes someone on";
+  EXPECT_EQ(officer->enemyTarget.Get(), hull) << "the tank, not its crew";
+  EXPECT_TRUE(driver.WaitUntil(
+      [&] {
+        play::TapAwayWhatHoldsTheGame(driver);
+        return hull->Health.Current < hullHealth;
+      },
+      20))
+      << "his shots land on the hull";
+  Shot(driver, "tank_under_fire");
+  EXPECT_FLOAT_EQ(hero->Health.Current, heroHealth) << "and none reaches the hero";
+  EXPECT_TRUE(interactions->inVehicle);
 }
 
 // The water scooter at the harbour slipway: walk down the slope to it, get on, sail out over the bay and get off

@@ -6,6 +6,7 @@
 #include "content/city/city_plan.h"
 #include "platform/animation/animator.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "play/vehicles_fixture.h"
@@ -483,6 +484,41 @@ TEST_F(PlayVehicles, TheRobotCarWillNotStandUpUnderTheBusShelterButDoesPastIt) {
 }
 
 // A mech walked down the harbour slipway into the sea throws its pilot out once the water is deep.
+// Under a panel that holds the game's keys (the notice before an advertisement) nobody is at a mech's controls:
+// it stops where it is, neither walking on nor firing, and the key held through it walks it on once the panel goes.
+TEST_F(PlayVehicles, AMechStandsStillUnderAPanelThatHoldsTheKeysAndWalksOnAfter) {
+  SceneObject* mech = MechOnTheYard(driver, *hero, "MechBigfoot");
+  ASSERT_NE(mech, nullptr);
+  Transform& m = mech->transform;
+  auto facing = [&] { return Normalize(Vec3(-m.Forward().x, 0, -m.Forward().z)); };
+  hero->GetTransform().SetPosition(m.Position() - facing() * 3.2f + m.Right() * 2.0f + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Shows("GetInVehicle") && OfferedVehicle() == mech; }, 3));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
+  driver.Wait(2);
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::X, true);
+  Vec3 start = m.Position();
+  driver.Wait(2);
+  ASSERT_GT(Distance(m.Position(), start), 1.5f) << "under way";
+
+  SceneObject& notice = SceneObject::Create("HoldingNotice");
+  notice.Add<HoldsGameKeys>();
+  driver.Wait(1.5f);
+  const Vec3 held = m.Position();
+  driver.Wait(2);
+  EXPECT_LT(Distance(m.Position(), held), 0.3f) << "stands still under the panel";
+  EXPECT_FALSE(LaserBeamShows()) << "and holds its fire";
+  EXPECT_TRUE(interactions->inVehicle);
+
+  SceneObject::Destroy(notice);
+  driver.Step(2);
+  driver.Wait(2);
+  EXPECT_GT(Distance(m.Position(), held), 1) << "the key held through it walks on";
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::X, false);
+}
+
 TEST_F(PlayVehicles, AMechWalkedIntoDeepWaterThrowsItsPilotOut) {
   SceneObject* slip = SceneObject::Find("Slipway", true);
   SceneObject* mech = MechOnTheYard(driver, *hero, "MechWalker");

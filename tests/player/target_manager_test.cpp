@@ -106,14 +106,17 @@ TEST_F(HitScan, ShooterIsNeverItsOwnTargetAndARayFromInsideMissesIt) {
   EXPECT_FALSE(self.HitEntity);
 }
 
-TEST_F(HitScan, ShotsReachADriverBehindTheVehicleWithinFourMetres) {
+// An armoured hull stops the shot: it strikes the vehicle, whose driver cannot be hurt through it.
+TEST_F(HitScan, ShotsReachADriverBehindTheVehicleWithinFourMetresUnlessItIsArmoured) {
   ASSERT_EQ(TargetManager::CharacterLayerNumber(), layers::kCharacter);
-  HitEntity& car = Body<VehicleStatus>("Car", Vec3(0, 1, 10), Faction::Civilian, layers::kBigDynamic);
+  auto& car = Body<VehicleStatus>("Car", Vec3(0, 1, 10), Faction::Civilian, layers::kBigDynamic);
   struct Case {
     float driverZ;
+    bool armoured;
     bool reached;
-  } cases[] = {{12, true}, {14.5f, false}};
+  } cases[] = {{12, false, true}, {14.5f, false, false}, {12, true, false}};
   for (const Case& c : cases) {
+    car.IsArmored = c.armoured;
     HitEntity& driver = Body("Driver", Vec3(0, 1, c.driverZ), Faction::Civilian);
     const CastResult& r = targets->ShootFromAt(shooter, Vec3(0, 1, 2), Vec3(0, 0, 1), 100);
     EXPECT_EQ(r.TargetType, TargetType::Enemy);

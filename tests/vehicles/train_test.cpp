@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "../platform/physics/physics_fixture.h"
+#include "platform/input/input.h"
 #include "platform/system/spline_follower.h"
 #include "vehicles/train/train_manager.h"
 
@@ -79,6 +80,24 @@ TEST_F(TrainTest, WithTheEngineOffThePedalsDoNothingAndLeavingBrakesARunningTrai
   manager->GetOutOfTrain();
   EXPECT_TRUE(manager->trainBrake);
   EXPECT_FALSE(manager->trainAccelerator);
+}
+
+// The accelerator is a latched mode, not a held key: under a panel that holds the game's keys nobody can press the
+// brake, so the train must brake by itself, and run on as chosen once the panel goes.
+TEST_F(TrainTest, UnderAPanelThatHoldsTheKeysTheTrainBrakesAndRunsOnAfter) {
+  Input input;
+  manager->TrainAccelerator();
+  Seconds(10);
+  const float cruising = follower->speed;
+  ASSERT_GT(cruising, 15);
+  SceneObject& notice = SceneObject::Create("HoldingNotice");
+  notice.Add<HoldsGameKeys>();
+  Seconds(10);
+  EXPECT_LT(follower->speed, 0.2f) << "brakes to a stop";
+  EXPECT_TRUE(manager->trainAccelerator) << "the chosen mode is kept";
+  SceneObject::Destroy(notice);
+  Seconds(5);
+  EXPECT_GT(follower->speed, 5) << "and accelerates again";
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ std::string ComboManager::ComboInfo::KilledWith() const {
 void ComboManager::ComboCount(HitEntity* enemy) {
   if (!enemy || dynamic_cast<VehicleStatus*>(enemy)) return;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  const bool inVehicle = interactions && interactions->sitInVehicle;
+  // Aboard from the moment he takes the vehicle: a tank or a mech has no seat for the hero to settle into.
+  const bool inVehicle = interactions && interactions->inVehicle;
   WeaponNameList w = WeaponNameList::None;
   const bool counted = previousWeapon == WeaponNameList::None || KillingDellay() <= maxTimeBetweenKills;
   if (counted) {

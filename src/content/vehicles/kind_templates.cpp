@@ -833,7 +833,10 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons, const CarKit& da
   auto& towerBody = tower.Add<Rigidbody>(60.0f);
   towerBody.SetAngularDrag(3);
   auto& towerBox = tower.Add<BoxCollider>(Vec3(1.9f, 0.65f, 2.5f), Vec3(0, 0.32f, -0.1f));
-  f.hull->Get<VehicleStatus>()->AdditionalColliders = {towerBox};
+  auto& tankStatus = *f.hull->Get<VehicleStatus>();
+  tankStatus.AdditionalColliders = {towerBox};
+  // Steel all round: bullets and blasts are the hull's, not the crew's, so shooters aim at the tank itself.
+  tankStatus.IsArmored = true;
   // The turret is a body of its own: what it knocks into counts as a knock of the tank (sound, damage, crushing).
   tower.Add<OnCollisionEnterRerouting>().Reciever = tank;
   auto& hinge = tower.Add<HingeJoint>();

@@ -408,6 +408,8 @@ DrivableMech& Frame(SceneObject& root, float mass, float health, const Vec3& box
   auto& status = hull.Add<VehicleStatus>();
   status.Health.Max = status.Health.Current = health;
   status.MainCollider = box;
+  // The pilot sits sealed in the cockpit: shots at a mech wear down the machine, never him.
+  status.IsArmored = true;
   mech.vehStatus = status;
   SceneObject& source = Child(root, "VehicleSource");
   auto& trigger = source.Add<BoxCollider>(boxSize + Vec3(1.2f, 0.2f, 1.2f), boxCentre);

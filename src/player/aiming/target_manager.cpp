@@ -151,7 +151,9 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, const Ray& ray, f
   castResult.HitEntity = struck;
   if (!entity || entity->IsDead()) return castResult;
   if (!IsFriendly(owner, *entity)) castResult.TargetType = TargetType::Enemy;
-  if (castResult.TargetType == TargetType::Enemy && dynamic_cast<VehicleStatus*>(entity))
+  // Through a car's glass a shot can reach whoever sits behind it; an armoured hull stops it, and the hull takes it.
+  if (auto* vehicle = dynamic_cast<VehicleStatus*>(entity);
+      vehicle && !vehicle->IsArmored && castResult.TargetType == TargetType::Enemy)
     PierceVehicle(hit.point, ray.direction);
   return castResult;
 }

@@ -324,7 +324,8 @@ void Player::ProceedDriverStatus(DrivableVehicle& vehicle, bool isGettingIn, flo
   proxy->transform.SetLocalPosition(specific ? specific->PlayerDriverStatusPosition : kVec3Zero);
   proxy->transform.SetLocalRotation(QuatFromEuler(specific ? specific->PlayerDriverStatusRotation : kVec3Zero));
   InitiatedDriverStatus = status;
-  status->Init(Owner(), true);
+  // Sealed in an armoured vehicle the hero is as safe as any other driver there.
+  status->Init(Owner(), vehicle.DriverIsVulnerable());
   vehicle.CurrentDriver = status;
   if (delayedActivateTime > 0) {
     proxy->SetActive(false);

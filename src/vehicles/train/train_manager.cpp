@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/system/spline_follower.h"
+#include "vehicles/controllers/vehicle_controller.h"
 
 namespace bay {
 
@@ -17,9 +18,15 @@ void TrainManager::OnFrame() {
   SplineFollower* follower = trainSpline.Get();
   if (!follower) return;
   float& s = follower->speed;
-  if (trainAccelerator) s += (trainMaxSpeed - s) * Share(kAccelerationRate);
-  if (trainBrake) s += (0 - s) * Share(kBrakeRate);
-  if (trainReverse) s += (-trainMaxSpeed - s) * Share(kReverseRate);
+  // Under a panel that holds the game's keys nobody can reach the cab's buttons: the train brakes instead of
+  // running on unseen, and takes up the chosen mode again once the panel goes.
+  if (VehicleController::HandsOff()) {
+    s += (0 - s) * Share(kBrakeRate);
+  } else {
+    if (trainAccelerator) s += (trainMaxSpeed - s) * Share(kAccelerationRate);
+    if (trainBrake) s += (0 - s) * Share(kBrakeRate);
+    if (trainReverse) s += (-trainMaxSpeed - s) * Share(kReverseRate);
+  }
   if (SceneObject* f = forwarTrain.Get()) f->SetActive(s >= 0);
   if (SceneObject* b = backwardTrain.Get()) b->SetActive(s < 0);
 }
