@@ -267,7 +267,7 @@ TEST_F(IslandMissions, GangPhonesDropAPhoneForEachGangKillAndCountThreeTakenToCo
   events->Event().NpcKilledEvent(Vec3(5, 0, 5), Faction::Police, nullptr, nullptr);
   driver->Step(2);
   EXPECT_TRUE(dropped().empty());
-  int money = PlayerInfoManager::Money();
+  int money = PlayerInfoManager::Money(), experience = PlayerInfoManager::Experience();
   for (int i = 1; i <= 3; ++i) {
     SCOPED_TRACE(i);
     Vec3 body(10.0f * i, 0, 0);
@@ -283,6 +283,7 @@ TEST_F(IslandMissions, GangPhonesDropAPhoneForEachGangKillAndCountThreeTakenToCo
               std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), phones) == events->ActiveQwests.end());
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
   EXPECT_EQ(PlayerInfoManager::Money(), money + 600);
+  EXPECT_EQ(PlayerInfoManager::Experience(), experience + 200) << "the job moves the level bar too";
 }
 
 TEST_F(IslandMissions, HotStreakCountsTheOverallChainOfAnyWeaponAndEndsAtThree) {

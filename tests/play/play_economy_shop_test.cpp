@@ -182,9 +182,11 @@ TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFli
   EXPECT_FALSE(play::Shows("Fly"));
   Open(*driver);
   Select(*driver, "Powers", "Flight", kFlight);
+  EXPECT_NE(TextIn("PowerHint").find("after buying, tap Equip"), std::string::npos) << TextIn("PowerHint");
   Tap(*driver, "BuyButton");
   EXPECT_TRUE(ShopManager::BoughtAlredy(kFlight));
   EXPECT_FALSE(motor->UseSuperFly) << "bought is not yet slotted";
+  EXPECT_NE(TextIn("PowerHint").find("Not working yet: tap Equip"), std::string::npos) << TextIn("PowerHint");
   Tap(*driver, "EquipButton");
   SceneObject* dialog = SceneObject::Find("PowerDialog");
   ASSERT_TRUE(dialog && dialog->ActiveInHierarchy()) << "equipping a power asks for its slot";
@@ -203,6 +205,7 @@ TEST_F(PlayEconomyShop, BoughtFlightGoesOnlyIntoAnActiveSlotShowsTheFlyButtonFli
   EXPECT_FALSE(dialog->ActiveInHierarchy());
   EXPECT_EQ(PlayerAbilityManager::GetSlotIndex(*dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight))), 1);
   EXPECT_TRUE(motor->UseSuperFly);
+  EXPECT_NE(TextIn("PowerHint").find("Working"), std::string::npos) << TextIn("PowerHint");
   Tap(*driver, "CloseShopButton");
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("Fly"); }, 2)) << "the fly button comes with the power";
   Tap(*driver, "Fly");

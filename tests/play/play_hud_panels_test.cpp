@@ -188,6 +188,12 @@ TEST_F(PlayHudPanels, AnOpenWheelTakesTheTapsOnTheButtonsItCovers) {
   driver->SetKey(Key::Tab, false);
   driver->Step(3);
   ASSERT_TRUE(Shows("CloseWheel"));
+  // The key that closes it is named beside its Close button, over none of it.
+  SceneObject* close = SceneObject::Find("CloseWheel");
+  SceneObject* cap = close ? close->FindChild("KeyCap") : nullptr;
+  ASSERT_TRUE(cap && Ui::Current()->IsVisible(*cap));
+  const Rect button = close->Get<RectTransform>()->ScreenRect(), key = cap->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(key.Intersect(button).Empty()) << "the Tab cap lies over the Close button";
   for (const char* under : {"PauseButton", "ShopButton", "MissionsButton"}) {
     SCOPED_TRACE(under);
     SceneObject* button = SceneObject::Find(under);

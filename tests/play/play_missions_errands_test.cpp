@@ -92,7 +92,7 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-TEST_F(PlayMissionsMeta, AnExtraHalfMinuteIsWatchedForOnceAndTheParcelRunFailsAtZeroWhenTheNextOfferIsDeclined) {
+TEST_F(PlayMissionsMeta, AQuarterMoreTimeIsWatchedForOnceAndTheParcelRunFailsAtZeroWhenTheNextOfferIsDeclined) {
   BootWithDone({missions::kFirstWheels});  // its follow-up is open
   GameEventManager* events = GameEventManager::TryInstance();
   Qwest* parcel = events ? events->FindQwest(missions::kParkParcel) : nullptr;
@@ -105,19 +105,19 @@ TEST_F(PlayMissionsMeta, AnExtraHalfMinuteIsWatchedForOnceAndTheParcelRunFailsAt
     Text* t = plate && plate->ActiveInHierarchy() ? plate->GetInChildren<Text>() : nullptr;
     return t ? t->text : std::string("<hidden>");
   };
-  EXPECT_TRUE(shown() == "02:00" || shown() == "01:59") << shown();
+  EXPECT_TRUE(shown() == "03:00" || shown() == "02:59") << shown();
   auto* music = SceneObject::FindOfType<BackgroundMusic>();
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->TimeQuestClipPlaying()) << "the run has music of its own";
 
-  // He waits; below five seconds a video for more time is offered. Watched out, it adds a quarter of the two
+  // He waits; below five seconds a video for more time is offered. Watched out, it adds a quarter of the three
   // minutes.
   auto offered = [] {
     UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
     return panel && panel->IsOpen() && panel->Message() == "Watch a video to get more time?";
   };
   auto waitForTheOffer = [&] {
-    for (int frame = 0; frame < 60 * 130 && !offered(); ++frame) {
+    for (int frame = 0; frame < 60 * 190 && !offered(); ++frame) {
       driver->Step();
       if (frame % 30 == 0) play::TapAwayWhatHoldsTheGame(*driver);
     }
@@ -133,14 +133,14 @@ TEST_F(PlayMissionsMeta, AnExtraHalfMinuteIsWatchedForOnceAndTheParcelRunFailsAt
     ASSERT_TRUE(driver->WaitUntil([] { return !play::Shows("FullScreenAd"); }, 8)) << "watched to its end, it closes";
   }
   driver->Step(2);
-  EXPECT_NEAR(timer.CurrentTimerValue(), before + 30, 1.5f);
+  EXPECT_NEAR(timer.CurrentTimerValue(), before + 45, 1.5f);
   SceneObject* feed = SceneObject::Find("InGameLogPanel");
   auto feedShows = [feed](const std::string& line) {
     std::vector<Text*> lines;
     if (feed) feed->GetAllInChildren<Text>(lines, false);
     return std::any_of(lines.begin(), lines.end(), [&](Text* t) { return t->text == line; });
   };
-  EXPECT_TRUE(driver->WaitUntil([&] { return feedShows("+30 seconds"); }, 3));
+  EXPECT_TRUE(driver->WaitUntil([&] { return feedShows("+45 seconds"); }, 3));
 
   // The next offer is declined: the run fails at zero, with its music gone, and its light comes back.
   ASSERT_TRUE(waitForTheOffer());
@@ -308,7 +308,7 @@ TEST_F(PlayMissionsMeta, EveryJobIsOfferedAfterItsForerunnersGivenUpAsAFailureAn
   }
 }
 
-// The parcel run finished inside its two minutes: a run along the avenue's sidewalk to the downtown metro, then
+// The parcel run finished inside its three minutes: a run along the avenue's sidewalk to the downtown metro, then
 // west along it and into the park. It pays, its countdown and music stop, and the job that follows is offered.
 TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffersGearUp) {
   BootWithDone({missions::kFirstWheels});
@@ -357,6 +357,7 @@ TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffer
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkParcel)));
   // Its pay, and whatever he ran over on the way (the park's lawn has a collectible on it).
   EXPECT_TRUE(OnScreen("+300 $!"));
+  EXPECT_TRUE(OnScreen("+150 EXP!"));
   EXPECT_GE(PlayerInfoManager::Money(), money + 300);
   EXPECT_TRUE(OnScreen("Mission complete"));
   Shot("parcel_delivered");

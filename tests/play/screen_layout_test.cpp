@@ -90,9 +90,10 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
     controls.push_back({&o, r});
     for (const auto& [ad, at] : ads) EXPECT_FALSE(Overlap(r, at)) << where << ": " << o.Name() << " under " << ad->Name();
   }
-  // Content that is no control but must be seen whole: the full map's picture and the cards of the screens.
+  // Content that is no control but must be seen whole: the full map's picture, the cards of the screens and the
+  // game's word mark.
   std::vector<std::pair<std::string, Rect>> cards;
-  for (const char* name : {"FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
+  for (const char* name : {"WordMark", "FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
                            "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
                            "AdBreakCard", "WeaponBoothPanel", "InfoPanel", "BuyBar",
                            "UpgradeCard", "LevelsCard"}) {

@@ -202,7 +202,10 @@ void HelpScreen::OnFrame() {
   if (CameraManager* rig = CameraManager::Instance())
     if (CameraMode* mode = rig->GetCurrentCameraMode()) {
       mode->EnableLiveGUI = showLiveGUI;
-      if (Config* c = mode->Configuration()) c->WindowPos = showLiveGUIPos;
+      if (Config* c = mode->Configuration()) {
+        c->WindowPos = showLiveGUIPos;
+        c->WindowSize = showLiveGUISize;
+      }
     }
 }
 

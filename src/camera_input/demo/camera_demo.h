@@ -87,6 +87,7 @@ class TestCustomInput : public Component {
 class HelpScreen : public Component {
  public:
   Vec2 guiPos{10, 10}, showLiveGUIPos{10, 10};
+  Vec2 showLiveGUISize{400, 800};  ///< The first size of the tuning window, in points.
   bool show = true;
   bool showLiveGUI = false;
   Ref<Text> Label;  ///< Where the box is drawn; hidden while `show` is off.

@@ -79,6 +79,9 @@ constexpr float kPickupPastTheAvenue = 22;  ///< East of the crossing at the spa
 constexpr float kPickupFromKerb = 1.3f;      ///< Into the road from the kerb, as the parked cars stand (m).
 constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
 constexpr int kBatRunAllowance = 150;     ///< Money handed over for the bat.
+/// The parcel run's time: the streets from the hospital to the metro and on to the park (some 320 m) take a jog
+/// of about 95 s and a sprint of about 50 s, and a player new to them takes a wrong block or two (s).
+constexpr float kParkParcelTime = 180;
 constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 /// How far from a drop-off's middle the car's body may stand when the hero gets out: the ring's radius plus half a
@@ -316,6 +319,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   QwestNode& phones = tree.Mission(first.Owner(), kGangPhones, "Gang phones",
                                    Ground(hospital + Vec2(-22, kHospitalForecourt), CityPlan::kKerbHeight), 600);
   phones.StartDialog = kGangPhonesStartDialog;
+  phones.Rewards.ExperienceReward = 200;
   auto& collect = tree.Task<CollectItemTaskNode>(phones, "CollectThePhones", "Take three phones from the gang");
   collect.ItemCount = 3;
   collect.QwestPickupType = QwestPickupType::Phone;
@@ -326,6 +330,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // The yard sweep: the bat only, on foot.
   QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", Ground(yard + Vec2(0, -6), CityPlan::kKerbHeight), 900);
   sweep.StartDialog = kYardSweepStartDialog;
+  sweep.Rewards.ExperienceReward = 300;
   auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", std::string(kYardSweepTask));
   massacre.WeaponItemID = content::item_ids::kBat;
   massacre.RequiredVictimsCount = 5;
@@ -335,6 +340,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // A streak of three in a row.
   QwestNode& streak = tree.Mission(sweep.Owner(), kHotStreak, "Hot streak", Ground(yard + Vec2(8, -6), CityPlan::kKerbHeight), 700);
   streak.StartDialog = kHotStreakStartDialog;
+  streak.Rewards.ExperienceReward = 250;
   auto& combo = tree.Task<ComboTaskNode>(streak, "MakeAStreak", "Make a streak of three");
   combo.WeaponDependent = false;
   combo.RequiredComboCount = 3;
@@ -343,6 +349,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // Rounds from the shop on the police's money, then a lift to the park's north gate.
   QwestNode& gear = tree.Mission(parcel.Owner(), kGearUp, "Gear up", Ground(park + Vec2(-20, -26), CityPlan::kKerbHeight), 500);
   gear.StartDialog = kGearUpStartDialog;
+  gear.Rewards.ExperienceReward = 150;
   auto& buy = tree.Task<BuyGameItemTaskNode>(gear, "BuyRounds", "Buy 9mm rounds in the shop");
   buy.ItemID = content::item_ids::kRounds9mm;
   buy.AddMoneyBeforeStartTask = 60;
@@ -358,6 +365,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // Laps of the park's east path: its north end, its south end, three times over.
   QwestNode& laps = tree.Mission(gear.Owner(), kParkLaps, "Park laps", Ground(park + Vec2(30, 8), CityPlan::kKerbHeight), 400);
   laps.StartDialog = kParkLapsStartDialog;
+  laps.Rewards.ExperienceReward = 150;
   auto& north = tree.Task<ReachPointTaskNode>(laps, "NorthGate", "Run to the path's north end", Ground(park + Vec2(22, 16), CityPlan::kKerbHeight));
   auto& south = tree.Task<ReachPointTaskNode>(laps, "SouthGate", "Run to the path's south end", Ground(park + Vec2(22, -6), CityPlan::kKerbHeight));
   auto& count = tree.Task<CounterTaskNode>(laps, "CountTheLaps", "Laps");
@@ -547,7 +555,8 @@ void BuildMissionWorld() {
 
   // Its follow-up, from the hospital: a timed run on foot by the downtown metro to the park.
   QwestNode& parcel = tree.Mission(first.Owner(), kParkParcel, "Park parcel", ParkParcelStart(), 300);
-  parcel.TimerValue = 120;
+  parcel.TimerValue = kParkParcelTime;
+  parcel.Rewards.ExperienceReward = 150;
   parcel.StartDialog = kParkParcelStartDialog;
   auto& pickUp = tree.Task<ReachPointTaskNode>(parcel, "ToTheMetro", "Pick up the parcel at the metro",
                                                BeforeTheStairs("MetroDowntown"));
@@ -559,6 +568,7 @@ void BuildMissionWorld() {
   QwestNode& coast = tree.Mission(container, kCoastCruise, "Coast cruise",
                                   Ground(Place("PoliceStation"), CityPlan::kKerbHeight), 400);
   coast.StartDialog = kCoastCruiseStartDialog;
+  coast.Rewards.ExperienceReward = 200;
   Vec3 beachRoad = Ground(NearestRoadNode(Place("Beach")));
   auto& anyCar = tree.Task<StealAVehicleTaskNode>(coast, "TakeACar", "Take a car");
   anyCar.VehicleType = VehicleType::Car;
@@ -575,6 +585,7 @@ void BuildMissionWorld() {
 
   // A brawl on the kerb by the gangs' yard: the nearest people are marked, on screen too, until three are down.
   QwestNode& brawl = tree.Mission(container, kYardBrawl, "Yard brawl", YardBrawlStart(), 300);
+  brawl.Rewards.ExperienceReward = 150;
   auto& takeDown = tree.Task<MassacreTaskNode>(brawl, "TakeThemDown", "Take down three of the marked");
   takeDown.RequiredVictimsCount = 3;
   takeDown.MarksCount = 3;
@@ -582,6 +593,7 @@ void BuildMissionWorld() {
   // Its follow-up by the beach: gear up in the shop, with the money for a bat handed over at the start. The shop
   // shows the way to it.
   QwestNode& batRun = tree.Mission(coast.Owner(), kBatRun, "A bat for the yard", BatRunStart(), 100);
+  batRun.Rewards.ExperienceReward = 100;
   auto& buyBat = tree.Task<BuyGameItemTaskNode>(batRun, "BuyTheBat", "Buy a baseball bat in the shop");
   buyBat.ItemID = content::item_ids::kBat;
   buyBat.AddMoneyBeforeStartTask = kBatRunAllowance;

@@ -238,6 +238,7 @@ DemoMain& BuildDemoMenu(SceneObject& hero, SceneObject*& menu) {
                                      {"LookAt", &DemoMain::SetupLookAt}, {"Dead", &DemoMain::SetupDead},
                                      {"Debug", &DemoMain::SetupDebug}, {"FPS", &DemoMain::SetupFPS}};
   constexpr Vec2 kButton{200, 60};  // 100 x 30 at twice the pixel density of the layout
+  constexpr float kHelpShift = 110;  // the help box, right of the middle
   float y = -40;
   for (const Entry& e : kModes) {
     auto& b = theme::MakeButton(canvas, fmt::format("Mode{}", e.label), e.label, theme::ButtonStyle::Secondary,
@@ -276,14 +277,17 @@ DemoMain& BuildDemoMenu(SceneObject& hero, SceneObject*& menu) {
     b.onClick.Add(&demo, 1, [&demo, n] { demo.PlayEffect(n); });
     y -= kButton.y + 8;
   }
-  SceneObject& box = theme::Element("Help", canvas, {0.5f, 1}, {0.5f, 1}, {0, -230}, {600, 400});
+  // Right of the middle, clear of the tuning window that opens beside the mode buttons.
+  SceneObject& box = theme::Element("Help", canvas, {0.5f, 1}, {0.5f, 1}, {kHelpShift, -230}, {600, 400});
   theme::Panel(box, Vec4(0, 0, 0, 0.55f));
   Text& text = theme::AddLabel(box, "HelpText", "", {0, 0}, {1, 1}, {0, 0}, {-30, -20}, 24, TextAnchor::MiddleLeft);
   HelpScreen& help = SceneObject::Create("HelpScreen").Add<HelpScreen>();
   help.Label = Ref<Text>(text);
   // The debug windows (F1) carry the tuning window of the view in use, beside the mode buttons.
   help.showLiveGUI = true;
-  help.showLiveGUIPos = {250, 20};
+  // Above the move stick, between the mode buttons and the help box at the smallest screen of 1280 x 720.
+  help.showLiveGUIPos = {165, 20};
+  help.showLiveGUISize = {330, 380};
   BuildSwipeInset(hero, canvas);
   SceneObject::Create("TestCustomInput").Add<TestCustomInput>();
   return demo;

@@ -170,12 +170,13 @@ void Backdrop(SceneObject& canvas) {
 }
 
 /// The game's name as a word mark: a bold display line with an accent underline.
-void WordMark(SceneObject& parent, Vec2 anchor, Vec2 position, float size, Vec2 pivot) {
+SceneObject& WordMark(SceneObject& parent, Vec2 anchor, Vec2 position, float size, Vec2 pivot) {
   SceneObject& mark = Element("WordMark", parent, anchor, anchor, position, {size * 6.2f, size * 1.5f}, pivot);
   Text& t = Label(mark, "BAYLINE", size, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
   t.raycastTarget = false;
   SceneObject& line = Element("Underline", mark, {0.5f, 0}, {0.5f, 0}, {0, -size * 0.05f}, {size * 2.2f, size * 0.09f});
   Panel(line, Rgba(palette::kUiAccent)).raycastTarget = false;
+  return mark;
 }
 
 /// The modal yes/no question on its own canvas above everything else of the scene.
@@ -542,7 +543,8 @@ void BuildMenuScene(Scene&) {
   SceneObject& menuRoot = Fill("MenuRoot", canvas);
   // The main panel: word mark, the three main buttons down the left, the wallet top right, the player bottom left.
   SceneObject& main = Fill("MainPanel", menuRoot);
-  WordMark(main, kTopLeft, {kMargin + 40, -kMargin - 20}, kDisplaySize, {0, 1});
+  // The profile and quit dialogs over the menu bring the MREC up in the top-left corner, over the mark.
+  WordMark(main, kTopLeft, {kMargin + 40, -kMargin - 20}, kDisplaySize, {0, 1}).Add<HidesUnderMrec>();
   SceneObject& bar = MakeTopBar(main);
   BindWallet(bar);
   services_content::BuildMenuRateButton(main);

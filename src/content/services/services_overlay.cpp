@@ -208,6 +208,20 @@ void StepsAsideForMrec::OnLateFrame() {
   if (r->AnchoredPosition() != target) r->SetAnchoredPosition(target);
 }
 
+void HidesUnderMrec::OnLateFrame() {
+  RectTransform* r = Owner().Get<RectTransform>();
+  if (!r) return;
+  CanvasGroup* group = Owner().Get<CanvasGroup>();
+  if (!group) group = &Owner().Add<CanvasGroup>();
+  bool covered = false;
+  if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) {
+    const Rect at = r->ScreenRect();
+    covered = at.x < ad->x + ad->width && ad->x < at.x + at.width && at.y < ad->y + ad->height &&
+              ad->y < at.y + at.height;
+  }
+  group->alpha = covered ? 0.0f : 1.0f;
+}
+
 void ServicesOverlayView::ShowFullScreen() {
   Showing s = FindShowing();
   Show(fullScreen, s.on);

@@ -69,6 +69,13 @@ class StepsAsideForMrec : public Component {
   bool started = false;
 };
 
+/// Keeps an element out of sight while the MREC covers any of it, as the menu's word mark behind a dialog: a
+/// name cut in two by the ad reads worse than none. Its own canvas group does the hiding.
+class HidesUnderMrec : public Component {
+ public:
+  void OnLateFrame();
+};
+
 namespace services_content {
 /// Builds the overlay canvas; it survives scene loads once woken.
 SceneObject& BuildServicesOverlay();

@@ -580,8 +580,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   ShopInfoPanel& clothesInfo = InfoPanel<ShopInfoPanel>(info, "ClothesInfo", ItemsTypes::Clothes);
   ShopInfoPanel& hatInfo = InfoPanel<ShopInfoPanel>(info, "HatInfo", ItemsTypes::Accessory);
   ShopInfoPanel& powerInfo = InfoPanel<ShopInfoPanel>(info, "PowerInfo", ItemsTypes::Ability);
-  Caption(powerInfo.Owner(), "PowerHint", "Works only from one of your power slots.", {0, 1}, {1, 1}, {0, -290},
-          {-60, 44}, kCaptionSize, TextAnchor::MiddleLeft, Rgba(palette::kUiAccent));
+  // What the power needs before it works; the screen's refresh below words it for the power on show.
+  Text& powerHint = Caption(powerInfo.Owner(), "PowerHint", "", {0, 1}, {1, 1}, {0, -290}, {-60, 88}, kCaptionSize,
+                            TextAnchor::MiddleLeft, Rgba(palette::kUiAccent));
   ShopInfoPanel& packInfo = InfoPanel<ShopInfoPanel>(info, "PackInfo", ItemsTypes::Pack);
   ShopInfoPanelPowerUp& powerUpInfo = InfoPanel<ShopInfoPanelPowerUp>(info, "PowerUpInfo", ItemsTypes::PowerUp);
   powerUpInfo.RemainingTimeSlider =
@@ -892,12 +893,20 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   // The equip button names what it will do; "Owned" shows for what is bought and needs no button.
   Ref<Text> equipLabel(equip.Owner().FindDeep("Label")->Get<Text>());
   Ref<SceneObject> ownedRef(owned), buyPanelRef(buyPanel), equipRef(equip.Owner());
-  shop.InfoUpdated.Add(nullptr, 0, [equipLabel, ownedRef, buyPanelRef, equipRef] {
+  Ref<Text> powerHintRef(powerHint);
+  shop.InfoUpdated.Add(nullptr, 0, [equipLabel, ownedRef, buyPanelRef, equipRef, powerHintRef] {
     GameItem* item = ShopManager::SelectedShopItem();
     if (!item) return;
     bool equipped = StuffManager::AlredyEquiped(*item);
     if (Text* t = equipLabel.Get()) t->text = equipped ? "Unequip" : "Equip";
     bool bought = ShopManager::BoughtAlredy(*item);
+    // A bought power does nothing until it sits in a slot, and buying does not put it there: the hint says so.
+    if (Text* hint = powerHintRef.Get(); hint && item->Type == ItemsTypes::Ability) {
+      hint->text = equipped ? "Working: it sits in one of your power slots."
+                   : bought ? "Not working yet: tap Equip and choose a power slot for it."
+                            : "Works only from a power slot: after buying, tap Equip and choose one.";
+      hint->color = Rgba(equipped ? palette::kUiPositive : palette::kUiAccent);
+    }
     (void)buyPanelRef;
     (void)equipRef;
     if (SceneObject* o = ownedRef.Get()) o->SetActive(bought && item->ShopVariables.MaxAmount == 1);

@@ -302,6 +302,10 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
                                     {0, kWheelCloseY}, {260, 90});
   close.Owner().Add<BackButton>();  // the back key closes it too, as it closes every other card
   close.Owner().Add<KeyShortcut>(Key::Tab);  // and the key that opened it
+  // Its key cap stands just right of the button rather than on its corner, so that it hides none of "Close".
+  theme::KeyCap(close.Owner(), "Tab");
+  if (SceneObject* cap = close.Owner().FindChild("KeyCap"))
+    if (auto* rect = cap->Get<RectTransform>()) rect->Place({1, 0.5f}, {1, 0.5f}, {10, 0}, rect->SizeDelta(), {0, 0.5f});
   Ref<ChooseWeaponPanel> panel(wheel.Get<ChooseWeaponPanel>());
   OnClick(close, panel, &ChooseWeaponPanel::ClosePanel);
   wheel.SetActive(false);

@@ -1,6 +1,7 @@
 #include "platform/ui/debug_gui.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -96,6 +97,13 @@ namespace Gui {
 bool Begin(std::string_view title, bool* open) { return ImGui::Begin(std::string(title).c_str(), open); }
 void End() { ImGui::End(); }
 void SetNextWindowPlacement(Vec2 position, Vec2 size) {
+  // A window first opens whole on the display, however large it asks to be; it scrolls what does not fit.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  if (display.x > 0 && display.y > 0) {
+    constexpr float kEdge = 10;
+    size.x = std::max(std::min(size.x, display.x - position.x - kEdge), 100.0f);
+    size.y = std::max(std::min(size.y, display.y - position.y - kEdge), 100.0f);
+  }
   ImGui::SetNextWindowPos({position.x, position.y}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize({size.x, size.y}, ImGuiCond_FirstUseEver);
 }
