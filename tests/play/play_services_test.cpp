@@ -888,7 +888,17 @@ TEST(PlayServices, OutOfBreathOneOfferNoLetsPlayGoOnAndAYesLaterRestoresHalfTheS
 
   // He runs on, out of breath: a minute after the No the offer is back, and watched it pays.
   const double declined = Time::Now() - 4;
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 62));
+  // A minute's sprint would take him to the sea wherever the street leads: he is set back where he set off from
+  // whenever he has run 40 m, so that the offer finds him out of breath on land.
+  const Vec3 setOff = hero->GetTransform().Position();
+  const Quat facing = hero->GetTransform().Rotation();
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        if (Distance(hero->GetTransform().Position(), setOff) > 40)
+          PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(setOff, facing);
+        return Shows("YesNoContent");
+      },
+      62));
   EXPECT_NEAR(Time::Now() - declined, 60, 1.5);
   EXPECT_FALSE(hero->IsSwiming);
   EXPECT_EQ(OfferMessage(), "Watch a video to restore your stamina?");
