@@ -590,6 +590,7 @@ TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTh
   const float farPavement = 2 * CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth;
   constexpr float kFasterAtMost = 3, kWiderAtMost = 1;  // km/h over the speed it was taken at; m past the paced one
   constexpr float kRollsOnAtLeast = 15, kCornerPaceAtMost = 32;  // km/h: eased down to a corner's pace, not stopped
+  constexpr float kPastItAtMost = 6;  // m past the far pavement, for a corner begun too fast to fit (coasted: 8 to 16)
   for (const char* name : {"pickup", "Hatchback"}) {
     SCOPED_TRACE(name);
     TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));
@@ -629,10 +630,12 @@ TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTh
       ASSERT_GT(held.corner.seconds, 0) << "it comes round";
       EXPECT_LT(held.fastest, kmh + kFasterAtMost) << "W does not speed it up round the corner";
       EXPECT_LT(held.corner.forward, paced.forward + kWiderAtMost) << "nor carry it wider than the paced corner";
-      // Begun faster, the tyres cannot brake it to a corner's pace within a street's width once the key has been
-      // down long enough to tell a corner from a lane change.
+      // Begun faster, the tyres (at about 11 m/s/s) cannot brake it to a corner's pace within a street's width once
+      // the key has been down long enough to tell a corner from a lane change.
       if (kmh <= 45) {
         EXPECT_LT(held.corner.forward, farPavement) << "it ends on the street it turned into";
+      } else {
+        EXPECT_LT(held.corner.forward, farPavement + kPastItAtMost) << "not in the block beyond";
       }
       EXPECT_LT(held.slowest, kCornerPaceAtMost) << "W eased it down to a corner's pace";
       EXPECT_GT(held.slowest, kRollsOnAtLeast) << "and it is still rolling round it";
