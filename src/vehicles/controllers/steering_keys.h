@@ -54,7 +54,7 @@ class SteeringKeys : public Component {
   /// `TurnPaceUpTo`, with the throttle key still held, is a corner taken too fast: once the steering key has been
   /// down `CornerBrakeAfter` seconds the throttle key brakes while the car is over this pace and pushes again once
   /// it is under it, as a driver brakes into a corner. Only held back, a car begun into a corner at 65 km/h coasted
-  /// round it at 55 to 60. 0: a corner is only held to its pace.
+  /// round it at 62. 0: a corner is only held to its pace.
   float CornerPace = 0;
   /// Seconds the steering key is down before a corner is eased: the taps of a lane change leave the pace alone.
   float CornerBrakeAfter = 0;
