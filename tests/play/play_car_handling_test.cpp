@@ -584,7 +584,8 @@ TEST_F(PlayCarHandling, SlowedForACornerOneHeldKeyTakesThePickupRoundIt) {
 // on the street it turns into, as the same corner paced does. Let speed up round it, the pickup came out at 60 km/h
 // and 22 m on, past the far pavement of a two-lane street and into the block beyond, and the hatchback at 90. Begun
 // at 60 to 75, as a block's run with W held brings a car to a crossing, and only held to its pace, it coasted round
-// at 57 to 71 and ran 8 to 16 m past the far pavement; W now eases it down to a corner's pace, without stopping it dead.
+// at 57 to 71 and ran 8 to 16 m past the far pavement; W now eases it down to a corner's pace, without stopping it
+// dead.
 TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTheStreet) {
   // m on: the width of a street of two lanes each way, and its far pavement
   const float farPavement = 2 * CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth;
