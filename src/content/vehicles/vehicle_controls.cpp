@@ -4,6 +4,7 @@
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "content/ui/theme.h"
+#include "missions/races/race_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -364,6 +365,10 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.TurnPaceUpTo = kKeyTurnPaceUpTo;
   keys.CornerPace = kKeyCornerPace;
   keys.CornerBrakeAfter = kKeyCornerBrakeAfter;
+  keys.EasesCorners = [] {
+    const RaceManager* race = RaceManager::TryInstance();
+    return !race || (race->currentRaceState != RaceState::Start && race->currentRaceState != RaceState::Race);
+  };
   // The motorbike turns its front wheel in each physics step: its keys move the lever ahead of them.
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false).KeysBeforePhysics = true;
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);

@@ -65,7 +65,7 @@ bool SteeringKeys::EasingCorner(const Joystick& lever, float forward) {
   const bool starting = !steeringHeld;
   const bool corner = TurnPaceUpTo <= 0 || forward <= TurnPaceUpTo;
   if (starting) {
-    easing = corner && CornerPace > 0 && forward > CornerPace;
+    easing = corner && CornerPace > 0 && forward > CornerPace && (!EasesCorners || EasesCorners());
     heldFor = 0;
   } else {
     heldFor += Time::FrameDelta();

@@ -5,6 +5,8 @@
 /// still turns its wheels by the lever's axis alone; only the keys' push on the lever changes. While a steering key
 /// is held it also keeps a held throttle key from speeding the car up round the turn.
 
+#include <functional>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -58,6 +60,8 @@ class SteeringKeys : public Component {
   float CornerPace = 0;
   /// Seconds the steering key is down before a corner is eased: the taps of a lane change leave the pace alone.
   float CornerBrakeAfter = 0;
+  /// Whether a corner begun now is eased: a racer takes his corners at his own pace. None: always.
+  std::function<bool()> EasesCorners;
 
   /// The share of full lock a held key gives at `speed` (m/s): all of it up to `FullLockSpeed`, then falling
   /// by `Falloff` as the speed grows, and past `KneeSpeed` by `FalloffPastKnee`, never under `LeastReach`.
