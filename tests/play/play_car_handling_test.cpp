@@ -582,21 +582,26 @@ TEST_F(PlayCarHandling, SlowedForACornerOneHeldKeyTakesThePickupRoundIt) {
 
 // Taken at town speed with W still held, as a player does, a corner is driven no faster than it was taken at and ends
 // on the street it turns into, as the same corner paced does. Let speed up round it, the pickup came out at 60 km/h
-// and 22 m on, past the far pavement of a two-lane street and into the block beyond, and the hatchback at 90.
+// and 22 m on, past the far pavement of a two-lane street and into the block beyond, and the hatchback at 90. Begun
+// at 60 to 75, as a block's run with W held brings a car to a crossing, and only held to its pace, it coasted round
+// at 57 to 71 and ran 8 to 16 m past the far pavement; W now eases it down to a corner's pace, without stopping it
+// dead.
 TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTheStreet) {
   // m on: the width of a street of two lanes each way, and its far pavement
   const float farPavement = 2 * CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth;
   constexpr float kFasterAtMost = 3, kWiderAtMost = 1;  // km/h over the speed it was taken at; m past the paced one
+  constexpr float kRollsOnAtLeast = 15, kCornerPaceAtMost = 32;  // km/h: eased down to a corner's pace, not stopped
+  constexpr float kPastItAtMost = 6;  // m past the far pavement, for a corner begun too fast to fit (coasted: 8 to 16)
   for (const char* name : {"pickup", "Hatchback"}) {
     SCOPED_TRACE(name);
     TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));
     if (HasFatalFailure()) return;
     // 65 and 75: as a block's run with W held brings a car to the next crossing.
-    for (float kmh : {40.0f, 45.0f, 65.0f, 75.0f}) {
+    for (float kmh : {40.0f, 45.0f, 60.0f, 65.0f, 75.0f}) {
       SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
       struct Held {
         Corner corner;
-        float fastest = 0;
+        float fastest = 0, slowest = 0;
       };
       const Held held = Measured(0, [&] {
         Held r;
@@ -606,9 +611,11 @@ TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTh
         driver.SetKey(Key::W, true);
         driver.SetKey(Key::A, true);
         float t = 0;
+        r.slowest = Kmh();
         for (; t < 10 && std::fabs(Turn(start, Heading())) < 90; t += frameLength) {
           Tick();
           r.fastest = std::max(r.fastest, Kmh());
+          r.slowest = std::min(r.slowest, Kmh());
         }
         driver.SetKey(Key::A, false);
         driver.SetKey(Key::W, false);
@@ -618,17 +625,50 @@ TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTh
         return r;
       });
       const Corner paced = TurnACorner(kmh);
-      std::printf("%s, %.0f km/h, W held: a quarter round in %.1f s, %.1f m on and %.1f m across, up to %.0f km/h; "
-                  "paced: %.1f m on\n", name, kmh, held.corner.seconds, held.corner.forward, held.corner.across,
-                  held.fastest, paced.forward);
+      std::printf("%s, %.0f km/h, W held: a quarter round in %.1f s, %.1f m on and %.1f m across, %.0f to %.0f "
+                  "km/h; paced: %.1f m on\n", name, kmh, held.corner.seconds, held.corner.forward, held.corner.across,
+                  held.slowest, held.fastest, paced.forward);
       ASSERT_GT(held.corner.seconds, 0) << "it comes round";
       EXPECT_LT(held.fastest, kmh + kFasterAtMost) << "W does not speed it up round the corner";
       EXPECT_LT(held.corner.forward, paced.forward + kWiderAtMost) << "nor carry it wider than the paced corner";
-      if (kmh <= 40) {
+      // Begun faster, the tyres (at about 11 m/s/s) cannot brake it to a corner's pace within a street's width once
+      // the key has been down long enough to tell a corner from a lane change.
+      if (kmh <= 45) {
         EXPECT_LT(held.corner.forward, farPavement) << "it ends on the street it turned into";
+      } else {
+        EXPECT_LT(held.corner.forward, farPavement + kPastItAtMost) << "not in the block beyond";
       }
+      EXPECT_LT(held.slowest, kCornerPaceAtMost) << "W eased it down to a corner's pace";
+      EXPECT_GT(held.slowest, kRollsOnAtLeast) << "and it is still rolling round it";
     }
     LeaveIt();
+  }
+}
+
+// With W held, a short tap of a steering key at town speed barely slows the car: only a key held into a corner
+// eases it down to a corner's pace.
+TEST_F(PlayCarHandling, WithWHeldAShortTapOfASteeringKeyBarelySlowsThePickup) {
+  constexpr float kLostAtMost = 3;  // km/h
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  for (float kmh : {50.0f, 60.0f}) {
+    for (float press : {0.2f, 0.3f}) {
+      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h, " + std::to_string(press) + " s");
+      const float slowest = Measured(0, [&] {
+        if (!UpTo(kmh, 1)) return 0.0f;
+        driver.SetKey(Key::W, true);
+        float least = Kmh();
+        const auto note = [&] { least = std::min(least, Kmh()); };
+        driver.SetKey(Key::A, true);
+        For(press, note);
+        driver.SetKey(Key::A, false);
+        For(1, note);
+        driver.SetKey(Key::W, false);
+        return least;
+      });
+      std::printf("pickup, W held: a %.2f s tap of A at %.0f km/h, down to %.1f km/h\n", press, kmh, slowest);
+      EXPECT_GT(slowest, kmh - kLostAtMost);
+    }
   }
 }
 

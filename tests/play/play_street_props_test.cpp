@@ -81,8 +81,10 @@ TEST_F(PlayStreetProps, APickupThatBouncesOverTheKerbIntoALampGoesOnAsItCame) {
   Vec3 before = body->Velocity();
   for (int frame = 0; frame < 600 && !lamp->IsDynamic(); ++frame) {
     before = body->Velocity();
-    driver.SetKey(Key::W, BodySpeed(*car) < kCruise);
-    driver.SetKey(Key::D, t.Position().x > lampSpot->position.x - kTurnIn);
+    // Turned in off the throttle: held into the turn, W would ease the pickup down to a corner's pace.
+    const bool turning = t.Position().x > lampSpot->position.x - kTurnIn;
+    driver.SetKey(Key::W, BodySpeed(*car) < kCruise && !turning);
+    driver.SetKey(Key::D, turning);
     driver.Step();
   }
   driver.SetKey(Key::D, false);

@@ -375,7 +375,7 @@ void Joystick::StepKeys(float dt) {
          (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f));
   if (k == Vec2(0) && !keysHeld) return;
   const float range = static_cast<float>(MovementRange);
-  const Vec2 target = k != Vec2(0) ? Normalize(k) * range * Clamp01(KeyReach) : Vec2(0);
+  const Vec2 target = k != Vec2(0) ? Normalize(k) * range * Clamp(KeyReach, -1.0f, 1.0f) : Vec2(0);
   auto rate = [&](float seconds) { return seconds > 0 ? range / seconds : 0.0f; };
   keyed = {KeyStickStep(keyed.x, target.x, rate(KeyRampTime), rate(KeyReturnTime), dt),
            KeyStickStep(keyed.y, target.y, rate(KeyRampTime), rate(KeyReturnTime), dt)};

@@ -152,7 +152,8 @@ class Joystick : public Component, public PointerHandler {
   /// Seconds a held key takes to push the stick from the middle to its end, and a let-go stick to come back;
   /// 0 moves it there at once. A finger is never slowed.
   float KeyRampTime = 0, KeyReturnTime = 0;
-  /// How far a held key pushes the stick, as a share of its range; set from outside (the car's speed).
+  /// How far a held key pushes the stick, as a share of its range; set from outside (the car's speed). Below 0 it
+  /// pushes the stick the other way, as far: a throttle key that eases a car down for a corner.
   float KeyReach = 1;
   /// With both keys of an axis held, the down key's way counts: the brake over the throttle, as a driver who
   /// stamps on the brake with his foot still on the gas expects. Off, the two cancel out.

@@ -4,6 +4,7 @@
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "content/ui/theme.h"
+#include "missions/races/race_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -62,6 +63,14 @@ constexpr float kKeyLeastReach = 0.3f;
 constexpr float kKeyTurnPaceFloor = 8.3f;
 constexpr float kKeyTurnPaceShare = 0.95f;
 constexpr float kKeyTurnPaceUpTo = 22.2f;
+/// A corner begun faster than 27 km/h (m/s) with W still held is eased down to it once A or D has been down a
+/// moment: W then brakes while the car is over it. Begun at 65 km/h the pickup comes out of the quarter turn at
+/// 27 km/h and 18.5 m on, where coasting round it took it out at 62 and 26 m on. The moment is as long as a lane
+/// change's tap (0.45 s at 60 km/h) can be while still moving the car over a lane: the first 0.35 s of a held key
+/// cannot be told from a tap. A 0.2 s tap at 50 km/h costs what the coast does, 1.5 km/h; a 0.45 s one 6.5.
+/// The tyres brake at about 11 m/s/s, so a corner begun over 45 km/h cannot fit within a street's width.
+constexpr float kKeyCornerPace = 7.5f;
+constexpr float kKeyCornerBrakeAfter = 0.35f;
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
@@ -354,6 +363,12 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.TurnPaceFloor = kKeyTurnPaceFloor;
   keys.TurnPaceShare = kKeyTurnPaceShare;
   keys.TurnPaceUpTo = kKeyTurnPaceUpTo;
+  keys.CornerPace = kKeyCornerPace;
+  keys.CornerBrakeAfter = kKeyCornerBrakeAfter;
+  keys.EasesCorners = [] {
+    const RaceManager* race = RaceManager::TryInstance();
+    return !race || (race->currentRaceState != RaceState::Start && race->currentRaceState != RaceState::Race);
+  };
   // The motorbike turns its front wheel in each physics step: its keys move the lever ahead of them.
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false).KeysBeforePhysics = true;
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "camera_input/touch/touch_widgets.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -48,13 +49,31 @@ void SteeringKeys::OnFrame() {
       speed = Length(body->Velocity());
       forward = Dot(body->Velocity(), body->GetTransform().Forward());
     }
+  const bool easingCorner = EasingCorner(*lever, forward);
   lever->KeyReach = Reach(speed);
   if (ReachTime > 0) lever->KeyRampTime = RampTime(speed);
   if (ReturnTime > 0) lever->KeyReturnTime = BackTime(speed);
-  HoldTurnPace(*lever, forward);
+  HoldTurnPace(*lever, forward, easingCorner);
 }
 
-void SteeringKeys::HoldTurnPace(const Joystick& lever, float forward) {
+bool SteeringKeys::EasingCorner(const Joystick& lever, float forward) {
+  Joystick* throttle = Throttle.Get();
+  const Input* in = Input::Current();
+  if (!throttle || !in) return false;
+  const bool steering = in->GetKey(lever.keyLeft) || in->GetKey(lever.keyRight);
+  if (!steering) return false;
+  const bool starting = !steeringHeld;
+  const bool corner = TurnPaceUpTo <= 0 || forward <= TurnPaceUpTo;
+  if (starting) {
+    easing = corner && CornerPace > 0 && forward > CornerPace && (!EasesCorners || EasesCorners());
+    heldFor = 0;
+  } else {
+    heldFor += Time::FrameDelta();
+  }
+  return easing && heldFor >= CornerBrakeAfter && in->GetKey(throttle->keyUp) && !in->GetKey(throttle->keyDown);
+}
+
+void SteeringKeys::HoldTurnPace(const Joystick& lever, float forward, bool easingCorner) {
   Joystick* throttle = Throttle.Get();
   if (!throttle) return;
   const Input* in = Input::Current();
@@ -66,11 +85,18 @@ void SteeringKeys::HoldTurnPace(const Joystick& lever, float forward) {
   steeringHeld = steering;
   // Only the push ahead is held back: the brake key shares the lever's reach, and backing up W brakes.
   const bool braking = in && in->GetKey(throttle->keyDown);
-  throttle->KeyReach = steering && turnPace >= 0 && !braking && forward > turnPace ? 0.0f : 1.0f;
+  const float pace = easing ? std::min(turnPace, CornerPace) : turnPace;
+  float reach = steering && turnPace >= 0 && !braking && forward > pace ? 0.0f : 1.0f;
+  // Over a corner's pace the held throttle key brakes, as far as the brake key does; under it, it pushes again. In
+  // between it coasts, so the brake does not flicker on and off at the pace.
+  constexpr float kBrakeOver = 0.5f;  // m/s
+  if (easingCorner && forward > CornerPace + kBrakeOver) reach = -1;
+  throttle->KeyReach = reach;
 }
 
 void SteeringKeys::OnDisable() {
   steeringHeld = false;
+  easing = false;
   if (Joystick* throttle = Throttle.Get()) throttle->KeyReach = 1;
   Joystick* lever = Lever.Get();
   if (!lever) return;

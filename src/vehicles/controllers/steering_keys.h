@@ -5,6 +5,8 @@
 /// still turns its wheels by the lever's axis alone; only the keys' push on the lever changes. While a steering key
 /// is held it also keeps a held throttle key from speeding the car up round the turn.
 
+#include <functional>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -50,6 +52,16 @@ class SteeringKeys : public Component {
   /// m/s above which a turn is a bend or a change of lane on an open road, not a corner: a turn begun faster leaves
   /// the throttle key alone, so a car held on its line by the keys still speeds up along it. 0: no limit.
   float TurnPaceUpTo = 0;
+  /// m/s at which a corner takes the car round within its street. A turn begun faster than it and up to
+  /// `TurnPaceUpTo`, with the throttle key still held, is a corner taken too fast: once the steering key has been
+  /// down `CornerBrakeAfter` seconds the throttle key brakes while the car is over this pace and pushes again once
+  /// it is under it, as a driver brakes into a corner. Only held back, a car begun into a corner at 65 km/h coasted
+  /// round it at 62. 0: a corner is only held to its pace.
+  float CornerPace = 0;
+  /// Seconds the steering key is down before a corner is eased: the taps of a lane change leave the pace alone.
+  float CornerBrakeAfter = 0;
+  /// Whether a corner begun now is eased: a racer takes his corners at his own pace. None: always.
+  std::function<bool()> EasesCorners;
 
   /// The share of full lock a held key gives at `speed` (m/s): all of it up to `FullLockSpeed`, then falling
   /// by `Falloff` as the speed grows, and past `KneeSpeed` by `FalloffPastKnee`, never under `LeastReach`.
@@ -64,8 +76,12 @@ class SteeringKeys : public Component {
 
  private:
   /// Lets the throttle key push or not, by whether a steering key is held and the car's forward speed (m/s).
-  void HoldTurnPace(const Joystick& lever, float forward);
+  void HoldTurnPace(const Joystick& lever, float forward, bool easingCorner);
   bool steeringHeld = false;
+  float heldFor = 0;    ///< s the steering key has been down.
+  bool easing = false;  ///< The turn began over `CornerPace`, at a corner's speed.
+  /// Whether a corner taken too fast is being eased down to `CornerPace`, by the keys held and the forward speed.
+  bool EasingCorner(const Joystick& lever, float forward);
   /// At `speed` (m/s) under `FullLockSpeed`, `crawl` eased into `atSpeed` as the speed comes up; `atSpeed` past it
   /// or when `crawl` is not set.
   float AtCrawl(float speed, float crawl, float atSpeed) const;
