@@ -185,9 +185,7 @@ void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   SceneObject& fistsHolder = SceneObject::Create("FistsHolder", &root);
   SceneObject& fists = content::BuildFists(&fistsHolder, content::FistReach::Hero);
   SceneObject& hand = SceneObject::Create("WeaponHolder", &rightHand);
-  // A gun's barrel (+z) runs along the fingers and its top faces the back of the hand.
-  hand.transform.SetLocalPosition({0, -hero::kGripDrop, 0.02f});
-  hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
+  PlaceInGrip(hand);
   auto& weapons = root.Add<WeaponController>();
   weapons.weaponHolder = &hand;
   weapons.isPlayer = true;

@@ -97,6 +97,12 @@ void AddBodyParts(const RigObjects& rig, HitEntity& body, const BodyPartFactors&
   Limb(*rig.bones[kShinR], body, factors.limbs, kShinLength + kAnkleHeight, kArmRadius);
 }
 
+void PlaceInGrip(SceneObject& holder) {
+  constexpr float kGripDrop = 0.07f;  // the grip sits this far down the hand from the wrist (m)
+  holder.transform.SetLocalPosition({0, -kGripDrop, 0.02f});
+  holder.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
+}
+
 void AddGetUpAnimator(SceneObject& root) {
   auto controller = std::make_shared<AnimatorController>();
   controller->name = "GetUp";
