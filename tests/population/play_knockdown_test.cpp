@@ -8,6 +8,7 @@
 #include "content/population/city_population.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
+#include "platform/animation/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "player/character/player.h"
@@ -100,7 +101,14 @@ TEST(PlayPopulation, AKnockedDownPasserByGetsUpThroughTheGetUpAndAHitThrowsHimBa
   lying->Get<RagdollStatus>()->OnHit(DamageType::Bullet, nullptr, 5, spot, h.Forward(), 0);
   EXPECT_EQ(wake->CurrentState, RagdollState::Ragdolled) << "a hit while the get-up plays throws him down again";
   EXPECT_TRUE(lying->Get<RagdollStatus>()->IsLiving());
-  ASSERT_TRUE(driver.WaitUntil([&] { return man->ActiveSelf(); }, 25)) << "he rests again and gets up";
+  ASSERT_TRUE(driver.WaitUntil([&] { return wake->CurrentState == RagdollState::Animated; }, 25)) << "rests again";
+  // The second get-up plays from its start, not on from where the first was cut short.
+  Animator* getUp = lying->Get<Animator>();
+  ASSERT_NE(getUp, nullptr);
+  const AnimatorStateInfo playing = getUp->GetCurrentStateInfo(0);
+  EXPECT_TRUE(playing.IsName("GetUpFromBack") || playing.IsName("GetUpFromChest")) << playing.name;
+  EXPECT_LT(playing.normalizedTime, 0.5f);
+  ASSERT_TRUE(driver.WaitUntil([&] { return man->ActiveSelf(); }, 5)) << "and gets up";
   EXPECT_NEAR(status.Health.Current, before - 5, 1e-3f);
   const Vec3 up = man->transform.Rotation() * kVec3Up;
   EXPECT_GT(up.y, 0.999f) << "upright";

@@ -145,6 +145,15 @@ void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
   if (hips) rdHipPosition = hips->Position();
   bool onBack = hips && hips->Forward().y > 0;
   currentReplaceTime = onBack ? WakeUpFromBackAnimationLength : WakeUpFromChestAnimLength;
+  // A ragdoll used before still holds the state it stood up in (or was thrown down from): each get-up starts from
+  // the lying state.
+  if (const auto& controller = anim->Controller())
+    for (size_t i = 0; i < controller->layers.size(); ++i) {
+      const AnimatorLayer& layer = controller->layers[i];
+      const std::string& first = !layer.defaultState.empty() || layer.states.empty() ? layer.defaultState
+                                                                                     : layer.states.front().name;
+      if (!first.empty()) anim->Play(first, static_cast<int>(i), 0);
+    }
   anim->SetEnabled(true);
   anim->SetBool(onBack ? GetUpFromBackParameter : GetUpFromChestParameter, true);
   CurrentState = RagdollState::BlendToAnim;
