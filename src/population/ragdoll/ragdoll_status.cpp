@@ -378,6 +378,9 @@ void RagdollDamageReciever::OnCollisionEnter(const Collision& collision) {
     return;
   // Ground and walls count only while the body lies loose, not while it blends back into its get-up or plays it.
   if (RagdollWakeUper* wake = status->wakeUper.Get(); wake && wake->CurrentState != RagdollState::Ragdolled) {
+    // The get-up moves the bones through the ground it lies on: nothing that stands still hurts them then, on
+    // whatever layer it lies.
+    if (!collision.collider->AttachedRigidbody()) return;
     static const int statics[] = {LayerNames::NameToLayer("Terrain"), LayerNames::NameToLayer("SimpleStaticObject"),
                                   LayerNames::NameToLayer("ComplexStaticObject")};
     for (int layer : statics)
