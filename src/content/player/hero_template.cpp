@@ -151,23 +151,7 @@ SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look, bool wardrobe) {
     joint.axis = Vec3(0, 1, 0);
     joint.swingAxis = Vec3(1, 0, 0);
   }
-  auto controller = std::make_shared<AnimatorController>();
-  controller->name = "HeroGetUp";
-  controller->Bool("GetUpFromBack").Bool("GetUpFromChest");
-  AnimatorLayer& base = controller->Layer("Base");
-  base.State("Lie", std::shared_ptr<const ClipData>());
-  base.State("GetUpFromBack", SharedHumanoidClip("GetUpFromBack"));
-  base.State("GetUpFromChest", SharedHumanoidClip("GetUpFromChest"));
-  base.State("Stand", SharedHumanoidClip("Idle"));
-  base.Transition("Lie", "GetUpFromBack").If("GetUpFromBack").FixedDuration(0);
-  base.Transition("Lie", "GetUpFromChest").If("GetUpFromChest").FixedDuration(0);
-  base.Transition("GetUpFromBack", "Stand").ExitTime(1).FixedDuration(0.1f);
-  base.Transition("GetUpFromChest", "Stand").ExitTime(1).FixedDuration(0.1f);
-  Animator& animator = root.Add<Animator>();
-  animator.avatar = humanoid::SharedSkeleton();
-  animator.SetController(controller);
-  // Physics poses a lying ragdoll; the animator runs only while it gets up.
-  animator.SetEnabled(false);
+  AddGetUpAnimator(root);
   // The lying hero stays a target: damage receivers on the seven main bones, bound by the status at each fall.
   for (Bone bone : {kHips, kHead, kChest, kUpperArmL, kUpperArmR, kShinL, kShinR})
     rig.bones[static_cast<size_t>(bone)]->Add<RagdollDamageReciever>();
@@ -179,9 +163,7 @@ SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look, bool wardrobe) {
 SceneObject& BuildWakeUper() {
   SceneObject& o = SceneObject::CreateTemplate("RagdollWakeUper");
   RagdollWakeUper& w = o.Add<RagdollWakeUper>();
-  w.RayLayerMask = static_cast<int32_t>(layers::kGroundMask);
-  w.WakeUpFromBackAnimationLength = FindHumanoidClip("GetUpFromBack")->length;
-  w.WakeUpFromChestAnimLength = FindHumanoidClip("GetUpFromChest")->length;
+  SetUpWakeUper(w);
   return o;
 }
 
@@ -203,9 +185,7 @@ void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   SceneObject& fistsHolder = SceneObject::Create("FistsHolder", &root);
   SceneObject& fists = content::BuildFists(&fistsHolder, content::FistReach::Hero);
   SceneObject& hand = SceneObject::Create("WeaponHolder", &rightHand);
-  // A gun's barrel (+z) runs along the fingers and its top faces the back of the hand.
-  hand.transform.SetLocalPosition({0, -hero::kGripDrop, 0.02f});
-  hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
+  PlaceInGrip(hand);
   auto& weapons = root.Add<WeaponController>();
   weapons.weaponHolder = &hand;
   weapons.isPlayer = true;

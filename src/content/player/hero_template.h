@@ -27,7 +27,6 @@ inline constexpr float kClimbTopRay = 1.7f;          ///< Head-high wall ray; a 
 inline constexpr float kClimbBottomRay = 0.6f;       ///< Waist-high wall ray (m).
 inline constexpr float kRopeWidth = 0.035f;          ///< (m)
 inline constexpr float kRopeStaminaCost = 10;        ///< Per shot that hits.
-inline constexpr float kGripDrop = 0.07f;            ///< The grip sits this far down the hand from the wrist (m).
 inline constexpr Vec3 kKickZoneSize{1.6f, 1.8f, 2.4f};  ///< The kick trigger box (m).
 inline constexpr float kKickZoneAhead = 1.3f;         ///< Its centre ahead of the feet (m).
 inline constexpr float kVehicleReach = 2.2f;  ///< A vehicle body this near the hero's middle is offered for boarding (m).

@@ -36,6 +36,7 @@
 #include "population/smart/smart_humanoid_animation_controller.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/npc/character_water_sensor.h"
+#include "player/ragdoll/ragdoll_wake_uper.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -171,6 +172,9 @@ SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
     rig.bones[bone]->Add<RagdollDamageReciever>();
   RagdollStatus& lying = root.Add<RagdollStatus>();
   lying.WaterSensor = content::WaterSensorOn(hips, Vec3(0));
+  // Once the body lies still it gets up the way the hero does, rather than standing up in a blink.
+  AddGetUpAnimator(root);
+  SetUpWakeUper(root.Add<RagdollWakeUper>());
   return root;
 }
 

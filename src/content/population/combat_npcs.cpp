@@ -10,6 +10,7 @@
 #include "content/layers.h"
 #include "content/population/city_population.h"
 #include "content/sound/synth.h"
+#include "content/templates/humanoid_rig.h"
 #include "content/weapons/weapon_templates.h"
 #include "content/sound/sound_library.h"
 #include "platform/animation/animator.h"
@@ -155,15 +156,18 @@ BaseControllerNPC& AddSmartBrain(SceneObject& brain) {
 }
 
 namespace {
-/// A weapon set: its two hand holders, with the weapons the builders put in them.
-SceneObject& WeaponSet(const char* name, void (*fill)(SceneObject& right, SceneObject& left)) {
+/// A weapon set: its two hand holders, with the weapons the builders put in them. What is held sits in the right
+/// hand's grip; the fists ride on the set itself, which follows the body, because their punches reach out from the
+/// chest and not from wherever the hand swings.
+SceneObject& WeaponSet(const char* name, void (*fill)(SceneObject& set, SceneObject& right)) {
   SceneObject& set = SceneObject::CreateTemplate(name);
   auto& weapons = set.Add<WeaponForSmartHumanoidNPC>();
   SceneObject& right = SceneObject::CreateTemplate("RightHand", &set);
   SceneObject& left = SceneObject::CreateTemplate("LeftHand", &set);
   weapons.RightHandWeaponPlaceholder = &right;
   weapons.LeftHandWeaponPlaceholder = &left;
-  fill(right, left);
+  PlaceInGrip(right);
+  fill(set, right);
   return set;
 }
 
@@ -179,25 +183,25 @@ void NpcPistol(SceneObject& hand, float fireDistance) {
 }  // namespace
 
 SceneObject& FistsSet() {
-  return WeaponSet("FistsSet", [](SceneObject& right, SceneObject&) { content::BuildFists(&right); });
+  return WeaponSet("FistsSet", [](SceneObject& set, SceneObject&) { content::BuildFists(&set); });
 }
 
 SceneObject& PoliceWeaponSet() {
-  return WeaponSet("PoliceWeapons", [](SceneObject& right, SceneObject&) {
+  return WeaponSet("PoliceWeapons", [](SceneObject& set, SceneObject& right) {
     NpcPistol(right, kPoliceFireDistance);
-    content::BuildFists(&right);
+    content::BuildFists(&set);
   });
 }
 
 SceneObject& GuardWeaponSet() {
-  return WeaponSet("GuardWeapons", [](SceneObject& right, SceneObject&) {
+  return WeaponSet("GuardWeapons", [](SceneObject& set, SceneObject& right) {
     NpcPistol(right, kGangFireDistance);
-    content::BuildFists(&right);
+    content::BuildFists(&set);
   });
 }
 
 SceneObject& GangWeaponSet() {
-  return WeaponSet("GangWeapons", [](SceneObject& right, SceneObject&) {
+  return WeaponSet("GangWeapons", [](SceneObject&, SceneObject& right) {
     NpcPistol(right, kGangFireDistance);
     content::BuildBat(&right);
   });

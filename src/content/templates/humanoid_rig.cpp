@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "content/art/clips.h"
 #include "content/layers.h"
+#include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "player/ragdoll/ragdoll_wake_uper.h"
 #include "population/npc/body_part_damage_reciever.h"
 
 namespace bay {
@@ -92,6 +95,38 @@ void AddBodyParts(const RigObjects& rig, HitEntity& body, const BodyPartFactors&
   Limb(*rig.bones[kThighR], body, factors.limbs, kThighLength, kLegRadius);
   Limb(*rig.bones[kShinL], body, factors.limbs, kShinLength + kAnkleHeight, kArmRadius);
   Limb(*rig.bones[kShinR], body, factors.limbs, kShinLength + kAnkleHeight, kArmRadius);
+}
+
+void PlaceInGrip(SceneObject& holder) {
+  constexpr float kGripDrop = 0.07f;  // the grip sits this far down the hand from the wrist (m)
+  holder.transform.SetLocalPosition({0, -kGripDrop, 0.02f});
+  holder.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
+}
+
+void AddGetUpAnimator(SceneObject& root) {
+  auto controller = std::make_shared<AnimatorController>();
+  controller->name = "GetUp";
+  controller->Bool("GetUpFromBack").Bool("GetUpFromChest");
+  AnimatorLayer& base = controller->Layer("Base");
+  base.State("Lie", std::shared_ptr<const ClipData>());
+  base.State("GetUpFromBack", SharedHumanoidClip("GetUpFromBack"));
+  base.State("GetUpFromChest", SharedHumanoidClip("GetUpFromChest"));
+  base.State("Stand", SharedHumanoidClip("Idle"));
+  base.Transition("Lie", "GetUpFromBack").If("GetUpFromBack").FixedDuration(0);
+  base.Transition("Lie", "GetUpFromChest").If("GetUpFromChest").FixedDuration(0);
+  base.Transition("GetUpFromBack", "Stand").ExitTime(1).FixedDuration(0.1f);
+  base.Transition("GetUpFromChest", "Stand").ExitTime(1).FixedDuration(0.1f);
+  Animator& animator = root.Add<Animator>();
+  animator.avatar = humanoid::SharedSkeleton();
+  animator.SetController(controller);
+  // Physics poses a lying ragdoll; the animator runs only while it gets up.
+  animator.SetEnabled(false);
+}
+
+void SetUpWakeUper(RagdollWakeUper& wake) {
+  wake.RayLayerMask = static_cast<int32_t>(layers::kGroundMask);
+  wake.WakeUpFromBackAnimationLength = FindHumanoidClip("GetUpFromBack")->length;
+  wake.WakeUpFromChestAnimLength = FindHumanoidClip("GetUpFromChest")->length;
 }
 
 }  // namespace bay

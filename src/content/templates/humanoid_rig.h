@@ -37,4 +37,16 @@ struct BodyPartFactors {
 /// their own layer, which bodies never meet and shots find, each handing its hits to `body`.
 void AddBodyParts(const RigObjects& rig, HitEntity& body, const BodyPartFactors& factors);
 
+/// Poses `holder`, a child of a right hand bone, so that what it holds sits in the grip: a gun's barrel (+z) runs
+/// along the fingers and its top faces the back of the hand.
+void PlaceInGrip(SceneObject& holder);
+
+class RagdollWakeUper;
+
+/// The animator a ragdoll `root` stands up with: off while the body lies loose, it plays the get-up from the back
+/// or from the chest into the idle pose.
+void AddGetUpAnimator(SceneObject& root);
+/// The wake-up settings every humanoid ragdoll shares: the ground it stands on and the lengths of the two get-ups.
+void SetUpWakeUper(RagdollWakeUper& wake);
+
 }  // namespace bay

@@ -15,6 +15,7 @@
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
 #include "player/ragdoll/game_stat.h"
+#include "population/npc/base_status_npc.h"
 #include "population/ragdoll/ragdoll_status.h"
 
 namespace bay {
@@ -30,12 +31,11 @@ Transform* RagdollWakeUper::Bone(std::string_view name) const {
 
 bool RagdollWakeUper::IsPlayer() const { return dynamic_cast<Player*>(mainHuman.Get()) != nullptr; }
 
-void RagdollWakeUper::Init(Human& character) {
+void RagdollWakeUper::Prepare() {
   anim = Owner().GetInParent<Animator>();
   if (anim) {
     anim->SetEnabled(false);
   }
-  mainHuman = &character;
   CurrentState = RagdollState::Ragdolled;
   knockdownTime = Time::Now();
   rdEndTime = -100;
@@ -51,8 +51,35 @@ void RagdollWakeUper::Init(Human& character) {
       for (Transform* c : t->Children()) stack.push_back(c);
     }
   }
-  CancelInvoke("CheckStill");
+}
+
+void RagdollWakeUper::Init(Human& character) {
+  Stop();
+  mainHuman = &character;
+  humanoidNPC = nullptr;
+  Prepare();
   InvokeRepeating("CheckStill", kCheckPeriod, kCheckPeriod, [this] { CheckStill(); });
+}
+
+void RagdollWakeUper::Init(HumanoidStatusNPC& npc) {
+  Stop();
+  mainHuman = nullptr;
+  humanoidNPC = &npc;
+  Prepare();
+}
+
+void RagdollWakeUper::Stop() {
+  CancelInvoke("CheckStill");
+  CancelInvoke("DeInit");
+  if (Animator* a = anim.Get()) {
+    if (CurrentState == RagdollState::BlendToAnim) {
+      a->SetBool(GetUpFromBackParameter, false);
+      a->SetBool(GetUpFromChestParameter, false);
+    }
+    a->SetEnabled(false);
+  }
+  CurrentState = RagdollState::Ragdolled;
+  humanoidNPC = nullptr;
 }
 
 void RagdollWakeUper::CheckStill() {
@@ -99,6 +126,9 @@ void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
     CancelInvoke("DeInit");
     if (anim) anim->SetEnabled(false);
     CurrentState = RagdollState::Ragdolled;
+    // A townsperson's rest check ended when it asked for the get-up; it watches the bones again.
+    if (humanoidNPC)
+      if (RagdollStatus* lying = Owner().GetInParent<RagdollStatus>()) lying->RestartWakeCheck();
     return;
   }
   if (CurrentState != RagdollState::Ragdolled || !anim) return;
@@ -115,6 +145,15 @@ void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
   if (hips) rdHipPosition = hips->Position();
   bool onBack = hips && hips->Forward().y > 0;
   currentReplaceTime = onBack ? WakeUpFromBackAnimationLength : WakeUpFromChestAnimLength;
+  // A ragdoll used before still holds the state it stood up in (or was thrown down from): each get-up starts from
+  // the lying state.
+  if (const auto& controller = anim->Controller())
+    for (size_t i = 0; i < controller->layers.size(); ++i) {
+      const AnimatorLayer& layer = controller->layers[i];
+      const std::string& first = !layer.defaultState.empty() || layer.states.empty() ? layer.defaultState
+                                                                                     : layer.states.front().name;
+      if (!first.empty()) anim->Play(first, static_cast<int>(i), 0);
+    }
   anim->SetEnabled(true);
   anim->SetBool(onBack ? GetUpFromBackParameter : GetUpFromChestParameter, true);
   CurrentState = RagdollState::BlendToAnim;
@@ -165,9 +204,20 @@ void RagdollWakeUper::OnLateFrame() {
 }
 
 void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool instantly) {
+  Transform* root = RootTransform();
+  if (humanoidNPC) {
+    humanoidNPC = nullptr;
+    Stop();
+    // The townsperson stands where the get-up left the ragdoll's root, facing its way.
+    RagdollStatus* lying = Owner().GetInParent<RagdollStatus>();
+    if (!mainObjectDead && lying && root) {
+      const Quat facing = YawOnly(root->Rotation());
+      lying->StandUp(root->Position(), &facing);
+    }
+    return;
+  }
   Human* human = mainHuman.Get();
   if (!human) return;
-  Transform* root = RootTransform();
   Transform* hips = Bone(GameStat::kHipsBone);
   Transform& body = human->Owner().transform;
   if (root) {

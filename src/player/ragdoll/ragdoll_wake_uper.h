@@ -14,6 +14,7 @@ namespace bay {
 
 class Animator;
 class Human;
+class HumanoidStatusNPC;
 class Rigidbody;
 
 enum class RagdollState { Animated = 0, Ragdolled = 1, BlendToAnim = 2 };
@@ -45,6 +46,9 @@ class RagdollWakeUper : public Component {
   };
 
   void Init(Human& character);
+  /// For a townsperson's ragdoll: its living-ragdoll status watches the bones and asks for the get-up; when the
+  /// get-up has played, the status stands the body up where the ragdoll stands.
+  void Init(HumanoidStatusNPC& npc);
   void SetRagdollWakeUpStatus(bool wakeUp);
   /// A check that found the player's ragdoll still moving: past 8 s it is taken for stuck, pushes vehicles away,
   /// costs the body 10 and, now and then, eases the limbs towards rest.
@@ -53,14 +57,18 @@ class RagdollWakeUper : public Component {
   void DeInitRagdoll(bool mainObjectDead, bool instantly);
   void OnLateFrame();
   bool IsPlayer() const;
+  /// Back to lying loose with nothing pending, for a ragdoll that ends some other way (its owner died or went home).
+  void Stop();
 
  private:
   void CheckStill();
+  void Prepare();
   Transform* RootTransform() const;
   Transform* Bone(std::string_view name) const;
 
   Ref<Animator> anim;
   Ref<Human> mainHuman;
+  Ref<HumanoidStatusNPC> humanoidNPC;
   std::vector<BodyPart> bodyParts;
   std::vector<Ref<Rigidbody>> bodies;
   double rdEndTime = -100;

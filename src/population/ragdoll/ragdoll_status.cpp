@@ -51,10 +51,23 @@ void RagdollStatus::Init(HumanoidStatusNPC& newOwner, float maxHp, float current
   Dead = false;
   living = true;
   CollectBodies();
+  // A ragdoll that carries a get-up stands its owner up through it.
+  if (RagdollWakeUper* wake = Owner().Get<RagdollWakeUper>()) {
+    wake->Init(newOwner);
+    wakeUper = wake;
+  }
   SetUpReceivers(newFaction);
   StartWaterSensor();
+  RestartWakeCheck();
+}
+
+void RagdollStatus::RestartWakeCheck() {
   StopRoutine(wakeCheck);
-  if (Owner().ActiveInHierarchy()) wakeCheck = StartRoutine(CheckWakeUpAbility());
+  if (living && Owner().ActiveInHierarchy()) wakeCheck = StartRoutine(CheckWakeUpAbility());
+}
+
+void RagdollStatus::StopGetUp() {
+  if (RagdollWakeUper* wake = wakeUper.Get(); wake && !character) wake->Stop();
 }
 
 void RagdollStatus::Init(Human& newCharacter, RagdollWakeUper& wake) {
@@ -161,16 +174,26 @@ Routine RagdollStatus::CheckWakeUpAbility() {
 }
 
 void RagdollStatus::WakeUp() {
+  if (RagdollWakeUper* wake = wakeUper.Get(); wake && owner && !character) {
+    wake->SetRagdollWakeUpStatus(true);
+    if (wake->CurrentState == RagdollState::BlendToAnim) return;
+  }
+  SceneObject* hips = Owner().FindChild(HumanoidStatusNPC::HipsPath);
+  Vec3 at = hips ? hips->transform.Position() : GetTransform().Position();
+  at.y -= kHipsAboveFeet;
+  StandUp(at);
+}
+
+void RagdollStatus::StandUp(const Vec3& at, const Quat* rotation) {
   HumanoidStatusNPC* status = owner.Get();
+  StopGetUp();
   living = false;
   owner = nullptr;
   DeInit();
   if (status && !status->Dead) {
     SceneObject& body = status->Owner();
-    SceneObject* hips = Owner().FindChild(HumanoidStatusNPC::HipsPath);
-    Vec3 at = hips ? hips->transform.Position() : GetTransform().Position();
-    at.y -= kHipsAboveFeet;
     body.transform.SetPosition(at);
+    if (rotation) body.transform.SetRotation(*rotation);
     const float health = Health.Current;
     body.SetActive(true);
     status->Health.Setup(health, status->Health.Max);
@@ -180,6 +203,7 @@ void RagdollStatus::WakeUp() {
 }
 
 void RagdollStatus::EndAsDead(float destroyTime) {
+  StopGetUp();
   living = false;
   owner = nullptr;
   DeInit();
@@ -200,6 +224,7 @@ void RagdollStatus::EndAsDead(float destroyTime) {
 
 void RagdollStatus::Abandon() {
   if (HumanoidStatusNPC* status = owner.Get()) status->ForgetRagdoll(Owner());
+  StopGetUp();
   living = false;
   owner = nullptr;
   StopRoutine(wakeCheck);
@@ -217,6 +242,9 @@ void RagdollStatus::OnHit(DamageType damageType, HitEntity* attacker, float dama
   // A lying character loses what its body loses; an NPC's body keeps it until it gets up.
   if (!self || wasDead || !living) return;
   if (Human* human = character.Get(); human && !human->Dead) human->Health.Change(-LastDamage);
+  // A townsperson hit while the get-up plays goes down again (the blend into it is not stopped).
+  if (RagdollWakeUper* wake = wakeUper.Get(); wake && owner && wake->CurrentState == RagdollState::Animated)
+    wake->SetRagdollWakeUpStatus(false);
 }
 
 void RagdollStatus::OnDie() {
@@ -270,6 +298,7 @@ void RagdollStatus::OnDisable() {
   CancelInvoke();
   // Sent home from outside (a sweep round the player) while its owner still lay in it: the owner goes too.
   HumanoidStatusNPC* status = living ? owner.Get() : nullptr;
+  StopGetUp();
   living = false;
   owner = nullptr;
   DeInit();
@@ -347,9 +376,11 @@ void RagdollDamageReciever::OnCollisionEnter(const Collision& collision) {
   SceneObject& other = collision.collider->Owner();
   if (SceneObject* root = rootParent.Get(); root && (&other == root || other.transform.IsChildOf(root->transform)))
     return;
-  // Ground and walls count only while the body lies loose, not while it blends back into its get-up; an NPC's
-  // ragdoll has no such blend, so while it lives it always lies loose.
+  // Ground and walls count only while the body lies loose, not while it blends back into its get-up or plays it.
   if (RagdollWakeUper* wake = status->wakeUper.Get(); wake && wake->CurrentState != RagdollState::Ragdolled) {
+    // The get-up moves the bones through the ground it lies on: nothing that stands still hurts them then, on
+    // whatever layer it lies.
+    if (!collision.collider->AttachedRigidbody()) return;
     static const int statics[] = {LayerNames::NameToLayer("Terrain"), LayerNames::NameToLayer("SimpleStaticObject"),
                                   LayerNames::NameToLayer("ComplexStaticObject")};
     for (int layer : statics)

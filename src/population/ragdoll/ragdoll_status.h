@@ -43,7 +43,8 @@ class RagdollStatus : public HitEntity {
   std::vector<Ref<RagdollDamageReciever>> damageRecievers;
   float canNotWakeUpSpeed = kNpcRestSpeed;
   Ref<SceneObject> mainRootObject;
-  Ref<RagdollWakeUper> wakeUper;  ///< The character's wake-up component; none for an NPC's ragdoll.
+  /// The component that plays the get-up; none for a ragdoll without one (an NPC's then stands up at once).
+  Ref<RagdollWakeUper> wakeUper;
 
   /// Starts the living ragdoll of `owner` with its health, defence and faction.
   void Init(HumanoidStatusNPC& owner, float maxHp, float currentHp, const Defence& newDefence, Faction newFaction);
@@ -52,8 +53,13 @@ class RagdollStatus : public HitEntity {
   void Init(Human& character, RagdollWakeUper& wake);
   /// The owner died: the ragdoll stays down as a corpse and goes home after `destroyTime` (none when <= 0).
   void EndAsDead(float destroyTime);
-  /// Stands the owner up at the hips and sends the ragdoll home.
+  /// Gets the owner up: through the get-up of the ragdoll's wake-up component when it has one, else at once, at the
+  /// hips.
   void WakeUp();
+  /// Stands the owner up with its feet at `at` (and turned to `rotation` when given) and sends the ragdoll home.
+  void StandUp(const Vec3& at, const Quat* rotation = nullptr);
+  /// Watches the bones again from now, for a body thrown back down while it got up.
+  void RestartWakeCheck();
   /// Sends the ragdoll home with no death, for an owner pooled while knocked down.
   void Abandon();
   /// Parts from the receivers (they stay on the bones for the next use), forgets the bodies and leaves the
@@ -75,6 +81,7 @@ class RagdollStatus : public HitEntity {
 
  private:
   Routine CheckWakeUpAbility();
+  void StopGetUp();
   void CollectBodies();
   void SetUpReceivers(Faction newFaction);
   void StartWaterSensor();
