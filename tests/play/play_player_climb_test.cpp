@@ -43,6 +43,24 @@ class PlayPlayerClimb : public play::HeroInTheCity {
         shop = &lot;
     return shop;
   }
+
+  /// Sets the hero before the middle of a shop tower's south front, under its awning, facing the wall with the view
+  /// behind him, and sends him up it: W held and a jump. `wall` is the front at the pavement, `out` its outward
+  /// normal and `awning` the awning's underside over the pavement.
+  void ClimbAShopFront(Vec3& wall, Vec3& out, RaycastHit& awning) {
+    const Lot* shop = NearestShopTower();
+    ASSERT_TRUE(shop) << "a tower with shops";
+    wall = Vec3(shop->area.Center().x, CityPlan::kKerbHeight, shop->area.min.y);
+    out = Vec3(0, 0, -1);
+    ASSERT_TRUE(Physics::Raycast(wall + out * 0.5f + Vec3(0, 1, 0), kVec3Up, &awning, 5,
+                                 static_cast<int32_t>(layers::Mask({layers::kOverhead})), TriggerQuery::Ignore))
+        << "an awning over the pavement";
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(wall + out * 1.2f, LookRotation(-out));
+    driver.Wait(1);
+    play::TurnViewTowards(driver, -out);
+    driver.SetKey(Key::W, true);
+    Press(driver, Key::Space);
+  }
 };
 
 // With the wall climb equipped, a jump at the facade clings to it; the stick climbs it and pulls him over the
@@ -77,20 +95,11 @@ TEST_F(PlayPlayerClimb, AJumpAtAFacadeClingsAndTheStickClimbsItOntoTheRoof) {
 // Climbing a shop's front, the hero meets the awning over the pavement: he reaches out round its edge, comes back to
 // the wall above it and climbs on, the stick held all the way.
 TEST_F(PlayPlayerClimb, TheStickClimbsPastAShopsAwningOnUpTheTower) {
-  const Lot* shop = NearestShopTower();
-  ASSERT_TRUE(shop) << "a tower with shops";
-  // The middle of its south front, under the awning.
-  const Vec3 wall(shop->area.Center().x, CityPlan::kKerbHeight, shop->area.min.y), out(0, 0, -1);
+  Vec3 wall, out;
   RaycastHit awning;
-  ASSERT_TRUE(Physics::Raycast(wall + out * 0.5f + Vec3(0, 1, 0), kVec3Up, &awning, 5,
-                               static_cast<int32_t>(layers::Mask({layers::kOverhead})), TriggerQuery::Ignore))
-      << "an awning over the pavement";
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(wall + out * 1.2f, LookRotation(-out));
-  driver.Wait(1);
-  play::TurnViewTowards(driver, -out);
+  ClimbAShopFront(wall, out, awning);
+  if (HasFatalFailure()) return;
   AnimationController& motor = *hero->animController;
-  driver.SetKey(Key::W, true);
-  Press(driver, Key::Space);
   ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1))
       << "clings to the shop front";
   const std::string shots = std::getenv("BAYLINE_SHOTS") ? std::getenv("BAYLINE_SHOTS") : "";
@@ -125,19 +134,11 @@ TEST_F(PlayPlayerClimb, TheStickClimbsPastAShopsAwningOnUpTheTower) {
 // Climbing down the same front, the awning is under his feet: it holds him up, but it is no ground to stand on. He
 // lowers himself round its edge, back to the wall under it, and climbs on down to the pavement.
 TEST_F(PlayPlayerClimb, TheStickClimbsDownPastTheAwningToThePavement) {
-  const Lot* shop = NearestShopTower();
-  ASSERT_TRUE(shop) << "a tower with shops";
-  const Vec3 wall(shop->area.Center().x, CityPlan::kKerbHeight, shop->area.min.y), out(0, 0, -1);
+  Vec3 wall, out;
   RaycastHit awning;
-  ASSERT_TRUE(Physics::Raycast(wall + out * 0.5f + Vec3(0, 1, 0), kVec3Up, &awning, 5,
-                               static_cast<int32_t>(layers::Mask({layers::kOverhead})), TriggerQuery::Ignore))
-      << "an awning over the pavement";
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(wall + out * 1.2f, LookRotation(-out));
-  driver.Wait(1);
-  play::TurnViewTowards(driver, -out);
+  ClimbAShopFront(wall, out, awning);
+  if (HasFatalFailure()) return;
   AnimationController& motor = *hero->animController;
-  driver.SetKey(Key::W, true);
-  Press(driver, Key::Space);
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y > awning.point.y + 3; }, 8))
       << "climbs past the awning";
   driver.SetKey(Key::W, false);
