@@ -61,6 +61,20 @@ class WeaponTest : public CombatFixture {
     Steps(1);
   }
 
+  /// A player of his own, whose one upgradable stat `stat` reads `value` at every level.
+  static Player& PlayerWithStat(const char* name, const char* statName, StatsList stat, float value) {
+    SceneObject& body = SceneObject::Create(name);
+    body.Add<CapsuleCollider>();
+    auto& player = body.Add<Player>();
+    player.Initialization(true);
+    player.stats.Bind(player, player.Stamina);
+    StatsMas upgrade{.name = statName, .stat = stat};
+    upgrade.values.fill(value);
+    player.stats.upgradeValues = {upgrade};
+    player.stats.Init();
+    return player;
+  }
+
   content::WeaponTemplates weapons;
   content::CombatEffects fx;
   SceneObject* hero = nullptr;
@@ -402,15 +416,7 @@ TEST_F(WeaponTest, PooledMeleeWeaponCreditsItsNewHolder) {
 
 TEST_F(WeaponTest, APlayersMeleeWeaponsSwingAtHisAttackSpeedFromTheirFirstDraw) {
   TestPreferences prefs;
-  SceneObject& brawler = SceneObject::Create("Brawler");
-  brawler.Add<CapsuleCollider>();
-  auto& player = brawler.Add<Player>();
-  player.Initialization(true);
-  player.stats.Bind(player, player.Stamina);
-  StatsMas speed{.name = "Melee speed", .stat = StatsList::MeleeWeaponAttackSpeed};
-  speed.values.fill(1.25f);
-  player.stats.upgradeValues = {speed};
-  player.stats.Init();
+  SceneObject& brawler = PlayerWithStat("Brawler", "Melee speed", StatsList::MeleeWeaponAttackSpeed, 1.25f).Owner();
   auto& held = brawler.Add<WeaponController>();
   for (WeaponSlotTypes t : {WeaponSlotTypes::None, WeaponSlotTypes::Melee}) {
     WeaponSlot slot;
@@ -440,15 +446,8 @@ TEST_F(WeaponTest, APlayersMeleeWeaponsSwingAtHisAttackSpeedFromTheirFirstDraw) 
 
 TEST_F(WeaponTest, TheHerosAimSpreadUpgradeNarrowsHisGunsScatter) {
   TestPreferences prefs;
-  SceneObject& gunman = SceneObject::Create("Gunman");
-  gunman.Add<CapsuleCollider>();
-  auto& player = gunman.Add<Player>();
-  player.Initialization(true);
-  player.stats.Bind(player, player.Stamina);
-  StatsMas spread{.name = "Aim spread", .stat = StatsList::ScatterBullets};
-  spread.values.fill(0.5f);
-  player.stats.upgradeValues = {spread};
-  player.stats.Init();
+  Player& player = PlayerWithStat("Gunman", "Aim spread", StatsList::ScatterBullets, 0.5f);
+  SceneObject& gunman = player.Owner();
   SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.pistol);
   copy->SetParent(&gunman, false);
   auto& gun = *copy->Get<RangedWeapon>();
