@@ -94,6 +94,26 @@ TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
 namespace bay {
 namespace {
 
+/// Puts the hero `offset` from the yard's post `postName` and waits for the man it keeps to come out.
+void MeetThePostsMan(GameDriver& driver, const char* postName, Vec3 offset, Ref<SceneObject>& man) {
+  SceneObject* postObject = SceneObject::Find(postName, true);
+  ASSERT_NE(postObject, nullptr);
+  ObjectRespawner* post = postObject->Get<ObjectRespawner>();
+  ASSERT_TRUE(post);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(postObject->transform.Position() + offset,
+                                                                  kQuatIdentity);
+  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
+                               8))
+      << "the man of " << postName << " comes out";
+  man = post->ControlledObject();
+}
+
+/// His combat brain while it runs him, else nullptr.
+SmartHumanoidController* CombatBrainOf(const Ref<SceneObject>& man) {
+  BaseNPC* npc = man ? man->Get<BaseNPC>() : nullptr;
+  return npc ? dynamic_cast<SmartHumanoidController*>(npc->CurrentController()) : nullptr;
+}
+
 // The gang's yard: a guard at his post attacks whoever is not his friend. From within pistol range he opens fire
 // on the hero, and once the hero is right up against him he puts the gun away for his fists.
 TEST(PlayPopulation, AYardGuardShootsAtRangeAndFightsWithHisFistsUpClose) {
@@ -101,22 +121,12 @@ TEST(PlayPopulation, AYardGuardShootsAtRangeAndFightsWithHisFistsUpClose) {
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
   ASSERT_TRUE(driver.Boot());
   driver.Wait(1);
-  SceneObject* postObject = SceneObject::Find("GuardPost1", true);
-  ASSERT_NE(postObject, nullptr);
-  ObjectRespawner* post = postObject->Get<ObjectRespawner>();
   Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
-  ASSERT_TRUE(post && hero);
-  const Vec3 spot = postObject->transform.Position();
+  ASSERT_TRUE(hero);
   // Put down 12 m from the post, on its landward side (the other side is the harbour).
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(spot + Vec3(0, 0.2f, -12), kQuatIdentity);
-  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
-                               8))
-      << "the guard comes out";
-  Ref<SceneObject> guard(post->ControlledObject());
-  auto brain = [&]() -> SmartHumanoidController* {
-    BaseNPC* npc = guard ? guard->Get<BaseNPC>() : nullptr;
-    return npc ? dynamic_cast<SmartHumanoidController*>(npc->CurrentController()) : nullptr;
-  };
+  Ref<SceneObject> guard;
+  ASSERT_NO_FATAL_FAILURE(MeetThePostsMan(driver, "GuardPost1", Vec3(0, 0.2f, -12), guard));
+  auto brain = [&] { return CombatBrainOf(guard); };
   const float before = hero->Health.Current;
   bool shooting = false;
   ASSERT_TRUE(driver.WaitUntil(
@@ -141,24 +151,14 @@ TEST(PlayPopulation, TheYardsManiacAttacksTheHeroOnSight) {
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
   ASSERT_TRUE(driver.Boot());
   driver.Wait(1);
-  SceneObject* postObject = SceneObject::Find("ManiacPost3", true);
-  ASSERT_NE(postObject, nullptr);
-  ObjectRespawner* post = postObject->Get<ObjectRespawner>();
   Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
-  ASSERT_TRUE(post && hero);
+  ASSERT_TRUE(hero);
   hero->Immortal = true;  // the hits still register what they would have done
   hero->LastDamage = 0;
   // Put down 8 m inside the yard from the post on its east edge.
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(postObject->transform.Position() + Vec3(-8, 0.2f, 0),
-                                                                  kQuatIdentity);
-  ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
-                               8))
-      << "the maniac comes out";
-  Ref<SceneObject> maniac(post->ControlledObject());
-  auto brain = [&]() -> SmartHumanoidController* {
-    BaseNPC* npc = maniac ? maniac->Get<BaseNPC>() : nullptr;
-    return npc ? dynamic_cast<SmartHumanoidController*>(npc->CurrentController()) : nullptr;
-  };
+  Ref<SceneObject> maniac;
+  ASSERT_NO_FATAL_FAILURE(MeetThePostsMan(driver, "ManiacPost3", Vec3(-8, 0.2f, 0), maniac));
+  auto brain = [&] { return CombatBrainOf(maniac); };
   const HitEntity* maniacStatus = maniac->Get<HitEntity>();
   ASSERT_NE(maniacStatus, nullptr);
   ASSERT_TRUE(driver.WaitUntil([&] { return brain() && brain()->enemyTarget.Get() == hero && hero->LastDamage > 0; },
