@@ -8,6 +8,7 @@
 #include "play/drive_support.h"
 #include "play/missions_meta_fixture.h"
 #include "platform/render/camera.h"
+#include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
 
 namespace bay {
@@ -25,6 +26,8 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
   Qwest* gear = events->FindQwest(missions::kGearUp);
   ASSERT_NE(gear, nullptr);
   int money = PlayerInfoManager::Money();
+  ASSERT_NE(FactionsManager::TryInstance(), nullptr);
+  const float police = FactionsManager::TryInstance()->GetPlayerRelationsValue(Faction::Police);
   StartMission(*gear);
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{gear});
   EXPECT_EQ(PlayerInfoManager::Money(), money + 60) << "the police pay for the rounds";
@@ -62,6 +65,8 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
                      15, 0.15f, [this] { return play::TapAwayWhatHoldsTheGame(*driver), true; }));
   driver->Step(3);
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGearUp)));
+  EXPECT_FLOAT_EQ(FactionsManager::TryInstance()->GetPlayerRelationsValue(Faction::Police), police + 2)
+      << "a job for the police earns their respect";
   if (play::Shows("CompleteOkButton")) Tap("CompleteOkButton");
   driver->Step(3);
 
@@ -105,13 +110,13 @@ TEST_F(PlayMissionsMeta, AQuarterMoreTimeIsWatchedForOnceAndTheParcelRunFailsAtZ
     Text* t = plate && plate->ActiveInHierarchy() ? plate->GetInChildren<Text>() : nullptr;
     return t ? t->text : std::string("<hidden>");
   };
-  EXPECT_TRUE(shown() == "03:00" || shown() == "02:59") << shown();
+  EXPECT_TRUE(shown() == "01:20" || shown() == "01:19") << shown();
   auto* music = SceneObject::FindOfType<BackgroundMusic>();
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->TimeQuestClipPlaying()) << "the run has music of its own";
 
-  // He waits; below five seconds a video for more time is offered. Watched out, it adds a quarter of the three
-  // minutes.
+  // He waits; below five seconds a video for more time is offered. Watched out, it adds a quarter of the run's
+  // first time, which the parcel's second leg never raises.
   auto offered = [] {
     UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
     return panel && panel->IsOpen() && panel->Message() == "Watch a video to get more time?";
@@ -133,14 +138,14 @@ TEST_F(PlayMissionsMeta, AQuarterMoreTimeIsWatchedForOnceAndTheParcelRunFailsAtZ
     ASSERT_TRUE(driver->WaitUntil([] { return !play::Shows("FullScreenAd"); }, 8)) << "watched to its end, it closes";
   }
   driver->Step(2);
-  EXPECT_NEAR(timer.CurrentTimerValue(), before + 45, 1.5f);
+  EXPECT_NEAR(timer.CurrentTimerValue(), before + 20, 1.5f);
   SceneObject* feed = SceneObject::Find("InGameLogPanel");
   auto feedShows = [feed](const std::string& line) {
     std::vector<Text*> lines;
     if (feed) feed->GetAllInChildren<Text>(lines, false);
     return std::any_of(lines.begin(), lines.end(), [&](Text* t) { return t->text == line; });
   };
-  EXPECT_TRUE(driver->WaitUntil([&] { return feedShows("+45 seconds"); }, 3));
+  EXPECT_TRUE(driver->WaitUntil([&] { return feedShows("+20 seconds"); }, 3));
 
   // The next offer is declined: the run fails at zero, with its music gone, and its light comes back.
   ASSERT_TRUE(waitForTheOffer());
@@ -346,6 +351,10 @@ TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffer
                         [&] { return task() == "Bring the parcel to the park"; }, 60);
   Shot("parcel_metro_run");
   ASSERT_TRUE(atMetro) << where();
+  // The parcel in hand brings the time for the two blocks on, over the clock's first time.
+  QwestTimerManager& timer = QwestTimerManager::Instance();
+  EXPECT_GT(timer.CurrentTimerValue(), timer.MaxTimerValue()) << where();
+  EXPECT_TRUE(driver->WaitUntil([] { return OnScreen("+100 seconds"); }, 2));
   Shot("parcel_at_metro");
   // West along the sidewalk of the park's row, across the avenue, and in through the lawn.
   SceneObject* target = parcel->GetQwestTarget();

@@ -8,6 +8,7 @@
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/tasks/massacre_task.h"
 #include "play/missions_meta_fixture.h"
+#include "population/factions/factions_manager.h"
 
 namespace bay {
 namespace {
@@ -133,6 +134,7 @@ TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
   EXPECT_EQ(downed, 3) << "the third in the chain ends it";
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kHotStreak)));
   EXPECT_TRUE(OnScreen("Mission complete"));
+  EXPECT_TRUE(ShopManager::BoughtAlredy(ItemsManager::GetItem(content::item_ids::kPistol))) << "Marco's pistol is his";
   Shot("hot_streak_won");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
@@ -196,6 +198,9 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
   const int meleeSlot = weapons.WeaponSet.FirstSlotOfType(WeaponSlotTypes::Melee);
   ASSERT_GE(meleeSlot, 0);
   const int ownMelee = weapons.WeaponSet.Slots[meleeSlot].ItemId;
+  FactionsManager* factions = FactionsManager::TryInstance();
+  ASSERT_NE(factions, nullptr);
+  const float gangStanding = factions->GetPlayerRelationsValue(Faction::Gang);
   StartMission(*sweep);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Active(sweep));
@@ -217,6 +222,9 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardSweep)));
   EXPECT_TRUE(OnScreen("Mission complete"));
   EXPECT_GE(PlayerInfoManager::Money(), money + 900);
+  EXPECT_TRUE(OnScreen("-Gang respect"));
+  // Whoever of the gang he felled on the way took their own share already.
+  EXPECT_LE(factions->GetPlayerRelationsValue(Faction::Gang), gangStanding - 2) << "the yard remembers him";
   play::TapAwayWhatHoldsTheGame(*driver);
   driver->Step(2);
   EXPECT_FALSE(events->MassacreTaskActive);

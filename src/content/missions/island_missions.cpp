@@ -79,9 +79,13 @@ constexpr float kPickupPastTheAvenue = 22;  ///< East of the crossing at the spa
 constexpr float kPickupFromKerb = 1.3f;      ///< Into the road from the kerb, as the parked cars stand (m).
 constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
 constexpr int kBatRunAllowance = 150;     ///< Money handed over for the bat.
+/// Relation points a faction's job gives or takes: a wanted star's worth, well short of making friends or enemies.
+constexpr float kRespectForAJob = 2;
 /// The parcel run's time: the streets from the hospital to the metro and on to the park (some 320 m) take a jog
-/// of about 95 s and a sprint of about 50 s, and a player new to them takes a wrong block or two (s).
-constexpr float kParkParcelTime = 180;
+/// of about 95 s and a sprint of about 50 s, and a player new to them takes a wrong block or two. The clock starts
+/// with the time for the block to the metro, and the parcel in hand adds the time for the two blocks on (s).
+constexpr float kParkParcelTime = 80;
+constexpr float kParcelToTheParkTime = 100;
 constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 /// How far from a drop-off's middle the car's body may stand when the hero gets out: the ring's radius plus half a
@@ -271,6 +275,8 @@ constexpr const char* kFirstWheelsEndDialog = R"({"DialogName":"FirstWheelsEnd",
   {"Actor":"Marco","Replica":"Come and find me by the hospital when you want more work."}]})";
 constexpr const char* kParkParcelStartDialog = R"({"DialogName":"ParkParcelStart","Replics":[
   {"Actor":"Marco","Replica":"A parcel waits at the downtown metro. Pick it up and run it to the park, and be quick."}]})";
+constexpr const char* kParkParcelInHandDialog = R"({"DialogName":"ParkParcelInHand","Replics":[
+  {"Actor":"Marco","Replica":"That's the one. Now the park, two blocks on: the clock has a little more for you."}]})";
 constexpr const char* kCoastCruiseStartDialog = R"({"DialogName":"CoastCruiseStart","Replics":[
   {"Actor":"Officer Reyes","Replica":"The beach patrol needs a car by the coast road. Any car will do."},
   {"Actor":"Officer Reyes","Replica":"Drive it down to the beach and leave it there."}]})";
@@ -335,6 +341,8 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   massacre.WeaponItemID = content::item_ids::kBat;
   massacre.RequiredVictimsCount = 5;
   massacre.MarksCount = 5;
+  // The yard's people remember who swept it.
+  sweep.Rewards.RelationRewards = {{Faction::Gang, -kRespectForAJob}};
   Chain({&massacre});
 
   // A streak of three in a row.
@@ -344,6 +352,8 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   auto& combo = tree.Task<ComboTaskNode>(streak, "MakeAStreak", "Make a streak of three");
   combo.WeaponDependent = false;
   combo.RequiredComboCount = 3;
+  // A pistol of Marco's; a hero who has bought one gets a box of its rounds instead.
+  streak.Rewards.ItemRewardID = content::item_ids::kPistol;
   Chain({&combo});
 
   // Rounds from the shop on the police's money, then a lift to the park's north gate.
@@ -360,6 +370,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   lift.m_TargetPoint = gate;
   auto& report = tree.Task<ReachPointTaskNode>(gear, "ReportAtTheGate", "Report by the park's east path",
                                                Ground(park + Vec2(22, 8), CityPlan::kKerbHeight));
+  gear.Rewards.RelationRewards = {{Faction::Police, kRespectForAJob}};
   Chain({&buy, &lift, &report});
 
   // Laps of the park's east path: its north end, its south end, three times over.
@@ -562,6 +573,8 @@ void BuildMissionWorld() {
                                                BeforeTheStairs("MetroDowntown"));
   auto& dropOff = tree.Task<ReachPointTaskNode>(parcel, "ToThePark", "Bring the parcel to the park",
                                                 Ground(Place("Park"), CityPlan::kKerbHeight));
+  dropOff.AdditionalTimer = kParcelToTheParkTime;
+  dropOff.DialogData = kParkParcelInHandDialog;
   Chain({&pickUp, &dropOff});
 
   // A second job from the west end of the street: any car, down to the beach by the coast road.
