@@ -440,7 +440,7 @@ void Wheel::OnEnable() {
 }
 
 void Wheel::OnDisable() {
-  _isSteering = false;
+  _isSteering = _keysHold = false;
   _currWheelAngle = 0;
   wheelTransform.ResetToStart();
   ShowAngle();
@@ -455,7 +455,7 @@ void Wheel::OnPointerDown(PointerEvent& e) {
   Vec2 dir = UnitOrZero(e.position - _startPos);
   _tempWheelPos = e.position - dir * _wheelRadius;
   wheelTransform.MoveTo(_tempWheelPos);
-  _isSteering = false;
+  _isSteering = _keysHold = false;
   Steer(e.position);
 }
 
@@ -483,13 +483,15 @@ void Wheel::Steer(Vec2 p) {
 
 void Wheel::TurnTo(float axisValue) {
   if (_isSteering) return;
+  // The keys bring it back themselves, at their own rate.
+  _keysHold = axisValue != 0;
   _currWheelAngle = -Clamp(axisValue, -1.0f, 1.0f) * MaxMinRotationAngle;
   WriteAxis();
   ShowAngle();
 }
 
 void Wheel::OnPhysicsStep() {
-  if (!_isSteering && _currWheelAngle != 0) {
+  if (!_isSteering && !_keysHold && _currWheelAngle != 0) {
     _currWheelAngle += (0 - _currWheelAngle) * Clamp01(Time::Delta() * WheelMoveSmoothness);
     WriteAxis();
   }

@@ -236,6 +236,7 @@ class Wheel : public Component, public PointerHandler {
   Vec2 _wheelStartPos{0};  ///< Where it goes back to when let go (px).
   float _wheelRadius = 0;
   bool _isSteering = false;
+  bool _keysHold = false;  ///< The keys have it turned: they, not its own return, bring it back.
   float _currWheelAngle = 0, _angleNew = 0;
 };
 

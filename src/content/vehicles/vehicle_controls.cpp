@@ -137,10 +137,15 @@ Joystick& SteeringWheel(SceneObject& panel) {
   SceneObject& area = theme::Element("SteeringWheel", panel, {0, 0}, {0, 0}, kWheelSpot,
                                      Vec2(kWheelSize + 2 * kWheelReach));
   TouchArea(area);
+  // The wheel moves and turns as one with a dark disc under it, as under every round control, which keeps its
+  // light rim plain over a bright pavement.
   SceneObject& image = theme::Element("Wheel", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, Vec2(kWheelSize));
-  Image& picture = Tint(image, kKnobTint, true);
+  Tint(theme::Fill("Disc", image), theme::kTouchFill, true).raycastTarget = false;
+  Image& picture = Tint(theme::Fill("Picture", image), kKnobTint, true);
   picture.sprite = theme::SteeringWheelSprite();
   picture.raycastTarget = false;
+  // The keys that turn it, at its foot, where the wheel's turn does not carry them round.
+  theme::KeyCap(theme::Element("Keys", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, Vec2(kWheelSize)), "A D");
   Wheel& wheel = area.Add<Wheel>();
   wheel.WheelImage = image;
   SceneObject& keysObject = theme::Element("SteeringKeys", panel, {0, 0}, {0, 0}, kWheelSpot, {0, 0});
