@@ -121,10 +121,11 @@ Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position
   return stick;
 }
 
-/// The steering lever at the bottom left of the two-wheelers' and the tank's panels; its knob is drawn as a wheel.
+/// The steering lever at the bottom left of the two-wheelers' and the tank's panels. Its knob is the pedals' own: a
+/// wheel's picture there asked to be turned, as the car's wheel is, where this one only slides.
 Joystick& SteerLever(SceneObject& panel) {
   return Lever(panel, "Steering", {0, 0}, {360, 210}, {2 * kSteerRange + 170.0f, 96}, true, kSteerRange,
-               theme::SteeringWheelSprite(), 180, kGlyphLeft, kGlyphRight);
+               theme::KnobSprite(), 120, kGlyphLeft, kGlyphRight);
 }
 
 constexpr Vec2 kWheelSpot{250, 250};  ///< The car's steering wheel's centre, from the bottom left corner.
