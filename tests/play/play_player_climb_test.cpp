@@ -213,7 +213,8 @@ TEST_F(PlayPlayerClimb, TheFlyButtonGoesWhileHeClingsAndComesBackOffTheWall) {
   AnimationController& motor = *hero->animController;
   driver.SetKey(Key::W, true);
   Press(driver, Key::Space);
-  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1)) << "clings";
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1))
+      << "clings";
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y > 5; }, 8)) << "climbs";
   driver.SetKey(Key::W, false);
   driver.Wait(0.2f);

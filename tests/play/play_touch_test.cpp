@@ -123,7 +123,8 @@ TEST_F(PlayTouch, FingersAloneWalkLookSprintJumpFightAimAndDrive) {
   driver.Wait(1);
 
   // The car button takes the car; the pedal lever pulls away, and the steering wheel turned clockwise turns it
-  // right while the pedal is held; the get-out button puts him back on his feet. The front car of the row has the open street before it.
+  // right while the pedal is held; the get-out button puts him back on his feet. The front car of the row has the
+  // open street before it.
   car = CarAhead();
   ASSERT_NE(car, nullptr);
   hero->GetTransform().SetPosition(c().Position() - c().Right() * 2.6f + c().Forward() * 1.5f - Vec3(0, 0.3f, 0));

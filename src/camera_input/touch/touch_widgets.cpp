@@ -390,7 +390,7 @@ void Joystick::StepKeys(float dt) {
   keyed = {KeyStickStep(keyed.x, target.x, rate(KeyRampTime), rate(KeyReturnTime), dt),
            KeyStickStep(keyed.y, target.y, rate(KeyRampTime), rate(KeyReturnTime), dt)};
   keysHeld = k != Vec2(0) || keyed != Vec2(0);
-  if (Wheel* wheel = KeysTurn.Get()) {
+  if (wheel) {
     wheel->TurnTo(range > 0 ? keyed.x / range : 0.0f);
     return;
   }
@@ -431,7 +431,8 @@ void Wheel::Measure() {
   _startPos = _wheelStartPos = wheelTransform.ScreenPosition();
   // Half the image's height on screen, whatever the canvas's scale, and however far the wheel is turned.
   if (SceneObject* w = WheelImage.Get())
-    if (RectTransform* r = w->Get<RectTransform>()) _wheelRadius = r->Size().y * 0.5f * std::fabs(w->transform.LossyScale().y);
+    if (RectTransform* r = w->Get<RectTransform>())
+      _wheelRadius = r->Size().y * 0.5f * std::fabs(w->transform.LossyScale().y);
 }
 
 void Wheel::OnEnable() {
