@@ -322,6 +322,76 @@ TEST_F(TouchInput, WheelSlidesUnderAFingerThatMissesTheRimAndBackOnRelease) {
   EXPECT_NEAR(glm::length(centre() - Vec2(300, 300)), 0, 1e-3f) << "let go, it is back where it was laid out";
 }
 
+// The car's wheel under the keys: they push a stick of no axis of its own, and the wheel carries the push to the
+// steering axis and turns its picture as far; a finger on the rim takes it from them, and winds it up to its lock.
+TEST_F(TouchInput, KeysTurnTheWheelThroughTheirStickAndAFingerTakesItUpToItsLock) {
+  SceneObject& o = Pad("SteeringWheel", {300, 300}, {300, 300});
+  SceneObject& img = Element("Img", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  auto& wheel = o.Add<Wheel>();
+  wheel.WheelImage = Ref<SceneObject>(img);
+  SceneObject& keysObject = Element("Keys", nullptr, {0, 0}, {0, 0}, {300, 300}, {0, 0});
+  keysObject.SetActive(false);
+  auto& keys = keysObject.Add<Joystick>();
+  keys.KeysTurn = wheel;
+  keys.axesToUse = AxisOption::OnlyHorizontal;
+  keys.KeyRampTime = 0.5f;
+  keys.KeyReach = 0.8f;
+  keysObject.SetActive(true);
+  Frame();
+  // The picture's turn on screen, in degrees counter-clockwise.
+  auto turned = [&] {
+    const Vec3 right = img.transform.Rotation() * Vec3(1, 0, 0);
+    return std::atan2(right.y, right.x) * kRad2Deg;
+  };
+
+  input.InjectKey(Key::D, true);
+  Frame(6);  // a tenth of a second: a fifth of the way
+  EXPECT_NEAR(Axis("Horizontal"), 0.2f, 0.02f) << "the keys ramp the wheel as they ramp a lever";
+  EXPECT_NEAR(turned(), -Axis("Horizontal") * 540, 0.5f) << "part-way, the picture is turned as far, clockwise";
+  Frame(60);
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0.8f) << "held, up to the keys' reach";
+  EXPECT_NEAR(wheel.Angle(), -0.8f * 540, 0.01f);
+  input.InjectKey(Key::D, false);
+  Frame();
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 0) << "let go, the keys bring it straight as they bring a lever";
+  EXPECT_NEAR(turned(), 0, 1e-3f);
+
+  // A finger on the top of the rim, swept clockwise round it in strokes, winds it up to its lock and holds it
+  // there against a key.
+  auto stroke = [&](int finger) {
+    for (int i = 0; i <= 10; ++i) {
+      const float a = (80 - i * 15) * kDeg2Rad;
+      Finger(finger, i == 0 ? InputEvent::Kind::FingerDown : InputEvent::Kind::FingerMove,
+             {300 + 100 * std::cos(a), 300 + 100 * std::sin(a)});
+      Frame();
+    }
+  };
+  stroke(7);
+  EXPECT_NEAR(Axis("Horizontal"), 150.0f / 540, 1e-3f) << "a stroke of 150 degrees round the rim";
+  input.InjectKey(Key::A, true);
+  Frame(30);
+  EXPECT_NEAR(Axis("Horizontal"), 150.0f / 540, 1e-3f) << "the finger holds it against the key";
+  input.InjectKey(Key::A, false);
+  for (int grab = 0; grab < 3; ++grab) {
+    Finger(7, InputEvent::Kind::FingerUp, {300, 200});
+    Frame();
+    stroke(7);
+  }
+  EXPECT_FLOAT_EQ(Axis("Horizontal"), 1) << "four strokes pass its lock of 540 degrees: it stops there";
+  EXPECT_NEAR(wheel.Angle(), -540, 1e-3f);
+  Finger(7, InputEvent::Kind::FingerUp, {300, 200});
+  Frame(60);
+  EXPECT_GT(Axis("Horizontal"), 0.2f) << "let go, it comes back over a while";
+  EXPECT_LT(Axis("Horizontal"), 0.5f);
+  EXPECT_NEAR(turned(), std::remainder(wheel.Angle(), 360.0f), 1e-2f) << "the picture comes back with it";
+  const float returning = Axis("Horizontal");
+  input.InjectKey(Key::D, true);
+  Frame();
+  EXPECT_GT(Axis("Horizontal"), returning) << "a key takes the wheel on from where it stands";
+  input.InjectKey(Key::D, false);
+  Frame();
+}
+
 TEST_F(TouchInput, AimPadTakesOverFromTheLookPadWhileHeld) {
   SceneObject& panel = Element("Panel", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& lookObj = Element("Look", &panel, {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -195,5 +195,38 @@ TEST_F(PlayPlayerClimb, SpaceHighUpTheFacePushesHimClearAndHeDoesNotClingAgain) 
   EXPECT_TRUE(motor.AnimOnGround) << "down on the pavement";
 }
 
+// With flight worn as well, the fly button goes while he clings to a face, where a press would not take off, and
+// comes back once he is off it, where it does.
+TEST_F(PlayPlayerClimb, TheFlyButtonGoesWhileHeClingsAndComesBackOffTheWall) {
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kFlight));
+  ASSERT_TRUE(flight);
+  StuffManager::Instance()->EquipAbility(flight, 1);
+  driver.Wait(0.5f);
+  ASSERT_TRUE(play::Shows("Fly")) << "on the pavement";
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(hero->GetTransform().Position(), &wall, &normal, &roof, 10)) << "a tall building";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 1.2f, LookRotation(-normal));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, -normal);
+  AnimationController& motor = *hero->animController;
+  driver.SetKey(Key::W, true);
+  Press(driver, Key::Space);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1))
+      << "clings";
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y > 5; }, 8)) << "climbs";
+  driver.SetKey(Key::W, false);
+  driver.Wait(0.2f);
+  ASSERT_EQ(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
+  EXPECT_FALSE(play::Shows("Fly")) << "away on the wall";
+
+  Press(driver, Key::Space);  // pushes him off the face
+  ASSERT_TRUE(driver.WaitUntil([&] { return play::Shows("Fly"); }, 1)) << "back once he is off the wall";
+  EXPECT_NE(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
+  ASSERT_TRUE(driver.Tap("Fly"));
+  EXPECT_TRUE(driver.WaitUntil([&] { return motor.IsSuperFlying; }, 1)) << "and a tap on it takes off";
+}
+
 }  // namespace
 }  // namespace bay

@@ -1,11 +1,14 @@
 // The hero played by fingers alone, as on a phone: the move stick, the look pad, sprint with a second thumb, jump,
-// a punch, the weapon wheel, the aim pad, the car button, the pedal and steering levers together, and getting out.
+// a punch, the weapon wheel, the aim pad, the car button, the pedal lever and the steering wheel together, and
+// getting out.
 
 #include <gtest/gtest.h>
 
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "platform/core/time.h"
+#include "platform/input/virtual_input.h"
+#include "platform/ui/rect_transform.h"
 #include "play/drive_support.h"
 #include "play/vehicles_fixture.h"
 
@@ -33,6 +36,28 @@ class PlayTouch : public PlayVehicles {
       driver.Step();
     }
     return from + by;
+  }
+  /// A finger swept clockwise round the steering wheel's rim by `degrees`, in strokes of at most 150 degrees from
+  /// the top, let go between them as a thumb is; it stays down at the end of the last. Returns where it rests.
+  Vec2 TurnWheel(int finger, float degrees) {
+    const Vec2 centre = At("SteeringWheel");
+    SceneObject* wheel = SceneObject::Find("SteeringWheel");
+    Transform* image = wheel ? wheel->transform.Find("Wheel") : nullptr;
+    EXPECT_TRUE(image) << "the wheel's picture";
+    const float radius = image ? image->Owner().Get<RectTransform>()->ScreenRect().height * 0.5f : 0;
+    Vec2 at = centre;
+    for (float left = degrees; left > 0;) {
+      const float stroke = std::min(left, 150.0f);
+      left -= stroke;
+      for (int i = 0; i <= 10; ++i) {
+        const float a = glm::radians(80 - stroke * static_cast<float>(i) / 10);
+        at = centre + radius * Vec2(std::cos(a), std::sin(a));
+        driver.Touch(finger, i == 0 ? Kind::FingerDown : Kind::FingerMove, at);
+        driver.Step();
+      }
+      if (left > 0) Lift(finger, at);
+    }
+    return at;
   }
   void Lift(int finger, Vec2 at) {
     driver.Touch(finger, Kind::FingerUp, at);
@@ -97,8 +122,9 @@ TEST_F(PlayTouch, FingersAloneWalkLookSprintJumpFightAimAndDrive) {
   Lift(3, aim);
   driver.Wait(1);
 
-  // The car button takes the car; the pedal lever pulls away, and the steering lever turns it while the pedal is
-  // held; the get-out button puts him back on his feet. The front car of the row has the open street before it.
+  // The car button takes the car; the pedal lever pulls away, and the steering wheel turned clockwise turns it
+  // right while the pedal is held; the get-out button puts him back on his feet. The front car of the row has the
+  // open street before it.
   car = CarAhead();
   ASSERT_NE(car, nullptr);
   hero->GetTransform().SetPosition(c().Position() - c().Right() * 2.6f + c().Forward() * 1.5f - Vec3(0, 0.3f, 0));
@@ -110,9 +136,10 @@ TEST_F(PlayTouch, FingersAloneWalkLookSprintJumpFightAimAndDrive) {
   const Vec2 pedal = Press(1, At("Pedals"), {0, 120});
   driver.Wait(2);
   EXPECT_GT(Speed(), 5) << "the pedal lever pulls away";
-  const Vec2 steer = Press(2, At("Steering"), {130, 0});
+  const Vec2 steer = TurnWheel(2, 300);
+  EXPECT_GT(VirtualInput::GetAxis("Horizontal"), 0.5f) << "the wheel is the steering";
   driver.Wait(1.2f);
-  EXPECT_LT(Dot(c().Forward(), heading), 0.95f) << "the steering lever turns the car";
+  EXPECT_LT(Dot(c().Forward(), heading), 0.95f) << "the steering wheel turns the car";
   EXPECT_GT(Dot(Cross(heading, c().Forward()), Vec3(0, 1, 0)), 0) << "to the right";
   Lift(2, steer);
   driver.Touch(1, Kind::FingerMove, pedal - Vec2(0, 240));  // down the lever: the brake

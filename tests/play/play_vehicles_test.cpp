@@ -78,7 +78,7 @@ TEST_F(PlayVehicles, WalksUpGetsInDrivesRoundAndGetsOutBesideTheCar) {
   EXPECT_LT(head->Position().y + 0.25f, bounds.max.y) << "the head under the roof";
   EXPECT_EQ(CameraMode(), Modes::Type::ThirdPersonVehicle);
   EXPECT_EQ(Panel(), ControlsType::Car);
-  EXPECT_TRUE(Shows("Steering"));
+  EXPECT_TRUE(Shows("SteeringWheel"));
   EXPECT_FALSE(Shows("GetInVehicle"));
 
   // Pull away, round the corner, then the brake to a stop and on into reverse.

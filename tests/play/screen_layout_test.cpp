@@ -270,8 +270,10 @@ void ExpectTouchButtonsClearOfAds(const std::string& screen, IVec2 size) {
   EXPECT_GT(shown, 0) << where;
 }
 
-/// The touch controls on show (the round buttons and the aim pad) overlap neither one another nor the HUD's own
-/// buttons, where a thumb meant for one would press the other.
+/// The touch controls on show (the round buttons, the aim pad, the sticks, levers and the steering wheel) overlap
+/// neither one another nor the HUD's own buttons, where a thumb meant for one would press the other. A floating
+/// stick's wide zone, under the buttons that take a finger before it, and a stick of no size of its own (the keys'
+/// push on the wheel) are no control to keep clear.
 void ExpectTouchControlsClear(const std::string& screen, IVec2 size) {
   Ui& ui = *Ui::Current();
   ui.UpdateLayout();
@@ -279,8 +281,14 @@ void ExpectTouchControlsClear(const std::string& screen, IVec2 size) {
   std::vector<SceneObject*> touch, buttons;
   for (VirtualButton* b : SceneObject::FindAllOfType<VirtualButton>()) touch.push_back(&b->Owner());
   for (JoyPad* pad : SceneObject::FindAllOfType<JoyPad>()) touch.push_back(&pad->Owner());
+  for (Joystick* stick : SceneObject::FindAllOfType<Joystick>())
+    if (stick->StaticPosition) touch.push_back(&stick->Owner());
+  for (Wheel* wheel : SceneObject::FindAllOfType<Wheel>()) touch.push_back(&wheel->Owner());
   for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) buttons.push_back(&s->Owner());
-  std::erase_if(touch, [&](SceneObject* o) { return !ui.IsVisible(*o); });
+  std::erase_if(touch, [&](SceneObject* o) {
+    const Rect r = o->Get<RectTransform>()->ScreenRect();
+    return !ui.IsVisible(*o) || r.width <= 0 || r.height <= 0;
+  });
   std::erase_if(buttons, [&](SceneObject* o) { return !ui.IsVisible(*o); });
   auto rect = [](SceneObject* o) { return o->Get<RectTransform>()->ScreenRect(); };
   for (size_t i = 0; i < touch.size(); ++i) {
@@ -506,6 +514,7 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     if (const char* dir = std::getenv("BAYLINE_SHOTS"))
       driver.Shot(fmt::format("{}/layout_busy_hud_in_a_car_at_{}x{}.png", dir, size.x, size.y));
     ExpectReadoutsApart("busy hud in a car", size);
+    ExpectTouchControlsClear("hud in a car", size);
     ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
     Press(driver, Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));

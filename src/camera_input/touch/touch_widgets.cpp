@@ -277,8 +277,9 @@ void Joystick::OnCreate() {
 }
 
 void Joystick::OnEnable() {
-  if (UseX(axesToUse)) horizontal.Register(horizontalAxisName);
-  if (UseY(axesToUse)) vertical.Register(verticalAxisName);
+  // A stick that turns a wheel leaves the axis to the wheel.
+  if (UseX(axesToUse) && !KeysTurn) horizontal.Register(horizontalAxisName);
+  if (UseY(axesToUse) && !KeysTurn) vertical.Register(verticalAxisName);
   thumbTransform.ResetToStart();
   baseTransform.ResetToStart();
   basePos = thumbPos = baseTransform ? baseTransform.ScreenPosition() : Vec2(0);
@@ -370,16 +371,29 @@ void Joystick::StartKeysFrame() {
 void Joystick::StepKeys(float dt) {
   Input* in = Input::Current();
   if (!in || pointerHeld || !ShowsOnScreen(*this)) return;
+  Wheel* wheel = KeysTurn.Get();
+  if (wheel && wheel->Steering()) {
+    // A finger has the wheel: the keys wait, and push nothing that would turn it on once the finger lets go.
+    keyed = Vec2(0);
+    keysHeld = false;
+    return;
+  }
   const bool down = in->GetKey(keyDown), up = in->GetKey(keyUp) && !(DownKeyWins && down);
   Vec2 k((in->GetKey(keyRight) ? 1.0f : 0.0f) - (in->GetKey(keyLeft) ? 1.0f : 0.0f),
          (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f));
   if (k == Vec2(0) && !keysHeld) return;
   const float range = static_cast<float>(MovementRange);
+  // The keys take a wheel from where it stands, as a finger or its own return left it.
+  if (wheel && !keysHeld) keyed.x = wheel->AxisValue() * range;
   const Vec2 target = k != Vec2(0) ? Normalize(k) * range * Clamp(KeyReach, -1.0f, 1.0f) : Vec2(0);
   auto rate = [&](float seconds) { return seconds > 0 ? range / seconds : 0.0f; };
   keyed = {KeyStickStep(keyed.x, target.x, rate(KeyRampTime), rate(KeyReturnTime), dt),
            KeyStickStep(keyed.y, target.y, rate(KeyRampTime), rate(KeyReturnTime), dt)};
   keysHeld = k != Vec2(0) || keyed != Vec2(0);
+  if (wheel) {
+    wheel->TurnTo(range > 0 ? keyed.x / range : 0.0f);
+    return;
+  }
   ShowKeyed();
   Write(keyed);
 }
@@ -410,10 +424,15 @@ float KeyStickStep(float at, float target, float outRate, float backRate, float 
 
 void Wheel::OnStart() {
   wheelTransform.Bind(WheelImage.Get());
+  Measure();
+}
+
+void Wheel::Measure() {
   _startPos = _wheelStartPos = wheelTransform.ScreenPosition();
-  // Half the image's height on screen, whatever the canvas's scale.
+  // Half the image's height on screen, whatever the canvas's scale, and however far the wheel is turned.
   if (SceneObject* w = WheelImage.Get())
-    if (RectTransform* r = w->Get<RectTransform>()) _wheelRadius = r->ScreenRect().height * 0.5f;
+    if (RectTransform* r = w->Get<RectTransform>())
+      _wheelRadius = r->Size().y * 0.5f * std::fabs(w->transform.LossyScale().y);
 }
 
 void Wheel::OnEnable() {
@@ -422,16 +441,22 @@ void Wheel::OnEnable() {
 }
 
 void Wheel::OnDisable() {
-  _isSteering = false;
+  _isSteering = _keysHold = false;
+  _currWheelAngle = 0;
+  wheelTransform.ResetToStart();
+  ShowAngle();
   axis.Set(0);
   axis.Unregister();
 }
 
 void Wheel::OnPointerDown(PointerEvent& e) {
+  // Measured from where it was laid out, it follows a window that changed size since.
+  wheelTransform.ResetToStart();
+  Measure();
   Vec2 dir = UnitOrZero(e.position - _startPos);
   _tempWheelPos = e.position - dir * _wheelRadius;
   wheelTransform.MoveTo(_tempWheelPos);
-  _isSteering = false;
+  _isSteering = _keysHold = false;
   Steer(e.position);
 }
 
@@ -439,7 +464,7 @@ void Wheel::OnDrag(PointerEvent& e) { Steer(e.position); }
 
 void Wheel::OnPointerUp(PointerEvent&) {
   _isSteering = false;
-  wheelTransform.MoveTo(_wheelStartPos);
+  wheelTransform.ResetToStart();
 }
 
 void Wheel::Steer(Vec2 p) {
@@ -454,20 +479,36 @@ void Wheel::Steer(Vec2 p) {
   if (std::fabs(step) > kMaxWheelStep) step = 0;
   _currWheelAngle = Clamp(_currWheelAngle + step, -MaxMinRotationAngle, MaxMinRotationAngle);
   WriteAxis();
+  ShowAngle();
+}
+
+void Wheel::TurnTo(float axisValue) {
+  if (_isSteering) return;
+  // The keys bring it back themselves, at their own rate.
+  _keysHold = axisValue != 0;
+  _currWheelAngle = -Clamp(axisValue, -1.0f, 1.0f) * MaxMinRotationAngle;
+  WriteAxis();
+  ShowAngle();
 }
 
 void Wheel::OnPhysicsStep() {
-  if (!_isSteering && _currWheelAngle != 0) {
+  if (!_isSteering && !_keysHold && _currWheelAngle != 0) {
     _currWheelAngle += (0 - _currWheelAngle) * Clamp01(Time::Delta() * WheelMoveSmoothness);
     WriteAxis();
   }
+  ShowAngle();
+}
+
+void Wheel::ShowAngle() {
   if (SceneObject* w = WheelImage.Get()) w->transform.SetLocalRotation(AngleAxis(_currWheelAngle, kVec3Forward));
 }
 
-void Wheel::WriteAxis() const {
+float Wheel::AxisValue() const {
   // Counter-clockwise on screen is a positive angle but a left turn, and the vehicles steer right on positive values.
-  axis.Set(MaxMinRotationAngle > 0 ? -_currWheelAngle / MaxMinRotationAngle : 0.0f);
+  return MaxMinRotationAngle > 0 ? -_currWheelAngle / MaxMinRotationAngle : 0.0f;
 }
+
+void Wheel::WriteAxis() const { axis.Set(AxisValue()); }
 
 // ---- LookControlsSwitcher ----
 

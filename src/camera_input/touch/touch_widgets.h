@@ -18,6 +18,7 @@
 namespace bay {
 
 class Button;
+class Wheel;
 
 enum class AxisOption { Both = 0, OnlyHorizontal = 1, OnlyVertical = 2 };
 enum class ControlStyle { Absolute = 0, Relative = 1, Swipe = 2, Look = 3 };
@@ -164,6 +165,9 @@ class Joystick : public Component, public PointerHandler {
   /// frame late, a let-go key left the car turning for a whole frame, and moved by a whole long frame's time in its
   /// first step, a tap in a slow frame or a stall turned the wheel as far as a held key, and the car off the road.
   bool KeysBeforePhysics = false;
+  /// A wheel that the keys turn in the stick's stead: the stick then registers no axis and moves no knob of its
+  /// own, and the wheel carries each push of the keys to its axis and its picture. Set before the stick is enabled.
+  Ref<Wheel> KeysTurn;
 
   void OnCreate();
   void OnEnable();
@@ -212,12 +216,19 @@ class Wheel : public Component, public PointerHandler {
   void OnPointerDown(PointerEvent& e) override;
   void OnDrag(PointerEvent& e) override;
   void OnPointerUp(PointerEvent& e) override;
+  /// Turns the wheel to where its axis reads `axisValue` (-1 full left, 1 full right): the keys' push, from the
+  /// stick that takes them. A finger on the rim wins over the keys.
+  void TurnTo(float axisValue);
   float Angle() const { return _currWheelAngle; }
+  float AxisValue() const;  ///< What its axis reads at its angle.
   float Radius() const { return _wheelRadius; }  ///< Pixels from the centre to the rim, as drawn.
+  bool Steering() const { return _isSteering; }  ///< A finger holds the rim.
 
  private:
+  void Measure();
   void Steer(Vec2 p);
   void WriteAxis() const;
+  void ShowAngle();
   WidgetAxis axis;
   WidgetGraphic wheelTransform;
   Vec2 _startPos{0};       ///< The wheel's centre as laid out (px).
@@ -225,6 +236,7 @@ class Wheel : public Component, public PointerHandler {
   Vec2 _wheelStartPos{0};  ///< Where it goes back to when let go (px).
   float _wheelRadius = 0;
   bool _isSteering = false;
+  bool _keysHold = false;  ///< The keys have it turned: they, not its own return, bring it back.
   float _currWheelAngle = 0, _angleNew = 0;
 };
 

@@ -121,10 +121,43 @@ Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position
   return stick;
 }
 
-/// The steering wheel lever at the bottom left of every ground vehicle's panel.
+/// The steering lever at the bottom left of the two-wheelers' and the tank's panels. Its knob is the pedals' own: a
+/// wheel's picture there asked to be turned, as the car's wheel is, where this one only slides.
 Joystick& SteerLever(SceneObject& panel) {
   return Lever(panel, "Steering", {0, 0}, {360, 210}, {2 * kSteerRange + 170.0f, 96}, true, kSteerRange,
-               theme::SteeringWheelSprite(), 180, kGlyphLeft, kGlyphRight);
+               theme::KnobSprite(), 120, kGlyphLeft, kGlyphRight);
+}
+
+constexpr Vec2 kWheelSpot{250, 250};  ///< The car's steering wheel's centre, from the bottom left corner.
+constexpr float kWheelSize = 300;      ///< Across its rim.
+constexpr float kWheelReach = 70;      ///< Room round the rim where a finger still takes hold of it.
+
+/// The car's steering wheel at the bottom left, turned by a finger on its rim or by the keys: A and D push a stick
+/// of no look of its own, which turns the wheel as far as they push it. Returns that stick.
+Joystick& SteeringWheel(SceneObject& panel) {
+  SceneObject& area = theme::Element("SteeringWheel", panel, {0, 0}, {0, 0}, kWheelSpot,
+                                     Vec2(kWheelSize + 2 * kWheelReach));
+  TouchArea(area);
+  // The wheel moves and turns as one with a dark disc under it, as under every round control, which keeps its
+  // light rim plain over a bright pavement.
+  SceneObject& image = theme::Element("Wheel", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, Vec2(kWheelSize));
+  Tint(theme::Fill("Disc", image), theme::kTouchFill, true).raycastTarget = false;
+  Image& picture = Tint(theme::Fill("Picture", image), kKnobTint, true);
+  picture.sprite = theme::SteeringWheelSprite();
+  picture.raycastTarget = false;
+  // The keys that turn it, at its foot, where the wheel's turn does not carry them round.
+  theme::KeyCap(theme::Element("Keys", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, Vec2(kWheelSize)), "A D");
+  Wheel& wheel = area.Add<Wheel>();
+  wheel.WheelImage = image;
+  SceneObject& keysObject = theme::Element("SteeringKeys", panel, {0, 0}, {0, 0}, kWheelSpot, {0, 0});
+  keysObject.SetActive(false);  // wired to the wheel before it first wakes, so it never takes the axis itself
+  Joystick& keys = keysObject.Add<Joystick>();
+  keys.KeysTurn = wheel;
+  keys.MovementRange = kSteerRange;
+  keys.axesToUse = AxisOption::OnlyHorizontal;
+  keys.keyUp = keys.keyDown = Key::None;
+  keysObject.SetActive(true);
+  return keys;
 }
 
 /// An upright lever on the right: the pedals, a lean or the altitude, `x` in from the right edge.
@@ -343,7 +376,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   pad.VerticalAxisName = "Vertical_R";
   // The car's keys turn the wheel as hands do: over a moment, back quicker, and less the faster it goes, so a tap
   // at speed changes lane instead of throwing the car onto the far kerb.
-  Joystick& steer = SteerLever(car);
+  Joystick& steer = SteeringWheel(car);
   steer.KeyRampTime = kKeySteerReachTime;
   steer.KeyReturnTime = kKeySteerReturn;
   steer.KeysBeforePhysics = true;

@@ -1,5 +1,5 @@
 #pragma once
-/// The HUD's vehicle controls: the get-in button on the on-foot panel and the car panel with its steering slider,
+/// The HUD's vehicle controls: the get-in button on the on-foot panel and the car panel with its steering wheel,
 /// pedal lever, look pad and get-out button. F presses whichever of the two buttons shows; W/S/A/D drive.
 
 namespace bay {

@@ -180,7 +180,18 @@ void AnimationController::OnPhysicsStep() {
   if (AnimOnGround && !previousIsAnimOnGround && player) player->ResetRotation();
   previousIsAnimOnGround = AnimOnGround;
   FUCounts += 1;
-  if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+  if (UseSuperFly) ShowFlyButtons();
+}
+
+void AnimationController::ShowFlyButtons() {
+  // On a wall or in a rope action a press on them neither starts nor ends a flight: they are away meanwhile, as the
+  // sprint button is, and come back as soon as it would.
+  if (!CanStartSuperFly()) {
+    for (Ref<SceneObject>& b : FlyInputs)
+      if (SceneObject* o = b.Get(); o && o->ActiveSelf()) o->SetActive(false);
+    return;
+  }
+  AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
 }
 
 void AnimationController::Move(const Input& in) {

@@ -282,6 +282,9 @@ class AnimationController : public Component {
   void UpdatePlayerStats();
   static float SwitchButtonsState(std::vector<Ref<SceneObject>>& buttons, float start, float cd);
   static void AutoResetButtonsState(std::vector<Ref<SceneObject>>& buttons, float start, float cd);
+  /// Each physics step with the flight on: the fly buttons away while flight cannot be toggled, else brought back
+  /// once the last swap's cool-down is over.
+  void ShowFlyButtons();
 
   AnimState CurAnimState() const { return animState; }
   const Input& CurrentInput() const { return input; }
