@@ -532,9 +532,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     for (int life = 0; life < 3 && !met; ++life) {
       upAgain();
       driver.SetKey(Key::LeftShift, true);
-      // He looks again every few seconds, so a car or a crowd that pushes him off the way does not lose him. The
-      // pickup stands between the light and the road: he steps onto its sidewalk behind it and walks along.
-      const Vec3 there = streets.SamplePosition(play::FirstJobsLightApproach(), 30).position;
+      // He looks again every few seconds, so a car or a crowd that pushes him off the way does not lose him.
+      const Vec3 there = streets.SamplePosition(light, 30).position;
       for (int look = 0; look < 40 && Distance(hero.transform.Position() * Vec3(1, 0, 1), there * Vec3(1, 0, 1)) > 3;
            ++look) {
         if (Shows("NoReviveButton")) break;

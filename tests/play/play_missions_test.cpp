@@ -159,9 +159,10 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// When Marco's lines end the hero stands where he walked into the light, and a car that pulled up behind the
-// pickup stands close by as well: F, pressed right there, takes the marked pickup, not the other car.
-TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupNotACarStoodJustBehindIt) {
+// When Marco's lines end the hero stands where he walked into the light, by the pickup's tail, and a car that pulled
+// up behind the pickup stands close by as well: that car's nose is as near him as the pickup's middle, and a step or
+// two on towards the marked pickup F takes it, not the other car.
+TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupAStepOnNotACarStoodJustBehindIt) {
   Boot();
   SceneObject* pickup = nullptr;
   for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
@@ -188,8 +189,13 @@ TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupNotACarStoodJustBehi
     driver->Step();
   }
   ASSERT_FALSE(DialogManager::Instance().Playing());
-  // He presses F as soon as the button shows, where he stands.
-  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 1)) << "a car is offered where he stands";
+  // He walks on along the sidewalk towards the marked pickup and presses F once the button offers it.
+  const Vec3 stood = hero->transform.Position();
+  const Vec3 abreast = bed.Position() + bed.Right() * 2.0f;
+  ASSERT_TRUE(WalkTo(*driver, *hero, [&] { return abreast; },
+                     [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 3))
+      << "the pickup is offered by it";
+  EXPECT_LT(Distance(hero->transform.Position() * Vec3(1, 0, 1), stood * Vec3(1, 0, 1)), 2.5f) << "a step or two on";
   play::Press(*driver, Key::F);
   auto* interactions = PlayerInteractionsManager::Instance();
   ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
@@ -199,6 +205,75 @@ TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupNotACarStoodJustBehi
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->GetCurrentTask(), nullptr);
   EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
+}
+
+// A player makes for the first job's light as he sees it, turning the view onto it as he goes: from the spawn, from
+// across the street past the avenue, from the middle of the road and along the light's own sidewalk. Each time he
+// steps into its ring without touching the pickup on the way, and when Marco's lines end F takes the pickup where he
+// stands. With the light abreast of the pickup's cab, the pickup stood between it and the road, and a walker coming
+// across the street ran into it.
+TEST_F(PlayMissions, WalkedStraightAtFromTheStreetTheFirstLightIsMetBeforeItsPickupWhichFThenTakes) {
+  const Vec3 light = missions::FirstWheelsStart();
+  const Vec2 spawn = SharedCityPlan().FindLandmark("PlayerSpawn")->position;
+  struct Approach {
+    const char* from;
+    Vec3 start;  // none: where the game puts him
+    bool fromTheSpawn;
+  };
+  const Approach approaches[] = {
+      {"the spawn", Vec3(0), true},
+      {"the spawn's sidewalk past the avenue", Vec3(light.x - 15, light.y, spawn.y), false},
+      {"the middle of the road past the avenue", Vec3(light.x - 12, 0, light.z + 7), false},
+      {"the light's own sidewalk", Vec3(light.x - 12, light.y, light.z), false},
+  };
+  for (const Approach& a : approaches) {
+    SCOPED_TRACE(a.from);
+    Boot();
+    SceneObject* hero = SceneObject::Find("Hero");
+    ASSERT_NE(hero, nullptr);
+    if (!a.fromTheSpawn) {
+      PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(a.start, kQuatIdentity);
+      driver->Step(3);
+    }
+    SceneObject* pickup = nullptr;
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+    ASSERT_NE(pickup, nullptr);
+    const Vec3 parked = pickup->transform.Position();
+    // How far his body keeps off the pickup's: its box is 4.9 m by 1.86 m, his body 0.3 m round his middle.
+    float clearance = 1e9f;
+    auto keepOff = [&] {
+      const Vec3 p = pickup->transform.InverseTransformPoint(hero->transform.Position());
+      clearance = std::min(clearance, std::max(std::fabs(p.x) - 0.93f, std::fabs(p.z) - 2.45f) - 0.3f);
+    };
+    int frame = 0;
+    const bool started = WalkTo(
+        *driver, *hero, [&] { return light; }, [] { return DialogManager::Instance().Playing(); }, 60, 0.15f,
+        [&] {
+          keepOff();
+          // Every half second he brings the light back to the middle of the view.
+          if (frame++ % 30 == 0) play::TurnViewTowards(*driver, light - hero->transform.Position());
+          keepOff();
+          return true;
+        });
+    const Vec3 at = hero->transform.Position();
+    ASSERT_TRUE(started) << "the ring takes him; he stopped at " << at.x << ", " << at.z;
+    EXPECT_GT(clearance, 0.0f) << "he never touches the pickup on his way into the ring";
+    // (It settles a few centimetres on its springs after it is put out.)
+    EXPECT_LT(Distance(pickup->transform.Position() * Vec3(1, 0, 1), parked * Vec3(1, 0, 1)), 0.05f)
+        << "nor knocks it";
+    for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+      Tap("DialogPanel");
+      driver->Step();
+    }
+    ASSERT_FALSE(DialogManager::Instance().Playing());
+    ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 1)) << "the pickup is in reach";
+    EXPECT_EQ(OfferedVehicle(), pickup);
+    play::Press(*driver, Key::F);
+    ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
+    EXPECT_EQ(OfferedVehicle(), pickup) << "he gets into the pickup";
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+  }
 }
 
 // Getting out of the job's pickup while the view looks back at it from its front: the view swings round over the cab to

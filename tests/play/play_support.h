@@ -192,27 +192,19 @@ inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps, 
   driver.Step(1);
 }
 
-/// Walks `who` up his side of the spawn's street, across it some way short of Marco's light, which stands on the far
-/// sidewalk by the pickup's cab, and along that sidewalk into it, as a player coming from the spawn does: true once
-/// his lines play.
-/// Where a player steps onto the sidewalk of Marco's light to walk along it into the light: some way behind the
-/// pickup's tail and whatever stands behind it, since the pickup stands between the light and the road.
-inline Vec3 FirstJobsLightApproach() {
-  constexpr float kShortOfTheLight = 12;  // m
-  return missions::FirstWheelsStart() - Vec3(kShortOfTheLight, 0, 0);
-}
-
+/// Walks `who` up his side of the spawn's street to some way short of Marco's light, which stands on the far
+/// sidewalk by the pickup's tail, and from there straight at it across the street, as a player coming from the spawn
+/// does: true once his lines play.
 inline bool WalkIntoTheFirstJobsLight(GameDriver& driver, SceneObject& who, float seconds) {
+  constexpr float kShortOfTheLight = 15;  // m
   const Vec3 light = missions::FirstWheelsStart();
-  const Vec3 across = FirstJobsLightApproach();
   auto talking = [] { return DialogManager::Instance().Playing(); };
   auto flat = [&](const Vec3& p) { return Distance(who.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
-  // On the far side of the street, he keeps to his sidewalk, clear of the cars parked along it, until abreast.
+  // On the far side of the street, he keeps to his sidewalk, clear of the cars parked along it, until near.
   if (std::fabs(who.transform.Position().z - light.z) > CityPlan::kSidewalkWidth + CityPlan::RoadHalfWidth(1)) {
-    const Vec3 abreast(across.x, who.transform.Position().y, who.transform.Position().z);
+    const Vec3 abreast(light.x - kShortOfTheLight, who.transform.Position().y, who.transform.Position().z);
     WalkTo(driver, who, [&] { return abreast; }, [&] { return talking() || flat(abreast) < 1; }, seconds);
   }
-  WalkTo(driver, who, [&] { return across; }, [&] { return talking() || flat(across) < 1; }, seconds);
   return WalkTo(driver, who, [&] { return light; }, talking, seconds);
 }
 

@@ -69,7 +69,10 @@ constexpr float kHospitalForecourt = 2.1f;
 /// From a metro entrance's middle to a point before its stairs: the stairwell reaches 1.7 m that way (m).
 constexpr float kBeforeTheStairs = 3.3f;
 constexpr float kStartIntoSidewalk = 0.7f;  ///< The first start trigger stands this far into the sidewalk (m).
-constexpr float kStartAlongCar = 0.35f;     ///< ...abreast of the pickup's cab, this far ahead of its middle (m).
+constexpr float kPickupHalfLength = 2.45f;  ///< Half the first job's pickup, from its middle to its tail (m).
+/// ...abreast of the pickup's rear bumper, this far ahead of its tail (m): a walker coming up the street towards the
+/// light meets its ring before the pickup, and is within reach of the pickup wherever the ring takes him.
+constexpr float kStartPastTheTail = 0.5f;
 /// A giver waits just past the ring's edge, between his light and his car: in sight as the hero walks up, and not
 /// in the way of the step into the light.
 constexpr float kGiverPastTheRing = kStartRadius + 0.8f;
@@ -446,13 +449,16 @@ void PlaceGiver(SceneObject& root, const char* name, const char* outfitName, std
 }  // namespace
 
 Vec3 FirstWheelsStart() {
-  // Marco waits on the sidewalk by his pickup's cab, so the pickup is the car within reach when his lines end.
-  // Standing in the kerb lane behind it, the hero was out of the pickup's reach and in the way of the traffic: a car
-  // that pulled up behind him was the nearest one, and F took that.
+  // On the sidewalk by the pickup's tail, the end a walker from the spawn comes to first: walking straight at the
+  // light he steps into its ring before he reaches the pickup, which then stands beside him, within reach. Abreast
+  // of its cab, the pickup stood between the light and the road, and a walker who went round it on the road side
+  // passed the ring without touching it. On the sidewalk, not in the kerb lane behind the pickup, he stands out of
+  // the traffic's way: a car that pulled up behind him there was the nearest one, and F took that.
   const Vec3 spot = FirstWheelsCarSpot();
   const float outwards = spot.z < NearestRoadNode(Vec2(spot.x, spot.z)).y ? -1.0f : 1.0f;  // from the road to its kerb
   const float kerbZ = spot.z + outwards * kPickupFromKerb;
-  return Vec3(spot.x + kStartAlongCar, CityPlan::kKerbHeight, kerbZ + outwards * kStartIntoSidewalk);
+  const float tailX = spot.x - kPickupHalfLength;  // the pickup faces east
+  return Vec3(tailX + kStartPastTheTail, CityPlan::kKerbHeight, kerbZ + outwards * kStartIntoSidewalk);
 }
 
 Vec3 FirstWheelsCarSpot() {
