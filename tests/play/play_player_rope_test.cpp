@@ -49,11 +49,14 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
     to.y = 0;
     PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at, LookRotation(Normalize(to)));
     driver.Wait(1);
+    // The button first: a view left a second without a finger on it swings back behind him, so he aims only once
+    // he can shoot, and shoots as soon as the view holds on the mark.
+    if (!driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) return false;
     // A look up first, so the aim below starts from a view well off the mark and reads its tilt from a real move.
     play::DragOnTheLookPad(driver, Vec2(800, 400), Vec2(0, 60), 20);
     driver.Wait(0.3f);
     for (int settle = 0; settle < 3; ++settle) {  // the view follows the finger with a lag: aim again once it has
-      play::AimAt(driver, target, alongTheRope);
+      if (play::AimAt(driver, target) == 0) break;
       driver.Wait(0.3f);
     }
     // The rope flies along the crosshair's ray, a little off the view's axis: for a small mark the view then aims
@@ -67,10 +70,9 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
       const Ray rope = cam->ScreenPointToRay(Vec2(aim->RopeAimPosition().x, aim->RopeAimPosition().y));
       mark += target - (rope.origin + rope.direction * Distance(target, rope.origin));
       mark = eye + Normalize(mark - eye) * Distance(target, eye);
-      play::AimAt(driver, mark, true);
+      if (play::AimAt(driver, mark) == 0) break;
       driver.Wait(0.3f);
     }
-    if (!driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) return false;
     // Physics steps are longer than frames, so now and then a frame runs none. The tap goes down in such a frame,
     // found from the rhythm of the last two.
     auto stepless = [&] {
