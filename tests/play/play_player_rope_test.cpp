@@ -117,6 +117,41 @@ TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
   EXPECT_EQ(Motor().CurAnimState(), AnimationController::AnimState::WallClimb);
 }
 
+// Flown to a facade by the rope, the hero clings there and the mouse looks round at once, as on foot: the view
+// left behind by the rope's flight neither holds it behind him nor pulls its turns back. Climbing on, it still does.
+TEST_F(PlayPlayerRopeInTheCity, OnTheWallTheRopeFliesHimToTheMouseLooksRoundAtOnce) {
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(Position(), &wall, &normal, &roof, 6)) << "a building on a street";
+  ASSERT_TRUE(ShootFrom(Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 6.0f, wall + Vec3(0, 2.5f, 0)));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().CurAnimState() == AnimationController::AnimState::WallClimb; }, 3))
+      << "clings to the wall";
+  Input& in = *driver.App().GetInput();
+  ASSERT_TRUE(in.CursorCaptured()) << "the mouse holds the view";
+  auto yaw = [] {
+    const Vec3 f = ViewForward();
+    return std::atan2(f.x, f.z);
+  };
+  // 300 px of mouse turn the on-foot view 0.75 rad; the stick held or not meanwhile.
+  auto turnedBy300 = [&](bool climbing) {
+    const float before = yaw();
+    driver.SetKey(Key::W, climbing);
+    for (int i = 0; i < 10; ++i) {
+      InputEvent move;
+      move.kind = InputEvent::Kind::MouseMove;
+      move.delta = Vec2(30, 0);
+      in.Inject(move);
+      driver.Step();
+    }
+    EXPECT_EQ(Motor().CurAnimState(), AnimationController::AnimState::WallClimb) << "still on the wall";
+    driver.SetKey(Key::W, false);
+    driver.Wait(1);  // the view settles where the mouse left it
+    return std::fabs(std::remainder(yaw() - before, 2 * kPi));
+  };
+  EXPECT_NEAR(turnedBy300(false), 0.75f, 0.1f) << "rad turned as he clings";
+  EXPECT_NEAR(turnedBy300(true), 0.75f, 0.1f) << "rad turned as he climbs";
+}
+
 /// A loose prop with open pavement 7 m from it on some side, room to stand there, and a clear line from there (and
 /// from the view behind) to it: the prop and where to stand.
 bool LooseThingInTheOpen(const Vec3& near, PseudoDynamicObject** prop, Vec3* stand) {
