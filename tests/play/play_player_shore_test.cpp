@@ -4,6 +4,7 @@
 
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
+#include "platform/core/time.h"
 #include "play/play_support.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -49,7 +50,7 @@ TEST_F(PlayPlayerShore, FromTheBeachHeSwimsOutAndWadesBackOntoTheSand) {
   };
   driver.SetKey(Key::W, true);
   bool waded = false;
-  for (float t = 0; t < 25 && !waded; t += 0.5f) {
+  for (const double start = Time::Now(); !waded && Time::Now() - start < 25;) {
     play::AimAt(driver, sand + Vec3(0, 1.5f, 0));
     waded = driver.WaitUntil(out, 0.5f);
   }
