@@ -58,6 +58,42 @@ TEST_F(TouchInput, LookPadGivesFrameMovementOverTheLongerSide) {
   Frame();
 }
 
+TEST_F(TouchInput, LookAndAimPadsTakeAFingerCreepingShortOfADrag) {
+  // A finger moved a pixel a frame, less in all than the toolkit's drag threshold, turns the view each frame by its
+  // own movement, and a finger held still then writes 0.
+  auto& look = Pad("Look", {1400, 500}).Add<TouchPad>();
+  auto& aim = Pad("Aim", {400, 500}).Add<JoyPad>();
+  aim.PadControlStyle = ControlStyle::Look;
+  aim.UseJoy = false;
+  struct Case {
+    const char* pad;
+    Component* widget;
+    Vec2 from;
+  } cases[] = {{"look pad", &look, {1400, 500}}, {"aim pad in Look style", &aim, {400, 500}}};
+  look.SetEnabled(false);
+  aim.SetEnabled(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pad);
+    c.widget->SetEnabled(true);
+    Finger(1, InputEvent::Kind::FingerDown, c.from);
+    Frame();
+    Vec2 total(0);
+    for (int i = 1; i <= 6; ++i) {
+      Finger(1, InputEvent::Kind::FingerMove, c.from + Vec2(i, -0.5f * i));
+      Frame();
+      EXPECT_NEAR(Axis("Horizontal"), 1.0f / 1920, 1e-6f) << i;
+      total += Vec2(Axis("Horizontal"), Axis("Vertical"));
+    }
+    EXPECT_NEAR(total.x, 6.0f / 1920, 1e-6f);
+    EXPECT_NEAR(total.y, -3.0f / 1920, 1e-6f);
+    Frame();
+    EXPECT_FLOAT_EQ(Axis("Horizontal"), 0) << "a still finger";
+    Finger(1, InputEvent::Kind::FingerUp, c.from + Vec2(6, -3));
+    Frame();
+    c.widget->SetEnabled(false);
+  }
+}
+
 TEST_F(TouchInput, JoyPadDeadZoneTable) {
   auto& joy = Pad("Aim", {1400, 500}).Add<JoyPad>();
   joy.JoySensitivityLimit = 0.2f;

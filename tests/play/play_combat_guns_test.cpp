@@ -258,7 +258,7 @@ TEST_F(PlayCombat, ARoundIntoABodyLyingDeadShowsBloodWhereItStrikes) {
   const int kills = GameManager::Instance()->npDeath;
   const float police = PoliceValue();
   driver->SetKey(Key::X, true);  // the sights come up on him
-  play::AimAt(*driver, chest->Position(), true);
+  play::AimAt(*driver, chest->Position());
   const int before = pistol->AmmoInCartridgeCount();
   ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() < before; }, 2)) << "a round goes";
   bool blood = false;

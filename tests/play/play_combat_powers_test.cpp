@@ -68,7 +68,7 @@ TEST_F(PlayPlayerRope, ARopeShotAtAPasserByPullsHisBodyInAfterHalfASecond) {
   ASSERT_TRUE(targets);
   bool aimed = false;
   for (int attempt = 0; attempt < 4 && !aimed && victim; ++attempt) {
-    play::AimAt(*driver, victim->GetTransform().Position() + Vec3(0, 1.2f, 0), true);
+    play::AimAt(*driver, victim->GetTransform().Position() + Vec3(0, 1.2f, 0));
     aimed = driver->WaitUntil([&] { return targets->CrosshairImage->color == TargetManager::kTargetColor; }, 0.5f);
   }
   ASSERT_TRUE(aimed) << "the crosshair is on him";
@@ -107,7 +107,7 @@ TEST_F(PlayCombat, ARocketThrowsAPasserByWhoGetsUpAndAnotherLiftsAndSpinsAParked
   float tubeOffView = 0;
   auto fire = [&](const Vec3& at) {
     play::TurnViewTowards(*driver, at - Hero()->transform.Position());
-    play::AimAt(*driver, at, true);
+    play::AimAt(*driver, at);
     const int before = launcher->AmmoInCartridgeCount();
     driver->SetKey(Key::X, true);
     const bool gone = driver->WaitUntil([&] { return launcher->AmmoInCartridgeCount() < before; }, 3);

@@ -356,11 +356,15 @@ TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffer
   EXPECT_GT(timer.CurrentTimerValue(), timer.MaxTimerValue()) << where();
   EXPECT_TRUE(driver->WaitUntil([] { return OnScreen("+100 seconds"); }, 2));
   Shot("parcel_at_metro");
-  // West along the sidewalk of the park's row, across the avenue, and in through the lawn.
+  // Back out onto the middle of the sidewalk (the parcel waits by the metro's stairwell, which stands to the west of
+  // it), then west along the sidewalk of the park's row, across the avenue, and in over the lawn from the south, clear
+  // of the bench south-east of the drop and whoever stands at it.
   SceneObject* target = parcel->GetQwestTarget();
   ASSERT_NE(target, nullptr);
   const Vec3 park = target->transform.Position();
-  ASSERT_TRUE(RunVia(*parcel, {{park.x + 60, walkway}, {park.x + 36, walkway + 4}}, [&] { return !Active(parcel); }, 90))
+  ASSERT_TRUE(RunVia(*parcel,
+                     {{metro.x + 4, walkway}, {park.x + 60, walkway}, {park.x + 36, walkway + 4}, {park.x, park.z - 10}},
+                     [&] { return !Active(parcel); }, 90))
       << where();
   driver->Step(3);
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkParcel)));
@@ -479,6 +483,10 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   EXPECT_TRUE(OnScreen("Mission complete"));
   Shot("coast_cruise_paid");
   play::TapAwayWhatHoldsTheGame(*driver);
+  driver->Step(3);
+  // The car goes once he is out of it; how long his climb out takes depends on the clip his seat was playing, and
+  // the job's card holds the game meanwhile.
+  EXPECT_TRUE(driver->WaitUntil([&] { return Hero()->Owner().transform.Parent() == nullptr; }, 4)) << "he is out";
   driver->Step(3);
   // The pickup's spot may park the same pooled car again for the job it still waits for: gone from the beach is
   // what counts.

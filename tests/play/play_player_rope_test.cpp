@@ -49,11 +49,14 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
     to.y = 0;
     PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at, LookRotation(Normalize(to)));
     driver.Wait(1);
+    // The button first: a view left a second without a finger on it swings back behind him, so he aims only once
+    // he can shoot, and shoots as soon as the view holds on the mark.
+    if (!driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) return false;
     // A look up first, so the aim below starts from a view well off the mark and reads its tilt from a real move.
     play::DragOnTheLookPad(driver, Vec2(800, 400), Vec2(0, 60), 20);
     driver.Wait(0.3f);
     for (int settle = 0; settle < 3; ++settle) {  // the view follows the finger with a lag: aim again once it has
-      play::AimAt(driver, target, alongTheRope);
+      if (play::AimAt(driver, target) == 0) break;
       driver.Wait(0.3f);
     }
     // The rope flies along the crosshair's ray, a little off the view's axis: for a small mark the view then aims
@@ -67,10 +70,9 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
       const Ray rope = cam->ScreenPointToRay(Vec2(aim->RopeAimPosition().x, aim->RopeAimPosition().y));
       mark += target - (rope.origin + rope.direction * Distance(target, rope.origin));
       mark = eye + Normalize(mark - eye) * Distance(target, eye);
-      play::AimAt(driver, mark, true);
+      if (play::AimAt(driver, mark) == 0) break;
       driver.Wait(0.3f);
     }
-    if (!driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) return false;
     // Physics steps are longer than frames, so now and then a frame runs none. The tap goes down in such a frame,
     // found from the rhythm of the last two.
     auto stepless = [&] {
@@ -113,6 +115,41 @@ TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
   driver.SetKey(Key::W, false);
   EXPECT_GT(Position().y - clung, 0.8f) << "the stick climbs";
   EXPECT_EQ(Motor().CurAnimState(), AnimationController::AnimState::WallClimb);
+}
+
+// Flown to a facade by the rope, the hero clings there and the mouse looks round at once, as on foot: the view
+// left behind by the rope's flight neither holds it behind him nor pulls its turns back. Climbing on, it still does.
+TEST_F(PlayPlayerRopeInTheCity, OnTheWallTheRopeFliesHimToTheMouseLooksRoundAtOnce) {
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(Position(), &wall, &normal, &roof, 6)) << "a building on a street";
+  ASSERT_TRUE(ShootFrom(Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 6.0f, wall + Vec3(0, 2.5f, 0)));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().CurAnimState() == AnimationController::AnimState::WallClimb; }, 3))
+      << "clings to the wall";
+  Input& in = *driver.App().GetInput();
+  ASSERT_TRUE(in.CursorCaptured()) << "the mouse holds the view";
+  auto yaw = [] {
+    const Vec3 f = ViewForward();
+    return std::atan2(f.x, f.z);
+  };
+  // 300 px of mouse turn the on-foot view 0.75 rad; the stick held or not meanwhile.
+  auto turnedBy300 = [&](bool climbing) {
+    const float before = yaw();
+    driver.SetKey(Key::W, climbing);
+    for (int i = 0; i < 10; ++i) {
+      InputEvent move;
+      move.kind = InputEvent::Kind::MouseMove;
+      move.delta = Vec2(30, 0);
+      in.Inject(move);
+      driver.Step();
+    }
+    EXPECT_EQ(Motor().CurAnimState(), AnimationController::AnimState::WallClimb) << "still on the wall";
+    driver.SetKey(Key::W, false);
+    driver.Wait(1);  // the view settles where the mouse left it
+    return std::fabs(std::remainder(yaw() - before, 2 * kPi));
+  };
+  EXPECT_NEAR(turnedBy300(false), 0.75f, 0.1f) << "rad turned as he clings";
+  EXPECT_NEAR(turnedBy300(true), 0.75f, 0.1f) << "rad turned as he climbs";
 }
 
 /// A loose prop with open pavement 7 m from it on some side, room to stand there, and a clear line from there (and

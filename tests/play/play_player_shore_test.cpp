@@ -4,6 +4,7 @@
 
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
+#include "platform/core/time.h"
 #include "play/play_support.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -42,12 +43,19 @@ TEST_F(PlayPlayerShore, FromTheBeachHeSwimsOutAndWadesBackOntoTheSand) {
   // Round in two quarter turns: a drag for a half turn in one go can run off the edge of the look pad.
   face(pos() + Vec3(20, 1.5f, 0));
   face(sand + Vec3(0, 1.5f, 0));
+  // He swims in with the view kept on the sand, as a player does: left alone a second, the view swings round behind
+  // him while he is still turning about, and he heads off along the shore.
+  auto out = [&] {
+    return !hero->IsSwiming && hero->animController->AnimOnGround && pos().y > CityPlan::kGroundHeight - 0.1f;
+  };
   driver.SetKey(Key::W, true);
-  ASSERT_TRUE(driver.WaitUntil(
-      [&] { return !hero->IsSwiming && hero->animController->AnimOnGround && pos().y > CityPlan::kGroundHeight - 0.1f; },
-      25))
-      << "wades back out onto the sand; at " << pos().x << " " << pos().y << " " << pos().z << ", swimming "
-      << hero->IsSwiming;
+  bool waded = false;
+  for (const double start = Time::Now(); !waded && Time::Now() - start < 25;) {
+    play::AimAt(driver, sand + Vec3(0, 1.5f, 0));
+    waded = driver.WaitUntil(out, 0.5f);
+  }
+  ASSERT_TRUE(waded) << "wades back out onto the sand; at " << pos().x << " " << pos().y << " " << pos().z
+                     << ", swimming " << hero->IsSwiming;
   driver.Wait(1);
   driver.SetKey(Key::W, false);
   EXPECT_GT(pos().z, edge + 1) << "and walks on up the beach";

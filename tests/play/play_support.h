@@ -33,7 +33,6 @@
 #include "camera_input/utils/camera_math.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/shot_path.h"
@@ -164,29 +163,15 @@ using bay::Press;
 using bay::ViewForward;
 using bay::WalkTo;
 
-/// A finger put down at `from` on the look pad, drawn by `by` pixels over `steps` frames and lifted. The pad follows
-/// a finger only once it has travelled the drag threshold, so a shorter drag leaves the view where it was, unless
-/// `nudge` is set: then the thumb runs a little past the mark and comes back onto it, as a player nudges the sights.
-inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps, bool nudge = false) {
+/// A finger put down at `from` on the look pad, drawn by `by` pixels over `steps` frames and lifted.
+inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) {
   driver.Touch(7, InputEvent::Kind::FingerDown, from);
   driver.Step(1);
   Vec2 p = from;
-  auto draw = [&](Vec2 leg, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      p += leg / static_cast<float>(frames);
-      driver.Touch(7, InputEvent::Kind::FingerMove, p);
-      driver.Step(1);
-    }
-  };
-  const float length = std::sqrt(by.x * by.x + by.y * by.y);
-  const Ui* ui = Ui::Current();
-  const float threshold = ui ? ui->dragThreshold : 0;
-  if (nudge && length > 1e-3f && length < threshold) {
-    const Vec2 past = by / length * (threshold + 2 - length);
-    draw(by + past, steps);
-    draw(-past, std::max(steps / 2, 1));
-  } else {
-    draw(by, steps);
+  for (int i = 0; i < steps; ++i) {
+    p += by / static_cast<float>(steps);
+    driver.Touch(7, InputEvent::Kind::FingerMove, p);
+    driver.Step(1);
   }
   driver.Touch(7, InputEvent::Kind::FingerUp, p);
   driver.Step(1);
@@ -226,10 +211,10 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
 /// `point` gives, read anew before each drag and led by as far as it moved during the last one: a player keeps the
 /// crosshair on a runner, not on where he was. The view turns and tilts. The tilt's sense on the pad is read from how
 /// the view answered a clear tilt; a small one tells nothing, for a gun's kick and its settling move the view as much.
-/// A slow drag of a few pixels across may leave the view where it was; a turn that brought the crosshair no nearer is
-/// made again with a firmer hand, as a player pushes harder at a view that will not come round. Drags too short for
-/// the pad to take leave the sights up to a drag threshold off; `precisely` nudges them onto a small mark.
-inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point, bool precisely = false) {
+/// A turn that brought the crosshair no nearer (a view held up by something) is made again with a firmer hand, as a
+/// player pushes harder at a view that will not come round. Gives the number of drags made: 0 when the view already
+/// lay on the point.
+inline int AimAt(GameDriver& driver, const std::function<Vec3()>& point) {
   constexpr float kClearTilt = 0.08f;  // rad: a tilt asked for that the view's own sway cannot hide
   constexpr float kOnTarget = 0.01f;   // rad off the point, either way, that is on it
   constexpr float kNoNearer = 0.8f;    // share of the last turn left to make after a drag that did not take
@@ -242,9 +227,10 @@ inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point, bool p
   float askedTilt = 0, pitchBefore = 0;
   Vec3 lastPoint = point();
   float firmness = 1, lastYaw = 0;
-  for (int attempt = 0; attempt < 6; ++attempt) {
+  int attempt = 0;
+  for (; attempt < 6; ++attempt) {
     SceneObject* cam = SceneObject::FindWithTag("MainCamera");
-    if (!cam) return;
+    if (!cam) return attempt;
     const Vec3 now = point();
     const Vec3 led = now + (now - lastPoint);
     lastPoint = now;
@@ -259,17 +245,18 @@ inline void AimAt(GameDriver& driver, const std::function<Vec3()>& point, bool p
       if ((pitch - pitchBefore) * askedTilt < 0 && std::fabs(pitch - pitchBefore) > 0.5f * std::fabs(askedTilt))
         tiltSense = -tiltSense;
     }
-    if (std::fabs(yawError) < kOnTarget && std::fabs(pitchError) < kOnTarget) return;
+    if (std::fabs(yawError) < kOnTarget && std::fabs(pitchError) < kOnTarget) return attempt;
     const bool stuck = attempt > 0 && std::fabs(yawError) >= kOnTarget && std::fabs(yawError) > kNoNearer * lastYaw;
     firmness = stuck ? std::min(firmness * 2, kMostFirmness) : 1;
     lastYaw = std::fabs(yawError);
     askedTilt = pitchError;
     pitchBefore = pitch;
-    DragOnTheLookPad(driver, at, Vec2(yawError * firmness, tiltSense * pitchError) * pixelsPerRadian, 10, precisely);
+    DragOnTheLookPad(driver, at, Vec2(yawError * firmness, tiltSense * pitchError) * pixelsPerRadian, 10);
   }
+  return attempt;
 }
-inline void AimAt(GameDriver& driver, const Vec3& point, bool precisely = false) {
-  AimAt(driver, [point] { return point; }, precisely);
+inline int AimAt(GameDriver& driver, const Vec3& point) {
+  return AimAt(driver, [point] { return point; });
 }
 
 /// The gameplay scene booted straight into play, a second settled, with the hero at hand; no error may be logged.

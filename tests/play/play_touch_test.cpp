@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "platform/core/time.h"
@@ -69,6 +71,24 @@ class PlayTouch : public PlayVehicles {
     return glm::degrees(std::atan2(f.x, f.z));
   }
 };
+
+// A finger that creeps over the look pad in short strokes, each shorter than a drag, turns the view as far as one
+// long drag over the same distance.
+TEST_F(PlayTouch, ShortStrokesOnTheLookPadTurnTheViewAsFarAsOneLongDrag) {
+  const Vec2 pad = At("LookPad");
+  auto turned = [&](const std::function<void()>& drag) {
+    const float before = Yaw();
+    drag();
+    driver.Step(2);
+    return std::remainder(Yaw() - before, 360.0f);
+  };
+  const float long_ = turned([&] { play::DragOnTheLookPad(driver, pad, {-60, 0}, 6); });
+  const float strokes = turned([&] {
+    for (int stroke = 0; stroke < 10; ++stroke) play::DragOnTheLookPad(driver, pad, {-6, 0}, 6);
+  });
+  ASSERT_GT(std::fabs(long_), 10) << "the long drag turns the view";
+  EXPECT_NEAR(strokes, long_, 0.03f * std::fabs(long_)) << "degrees turned by the short strokes";
+}
 
 TEST_F(PlayTouch, FingersAloneWalkLookSprintJumpFightAimAndDrive) {
   // The stick walks him; a second thumb on the sprint button while the first holds the stick runs him.

@@ -73,6 +73,7 @@ void ThirdPersonCameraMode::Init() {
   targetFilter.AddSample(hero);
   resetTimeout = 0;
   climb = climbVelocity = shownClimb = climbGoal = aimHold = 0;
+  posed = false;
   if (targetDistance <= 0) targetDistance = Param("Distance");
   distanceBeforeStep = targetDistance;
   MakeDebugRing(dbgRing);
@@ -136,7 +137,8 @@ void ThirdPersonCameraMode::UpdateCollision() {
 void ThirdPersonCameraMode::PostUpdate() {
   InputManager* in = inputManager.Get();
   if (disableInput || !in || !ViewCamera()) return;
-  if (in->GetInput<bool>(InputType::Reset, false)) activateTimeout = kResetHoldTimeout;
+  const bool reset = in->GetInput<bool>(InputType::Reset, false);
+  if (reset) activateTimeout = kResetHoldTimeout;
   // The move may come after this frame's physics steps; the view must not show the old place for a frame.
   CutOnJump(HeroPosition());
   UpdateFOV();
@@ -144,12 +146,17 @@ void ThirdPersonCameraMode::PostUpdate() {
   if (rotate.Valid) {
     Vec2 r = in->GetInput<Vec2>(InputType::Rotate, Vec2(0));
     RotateCamera(r.x, r.y);
+    // The player's hand on the view ends the hold behind the hero that follows a switch to this mode (the rope's
+    // flight ending on a wall, a car left): a mouse or finger that turns nothing for a second reads as a dead view.
+    // A Reset press still holds the view behind him.
+    if (rotationInput && !reset) activateTimeout = 0;
   }
   UpdateFollow();
   UpdateDistance();
   UpdateYRotation();
   UpdateDir();
   UpdateAutoAim();
+  if (SceneObject* cam = ViewCamera()) poseForward = cam->transform.Forward(), posed = true;
 }
 
 void ThirdPersonCameraMode::UpdateAutoAim() {
@@ -193,7 +200,11 @@ void ThirdPersonCameraMode::RotateCamera(float x, float y) {
   } else {
     rotationInputTimeout += Time::Delta();
   }
-  Math::ToSpherical(ViewCamera()->transform.Forward(), rotX, rotY);
+  // While the rig blends over from the mode before, the camera shows a mix of the two poses: turns go on from this
+  // mode's own, or the blend, lagging behind, would pull every turn back and the player's hand would turn nothing.
+  const CameraManager* rig = CameraManager::Instance();
+  const bool blending = rig && rig->InTransition() && posed;
+  Math::ToSpherical(blending ? poseForward : ViewCamera()->transform.Forward(), rotX, rotY);
   // The pose shown looked further down than the player's line to clear the hero's head; the player's line is
   // where his turning goes on from.
   rotY += shownClimb;

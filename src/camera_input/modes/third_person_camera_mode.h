@@ -156,6 +156,9 @@ class ThirdPersonCameraMode : public CameraMode {
   Vec3 followBeforeStep{0};  ///< The follow point before the last physics step moved it.
   Vec3 lastHeroSample{0};
   float activateTimeout = 0;
+  /// The forward this mode last wrote, before the rig blended it with the pose of the mode it took over from.
+  Vec3 poseForward{0};
+  bool posed = false;  ///< `poseForward` holds a pose written since this mode became current.
   float resetTimeout = 0;
   float climb = 0;  ///< Radians the shown view looks further down than the player's line, to clear his head.
   float climbVelocity = 0;

@@ -126,6 +126,9 @@ void Ui::Move(Pointer& p, Vec2 pos, bool hover) {
   p.position = pos;
   if (hover) SetEnter(p, TopHit(pos));
   if (!p.down) return;
+  // The record a handler kept at the press is live: it follows every move, also those short of a drag, or a look
+  // pad would miss a finger's small corrections.
+  p.record.position = pos;
   SceneObject* drag = p.drag.Get();
   if (drag && !p.dragging && glm::length(pos - p.pressPosition) >= dragThreshold) {
     p.dragging = true;
