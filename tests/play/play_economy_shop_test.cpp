@@ -25,6 +25,8 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "play/economy_support.h"
@@ -483,6 +485,42 @@ TEST_F(PlayEconomyShop, AFingerDraggedAcrossTheRoomTurnsTheDummyWhileTheStickIsH
   driver->Step();
   EXPECT_GT(turnedBy(start), idle + 20) << "idle spin alone turns it " << idle << " degrees";
   EXPECT_EQ(ShopManager::SelectedShopItem(), selected) << "the drag lands on the room, not on a card";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Each power's pose on the dummy, arms thrown up as some are, stays whole below the category tabs: head and hands
+// never go behind them.
+TEST_F(PlayEconomyShop, EveryPowersPoseStaysBelowTheTabs) {
+  auto driver = Boot(0);
+  Open(*driver);
+  Camera* view = SceneObject::Find("PreviewCamera")->Get<Camera>();
+  PreviewManager* preview = PreviewManager::Instance();
+  ASSERT_TRUE(view && preview && preview->PreviewDummy);
+  SceneObject& dummy = *preview->PreviewDummy;
+  const Rect tabs = SceneObject::Find("Categories")->Get<RectTransform>()->ScreenRect();
+  struct Reach {
+    const char* from;  ///< The bone the reach runs out from.
+    const char* to;
+    float beyond;  ///< How far past `to` the limb ends (m): the fingers, the crown.
+  } reaches[] = {{"forearm.L", "hand.L", 0.12f}, {"forearm.R", "hand.R", 0.12f}, {"neck", "head", 0.22f}};
+  for (auto [name, id] : {std::pair{"Wall Climb", kWallClimb}, std::pair{"Super Landing", kSuperLanding},
+                          std::pair{"Rope", kRope}, std::pair{"Super Kick", kSuperKick}}) {
+    SCOPED_TRACE(name);
+    Select(*driver, "Powers", name, id);
+    float highest = -1e9f;
+    // Through the pose's first seconds, while it settles and loops.
+    for (int frame = 0; frame < 20; ++frame) {
+      driver->Wait(0.1f);
+      for (const Reach& r : reaches) {
+        SceneObject* from = dummy.FindDeep(r.from);
+        SceneObject* to = dummy.FindDeep(r.to);
+        ASSERT_TRUE(from && to) << r.to;
+        const Vec3 a = from->transform.Position(), b = to->transform.Position();
+        highest = std::max(highest, view->WorldToScreenPoint(b + Normalize(b - a) * r.beyond).y);
+      }
+    }
+    EXPECT_LT(highest, tabs.y) << "reaches " << highest << " px up, the tabs start at " << tabs.y;
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -80,5 +80,34 @@ TEST_F(PlayPlayerRespawn, DrownsOffThePortAndAfterDecliningTheReviveStandsAtTheN
   EXPECT_GT(Distance(Pos(), before), 1.0f) << "walks on after the respawn";
 }
 
+// Out of breath far out at sea, he is offered his stamina back once; said no to, the offer does not come back while
+// he drowns, which takes a healthy hero more than a minute.
+TEST_F(PlayPlayerRespawn, OutOfBreathAtSeaTheStaminaOfferComesOnceWhileHeDrowns) {
+  const Landmark* port = SharedCityPlan().FindLandmark("Port1");
+  ASSERT_TRUE(port);
+  Vec3 sea;
+  ASSERT_TRUE(SeaNear(*port, &sea));
+  hero->GetTransform().SetPosition(sea);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 3)) << "afloat in the sea";
+  hero->Stamina.Set(1);
+  int offers = 0;
+  bool shown = false;
+  const double until = Time::Now() + 150;  // longer than a drowning from full health
+  for (int frame = 0; frame < 100000 && Time::Now() < until && !play::Shows("NoReviveButton"); ++frame) {
+    const bool now = play::Shows("NoButton");
+    if (now && !shown) {
+      ++offers;
+      std::string why;
+      ASSERT_TRUE(driver.Tap("NoButton", &why)) << why;
+    }
+    shown = now;
+    // The ad break and the rate card come up on their own minutes: answered as a player would.
+    if (!now && frame % 30 == 0) play::TapAwayWhatHoldsTheGame(driver);
+    driver.Step();
+  }
+  EXPECT_TRUE(play::Shows("NoReviveButton")) << "drowned: the revive card";
+  EXPECT_EQ(offers, 1);
+}
+
 }  // namespace
 }  // namespace bay

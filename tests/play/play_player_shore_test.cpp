@@ -5,6 +5,7 @@
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
 #include "play/play_support.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -116,6 +117,55 @@ TEST_F(PlayPlayerShore, OffABankHeSwimsStraightInAndWalksUpOutOfTheSea) {
                      << ", swimming " << hero->IsSwiming;
     driver.Wait(0.5f);
   }
+}
+
+
+// Where a drowned hero comes back, on the quay at the head of the harbour slipway, by input only: he walks down the
+// slope into the sea, turns round and swims straight back, and the slope takes him out of the water again rather
+// than its foot standing in his way under the surface.
+TEST_F(PlayPlayerShore, FromThePortHeWalksIntoTheSeaAndSwimsBackUpTheSlipway) {
+  constexpr float kSwimIn = 25;  ///< A player's patience (s).
+  SceneObject* point = SceneObject::Find("Port2RespawnPoint", true);
+  ASSERT_NE(point, nullptr);
+  const Vec3 quay = point->transform.Position();
+  const CityPlan& plan = SharedCityPlan();
+  auto pos = [&] { return hero->GetTransform().Position(); };
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(quay, LookRotation(Vec3(0, 0, -1)));
+  driver.Wait(1);
+  play::TapAwayWhatHoldsTheGame(driver);
+  auto face = [&](const Vec3& target) {
+    for (int settle = 0; settle < 3; ++settle) {
+      play::AimAt(driver, target);
+      driver.Wait(0.3f);
+    }
+  };
+  face(quay + Vec3(0, 1.5f, -40));
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 20)) << "he walks down into the sea until he swims";
+  driver.Wait(1.5f);
+  driver.SetKey(Key::W, false);
+
+  // Back at the head of the slope, the way he came down it.
+  SceneObject* slip = SceneObject::Find("Slipway", true);
+  ASSERT_NE(slip, nullptr);
+  const Transform& s = slip->transform;
+  const Vec3 head = s.Position() + s.Forward() * (slip->Get<BoxCollider>()->Size().z * 0.5f) + Vec3(0, 1.5f, 0);
+  face(pos() + Vec3(20, 1.5f, 0));
+  face(head);
+  auto ashore = [&] {
+    return !hero->IsSwiming && hero->animController->AnimOnGround && pos().y > CityPlan::kSeaLevel + 0.3f &&
+           plan.OnIsland(Vec2(pos().x, pos().z), 1);
+  };
+  bool out = false;
+  for (float t = 0; t < kSwimIn && !out; t += 1) {
+    play::TapAwayWhatHoldsTheGame(driver);
+    driver.SetKey(Key::W, true);
+    play::AimAt(driver, head);
+    out = driver.WaitUntil(ashore, 1);
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(out) << "up the slipway out of the sea; at " << pos().x << " " << pos().y << " " << pos().z
+                   << ", swimming " << hero->IsSwiming;
 }
 
 }  // namespace

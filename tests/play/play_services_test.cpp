@@ -864,7 +864,7 @@ std::string OfferMessage() {
 }
 
 TEST(PlayServices, OutOfBreathOneOfferNoLetsPlayGoOnAndAYesLaterRestoresHalfTheStamina) {
-  DataFolder data(R"({"Inter_timer_ad": 0, "Rate_us_popup": 900})");  // no break or rate popup over the minute
+  DataFolder data(R"({"Inter_timer_ad": 0, "Rate_us_popup": 900})");  // no break or rate popup over the wait
   GameDriver driver(WithData(data));
   LaunchIntoPlay(driver);
   if (HasFatalFailure()) return;
@@ -886,9 +886,9 @@ TEST(PlayServices, OutOfBreathOneOfferNoLetsPlayGoOnAndAYesLaterRestoresHalfTheS
   EXPECT_FALSE(Shows("YesNoContent")) << "one offer, not one per step";
   EXPECT_EQ(Time::Scale(), 1) << "play goes on";
 
-  // He runs on, out of breath: a minute after the No the offer is back, and watched it pays.
+  // He runs on, out of breath: the help period after the No the offer is back, and watched it pays.
   const double declined = Time::Now() - 4;
-  // A minute's sprint would take him to the sea wherever the street leads: he is set back where he set off from
+  // So long a sprint would take him to the sea wherever the street leads: he is set back where he set off from
   // whenever he has run 40 m, so that the offer finds him out of breath on land.
   const Vec3 setOff = hero->GetTransform().Position();
   const Quat facing = hero->GetTransform().Rotation();
@@ -898,8 +898,8 @@ TEST(PlayServices, OutOfBreathOneOfferNoLetsPlayGoOnAndAYesLaterRestoresHalfTheS
           PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(setOff, facing);
         return Shows("YesNoContent");
       },
-      62));
-  EXPECT_NEAR(Time::Now() - declined, 60, 1.5);
+      help->HelpTimerLength + 2));
+  EXPECT_NEAR(Time::Now() - declined, help->HelpTimerLength, 1.5);
   EXPECT_FALSE(hero->IsSwiming);
   EXPECT_EQ(OfferMessage(), "Watch a video to restore your stamina?");
   const float low = hero->Stamina.Current;

@@ -220,7 +220,7 @@ TEST_F(Play, DeclinedStaminaOfferIsNotRepeatedForTheHelpPeriod) {
   Real(0.1f);
   Help().OfferAssistance(HelpfullAdsType::Stamina, {});
   EXPECT_FALSE(Panel().IsOpen());
-  Real(60);
+  Real(Help().HelpTimerLength);
   Help().OfferAssistance(HelpfullAdsType::Stamina, {});
   ASSERT_TRUE(Panel().IsOpen());
   Panel().Answer(true);

@@ -1,6 +1,7 @@
 #include "content/scenes/gameplay_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/player/hero_template.h"
 #include "content/scenes/camera_rig.h"
@@ -181,7 +182,10 @@ void PlaceRespawnPoints() {
         Vec2 q = glm::max(glm::abs(p) - (half - Vec2(r)), Vec2(0));
         return glm::length(q) <= r;
       };
-      Vec2 inland = glm::length(at) > 0 ? -glm::normalize(at) : Vec2(0);
+      // Straight back from the water the landmark faces, so that the second port's point stands at the head of the
+      // slipway, on its middle line: walked on, the hero goes down the middle of the slope, not along its edge.
+      const float yaw = glm::radians(l->yaw);
+      const Vec2 inland(-std::sin(yaw), -std::cos(yaw));
       for (int step = 0; step < 100 && !onIsland(at); ++step) at += inland;
     }
     o.transform.SetPositionAndRotation(Vec3(at.x, CityPlan::kKerbHeight, at.y), QuatFromEuler(Vec3(0, l->yaw, 0)));

@@ -426,7 +426,9 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   gems.ByGems = true;
   gems.AddedMoney = 5;
   gems.Message = "Watch a video to get 5 gems?";
-  helpRoot.Add<HelpfullAdsManager>().HelpTimerLength = 60;
+  // Said no to, an offer keeps quiet longer than a drowning from full health lasts: a hero tiring far out at sea is
+  // asked once, not again as he goes under.
+  helpRoot.Add<HelpfullAdsManager>().HelpTimerLength = 150;
 
   // The timed ad break: a loading cover, then a card whose button shows the interstitial.
   SceneObject& breakRoot = Fill("InGameAd", root);

@@ -269,7 +269,8 @@ Room BuildRoom() {
       &Marker(root, "CamCounterHigh", {1.3f, 2.4f, -3.4f}, {1.3f, 0.9f, 0});
   // The whole figure fits between the category tabs at the top and the banner at the bottom, head clear of the tabs.
   room.cams[PreviewCameraPositions::Weaponry] = &Marker(root, "CamWeaponry", {-0.25f, 1.35f, -4.2f}, {-0.2f, 1.05f, 0});
-  room.cams[PreviewCameraPositions::Wardrobe] = &Marker(root, "CamWardrobe", {-0.3f, 1.3f, -4.6f}, {-0.25f, 1.05f, 0});
+  // Clothes and powers: a little farther and higher, so the arms a power's pose throws up stay clear of the tabs.
+  room.cams[PreviewCameraPositions::Wardrobe] = &Marker(root, "CamWardrobe", {-0.3f, 1.5f, -5.0f}, {-0.25f, 1.25f, 0});
   room.cams[PreviewCameraPositions::WardrobeHead] = &Marker(root, "CamHead", {-0.1f, 1.7f, -1.8f}, {-0.1f, 1.55f, 0});
   room.cams[PreviewCameraPositions::WardrobeLegs] = &Marker(root, "CamLegs", {-0.2f, 0.7f, -2.6f}, {-0.2f, 0.5f, 0});
   room.cams[PreviewCameraPositions::Garage] = &Marker(root, "CamGarage", {2.6f, 5.0f, -11.6f}, {-2.0f, 0.7f, 0.6f});

@@ -27,6 +27,11 @@ constexpr float kSlipLength = 17;        ///< Along the slope (m).
 constexpr float kSlipWidth = 6;
 constexpr float kSlipDrop = 2.8f;        ///< From the quay to its foot, below the surface (m).
 constexpr float kSlipThickness = 0.6f;
+// Under the water the slope runs on down to below where a swimmer floats, over a bed as thick as a quay, so one who
+// swims back at it comes in over its foot and finds his feet on it: a foot just under the surface stood in his way
+// like a wall, and a thin slab let him pass under it.
+constexpr float kBedDrop = 4.3f;         ///< From the quay to the bed's foot (m).
+constexpr float kBedThickness = 3;
 constexpr float kScooterYaw = 105;       ///< The moored scooter's heading (degrees from north).
 
 }  // namespace
@@ -88,6 +93,24 @@ void PlaceHarbour(SceneObject& scooterTemplate) {
   auto& r = slip.Add<MeshRenderer>();
   r.mesh = Mesh::Create(b.Build());
   r.materials = {Material::Create(Vec4(1), "Slipway")};
+
+  // The bed: its upper face one with the slipway's, from the quay down past the slipway's foot. Only the stretch
+  // beyond that foot is drawn; the rest lies under the slipway.
+  const float bedLength = kSlipLength * kBedDrop / kSlipDrop;
+  const Vec3 bedFoot = top + Vec3(0, -kBedDrop, -run * kBedDrop / kSlipDrop);
+  SceneObject& bed = SceneObject::Create("SlipwayBed", &harbour);
+  bed.layer = layers::kTerrain;
+  bed.tag = "Ground";
+  bed.transform.SetPositionAndRotation((top + bedFoot) * 0.5f + tilt * Vec3(0, -kBedThickness * 0.5f, 0), tilt);
+  bed.Add<BoxCollider>(Vec3(kSlipWidth, kBedThickness, bedLength));
+  const float beyond = bedLength - kSlipLength;
+  MeshBuilder lower("SlipwayBed");
+  lower.SetColor(palette::kFacadeConcrete);
+  lower.Box({Vec3(0, (kBedThickness - kSlipThickness) * 0.5f, (beyond - bedLength) * 0.5f)},
+            Vec3(kSlipWidth, kSlipThickness, beyond));
+  auto& drawn = bed.Add<MeshRenderer>();
+  drawn.mesh = Mesh::Create(lower.Build());
+  drawn.materials = {Material::Create(Vec4(1), "Slipway")};
 
   // The scooter waits on the water beside the slipway's lower half, bow out to sea but turned along the coast: a
   // rider who sets off has the beach and the city beside him, where straight out he faced the empty water and the
