@@ -193,6 +193,7 @@ TEST_F(PlayMissions, LookPadTouchesCaughtByANewDialogNeitherCompleteNorSkipItsLi
   nudge(5);
   ASSERT_TRUE(DialogManager::Instance().Playing());
   EXPECT_LT(TextOf("DialogText").size(), line.size()) << "the look pad's touches completed the line";
+  play::ShotIfAsked(*driver, "dialog_after_look_pad");
   driver->Step(10);
   Tap("DialogPanel");
   driver->Step(2);

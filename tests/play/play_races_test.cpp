@@ -571,6 +571,7 @@ TEST_F(PlayRaces, TheCoastRaceWalkedIntoDuringTheCentreRaceWaitsForItToEnd) {
   play::WalkTo(*driver, *hero, [entry] { return entry; }, coastActive, 10);
   ASSERT_TRUE(coastActive()) << "walked into the coast race's light";
   EXPECT_TRUE(driver->WaitUntil([] { return FeedShows(QuestToRaceAdapter::kRaceUnderWayText); }, 1));
+  play::ShotIfAsked(*driver, "race_under_way");
   EXPECT_FALSE(driver->WaitUntil(asked, 3)) << "asked for a second race while the first runs";
   EXPECT_EQ(RaceManager::Instance().currentRace.Get(), RaceManager::Instance().races[0].Get());
   // The centre race's countdown runs out with him on foot (its offer of more time declined): that race is lost, and
