@@ -215,6 +215,38 @@ TEST_F(CountingTasks, BuyingGrantsMoneyHighlightsTheItemAndCompletesOnThePurchas
   EXPECT_EQ(PlayerInfoManager::Money(), 0);
 }
 
+TEST_F(CountingTasks, TheMoneyForAPurchaseGoesOutOnceThoughTheGameIsRelaunchedMidJob) {
+  auto job = [this] {
+    auto& item = SceneObject::Create("Rounds").Add<GameItem>();
+    item.ID = 41;
+    item.ShopVariables.price = 300;
+    item.ShopVariables.MaxAmount = 10;  // bought again and again, as ammunition is
+    ItemsManager::Register(item);
+    counter = 0;  // the same mission each launch
+    Start<BuyGameItemTask>([](BuyGameItemTask& t) {
+      t.ItemID = 41;
+      t.AddMoneyBeforeStartTask = 300;
+    });
+    return &item;
+  };
+  ShopManager::ForgetOwnedItems();
+  PlayerInfoManager::SetMoney(0);
+  job();
+  EXPECT_EQ(PlayerInfoManager::Money(), 300);
+  PlayerInfoManager::Instance()->OnQuit();
+  Relaunch();
+  GameItem* rounds = job();
+  ASSERT_FALSE(Done());
+  EXPECT_EQ(PlayerInfoManager::Money(), 300) << "paid again after the relaunch";
+  EXPECT_TRUE(ShopManager::Buy(rounds));
+  EXPECT_TRUE(Done());
+  EXPECT_EQ(PlayerInfoManager::Money(), 0);
+  // The purchase came: a later launch that asks for it again pays again.
+  Relaunch();
+  job();
+  EXPECT_EQ(PlayerInfoManager::Money(), 300);
+}
+
 TEST_F(CountingTasks, ACounterRunsItsStretchTheGivenNumberOfTimes) {
   struct Case {
     int checks;

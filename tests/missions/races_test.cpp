@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "hud/panels/universal_yes_no_panel.h"
 #include "missions/races/race_manager.h"
 #include "missions/races/race_standings.h"
 #include "missions/races/race_task.h"
@@ -85,10 +86,11 @@ class Races : public MissionFixture {
     Steps(1);
   }
 
-  /// A race under way with the player's car at the origin, as the manager has it once the countdown is over.
-  DrivableVehicle& RaceUnderWay(int lapsCount) {
+  /// A race under way with the player's car at the origin, as the manager has it once the countdown is over; started
+  /// for `forQwest` unless a prompt started it already.
+  DrivableVehicle& RaceUnderWay(int lapsCount, const Qwest* forQwest = nullptr) {
     race->lapsCount = lapsCount;
-    manager->InitRace(0);
+    if (!manager->Running()) manager->InitRace(0, forQwest);
     DrivableVehicle& car = Vehicle(VehicleList::Universal);
     car.Owner().tag = RaceUtils::PlayerRacerTag;
     manager->playerDrivableVehicle = &car;
@@ -238,7 +240,7 @@ TEST_F(Races, APlayerWhoPassesARivalOnTheLineIsListedOnceAndTheRivalAfterHim) {
 
 class RaceTasks : public Races {
  protected:
-  Qwest& StartRaceMission(int minPlace) {
+  Qwest& StartRaceMission(int minPlace, const std::string& name = "Race") {
     auto task = std::make_unique<RaceTask>();
     task->MinPlaceForWin = minPlace;
     for (int money : {300, 200, 100}) {
@@ -250,8 +252,8 @@ class RaceTasks : public Races {
     std::vector<std::unique_ptr<BaseTask>> tasks;
     tasks.push_back(std::move(task));
     auto q = std::make_unique<Qwest>(std::move(tasks));
-    q->Name = "Race";
-    q->QwestTitle = "Race";
+    q->Name = name;
+    q->QwestTitle = name;
     q->RepeatableQuest = true;
     q->StartPosition = Vec3(200, 0, 0);
     Qwest& ref = AdoptOne(std::move(q));
@@ -266,7 +268,7 @@ class RaceTasks : public Races {
 
 TEST_F(RaceTasks, AnOpponentTakingTheLastWinningPlaceFirstFailsTheMissionAndEndsTheRace) {
   Qwest& q = StartRaceMission(2);
-  RaceUnderWay(1);
+  RaceUnderWay(1, &q);
   Racer a, b;
   table->AddRaceItem(a, false);
   EXPECT_TRUE(Active(q));
@@ -279,7 +281,7 @@ TEST_F(RaceTasks, AnOpponentTakingTheLastWinningPlaceFirstFailsTheMissionAndEnds
 TEST_F(RaceTasks, FinishingInAWinningPlacePaysThatPlacesRewardAndLaterFinishersChangeNothing) {
   int before = PlayerInfoManager::Money();
   Qwest& q = StartRaceMission(3);
-  DrivableVehicle& car = RaceUnderWay(1);
+  DrivableVehicle& car = RaceUnderWay(1, &q);
   Racer a, b;
   table->AddRaceItem(a, false);
   table->AddRaceItem(b, false);
@@ -294,8 +296,8 @@ TEST_F(RaceTasks, FinishingInAWinningPlacePaysThatPlacesRewardAndLaterFinishersC
 }
 
 TEST_F(RaceTasks, AMissionTornDownMidRaceLeavesNoListenerOnTheStaticLists) {
-  StartRaceMission(1);
-  RaceUnderWay(1);
+  Qwest& q = StartRaceMission(1);
+  RaceUnderWay(1, &q);
   RaceTask* gone = raceTask;
   ASSERT_TRUE(ResultTableInfoPanel::OnRacerFinished().Contains(gone, &RaceTask::CheckForLose));
   // Leaving the city during a race destroys the missions with the scene; the next race's finishers must not reach
@@ -308,7 +310,7 @@ TEST_F(RaceTasks, AMissionTornDownMidRaceLeavesNoListenerOnTheStaticLists) {
 
 TEST_F(RaceTasks, OutOfTheRaceCarTheCountdownRunsAndTheCarIsMarkedUntilThePlayerIsBack) {
   Qwest& q = StartRaceMission(1);
-  DrivableVehicle& car = RaceUnderWay(1);
+  DrivableVehicle& car = RaceUnderWay(1, &q);
   DrivableVehicle& other = Vehicle(VehicleList::Taxi);
   GetOut(other);
   EXPECT_FALSE(timer->Counting());
@@ -325,6 +327,59 @@ TEST_F(RaceTasks, OutOfTheRaceCarTheCountdownRunsAndTheCarIsMarkedUntilThePlayer
   events->QwestFailed(&q);
   EXPECT_FALSE(timer->Counting());
   EXPECT_EQ(manager->currentRaceState, RaceState::BeforeStart);
+}
+
+// Walked into during another mission's race, a race's start waits: no prompt and no race until the first race is
+// over, and meanwhile the waiting mission takes none of the first race's outcome as its own.
+TEST_F(RaceTasks, ARaceAskedForDuringAnotherWaitsForItAndOnlyTheRunningRacesMissionPays) {
+  auto& ask = SceneObject::Create("YesNo").Add<UniversalYesNoPanel>();
+  auto asked = [&] {
+    for (int i = 0; i < 30 && !ask.IsOpen(); ++i) Steps(1);
+    return ask.IsOpen();
+  };
+  int before = PlayerInfoManager::Money();
+  Qwest& centre = StartRaceMission(1, "Centre");
+  ASSERT_TRUE(asked());
+  ask.Answer(true);
+  ASSERT_EQ(manager->RaceQwest(), &centre);
+  DrivableVehicle& car = RaceUnderWay(1);
+
+  // Out of the race car and into the coast race's light: its mission starts, its prompt waits.
+  Qwest& coast = StartRaceMission(1, "Coast");
+  RaceTask* coastTask = raceTask;
+  EXPECT_FALSE(asked());
+  EXPECT_TRUE(Logged(MessageType::QuestItem, QuestToRaceAdapter::kRaceUnderWayText));
+  GetOut(car);
+  EXPECT_EQ(timer->CurrentQwest(), &centre) << "the centre race's countdown, not the coast race's";
+  GetIn(car);
+  // Given up and walked into again while it waits: still one race, and the coast mission asks only once later.
+  events->QwestFailed(&coast);
+  EXPECT_EQ(manager->currentRaceState, RaceState::Race);
+  events->StartQwest(&coast);
+  ASSERT_TRUE(Active(coast));
+  EXPECT_FALSE(asked());
+
+  // A rival finishes first: that loses the centre race, not the coast race.
+  Racer rival;
+  table->AddRaceItem(rival, false);
+  EXPECT_FALSE(Active(centre));
+  EXPECT_TRUE(Active(coast));
+  EXPECT_EQ(PlayerInfoManager::Money(), before);
+  EXPECT_FALSE(manager->Running());
+
+  // With the centre race torn down, the coast race is asked for once, and its win pays its own reward.
+  ASSERT_TRUE(asked());
+  int prompts = 0;
+  ask.Answer(true);
+  EXPECT_EQ(manager->RaceQwest(), &coast);
+  for (int i = 0; i < 30; ++i, Steps(1)) prompts += ask.IsOpen() ? 1 : 0;
+  EXPECT_EQ(prompts, 0) << "asked twice";
+  DrivableVehicle& coastCar = RaceUnderWay(1);
+  for (Vec3 p : {Vec3(0, 0, 100), Vec3(100, 0, 100), Vec3(100, 0, 0)}) DriveTo(coastCar, p);
+  EXPECT_FALSE(Active(coast));
+  EXPECT_EQ(PlayerInfoManager::Money(), before + 300);
+  EXPECT_EQ(coastTask->playerPlace, 1);
+  manager->DeInit();
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   EXPECT_FALSE(controlsShow()) << "and the on-screen controls, which would stand over its box";
   EXPECT_EQ(TextOf("ActorText"), "Marco");
 
-  // The first tap completes the line being typed, the next moves on; three lines in all.
+  // Once he has seen it, the first tap completes the line being typed, the next moves on; three lines in all.
+  driver->Step(static_cast<int>(DialogManager::kTapSettleFrames));
   Tap("DialogPanel");
   driver->Step();
   EXPECT_EQ(TextOf("DialogText"), "Hey, you! You look like someone who can drive.");
@@ -156,6 +157,51 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
   driver->SetKey(Key::S, false);
   driver->Step(2);
   EXPECT_NE(StartOf(first), nullptr);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A dialog that comes up while a thumb is turning the view: neither the lift of that thumb nor its next touch on
+// the look pad, made before the player can have seen the dialog, is a tap on it. A tap once it is up completes the
+// line, the next one closes it.
+TEST_F(PlayMissions, LookPadTouchesCaughtByANewDialogNeitherCompleteNorSkipItsLine) {
+  Boot();
+  const IVec2 screen = Camera::ScreenSize();
+  const Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
+  // A slow short drag, as a thumb nudging the view makes, `frames` long.
+  auto nudge = [&](int frames) {
+    driver->Touch(7, InputEvent::Kind::FingerDown, at);
+    driver->Step(1);
+    for (int i = 1; i <= frames; ++i) {
+      driver->Touch(7, InputEvent::Kind::FingerMove, at + Vec2(0.4f * static_cast<float>(i), 0));
+      driver->Step(1);
+    }
+    driver->Touch(7, InputEvent::Kind::FingerUp, at + Vec2(0.4f * static_cast<float>(frames), 0));
+    driver->Step(1);
+  };
+  const std::string line = "Hold on, I have something for you.";
+  driver->Touch(7, InputEvent::Kind::FingerDown, at);
+  driver->Step(1);
+  for (int i = 1; i <= 6; ++i) {
+    driver->Touch(7, InputEvent::Kind::FingerMove, at + Vec2(10.0f * static_cast<float>(i), 0));
+    driver->Step(1);
+  }
+  DialogManager::Instance().StartDialog(
+      R"({"DialogName":"Aside","Replics":[{"Actor":"Marco","Replica":")" + line + R"("}]})");
+  driver->Step(2);
+  driver->Touch(7, InputEvent::Kind::FingerUp, at + Vec2(60, 0));
+  driver->Step(2);
+  nudge(5);
+  ASSERT_TRUE(DialogManager::Instance().Playing());
+  EXPECT_LT(TextOf("DialogText").size(), line.size()) << "the look pad's touches completed the line";
+  play::ShotIfAsked(*driver, "dialog_after_look_pad");
+  driver->Step(10);
+  Tap("DialogPanel");
+  driver->Step(2);
+  EXPECT_EQ(TextOf("DialogText"), line);
+  ASSERT_TRUE(DialogManager::Instance().Playing());
+  Tap("DialogPanel");
+  driver->Step(2);
+  EXPECT_FALSE(DialogManager::Instance().Playing());
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

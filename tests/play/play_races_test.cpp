@@ -22,6 +22,7 @@
 #include "missions/engine/qwest.h"
 #include "missions/races/race_manager.h"
 #include "missions/races/race_standings.h"
+#include "missions/races/race_task.h"
 #include "missions/races/ui_race_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -545,6 +546,50 @@ void PlayRaces::RaceTheCentreThenStartTheCoast(bool win) {
 TEST_F(PlayRaces, AfterTheCentreRaceIsWonTheCoastRaceStartsFromItsLight) { RaceTheCentreThenStartTheCoast(true); }
 
 TEST_F(PlayRaces, AfterTheCentreRaceIsLostTheCoastRaceStartsFromItsLight) { RaceTheCentreThenStartTheCoast(false); }
+
+// Out of the race car in the middle of the centre race, the hero walks into the coast race's light: the coast race
+// is not asked for while the centre race runs, and once that race is lost on foot its prompt comes and it starts.
+TEST_F(PlayRaces, TheCoastRaceWalkedIntoDuringTheCentreRaceWaitsForItToEnd) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return Countdown() != "<hidden>"; }, 5)) << "out of the car";
+  const Vec3 entry = CoastRaceEntry();
+  ASSERT_GT(Length(entry), 1.0f) << "the coast race is offered";
+  hero->transform.SetPosition(entry + Vec3(-6, 0, 0));
+  driver->Wait(1);
+  auto asked = [] {
+    UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
+    return panel && panel->IsOpen() && panel->Message() == "Are you sure you want to start the race?";
+  };
+  GameEventManager& events = GameEventManager::Instance();
+  Qwest* coast = events.FindQwest(races::kCoastRace);
+  ASSERT_NE(coast, nullptr);
+  auto coastActive = [&] {
+    return std::find(events.ActiveQwests.begin(), events.ActiveQwests.end(), coast) != events.ActiveQwests.end();
+  };
+  play::WalkTo(*driver, *hero, [entry] { return entry; }, coastActive, 10);
+  ASSERT_TRUE(coastActive()) << "walked into the coast race's light";
+  EXPECT_TRUE(driver->WaitUntil([] { return FeedShows(QuestToRaceAdapter::kRaceUnderWayText); }, 1));
+  play::ShotIfAsked(*driver, "race_under_way");
+  EXPECT_FALSE(driver->WaitUntil(asked, 3)) << "asked for a second race while the first runs";
+  EXPECT_EQ(RaceManager::Instance().currentRace.Get(), RaceManager::Instance().races[0].Get());
+  // The centre race's countdown runs out with him on foot (its offer of more time declined): that race is lost, and
+  // the coast race is asked for.
+  bool lost = false;
+  for (int frame = 0; frame < 40 * 60 && !lost; ++frame) {
+    UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
+    if (panel && panel->IsOpen() && !asked()) panel->Answer(false);
+    if (frame % 60 == 0) play::TapAwayWhatHoldsTheGame(*driver);
+    driver->Step();
+    lost = FeedShows("'Centre circuit race' failed!");
+  }
+  ASSERT_TRUE(lost) << Countdown();
+  ASSERT_TRUE(driver->WaitUntil(asked, 3));
+  AcceptAndWaitForTheStart();
+  EXPECT_EQ(RaceManager::Instance().currentRace.Get(), RaceManager::Instance().races[1].Get());
+  EXPECT_EQ(RaceManager::Instance().RaceQwest(), coast);
+}
 
 // He sits on the line while the two rivals go round the island: they keep to the coast road through its four
 // corners, the first one home takes the one winning place, and the race is lost.

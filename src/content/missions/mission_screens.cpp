@@ -305,7 +305,12 @@ void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
   dialogs.ActorText = actor;
   dialogs.MenuManager = panels;
   Ref<DialogManager> handle(dialogs);
-  OnClick(tap, handle, &DialogManager::Continue);
+  Ref<Button> tapRef(tap);
+  OnClick(tap, [handle, tapRef] {
+    DialogManager* d = handle.Get();
+    Button* b = tapRef.Get();
+    if (d && b) d->ContinueFromTap(b->PressFrame());
+  });
   panel.SetActive(false);
 }
 

@@ -46,6 +46,11 @@ void DialogManager::Continue() {
     finishTyping = true;
 }
 
+void DialogManager::ContinueFromTap(int64_t pressFrame) {
+  if (!Playing() || pressFrame < tapsFromFrame) return;
+  Continue();
+}
+
 void DialogManager::SetDialogText(const std::string& text) {
   if (Text* t = DialogText.Get()) t->text = text;
 }
@@ -60,6 +65,7 @@ void DialogManager::OpenPanel(SceneObject* panel) {
 
 Routine DialogManager::Typewriter(Dialog dialog) {
   Time::SetScale(0);
+  tapsFromFrame = Time::FrameCount() + kTapSettleFrames;
   if (MenuPanelManager* menu = MenuManager.Get()) panelBeforeDialog = menu->CurrentPanel();
   OpenPanel(DialogPanel.Get());
   SetDialogText("");

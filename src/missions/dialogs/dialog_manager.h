@@ -3,6 +3,7 @@
 /// each line typed one character per rendered frame; a tap first completes the line, then moves on, and after the
 /// last line the panel that was open before comes back and time runs again.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ class DialogManager : public Component {
   void StartDialog(const Dialog& dialog);
   /// A tap on the panel: completes the line being typed, or moves on from a complete one.
   void Continue();
+  /// Frames a dialog just put up lets pass before a touch on its panel counts. Nobody answers a panel he has not
+  /// seen yet: a touch begun that soon (a thumb still turning the view) was meant for the game. A fifth of a second
+  /// at 60 frames a second.
+  static constexpr int64_t kTapSettleFrames = 12;
+  /// The panel's tap handler, for a press that began on frame `pressFrame`: `Continue`, unless the press began
+  /// before the dialog was up or within its settling frames.
+  void ContinueFromTap(int64_t pressFrame);
   /// Closes the dialog on screen and starts the next queued one.
   void ExitFromDialog();
 
@@ -60,6 +68,7 @@ class DialogManager : public Component {
   bool nextLeprica = false;
   bool replicaFinished = false;
   int indexLeprica = 0;
+  int64_t tapsFromFrame = 0;  ///< The first frame on which a press may begin a tap on the dialog on screen.
   Ref<SceneObject> panelBeforeDialog;
   std::vector<Dialog> dialogsStash;
   Dialog currentDialog;

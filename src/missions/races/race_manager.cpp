@@ -51,8 +51,16 @@ Racer& RaceManager::NewRecord(DrivableVehicle* vehicle, const std::string& name)
   return records.emplace_back(vehicle, name);
 }
 
-void RaceManager::InitRace(int raceNumber) {
+void RaceManager::InitRace(int raceNumber, const Qwest* forQwest) {
   if (races.empty()) throw std::runtime_error("RaceManager has no races");
+  // A second race laid over the first would take its grid, its standings and its finish, and both races' missions
+  // would hear that finish as their own.
+  if (running) {
+    Log::Warning("Race {} is not started: another race is running", raceNumber);
+    return;
+  }
+  running = true;
+  raceQwest = forQwest;
   raceNumber = std::clamp(raceNumber, 0, static_cast<int>(races.size()) - 1);
   Race* race = races[static_cast<size_t>(raceNumber)].Get();
   currentRace = race;
@@ -248,6 +256,8 @@ void RaceManager::DeInit() {
   RaceUtils::BlockVehicleControl(PlayerController(), false);
   StopAllRoutines();
   AddAutopilotsForRacers();
+  running = false;
+  raceQwest = nullptr;
 }
 
 }  // namespace bay

@@ -21,6 +21,7 @@ namespace bay {
 
 class ControlableObjectRespawner;
 class CutsceneManager;
+class Qwest;
 class DrivableVehicle;
 class VehicleController;
 
@@ -81,7 +82,13 @@ class RaceManager : public Component {
   void OnDestroy();
   void OnPhysicsStep();
 
-  void InitRace(int raceNumber);
+  /// Prepares and starts race `raceNumber` for the mission `forQwest` (none for a race started otherwise). One race
+  /// runs at a time: while one runs, another is refused.
+  void InitRace(int raceNumber, const Qwest* forQwest = nullptr);
+  /// A race is laid out and not torn down yet: from `InitRace` to `DeInit`, its result screen included.
+  bool Running() const { return running; }
+  /// The mission the running race was started for; none while no race runs.
+  const Qwest* RaceQwest() const { return raceQwest; }
   void SetRaceState(RaceState state);
   void Finish();
   void QuitRace();
@@ -102,6 +109,8 @@ class RaceManager : public Component {
   Racer& NewRecord(DrivableVehicle* vehicle, const std::string& name);
 
   std::deque<Racer> records;
+  bool running = false;
+  const Qwest* raceQwest = nullptr;
   static inline Ref<RaceManager> instance;
   static inline Event<RaceState> onRaceStateChanged;
 };

@@ -1,7 +1,9 @@
 #include "missions/races/race_task.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "hud/log/in_game_log_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_timer_manager.h"
@@ -35,9 +37,15 @@ void RaceTask::Cancel() {
 
 void RaceTask::Finished() {
   BaseTask::Finished();
-  if (raceState != RaceState::Finish)
+  // Only its own race: a mission given up while it waited for another's race to end leaves that race running.
+  if (raceState != RaceState::Finish && FollowsTheRace())
     if (RaceManager* races = RaceManager::TryInstance()) races->DeInit();
   RemoveCallbacks();
+}
+
+bool RaceTask::FollowsTheRace() const {
+  const RaceManager* races = RaceManager::TryInstance();
+  return races && races->Running() && CurrentQwest && races->RaceQwest() == CurrentQwest;
 }
 
 void RaceTask::Release() {
@@ -52,7 +60,7 @@ void RaceTask::PlayerDeadEvent(DethType) {
 }
 
 bool RaceTask::CheckCondition(const DrivableVehicle* vehicle) const {
-  return vehicle && vehicle->Owner().CompareTag(RaceUtils::PlayerRacerTag);
+  return vehicle && vehicle->Owner().CompareTag(RaceUtils::PlayerRacerTag) && FollowsTheRace();
 }
 
 void RaceTask::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
@@ -72,11 +80,13 @@ void RaceTask::GetOutVehicleEvent(DrivableVehicle* vehicle) {
 }
 
 void RaceTask::CheckForLose(int opponentPlace, int place) {
+  if (!FollowsTheRace()) return;
   playerPlace = place;
   if (playerPlace <= 0 && opponentPlace == MinPlaceForWin) GameEventManager::Instance().QwestFailed(CurrentQwest);
 }
 
 void RaceTask::CheckForComplete(RaceState state) {
+  if (!FollowsTheRace()) return;
   raceState = state;
   if (state != RaceState::Finish || !CurrentQwest) return;
   // A place without an authored reward wins nothing.
@@ -105,16 +115,41 @@ void QuestToRaceAdapter::OnDestroy() {
 }
 
 void QuestToRaceAdapter::StartUniversalYesNoPanel(int raceNumber, Qwest* qwest) {
-  StartRoutine(Prompt(raceNumber, qwest));
+  // A mission given up and started again while its prompt waited asks once, not twice.
+  if (auto waiting = prompts.find(qwest); waiting != prompts.end()) StopRoutine(waiting->second);
+  std::erase_if(prompts, [](const auto& p) { return !p.second.IsRunning(); });
+  prompts[qwest] = StartRoutine(Prompt(raceNumber, qwest));
 }
+
+namespace {
+bool RaceRunning() {
+  const RaceManager* races = RaceManager::TryInstance();
+  return races && races->Running();
+}
+/// The mission is still running and waiting at a race task.
+bool StillAsking(Qwest* qwest) {
+  GameEventManager* events = GameEventManager::TryInstance();
+  if (!events || !qwest) return false;
+  const auto& active = events->ActiveQwests;
+  return std::find(active.begin(), active.end(), qwest) != active.end() &&
+         dynamic_cast<RaceTask*>(qwest->GetCurrentTask()) != nullptr;
+}
+}  // namespace
 
 Routine QuestToRaceAdapter::Prompt(int raceNumber, Qwest* qwest) {
   co_await Seconds(kPromptDelay);
+  // One race at a time: a race start walked into during another race waits for that race to end.
+  if (RaceRunning()) {
+    if (InGameLogManager* feed = InGameLogManager::TryInstance())
+      feed->RegisterNewMessage(MessageType::QuestItem, kRaceUnderWayText);
+    co_await Until([] { return !RaceRunning(); });
+    if (!StillAsking(qwest)) co_return;
+  }
   UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
   if (!panel) co_return;
   Ref<QuestToRaceAdapter> self(this);
   panel->DisplayOffer(nullptr, displayText,
-                      [raceNumber] { RaceManager::Instance().InitRace(raceNumber); },
+                      [raceNumber, qwest] { RaceManager::Instance().InitRace(raceNumber, qwest); },
                       [self, qwest] {
                         if (QuestToRaceAdapter* a = self.Get()) a->StartRoutine(a->Timer(a->delayTime, qwest));
                       },

@@ -4,6 +4,7 @@
 /// the finish pays the reward of the player's place. Out of the race vehicle, a 30 s countdown runs and the vehicle
 /// is marked until the player gets back in.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class RaceTask : public BaseTask {
   void CheckForLose(int opponentPlace, int playerPlace);
   void CheckForComplete(RaceState state);
   bool CheckCondition(const DrivableVehicle* vehicle) const;
+  /// The running race is the one this task's prompt started. A race task waiting for its prompt while another
+  /// mission's race runs takes none of that race's states, finishers or race car as its own.
+  bool FollowsTheRace() const;
 
  protected:
   void Release() override;
@@ -73,12 +77,18 @@ class QuestToRaceAdapter : public Component {
   void OnCreate() { instance = this; }
   void OnDestroy();
 
+  /// Asks for the race once no other race runs; a prompt still waiting for the same mission is dropped.
   void StartUniversalYesNoPanel(int raceNumber, Qwest* qwest);
   void InitQuest(int raceNumber, Qwest* qwest) { StartUniversalYesNoPanel(raceNumber, qwest); }
   Routine Timer(int sec, Qwest* qwest);
 
+  /// Said in the feed when a race is asked for while another runs; its prompt comes once that race is over.
+  static constexpr const char* kRaceUnderWayText = "Finish the race under way first";
+
  private:
   Routine Prompt(int raceNumber, Qwest* qwest);
+
+  std::map<const Qwest*, RoutineHandle> prompts;  ///< The prompt routine of each mission that asks.
 
   static inline Ref<QuestToRaceAdapter> instance;
 };

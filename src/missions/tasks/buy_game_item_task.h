@@ -1,6 +1,9 @@
 #pragma once
 /// Asks the player to buy an item, highlighting it in the shop. Money handed over for it at the start goes out once
-/// for each purchase asked for: a mission given up and started again does not pay it twice.
+/// for each purchase asked for: a mission given up and started again, in this launch or the next, does not pay it
+/// twice.
+
+#include <string>
 
 #include "missions/tasks/base_task.h"
 
@@ -18,8 +21,14 @@ class BuyGameItemTask : public BaseTask {
   void DeactivateHighLights();
 
  private:
+  /// Whether the money before the start went out and the purchase has not come yet: kept with the mission's saved
+  /// values, or here for a task outside a named mission.
+  bool AllowancePaid() const;
+  void SetAllowancePaid(bool paid);
+  std::string AllowanceKey() const;
+
   GameItem* targetItem = nullptr;
-  bool allowancePaid = false;  ///< The money before the start went out and the purchase has not come yet.
+  bool allowancePaid = false;
 };
 
 }  // namespace bay
