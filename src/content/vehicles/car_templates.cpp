@@ -78,7 +78,9 @@ constexpr float kSuspensionDistance = 0.3f;   ///< m.
 constexpr float kSpring = 42000;              ///< N/m for a 1500 kg car.
 constexpr float kDamper = 5000;               ///< N·s/m.
 constexpr float kForwardStiffness = 1.4f;     ///< Grip along the tyre.
-constexpr float kSidewaysStiffness = 1.6f;    ///< Grip across the tyre: corners without spinning out.
+/// Of its grip, what a locked tyre still gives as it skids.
+constexpr float kForwardSkid = 1.1f;
+constexpr float kSidewaysStiffness = 2.2f;    ///< Grip across the tyre: corners without spinning out.
 constexpr float kDrag = 0.08f;                ///< 1/s: the wheels keep their torque past top speed.
 constexpr float kAngularDrag = 1.5f;          ///< 1/s: the yaw torque settles instead of spinning on.
 /// m/s² a car slows by off the throttle: let go at 50 km/h, it is down to a walk some 50 m on, as a car in gear is.
@@ -332,6 +334,7 @@ void AddWheels(SceneObject& root, DrivableCar& car, SteeringWheels& steering, co
     wheel.suspensionSpring.spring = kSpring * springScale;
     wheel.suspensionSpring.damper = kDamper * springScale;
     wheel.forwardFriction.stiffness = kForwardStiffness;
+    wheel.forwardFriction.asymptoteValue = kForwardSkid;
     wheel.sidewaysFriction.stiffness = kSidewaysStiffness;
     auto& model = SceneObject::CreateTemplate("Model", &w);
     model.layer = layers::kBigDynamic;
