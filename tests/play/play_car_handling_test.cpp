@@ -27,6 +27,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
@@ -1154,9 +1155,9 @@ TEST_F(PlayCarHandling, AGetInPressedInTheAirBesideTheCarStartsWhenHeLands) {
 // car round into the avenue at 60 and 75 km/h, the speeds a block's run with W held brings it there at: it comes a
 // quarter round on the avenue, never over its far kerb, and let go it runs on up it. A is held from 13 m
 // short of the far kerb, where a player turns in, as far as a street of two lanes each way reaches from its near
-// kerb. Held back until A had been down as long as a lane change's tap, and by the reach of the speed it came in at,
-// the pickup ended the quarter turn 8 m past the far kerb and the hatchback 5 m, on the pavement among the corner's
-// posts and poles.
+// kerb. Braked only once A had been down as long as a lane change's tap, at the reach of the speed it came in at and
+// on the traffic's tyres, the pickup begun at 60 ran over the far kerb and stopped against the corner's posts 4 m
+// past it, never coming round. Left to the traffic again, the car's tyres grip as they did.
 TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCarRoundIntoTheAvenue) {
   constexpr float kTurnInFromFarKerb = 13;  // m
   constexpr float kRunUp = 120;             // m of the spawn's street before the crossing
@@ -1173,10 +1174,19 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
     float cameIn = 0, seconds = -1, out = 0;
     float quarterX = 0, furthestX = -1e9f, afterX = 0, offTheWay = 180;
   };
+  // The tyres' grip across them, front left first.
+  const auto grip = [&](SceneObject& vehicle) {
+    std::vector<WheelCollider*> wheels;
+    vehicle.GetAllInChildren<WheelCollider>(wheels, true);
+    return wheels.empty() ? 0.0f : wheels.front()->sidewaysFriction.stiffness;
+  };
   for (const char* name : {"pickup", "Hatchback", "Saloon"}) {
     SCOPED_TRACE(name);
-    TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));
+    SceneObject& vehicle = std::string(name) == "pickup" ? Pickup() : CityCar(name);
+    const float trafficGrip = grip(vehicle);
+    TakeTheWheel(vehicle);
     if (HasFatalFailure()) return;
+    EXPECT_GT(grip(vehicle), trafficGrip) << "his tyres grip harder than the traffic's";
     const float halfWidth = car->FindDeep("Body")->Get<BoxCollider>()->Size().x * 0.5f;
     for (float kmh : {60.0f, 75.0f}) {
       SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
@@ -1229,6 +1239,8 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
       EXPECT_LT(r.offTheWay, kStraightWithin) << "let go, it runs on up the avenue";
     }
     LeaveIt();
+    driver.Wait(0.1f);
+    EXPECT_EQ(grip(vehicle), trafficGrip) << "left to the traffic, it grips as it did";
   }
 }
 

@@ -67,20 +67,20 @@ constexpr float kKeyLeastReach = 0.3f;
 constexpr float kKeyTurnPaceFloor = 8.3f;
 constexpr float kKeyTurnPaceShare = 0.95f;
 constexpr float kKeyTurnPaceUpTo = 22.2f;
-/// A corner begun faster than 27 km/h (m/s) with W still held is eased down to it once A or D has been down a
-/// moment: W then brakes while the car is over it. The moment is as long as a lane change's tap (0.45 s at 60 km/h)
-/// can be while still moving the car over a lane: the first 0.35 s of a held key cannot be told from a tap. A 0.2 s
-/// tap at 50 km/h costs what the coast does, 1.5 km/h; a 0.45 s one 6.5.
+/// A corner begun faster than 23 km/h (m/s) with W still held is eased down to it once A or D has been down a
+/// moment: W then brakes while the car is over it, and lets it round the corner at that pace. Along a street the
+/// moment outlasts a lane change's tap (0.45 s at 60 km/h): braked in its last 0.1 s, the pickup's two taps moved it
+/// under a lane over. A 0.2 s tap at 50 km/h costs what the coast does, about 1.3 km/h.
 constexpr float kKeyCornerPace = 6.5f;
 constexpr float kKeyCornerBrakeAfter = 0.5f;
 /// At a crossing, or about to enter one, a held key is a turn into the crossing road, and it is eased at once: a
-/// block's run brings a car to the corner at 60 to 75 km/h, and in the 0.35 s of a lane change's tap the car runs on
-/// 6 to 7 m of a 13 m wide avenue. Waiting that long, the pickup begun into a corner at 60 came out of its quarter
-/// turn 17 m on and at 75 22 m on, on the far pavement among the lamp posts and signal poles.
+/// block's run with W held brings a car to the corner at 60 to 75 km/h, where it covers 4 m in each 0.2 s. Eased
+/// only after a lane change's tap, the pickup begun into a corner at 60 came out of its quarter turn 17 m on and at
+/// 75 22 m on, past the far pavement of a street of two lanes each way, among its lamp posts and signal poles.
 constexpr float kKeyCrossingBrakeAfter = 0;
 /// Eased into a crossing's corner, a held key turns the wheel as far as at two thirds of the car's speed: it turns
-/// tighter as it sheds speed, and comes out of the quarter turn on the street it turned into. By the reach of its own
-/// speed it ran on wide at 44 deg/s while it braked.
+/// tighter as it sheds speed, at up to 65 deg/s, and comes out of the quarter turn on the street it turned into. By
+/// the reach of its own speed it ran on wide at 30 to 40 deg/s while it braked.
 constexpr float kKeyCrossingReachShare = 0.67f;
 /// A turn begun this far (m) from a crossing's middle, along the car's way or across it, counts as begun at it: the
 /// half width of an avenue of two lanes each way, and the few metres before its kerb where a player turns in.
