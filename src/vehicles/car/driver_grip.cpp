@@ -8,7 +8,8 @@ namespace bay {
 
 bool DriverGrip::Driven() const {
   const DrivableVehicle* vehicle = Owner().Get<DrivableVehicle>();
-  return vehicle && vehicle->controller;
+  // A race car keeps the grip its race was set for.
+  return vehicle && vehicle->controller && !Owner().CompareTag("PlayerRacer");
 }
 
 void DriverGrip::OnPhysicsStep() {

@@ -1,7 +1,7 @@
 #pragma once
 /// `DriverGrip` gives a car's tyres the grip of the player's hands while he drives it: a town car he takes round a
 /// crossing's corner at speed brakes and turns harder than the traffic's cars, whose drivers keep to their pace.
-/// Once he leaves, the tyres grip as they did before he got in.
+/// Once he leaves, the tyres grip as they did before he got in. A car he races keeps the grip of the race's field.
 
 #include <vector>
 
@@ -20,7 +20,7 @@ class DriverGrip : public Component {
   /// the tyres' own.
   float ForwardSkid = 0;
 
-  /// Whether the player drives the car: a vehicle controller is attached to it.
+  /// Whether the player drives the car, a vehicle controller attached to it, other than in a race.
   bool Driven() const;
   void OnPhysicsStep();
 
