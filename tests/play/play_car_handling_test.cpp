@@ -17,6 +17,8 @@
 #include "content/layers.h"
 #include "content/population/city_traffic.h"
 #include "content/scenes/scenes.h"
+#include "content/scenes/city_scene.h"
+#include "content/scenes/road_crossings.h"
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "content/missions/island_missions.h"
 #include "platform/core/scene_object.h"
@@ -25,6 +27,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
@@ -1146,6 +1149,99 @@ TEST_F(PlayCarHandling, AGetInPressedInTheAirBesideTheCarStartsWhenHeLands) {
   EXPECT_FALSE(interactions->inVehicle) << "not before he is down";
   EXPECT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 3)) << "he gets in once he lands";
   EXPECT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 8)) << "and sits";
+}
+
+// W held along the spawn's street and A held at the first job's first corner, as a player drives it, take each town
+// car round into the avenue at 60 and 75 km/h, the speeds a block's run with W held brings it there at: it comes a
+// quarter round on the avenue, never over its far kerb, and let go it runs on up it. A is held from 13 m
+// short of the far kerb, where a player turns in, as far as a street of two lanes each way reaches from its near
+// kerb. Braked only once A had been down as long as a lane change's tap, at the reach of the speed it came in at and
+// on the traffic's tyres, the pickup begun at 60 ran over the far kerb and stopped against the corner's posts 4 m
+// past it, never coming round. Left to the traffic again, the car's tyres grip as they did.
+TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCarRoundIntoTheAvenue) {
+  constexpr float kTurnInFromFarKerb = 13;  // m
+  constexpr float kRunUp = 120;             // m of the spawn's street before the crossing
+  constexpr float kStraightWithin = 15;     // deg off the avenue's way, once let go
+  constexpr float kLetGoFor = 1.5f;         // s
+  constexpr float kRollsOnAtLeast = 15;     // km/h out of the quarter turn
+  const Vec3 spot = missions::FirstWheelsCarSpot();
+  const Vec2 crossing = roads::NextCrossingEast({spot.x, spot.z});
+  // The avenue north of the crossing, one lane each way; the run up is in the inner east-going lane, clear of the
+  // job's pickup waiting at the kerb.
+  const float westKerb = crossing.x - CityPlan::RoadHalfWidth(1), eastKerb = crossing.x + CityPlan::RoadHalfWidth(1);
+  const float lane = crossing.y - roads::kFirstLane;
+  struct Run {
+    float cameIn = 0, seconds = -1, out = 0;
+    float quarterX = 0, furthestX = -1e9f, afterX = 0, offTheWay = 180;
+  };
+  // The tyres' grip across them, front left first.
+  const auto grip = [&](SceneObject& vehicle) {
+    std::vector<WheelCollider*> wheels;
+    vehicle.GetAllInChildren<WheelCollider>(wheels, true);
+    return wheels.empty() ? 0.0f : wheels.front()->sidewaysFriction.stiffness;
+  };
+  for (const char* name : {"pickup", "Hatchback", "Saloon"}) {
+    SCOPED_TRACE(name);
+    SceneObject& vehicle = std::string(name) == "pickup" ? Pickup() : CityCar(name);
+    const float trafficGrip = grip(vehicle);
+    TakeTheWheel(vehicle);
+    if (HasFatalFailure()) return;
+    EXPECT_GT(grip(vehicle), trafficGrip) << "his tyres grip harder than the traffic's";
+    const float halfWidth = car->FindDeep("Body")->Get<BoxCollider>()->Size().x * 0.5f;
+    for (float kmh : {60.0f, 75.0f}) {
+      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
+      Run r;
+      // A card that comes up over the game holds the keys back: the run is driven again.
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        r = Run();
+        const Vec3 at(crossing.x - kRunUp, CityPlan::kGroundHeight + 0.8f, lane);
+        const Quat east = LookRotation(Vec3(1, 0, 0));
+        car->transform.SetPositionAndRotation(at, east);
+        car->Get<Rigidbody>()->Teleport(at, east, true);
+        for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
+        driver.Wait(1);
+        play::TapAwayWhatHoldsTheGame(driver);
+        heldBack = false;
+        for (float t = 0; t < 30 && car->transform.Position().x < eastKerb - kTurnInFromFarKerb; t += frameLength) {
+          driver.SetKey(Key::W, Kmh() < kmh);
+          Tick();
+        }
+        r.cameIn = Kmh();
+        const float start = Heading();
+        driver.SetKey(Key::W, true);
+        driver.SetKey(Key::A, true);
+        const auto note = [&] { r.furthestX = std::max(r.furthestX, car->transform.Position().x); };
+        float t = 0;
+        for (; t < 6 && std::fabs(Turn(start, Heading())) < 90; t += frameLength) {
+          Tick();
+          note();
+        }
+        if (t < 6) r.seconds = t;
+        r.quarterX = car->transform.Position().x;
+        r.out = Kmh();
+        driver.SetKey(Key::A, false);
+        For(kLetGoFor, note);
+        driver.SetKey(Key::W, false);
+        r.afterX = car->transform.Position().x;
+        r.offTheWay = std::fabs(Turn(start - 90, Heading()));
+        driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
+        if (!heldBack) break;
+      }
+      std::printf("%s, W held to %.0f km/h and A from %.0f m short of the far kerb: a quarter round in %.1f s, %.1f m "
+                  "short of it at %.0f km/h, at most %.1f m; let go, %.1f m short and %.0f deg off the avenue\n",
+                  name, r.cameIn, kTurnInFromFarKerb, r.seconds, eastKerb - r.quarterX, r.out, eastKerb - r.furthestX,
+                  eastKerb - r.afterX, r.offTheWay);
+      ASSERT_GT(r.cameIn, kmh - 3) << "it comes to the corner at speed";
+      ASSERT_GT(r.seconds, 0) << "it comes round";
+      EXPECT_LT(r.furthestX, eastKerb - halfWidth) << "never over the avenue's far kerb";
+      EXPECT_GT(r.quarterX, westKerb) << "round into the avenue, not short of it";
+      EXPECT_GT(r.out, kRollsOnAtLeast) << "still rolling round the corner";
+      EXPECT_LT(r.offTheWay, kStraightWithin) << "let go, it runs on up the avenue";
+    }
+    LeaveIt();
+    driver.Wait(0.1f);
+    EXPECT_EQ(grip(vehicle), trafficGrip) << "left to the traffic, it grips as it did";
+  }
 }
 
 }  // namespace

@@ -540,7 +540,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   auto putOffTheBreaks = [&] { play::TapAwayWhatHoldsTheGame(*driver, false); };
 
   // A player drives on through the ring and brakes once past its edge, so the pickup stops some metres beyond it:
-  // getting out there still counts.
+  // getting out there still counts. The brakes at his hands stop it within about 5 m from 50 km/h.
   Vec3 goal(0);
   for (QwestVehiclePoint* p : SceneObject::FindAllOfType<QwestVehiclePoint>())
     if (p->Task) goal = p->Owner().transform.Position();
@@ -559,8 +559,9 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
     if (Distance(before, car.Position()) < 0.03f || fromGoal() < away) break;
   }
   driver->SetKey(Key::S, false);
-  EXPECT_GT(fromGoal(), 10) << "stopped well past the ring (" << atRing << " m from its middle when reached, "
-                            << pressed << " m when braking began)";
+  EXPECT_GT(fromGoal(), missions::kVehiclePointRadius + 2)
+      << "stopped well past the ring (" << atRing << " m from its middle when reached, " << pressed
+      << " m when braking began)";
   ASSERT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), play::Shows("GetOutVehicle"); }, 6));
   play::Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), !interactions->inVehicle; }, 5));

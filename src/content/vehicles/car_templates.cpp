@@ -25,6 +25,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "player/sensors/water_sensor.h"
 #include "vehicles/car/car_controller.h"
+#include "vehicles/car/driver_grip.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_sound.h"
 #include "vehicles/controllers/vehicle_specific.h"
@@ -79,6 +80,12 @@ constexpr float kSpring = 42000;              ///< N/m for a 1500 kg car.
 constexpr float kDamper = 5000;               ///< N·s/m.
 constexpr float kForwardStiffness = 1.4f;     ///< Grip along the tyre.
 constexpr float kSidewaysStiffness = 1.6f;    ///< Grip across the tyre: corners without spinning out.
+/// While the player drives, the tyres grip harder across, and a locked tyre still gives all of its grip as it skids
+/// (a traffic car's, half of it): his brakes stop the car from 50 km/h in about 5 m, as an action game's do, and a car
+/// he brakes into a crossing's corner at 75 km/h comes round within the street it turns into, the light hatchback's
+/// tail stepping out a little. On the traffic's tyres, the brakes took 9 m and the car ran on past the corner.
+constexpr float kDriversSidewaysStiffness = 2.2f;
+constexpr float kDriversForwardSkid = 1.1f;
 constexpr float kDrag = 0.08f;                ///< 1/s: the wheels keep their torque past top speed.
 constexpr float kAngularDrag = 1.5f;          ///< 1/s: the yaw torque settles instead of spinning on.
 /// m/s² a car slows by off the throttle: let go at 50 km/h, it is down to a walk some 50 m on, as a car in gear is.
@@ -765,6 +772,9 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   car.VehicleSubstrateColider = substrate;
 
   AddWheels(root, car, steering, s, spec.mass);
+  auto& grip = root.Add<DriverGrip>();
+  grip.SidewaysStiffness = kDriversSidewaysStiffness;
+  grip.ForwardSkid = kDriversForwardSkid;
   AddTyreBursts(root, car, speedometer, kit);
   if (spec.roof == RoofSign::PoliceLights) AddSiren(root, s);
   car.VehicleSpecificPrefab = Specific(spec, s).Get<CarSpecific>();

@@ -1,8 +1,12 @@
 #include "content/vehicles/vehicle_controls.h"
 
+#include <cmath>
+
 #include "camera_input/controls/control_panel.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "camera_input/touch/touch_widgets.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/road_crossings.h"
 #include "content/ui/theme.h"
 #include "missions/races/race_manager.h"
 #include "platform/core/scene_object.h"
@@ -63,14 +67,41 @@ constexpr float kKeyLeastReach = 0.3f;
 constexpr float kKeyTurnPaceFloor = 8.3f;
 constexpr float kKeyTurnPaceShare = 0.95f;
 constexpr float kKeyTurnPaceUpTo = 22.2f;
-/// A corner begun faster than 27 km/h (m/s) with W still held is eased down to it once A or D has been down a
-/// moment: W then brakes while the car is over it. Begun at 65 km/h the pickup comes out of the quarter turn at
-/// 27 km/h and 18.5 m on, where coasting round it took it out at 62 and 26 m on. The moment is as long as a lane
-/// change's tap (0.45 s at 60 km/h) can be while still moving the car over a lane: the first 0.35 s of a held key
-/// cannot be told from a tap. A 0.2 s tap at 50 km/h costs what the coast does, 1.5 km/h; a 0.45 s one 6.5.
-/// The tyres brake at about 11 m/s/s, so a corner begun over 45 km/h cannot fit within a street's width.
-constexpr float kKeyCornerPace = 7.5f;
-constexpr float kKeyCornerBrakeAfter = 0.35f;
+/// A corner begun faster than 23 km/h (m/s) with W still held is eased down to it once A or D has been down a
+/// moment: W then brakes while the car is over it, and lets it round the corner at that pace. Along a street the
+/// moment outlasts a lane change's tap (0.45 s at 60 km/h): braked in its last 0.1 s, the pickup's two taps moved it
+/// under a lane over. A 0.2 s tap at 50 km/h costs what the coast does, about 1.3 km/h.
+constexpr float kKeyCornerPace = 6.5f;
+constexpr float kKeyCornerBrakeAfter = 0.5f;
+/// At a crossing, or about to enter one, a held key is a turn into the crossing road, and it is eased at once: a
+/// block's run with W held brings a car to the corner at 60 to 75 km/h, where it covers 4 m in each 0.2 s. Eased
+/// only after a lane change's tap, the pickup begun into a corner at 60 came out of its quarter turn 17 m on and at
+/// 75 22 m on, past the far pavement of a street of two lanes each way, among its lamp posts and signal poles.
+constexpr float kKeyCrossingBrakeAfter = 0;
+/// Eased into a crossing's corner, a held key turns the wheel as far as at two thirds of the car's speed: it turns
+/// tighter as it sheds speed, at up to 65 deg/s, and comes out of the quarter turn on the street it turned into. By
+/// the reach of its own speed it ran on wide at 30 to 40 deg/s while it braked.
+constexpr float kKeyCrossingReachShare = 0.67f;
+/// A turn begun this far (m) from a crossing's middle, along the car's way or across it, counts as begun at it: the
+/// half width of an avenue of two lanes each way, and the few metres before its kerb where a player turns in.
+constexpr float kCrossingHalf = 6.5f;
+constexpr float kCrossingLead = 8;
+/// m above street level, past which the car is not on the streets (a deck, a roof, a ramp's top).
+constexpr float kOnTheStreetsWithin = 3;
+
+/// Whether a car at `car` is in a crossing of the city's roads or coming up to one.
+bool AtACrossing(const Transform& car) {
+  const Vec3 at = car.Position();
+  if (std::fabs(at.y - CityPlan::kGroundHeight) > kOnTheStreetsWithin) return false;
+  Vec2 ahead(car.Forward().x, car.Forward().z);
+  const float length = glm::length(ahead);
+  if (length < 1e-3f) return false;
+  ahead /= length;
+  const Vec2 p(at.x, at.z);
+  const Vec2 to = roads::NearestCrossing(p) - p;
+  const float along = glm::dot(to, ahead), across = std::fabs(ahead.x * to.y - ahead.y * to.x);
+  return across < kCrossingHalf && along > -kCrossingHalf && along < kCrossingHalf + kCrossingLead;
+}
 constexpr int kPedalRange = 130;  ///< Pixels of travel to full throttle or brake.
 
 Image& Tint(SceneObject& o, Vec4 color, bool round) {
@@ -398,6 +429,9 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.TurnPaceUpTo = kKeyTurnPaceUpTo;
   keys.CornerPace = kKeyCornerPace;
   keys.CornerBrakeAfter = kKeyCornerBrakeAfter;
+  keys.CrossingBrakeAfter = kKeyCrossingBrakeAfter;
+  keys.CrossingReachShare = kKeyCrossingReachShare;
+  keys.AtCrossing = AtACrossing;
   keys.EasesCorners = [] {
     const RaceManager* race = RaceManager::TryInstance();
     return !race || (race->currentRaceState != RaceState::Start && race->currentRaceState != RaceState::Race);

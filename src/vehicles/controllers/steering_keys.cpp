@@ -43,20 +43,26 @@ void SteeringKeys::OnFrame() {
   Joystick* lever = Lever.Get();
   if (!lever) return;
   float speed = 0, forward = 0;
+  const Transform* car = nullptr;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   if (interactions && interactions->IsDrivingAVehicle())
     if (Rigidbody* body = interactions->LastDrivableVehicle->MainRigidbody()) {
       speed = Length(body->Velocity());
       forward = Dot(body->Velocity(), body->GetTransform().Forward());
+      car = &body->GetTransform();
     }
-  const bool easingCorner = EasingCorner(*lever, forward);
-  lever->KeyReach = Reach(speed);
-  if (ReachTime > 0) lever->KeyRampTime = RampTime(speed);
+  const bool easingCorner = EasingCorner(*lever, forward, car);
+  // Eased into a crossing's corner, the wheel turns further as the car sheds speed, and over the moment it takes at
+  // the corner's pace.
+  const bool crossingCorner = easingCorner && atCrossing;
+  const float steeredAt = crossingCorner ? speed * Clamp01(CrossingReachShare) : speed;
+  lever->KeyReach = Reach(steeredAt);
+  if (ReachTime > 0) lever->KeyRampTime = RampTime(crossingCorner ? std::min(steeredAt, CornerPace) : steeredAt);
   if (ReturnTime > 0) lever->KeyReturnTime = BackTime(speed);
   HoldTurnPace(*lever, forward, easingCorner);
 }
 
-bool SteeringKeys::EasingCorner(const Joystick& lever, float forward) {
+bool SteeringKeys::EasingCorner(const Joystick& lever, float forward, const Transform* car) {
   Joystick* throttle = Throttle.Get();
   const Input* in = Input::Current();
   if (!throttle || !in) return false;
@@ -66,11 +72,13 @@ bool SteeringKeys::EasingCorner(const Joystick& lever, float forward) {
   const bool corner = TurnPaceUpTo <= 0 || forward <= TurnPaceUpTo;
   if (starting) {
     easing = corner && CornerPace > 0 && forward > CornerPace && (!EasesCorners || EasesCorners());
+    atCrossing = easing && car && AtCrossing && AtCrossing(*car);
+    brakeAfter = atCrossing ? std::min(CrossingBrakeAfter, CornerBrakeAfter) : CornerBrakeAfter;
     heldFor = 0;
   } else {
     heldFor += Time::FrameDelta();
   }
-  return easing && heldFor >= CornerBrakeAfter && in->GetKey(throttle->keyUp) && !in->GetKey(throttle->keyDown);
+  return easing && heldFor >= brakeAfter && in->GetKey(throttle->keyUp) && !in->GetKey(throttle->keyDown);
 }
 
 void SteeringKeys::HoldTurnPace(const Joystick& lever, float forward, bool easingCorner) {
@@ -96,7 +104,7 @@ void SteeringKeys::HoldTurnPace(const Joystick& lever, float forward, bool easin
 
 void SteeringKeys::OnDisable() {
   steeringHeld = false;
-  easing = false;
+  easing = atCrossing = false;
   if (Joystick* throttle = Throttle.Get()) throttle->KeyReach = 1;
   Joystick* lever = Lever.Get();
   if (!lever) return;

@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/transform.h"
 
 namespace bay {
 
@@ -60,6 +61,15 @@ class SteeringKeys : public Component {
   float CornerPace = 0;
   /// Seconds the steering key is down before a corner is eased: the taps of a lane change leave the pace alone.
   float CornerBrakeAfter = 0;
+  /// Seconds the steering key is down before a corner begun at a crossing (`AtCrossing`) is eased: there a held key
+  /// is a turn into the crossing road, and the braking cannot wait for a lane change's tap to be told apart.
+  float CrossingBrakeAfter = 0;
+  /// While a corner begun at a crossing is eased, a held key turns the wheel as far as at this share of the car's
+  /// speed, and as quickly as at `CornerPace`: under 1, the wheel turns further as the car sheds speed into the
+  /// corner, and it comes round tighter than by the reach of its speed alone.
+  float CrossingReachShare = 1;
+  /// Whether the car, at this pose, is at a crossing or about to enter one. None: never.
+  std::function<bool(const Transform&)> AtCrossing;
   /// Whether a corner begun now is eased: a racer takes his corners at his own pace. None: always.
   std::function<bool()> EasesCorners;
 
@@ -80,8 +90,11 @@ class SteeringKeys : public Component {
   bool steeringHeld = false;
   float heldFor = 0;    ///< s the steering key has been down.
   bool easing = false;  ///< The turn began over `CornerPace`, at a corner's speed.
-  /// Whether a corner taken too fast is being eased down to `CornerPace`, by the keys held and the forward speed.
-  bool EasingCorner(const Joystick& lever, float forward);
+  bool atCrossing = false;  ///< The corner being eased was begun at a crossing.
+  float brakeAfter = 0;     ///< s the corner begun is eased after.
+  /// Whether a corner taken too fast is being eased down to `CornerPace`, by the keys held, the forward speed and,
+  /// when the car is known, where it is.
+  bool EasingCorner(const Joystick& lever, float forward, const Transform* car);
   /// At `speed` (m/s) under `FullLockSpeed`, `crawl` eased into `atSpeed` as the speed comes up; `atSpeed` past it
   /// or when `crawl` is not set.
   float AtCrawl(float speed, float crawl, float atSpeed) const;
