@@ -247,10 +247,17 @@ TEST_F(PlayPopulationCrime, APunchAQuietSpellAKillAndTheMetroWipeTheStar) {
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(station.EnterPoint->transform.Position(),
                                                                   Hero()->transform.Rotation());
   ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroButton"); }, 3)) << "no way down offered";
+  // The station's streets may be out of people just then: the traffic brings some within a few seconds.
   std::vector<Ref<BaseNPC>> walkers;
-  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
-    if (npc && npc->Owner().ActiveInHierarchy()) walkers.push_back(npc);
-  ASSERT_FALSE(walkers.empty());
+  ASSERT_TRUE(driver->WaitUntil(
+      [&] {
+        walkers.clear();
+        for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
+          if (npc && npc->Owner().ActiveInHierarchy()) walkers.push_back(npc);
+        return !walkers.empty();
+      },
+      10))
+      << "nobody about the station";
   ASSERT_TRUE(driver->Tap("MetroButton"));
   ASSERT_TRUE(driver->WaitUntil([] { return Shows("MetroMap"); }, 10));
   // Two raises of two points take -2 past 0; the empty star display then calls the police off at 0.

@@ -8,7 +8,9 @@
 
 #include "app/game_driver.h"
 #include "app/player_hands.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon.h"
+#include "content/population/combat_npcs.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
@@ -57,6 +59,21 @@ void WalkUpAndSeeHimTakeToHisFists(GameDriver& driver, Player& hero, const Ref<S
       << "up close he never took to his fists";
 }
 
+/// Two wanted stars and the hero standing still until the police car has dropped an officer who takes him for his
+/// target; the officer, or nullptr.
+SmartHumanoidController* WaitForAnOfficerAfterHim(GameDriver& driver, Player& hero) {
+  // Two wanted stars: the standing warms back by half a point a tick, so one star alone would be gone at once.
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -4.0f);
+  if (!driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 30)) return nullptr;
+  if (!driver.WaitUntil([] { return OfficerBrain() != nullptr; }, 3)) return nullptr;
+  SmartHumanoidController* officer = OfficerBrain();
+  if (!officer->WeaponController || !officer->WeaponController->CurrentWeapon()) return nullptr;
+  EXPECT_TRUE(officer->WeaponController->HoldsRanged()) << "an officer draws his pistol first";
+  if (!driver.WaitUntil([&] { return OfficerBrain() && OfficerBrain()->enemyTarget.Get() == &hero; }, 8))
+    return nullptr;
+  return OfficerBrain();
+}
+
 // A wanted hero standing still: the police car drops its officer, who draws his pistol, picks the hero as his
 // target and goes for him. The car may knock the hero down as it pulls up; the officer keeps him in mind while he
 // lies there and takes him on once he is up.
@@ -64,17 +81,9 @@ TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
   ASSERT_TRUE(driver.Boot());
-  // Two wanted stars: the standing warms back by half a point a tick, so one star alone would be gone at once.
-  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -4.0f);
   Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
   ASSERT_NE(hero, nullptr);
-  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 30)) << "no officer got out";
-  ASSERT_TRUE(driver.WaitUntil([] { return OfficerBrain() != nullptr; }, 3));
-  SmartHumanoidController* officer = OfficerBrain();
-  ASSERT_NE(officer->WeaponController.Get(), nullptr);
-  ASSERT_NE(officer->WeaponController->CurrentWeapon(), nullptr);
-  EXPECT_TRUE(officer->WeaponController->HoldsRanged()) << "an officer draws his pistol first";
-  ASSERT_TRUE(driver.WaitUntil([&] { return OfficerBrain() && OfficerBrain()->enemyTarget.Get() == hero; }, 8));
+  ASSERT_TRUE(WaitForAnOfficerAfterHim(driver, *hero)) << "no officer got out and took him on";
   // He goes for the hero: engaged, and on the move towards him or, within pistol range, shooting.
   ASSERT_TRUE(driver.WaitUntil([&] {
     SmartHumanoidController* o = OfficerBrain();
@@ -85,6 +94,37 @@ TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
   // The hero walks right up to him: within reach the officer puts the pistol away and fights with his fists.
   Ref<SceneObject> body(&OfficerBrain()->CurrentControlledNpc->Owner());
   ASSERT_NO_FATAL_FAILURE(WalkUpAndSeeHimTakeToHisFists(driver, *hero, body, OfficerBrain));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Fighting the officer with his fists, the hero leaps away and stays up, out of a punch's reach, just beyond
+// pistol range on the ground (as he does swinging or flying off): the officer draws his pistol again and fires up
+// at him. He stood with his fists up, neither closing in nor shooting, until the hero came down.
+TEST(PlayPopulation, AnOfficerAtHisFistsDrawsHisPistolOnAHeroWhoLeapsOutOfReach) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_NE(hero, nullptr);
+  hero->Immortal = true;
+  ASSERT_TRUE(WaitForAnOfficerAfterHim(driver, *hero)) << "no officer got out and took him on";
+  Ref<SceneObject> body(&OfficerBrain()->CurrentControlledNpc->Owner());
+  ASSERT_NO_FATAL_FAILURE(WalkUpAndSeeHimTakeToHisFists(driver, *hero, body, OfficerBrain));
+  // Back the way he came, up in the air over the street.
+  const Vec3 officerAt = body->transform.Position();
+  Vec3 back = hero->GetTransform().Position() - officerAt;
+  back = Normalize(Vec3(back.x, 0, back.z));
+  const Vec3 up = officerAt + back * (population::kPoliceFireDistance + 1.5f) + Vec3(0, 4, 0);
+  bool fired = false;
+  for (int frame = 0; frame < 60 * 5 && !fired; ++frame) {
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(up, hero->GetTransform().Rotation());
+    const auto* gun = OfficerBrain() ? dynamic_cast<const RangedWeapon*>(OfficerBrain()->WeaponController->CurrentWeapon())
+                                     : nullptr;
+    const int rounds = gun ? gun->AmmoInCartridgeCount() : -1;
+    driver.Step();
+    fired = gun && gun->AmmoInCartridgeCount() < rounds;
+  }
+  EXPECT_TRUE(fired) << "he stood by with his fists up";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

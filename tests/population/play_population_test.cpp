@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "app/game_driver.h"
+#include "content/art/clips.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "population/npc/base_npc.h"
@@ -72,6 +75,43 @@ TEST(PlayPopulation, PedestriansWalkTheSidewalksAroundTheCameraAndGoHomeBehindIt
         return true;
       },
       12));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A passer-by striding along the pavement covers the ground at his walk's own pace, so the foot he stands on holds
+// its place under him. His body rubbed on the pavement and fell behind the walk by a twelfth, and each planted
+// foot slid back under him by a hand's width a step.
+TEST(PlayPopulation, APasserByCoversTheGroundAtHisWalksOwnPace) {
+  RegisterScenes();
+  GameDriver driver({.scene = "CityTour", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil([] { return TrafficManager::TryInstance() && !TrafficManager::Instance().spawnedNpcs.empty(); }, 12));
+  const float walk = HumanoidGaits()[0].speed;
+  // A second of walking without a stop or a turn, by any of the walkers out.
+  struct Stride {
+    Vec3 from{0}, heading{0};
+    int frames = 0;
+  };
+  std::map<const BaseNPC*, Stride> strides;
+  std::vector<float> paces;
+  for (int frame = 0; frame < 60 * 30 && paces.size() < 6; ++frame) {
+    driver.Step();
+    for (const auto& npc : TrafficManager::Instance().spawnedNpcs) {
+      auto* walker = npc ? dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController()) : nullptr;
+      if (!walker) continue;
+      const Transform& body = npc->Owner().transform;
+      Stride& s = strides[npc.Get()];
+      if (!walker->IsMoving() || Dot(body.Forward(), s.heading) < 0.999f) s = {body.Position(), body.Forward(), 0};
+      // Half a second into the walk, past the fade in from standing.
+      if (++s.frames == 30) s.from = body.Position();
+      if (s.frames == 90) {
+        paces.push_back(Distance(body.Position(), s.from));
+        s.frames = -1000;
+      }
+    }
+  }
+  ASSERT_GE(paces.size(), 3u) << "hardly anybody walked a second straight on";
+  for (float pace : paces) EXPECT_NEAR(pace, walk, walk * 0.02f) << "m walked in a second";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

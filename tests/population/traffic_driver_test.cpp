@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "../platform/physics/physics_fixture.h"
 #include "../runtime/test_preferences.h"
@@ -112,6 +114,11 @@ TEST_F(TrafficDriving, StopsAtARedLightsBoxAndPullsAwayOnceItIsOff) {
   acrossBox.SetTrigger(true);
   driver.OnTriggerStay(acrossBox);
   EXPECT_FALSE(driver.roadBlocked) << "stopped for a red light of another street";
+  // Nor does one that the lane runs into from the side, as a turn's lane through a crossing meets the box of the
+  // street it leaves or crosses.
+  across.transform.SetPositionAndRotation(Vec3(driver.startLine.x, 1, CarAt().z + 3), QuatFromEuler(Vec3(0, 90, 0)));
+  driver.OnTriggerStay(acrossBox);
+  EXPECT_FALSE(driver.roadBlocked) << "stopped for the red light of the way across";
 }
 
 TEST_F(TrafficDriving, AnIgnoredColliderNeitherBlocksNorReleasesTheRoad) {
@@ -132,6 +139,63 @@ TEST_F(TrafficDriving, AnIgnoredColliderNeitherBlocksNorReleasesTheRoad) {
   EXPECT_TRUE(driver.roadBlocked);
   driver.OnTriggerExit(personCollider);
   EXPECT_FALSE(driver.roadBlocked);
+}
+
+/// A crossing of two streets of one lane each way, met from the south: the way on is east, west or north, as the
+/// road map's random pick falls. A car turns through it as a driver does: it keeps to its own half of the street it
+/// leaves and of the one it takes, and stays on the carriageway, never over the kerbs of the corner.
+TEST_F(TrafficDriving, TurnsAtACrossingIntoItsOwnLaneWithoutCuttingTheCornerOrSwingingWide) {
+  StaticBox("Cross street", Vec3(0, -0.5f, 100), Vec3(200, 1, 50));
+  RoadPoint& crossing = *b;
+  crossing.Point = {0, 0, 100};
+  crossing.SpeedLimit = 20;
+  RoadPoint& north = manager->roadPointsList.Add();
+  RoadPoint& east = manager->roadPointsList.Add();
+  RoadPoint& west = manager->roadPointsList.Add();
+  north.Point = {0, 0, 200};
+  east.Point = {80, 0, 100};
+  west.Point = {-80, 0, 100};
+  a->Point = {0, 0, 40};
+  for (RoadPoint* arm : {&north, &east, &west}) {
+    arm->LineCount = 1;
+    crossing.RoadLinks.push_back({arm, 0.5f});
+    arm->RoadLinks.push_back({&crossing, 0.5f});
+  }
+  constexpr float kHalfStreet = 3.5f;  // lane and spacer: the kerb stands here from the centre line
+  constexpr float kCarHalfWidth = 0.9f;
+  std::set<std::string> seen;
+  for (uint64_t seed = 1; seed <= 12 && seen.size() < 3; ++seed) {
+    Random::Shared().Seed(seed);
+    TrafficDriver& driver = Drive(crossing, 20);
+    std::string way;
+    float worstOffLane = 0, worstKerb = -1e9f, worstWrongSide = -1e9f;
+    for (int step = 0; step < 1200 && way.empty(); ++step) {
+      Run(0.02f);
+      const Vec3 at = CarAt();
+      const Vec3 lane = driver.target - driver.startLine;
+      if (Length(lane) > 1e-3f)
+        worstOffLane = std::max(worstOffLane, Length(Cross(lane, driver.target - at)) / Length(lane));
+      // How far the car's side stands past the nearer street's kerb: over the corner's pavement when positive.
+      worstKerb = std::max(worstKerb, std::min(std::fabs(at.x), std::fabs(at.z - 100)) + kCarHalfWidth - kHalfStreet);
+      // On the way in and on the way out, the car's centre stays right of the centre line.
+      if (at.z < 100 - kHalfStreet - 1) worstWrongSide = std::max(worstWrongSide, -at.x);
+      if (at.x > kHalfStreet + 1) worstWrongSide = std::max(worstWrongSide, at.z - 100);
+      if (at.x < -kHalfStreet - 1) worstWrongSide = std::max(worstWrongSide, 100 - at.z);
+      if (at.z > 100 + kHalfStreet + 1) worstWrongSide = std::max(worstWrongSide, -at.x);
+      if (at.x > 25) way = "east";
+      if (at.x < -25) way = "west";
+      if (at.z > 125) way = "north";
+    }
+    SCOPED_TRACE(way.empty() ? "stuck" : way);
+    ASSERT_FALSE(way.empty()) << "never got through the crossing";
+    seen.insert(way);
+    EXPECT_LT(worstOffLane, 1.5f) << "off its lane";
+    EXPECT_LT(worstKerb, 0.3f) << "over the kerb at the corner";
+    EXPECT_LT(worstWrongSide, -0.3f) << "over the centre line";
+    SceneObject::Destroy(*car);
+    Run(0.1f);
+  }
+  EXPECT_EQ(seen.size(), 3u) << "not every way on was taken";
 }
 
 /// Two lanes each way along +z, for the rules between cars: who drives on when cars hold each other up, and the

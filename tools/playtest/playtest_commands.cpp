@@ -350,12 +350,16 @@ bool PlaytestRunner::Fighters(std::istream& words) {
     const int state = static_cast<int>(brain->currentActionState);
     const Weapon* weapon = brain->WeaponController ? brain->WeaponController->CurrentWeapon() : nullptr;
     const HitEntity* target = brain->enemyTarget.Get();
-    char one[256];
-    std::snprintf(one, sizeof one, "%s[\"%s\",\"%s\",%.0f,%.1f,%.0f,\"%s%s%s\",\"%s\",\"%s\"]", list.empty() ? "" : ",",
-                  npc->Owner().name.c_str(), std::string(EnumName(status->faction)).c_str(), status->Health.Current, d,
-                  bearing, state >= 0 && state < 4 ? kStates[state] : "?", brain->attackEnemy ? " attack" : "",
-                  brain->moveToDestination ? " move" : "", weapon ? weapon->Owner().name.c_str() : "-",
-                  target == hero ? "hero" : target ? target->Owner().name.c_str() : "-");
+    // Where he stands, so that a script sees who holds still.
+    const Vec3 p = npc->Owner().transform.Position();
+    char one[320];
+    std::snprintf(one, sizeof one, "%s[\"%s\",\"%s\",%.0f,%.1f,%.0f,\"%s%s%s%s\",\"%s\",\"%s\",[%.1f,%.1f]]",
+                  list.empty() ? "" : ",", npc->Owner().name.c_str(), std::string(EnumName(status->faction)).c_str(),
+                  status->Health.Current, d, bearing, state >= 0 && state < 4 ? kStates[state] : "?",
+                  brain->attackEnemy ? " attack" : "", brain->moveToDestination ? " move" : "",
+                  brain->strafeTimer > 0 ? " sidestep" : "",
+                  weapon ? weapon->Owner().name.c_str() : "-",
+                  target == hero ? "hero" : target ? target->Owner().name.c_str() : "-", p.x, p.z);
     list += one;
   }
   std::printf("{\"time\":%.1f,\"hero_health\":%.0f,\"fighters\":[%s]}\n", Time::Now(), hero->Health.Current,

@@ -52,6 +52,9 @@ namespace bay::population {
 namespace {
 constexpr float kCapsuleRadius = 0.3f;         ///< m.
 constexpr float kCapsuleHeight = 1.8f;         ///< m.
+/// The body's capsule slides on the ground: the walk's root motion sets its speed every frame, and a capsule that
+/// rubbed on the pavement lost 0.12 m/s of it in each physics step, so the planted feet slid back under the walker.
+constexpr PhysicsMaterial kSlidingSoles{0, 0, 0, FrictionCombine::Minimum};
 constexpr Vec3 kSensorSize{0.5f, 1.0f, 0.6f};  ///< Walker's forward box, narrower than a walking line (m).
 constexpr float kSensorAhead = 0.75f;          ///< Sensor centre ahead of the feet (m).
 constexpr float kSensorHeight = 0.9f;          ///< Above the feet, clear of kerbs (m).
@@ -231,6 +234,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   Rigidbody& body = root.Add<Rigidbody>(kBodyMass);
   body.SetLocks(kLockRotationX | kLockRotationZ);
   status.MainCollider = &root.Add<CapsuleCollider>(kCapsuleRadius, kCapsuleHeight, Vec3(0, kCapsuleHeight * 0.5f, 0));
+  status.MainCollider->SetMaterial(kSlidingSoles);
   LetFollowViewsPass(root);
   status.WaterSensor = content::WaterSensorOn(root, Vec3(0, kShotHeight, 0));
   status.Health.StatDisplay = &HealthBarOver(root, kHealth);

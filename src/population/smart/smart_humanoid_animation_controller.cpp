@@ -34,6 +34,7 @@ void SmartHumanoidAnimationController::Init(BaseNPC& npc) {
   mainCollider = nullptr;
   if (SceneObject* model = npc.RootModel.Get()) mainCollider = model->Get<Collider>();
   if (!mainCollider) mainCollider = npc.Owner().Get<Collider>();
+  if (const Collider* collider = mainCollider.Get()) ownMaterial = collider->Material();
   rootObject = &npc.Owner();
   onGround = true;
   turnAmount = forwardAmount = strafeAmount = 0;
@@ -42,7 +43,7 @@ void SmartHumanoidAnimationController::Init(BaseNPC& npc) {
 void SmartHumanoidAnimationController::DeInit() {
   if (Rigidbody* body = rbody.Get()) body->SetUseGravity(true);
   if (Animator* animator = controlledAnimator.Get()) animator->applyRootMotion = true;
-  if (Collider* collider = mainCollider.Get()) collider->SetMaterial(PhysicsMaterial{});
+  if (Collider* collider = mainCollider.Get()) collider->SetMaterial(ownMaterial);
   controlledAnimator = nullptr;
   rbody = nullptr;
   mainCollider = nullptr;

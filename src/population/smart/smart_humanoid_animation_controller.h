@@ -68,6 +68,8 @@ class SmartHumanoidAnimationController : public Component {
   float GroundStickyEffect = 1;  ///< m/s of the pull onto the ground.
   PhysicsMaterial ZeroFrictionMaterial{0, 0, 0, FrictionCombine::Minimum};
   PhysicsMaterial HighFrictionMaterial{1, 1, 0, FrictionCombine::Average};
+  /// The collider's own material, found at `Init` and given back at `DeInit`: the body's quiet brain walks on it.
+  PhysicsMaterial ownMaterial;
   float GravityMultiplier = 2;
   LookAtWeights LookAtWeight;
   OnFallImpact OnFallImpactCallback;

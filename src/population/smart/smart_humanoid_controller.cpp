@@ -412,7 +412,7 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
   } else {
     moveToDestination = false;
   }
-  SwitchOnComfortWeapon(TrueDistanceTo(*target));
+  SwitchOnComfortWeapon(TrueDistanceTo(*target), heightSqr >= FlyingCheckHigh);
   if (minRangeToTarget < attackDistance * attackDistance && TargetInSightLine(*target)) {
     bool nearEnd = false;
     // Heading straight for him, a path the agent still holds from before is no way the NPC follows.
@@ -432,11 +432,15 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
   currentActionState = ActionState::Enemy;
 }
 
-void SmartHumanoidController::SwitchOnComfortWeapon(float distance) {
+void SmartHumanoidController::SwitchOnComfortWeapon(float distance, bool enemyAloft) {
   SmartHumanoidWeaponController* weapons = WeaponController.Get();
   if (!weapons) return;
-  if (MeleeWeaponDistance < distance && distance < RangeAttackDistance && !weapons->HoldsRanged()) {
-    if (weapons->ActivateWeaponByType(WeaponArchetype::Ranged)) attackDistance = RangeAttackDistance;
+  // At an enemy up in the air the gun reaches twice as far, as the engagement reckons it: with the fists still up
+  // from a fight close in, an officer whose enemy leapt off beyond the gun's range on the ground stood by, out of a
+  // punch's reach and with no way up to him, until he came down.
+  const float gunReach = RangeAttackDistance * (enemyAloft ? AirAttackDistanceCounter : 1);
+  if (MeleeWeaponDistance < distance && distance < gunReach && !weapons->HoldsRanged()) {
+    if (weapons->ActivateWeaponByType(WeaponArchetype::Ranged)) attackDistance = gunReach;
   } else if (distance < MeleeWeaponDistance && !weapons->HoldsMelee()) {
     if (weapons->ActivateWeaponByType(WeaponArchetype::Melee)) {
       previousAim = false;

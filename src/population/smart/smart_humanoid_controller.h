@@ -118,7 +118,8 @@ class SmartHumanoidController : public BaseControllerNPC {
   /// The nearest enemy over the three lists, with its squared distance in `minRange`.
   HitEntity* FindNearesEnemyTarget(float& minRange);
   void UpdateEnemyState(float minRangeToTarget);
-  void SwitchOnComfortWeapon(float distance);
+  /// The gun beyond a punch's reach and within its own (twice as far at an enemy up in the air), the fists up close.
+  void SwitchOnComfortWeapon(float distance, bool enemyAloft = false);
   bool TargetInSightLine(HitEntity& target) const;
   void RunAwayFromTarget(HitEntity& target);
   void SearchForTarget();

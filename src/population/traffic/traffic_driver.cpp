@@ -30,6 +30,11 @@ namespace {
 constexpr float kMinCruisePercent = 20, kMaxCruisePercent = 39;
 constexpr float kSameHeading = 1e-10f;
 constexpr float kTriggerCentreShare = 0.51f;
+constexpr float kStopBoxFacing = 0.866f;  ///< Cosine of the widest angle between a lane and a stop box it meets.
+constexpr float kSqrt2 = 1.4142135f;
+/// How far inside its corner a turn's curve runs, per metre of its reach: a quadratic curve's middle lies a quarter of
+/// the reach in along each lane.
+constexpr float kCurveInset = 0.35355339f;
 }  // namespace
 
 void TrafficDriver::OnCreate() {
@@ -100,6 +105,7 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
   passingLeft = 0;
   makeRoomLeft = 0;
   roomFor = nullptr;
+  turn = PlannedTurn{};
   klaxonTimeout = kKlaxonFirst;
   accelerationImitation = 1;
   StartSpeedWatch();
@@ -165,6 +171,75 @@ float TrafficDriver::CurrentCruiseSpeed() const {
   return v / 3.6f;
 }
 
+void TrafficDriver::PlanTurn(const Vec3& position) {
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic || !fromPoint || !toPoint || toPoint->RoadLinks.size() == 2) return;
+  turn = PlannedTurn{};
+  turn.planned = true;
+  turn.from = fromPoint;
+  turn.to = toPoint;
+  turn.line = line;
+  traffic->GetNextRoute(turn.from, turn.to, turn.line);
+  traffic->CalcTargetPoint(*turn.from, *turn.to, turn.line, turn.start, turn.end);
+  const Vec3 in = Normalize(Vec3(target.x - startLine.x, 0, target.z - startLine.z));
+  const Vec3 out = Normalize(Vec3(turn.end.x - turn.start.x, 0, turn.end.z - turn.start.z));
+  const float cross = in.x * out.z - in.z * out.x;
+  if (std::fabs(cross) < std::sin(glm::radians(kTurnMinAngle)) || Dot(in, out) < -0.5f) return;
+  // The corner where the lane in and the lane out meet; the curve leaves the lane in before it and joins the lane
+  // out after it, as far from it as there is room, so it runs inside the corner like a driver's turn.
+  const Vec3 gap = turn.start - target;
+  const float along = (gap.x * out.z - gap.z * out.x) / cross;
+  const Vec3 corner = target + in * along;
+  // Turning towards the kerb, the curve must keep clear of the corner of the pavement there: the kerb stands half a
+  // lane beyond the outermost lane.
+  float reach = kTurnReach;
+  if (cross < 0) {
+    const float lineSize = traffic->RoadLineSize;
+    const int lanes = std::min(fromPoint->LineCount, turn.to->LineCount);
+    const float toKerb = (static_cast<float>(std::max(lanes - std::max(line, turn.line), 0)) + 0.5f) * lineSize;
+    reach = std::clamp((toKerb * kSqrt2 - kTurnKerbClearance) / kCurveInset, kTurnMinReach, kTurnReach);
+  }
+  const float before = std::min(reach, Dot(Vec3(corner.x - position.x, 0, corner.z - position.z), in));
+  const float after = std::min(reach, Dot(Vec3(turn.end.x - corner.x, 0, turn.end.z - corner.z), out) * 0.5f);
+  if (before < 1 || after < 1) return;
+  const Vec3 enter = corner - in * before, leave = corner + out * after;
+  for (int k = 0; k <= kTurnPieces; ++k) {
+    const float u = static_cast<float>(k) / kTurnPieces;
+    turn.curve[k] = enter * ((1 - u) * (1 - u)) + corner * (2 * u * (1 - u)) + leave * (u * u);
+  }
+  turn.pieces = kTurnPieces;
+  // The lane in runs on to where the curve leaves it.
+  target = enter;
+}
+
+void TrafficDriver::TakeNextSegment() {
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic) return;
+  if (turn.planned && turn.piece + 1 < turn.pieces) {
+    ++turn.piece;
+    startLine = turn.curve[turn.piece];
+    target = turn.curve[turn.piece + 1];
+    return;
+  }
+  if (turn.planned) {
+    fromPoint = turn.from;
+    toPoint = turn.to;
+    line = turn.line;
+    startLine = turn.start;
+    target = turn.end;
+    turn = PlannedTurn{};
+    return;
+  }
+  if (line == kOverTheCentreLine) line = 1;
+  traffic->GetNextRoute(fromPoint, toPoint, line);
+  traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
+}
+
+bool TrafficDriver::PassedLaneEnd(const Vec3& position) const {
+  const Vec3 lane(target.x - startLine.x, 0, target.z - startLine.z);
+  return Length(lane) > 1e-3f && Dot(Vec3(position.x - target.x, 0, position.z - target.z), lane) > 0;
+}
+
 bool TrafficDriver::IsBraking(float accel) const { return (accel >= 0 && speed < 0) || (accel < 0 && speed >= 0); }
 
 void TrafficDriver::OnFrame() {
@@ -205,11 +280,12 @@ void TrafficDriver::OnFrame() {
         Dot(standing->MainRigidbodyPosition() - position, way) < -kPassedBy)
       EndDetour();
   }
-  if (traffic && toPoint && Distance(position, target) < kTargetReachDistance) {
-    if (line == kOverTheCentreLine) line = 1;
-    traffic->GetNextRoute(fromPoint, toPoint, line);
-    traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
-  }
+  if (traffic && toPoint && line != kOverTheCentreLine && !turn.planned &&
+      Distance(position, target) < kTurnPlanDistance)
+    PlanTurn(position);
+  // Round a turn's curve the car holds each short piece to its end, or it would cut the corner.
+  const float reachEnd = turn.piece >= 0 ? kTurnPieceReach : kTargetReachDistance;
+  if (traffic && toPoint && (Distance(position, target) < reachEnd || PassedLaneEnd(position))) TakeNextSegment();
   // Aim at the lane end, bent back towards the lane when the car has drifted off it.
   const Vec3 lane = target - startLine;
   const Vec3 L = Normalize(lane);
@@ -423,6 +499,7 @@ bool TrafficDriver::PassStandingCar(DrivableVehicle& standing) {
   if (!traffic || lanes < 1 || line == kOverTheCentreLine) return false;
   // Only a car in this lane is passed; one in the next lane that the box sweeps on a bend holds the car as before.
   if (!InThisLane(standing)) return false;
+  turn = PlannedTurn{};
   if (lanes >= 2) {
     line = line > 1 ? line - 1 : line + 1;
     traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
@@ -481,6 +558,10 @@ bool TrafficDriver::OnThisLane(const Collider& stopBox) const {
   const TrafficManager* traffic = TrafficManager::TryInstance();
   const float lineSize = traffic ? traffic->RoadLineSize : 3;
   const Vec3 flatLane(lane.x, 0, lane.z), off(centre.x - target.x, 0, centre.z - target.z);
+  // A box holds the traffic that comes at it along its own length; one that another approach's lane, or a turn's
+  // short lane through the crossing, runs across or points at is not this car's.
+  const Vec3 facing = t.TransformDirection(kVec3Forward);
+  if (Dot(Normalize(Vec3(facing.x, 0, facing.z)), flatLane / laneLength) < kStopBoxFacing) return false;
   return Length(Cross(flatLane, off)) / laneLength <= Length(Vec3(across.x, 0, across.z)) + lineSize * 0.5f;
 }
 
@@ -500,6 +581,7 @@ bool TrafficDriver::DeadAhead(const DrivableVehicle& standing) const {
 
 void TrafficDriver::EndDetour() {
   TrafficManager* traffic = TrafficManager::TryInstance();
+  turn = PlannedTurn{};
   line = 1;
   if (traffic && fromPoint && toPoint) traffic->CalcTargetPoint(*fromPoint, *toPoint, line, startLine, target);
 }

@@ -68,6 +68,15 @@ class TrafficDriver : public Component {
   static constexpr int kOverTheCentreLine = 0;
   static constexpr float kOncomingClearAhead = 40;
   static constexpr float kPassedBy = 6;
+  /// Coming up to a crossing (a point without exactly two edges) this close to the lane end, the driver picks the
+  /// way on and, for a turn, drives it as a curve from the lane in to the lane out (m).
+  static constexpr float kTurnPlanDistance = 9;
+  static constexpr float kTurnReach = 6;         ///< Longest stretch of each lane that a turn's curve takes (m).
+  static constexpr float kTurnMinReach = 1.5f;       ///< Shortest stretch, however tight the corner (m).
+  static constexpr float kTurnKerbClearance = 1.2f;  ///< From a turn's curve to the corner of the kerb (m).
+  static constexpr float kTurnPieceReach = 1;        ///< Closer than this to a curve piece's end, the next is taken.
+  static constexpr float kTurnMinAngle = 20;         ///< Degrees under which the way on counts as straight ahead.
+  static constexpr int kTurnPieces = 4;              ///< Straight pieces of a turn's curve.
   static constexpr int kLongestWaitChain = 8;    ///< Cars followed when looking for a ring of waiting cars.
   static constexpr float kBackOffSpeed = 1.5f;   ///< m/s a car backs off at to make room for one that goes first.
   static constexpr float kMakeRoomHold = 0.5f;   ///< s a waiting car backs off after the one going first last saw it.
@@ -139,6 +148,9 @@ class TrafficDriver : public Component {
   bool CheckStartSpeed();
   void FinishStartSpeed(bool seen);
   bool IsBraking(float accel) const;
+  /// The car has gone past the line across its lane's end: a car pushed wide of a short lane (in a crossing's turn,
+  /// say) takes the next one rather than turning round to find the end it missed.
+  bool PassedLaneEnd(const Vec3& position) const;
   /// True when the cars that hold each other up, starting at `ahead`, come round to this one and this one goes
   /// first among them: the driver who started earliest drives on, so a ring of waiting cars always opens.
   bool GoesFirstInARingWith(const TrafficDriver& ahead) const;
@@ -161,6 +173,24 @@ class TrafficDriver : public Component {
   /// The driver component in the car's hierarchy (the first in depth-first order if there are several), as
   /// `GetInChildren` finds it, found from the list of drivers: the car's hierarchy is much larger than the list.
   static TrafficDriver* DriverIn(const SceneObject& car);
+
+  /// The way on past a crossing, picked before the car reaches it; and the curve of the turn onto it, driven piece by
+  /// piece as lane segments before the way on is taken.
+  struct PlannedTurn {
+    bool planned = false;
+    RoadPoint* from = nullptr;
+    RoadPoint* to = nullptr;
+    int line = 1;
+    Vec3 start{0}, end{0};  ///< The lane of the way on.
+    Vec3 curve[kTurnPieces + 1]{};
+    int piece = -1;  ///< The curve's piece now driven; -1 before the curve, and for a way straight on.
+    int pieces = 0;  ///< 0: no curve.
+  };
+  /// Near a crossing's lane end: picks the way on and lays the turn's curve.
+  void PlanTurn(const Vec3& position);
+  /// At the end of the lane or piece now driven: the next piece of the turn, else the way on.
+  void TakeNextSegment();
+  PlannedTurn turn;
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;
   float startWatchLeft = -1;
