@@ -510,6 +510,34 @@ TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   EXPECT_FALSE(GameManager::playerIsDriving);
 }
 
+// Switching to a view on the hero's other side (he turned round, or pushed off a wall into a glide) swings the eye
+// round him, never straight through his body, and still lands on the new view within the blend's time.
+TEST_F(CameraRig, ASwitchToAViewOnTheHerosOtherSideSwingsRoundHimNotThroughHim) {
+  struct Case {
+    const char* what;
+    float below;  // m the old eye stood under the look-at point
+  };
+  for (const Case& c : {Case{"level", 0}, Case{"from below", 1.2f}}) {
+    rig->SetMode(Modes::Type::ThirdPerson);
+    hero->transform.SetPositionAndRotation({0, 0, 0}, kQuatIdentity);
+    Frame(70);
+    // He turns to face the view; the old pose stands before his face.
+    hero->transform.SetRotation(AngleAxis(180, kVec3Up));
+    Cam().transform.SetPosition(Cam().transform.Position() - Vec3(0, c.below, 0));
+    rig->SetMode(Modes::Type::Fly);
+    float nearest = 1e9f;
+    const float start = Distance(Cam().transform.Position(), hero->transform.Position() + Vec3(0, 1.6f, 0));
+    for (int i = 0; i < 70; ++i) {
+      Frame(1);
+      nearest = std::min(nearest, Distance(Cam().transform.Position(), fly->CameraTargetPoint()));
+    }
+    const float end = Distance(Cam().transform.Position(), fly->CameraTargetPoint());
+    EXPECT_FALSE(rig->InTransition()) << c.what;
+    EXPECT_GT(Cam().transform.Position().z, 0.5f) << c.what << ": behind him now";
+    EXPECT_GT(nearest, 0.9f * std::min(start, end)) << c.what << ": the eye cut through him";
+  }
+}
+
 TEST_F(CameraRig, ChaseCameraTurnsToTravelAboveItsSpeedAndBacksOffWithSpeed) {
   Frame(10);
   SceneObject& car = SceneObject::Create("Car");

@@ -52,9 +52,20 @@ void CameraTransform::Reset(SceneObject& camera) {
   fovVel = 0;
   timeout = 0;
   speedRatio = 1;
+  startReach = -1;
 }
 
-bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMax) {
+Vec3 CameraTransform::OutsideReach(const Vec3& eye, const Vec3& centre, float reach) {
+  // From the old view on one side of the hero to the new one on the other, the straight way runs through him: the
+  // eye is held out at the reach and so goes round him, over his head where the way passes straight through.
+  const Vec3 off = eye - centre;
+  const float d = Length(off);
+  if (!(d < reach)) return eye;
+  const Vec3 out = d > kTinyReach ? off / d : kVec3Up;
+  return centre + out * reach;
+}
+
+bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMax, const Vec3* around) {
   float dt = Time::Delta();
   float s = speedRatio * speed;
   Vec3 targetPos = camera.transform.Position();
@@ -65,7 +76,10 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
   }
   Quat targetRot = camera.transform.Rotation();
   Camera& lens = ViewLens::Of(camera);
+  const bool swings = around && IsFinite(*around);
+  if (swings && startReach < 0) startReach = Distance(pos, *around);
   pos = SmoothDamp(pos, targetPos, posVel, s, dt);
+  if (swings) pos = OutsideReach(pos, *around, std::min(startReach, Distance(targetPos, *around)));
   Vec3 a = EulerFromQuat(rot), b = EulerFromQuat(targetRot);
   Vec3 next;
   for (int i = 0; i < 3; ++i) next[i] = SmoothDamp(a[i], a[i] + DeltaAngle(a[i], b[i]), rotVel[i], s, dt);
@@ -210,7 +224,10 @@ void CameraManager::OnLateFrame() {
   if (!m) return;
   if (Time::Delta() > 0) m->PostUpdate();
   if (transition) {
-    transition = oldModeTransform.Interpolate(Camera(), TransitionSpeed(), TransitionTimeMax());
+    // A following view swings round the hero it looks at; the others go where their scene puts them.
+    const Vec3 hero = m->CameraTargetPoint();
+    transition = oldModeTransform.Interpolate(Camera(), TransitionSpeed(), TransitionTimeMax(),
+                                              m->KeepsEyeClear() ? &hero : nullptr);
     if (!transition) finishedCallbak.Raise();
   }
   if (EffectManager* e = EffectManager::Instance()) e->PostUpdate();
