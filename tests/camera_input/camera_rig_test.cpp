@@ -480,6 +480,31 @@ TEST_F(CameraRig, SeeThroughPropsBesideTheViewLineFadeToo) {
   EXPECT_FLOAT_EQ(away->color.w, 1);
 }
 
+// Two see-through props, each with its own material: the one the view just left fades back while the next one
+// on the line fades, and each reaches its alpha in the time its own fade takes, however the other's goes.
+TEST_F(CameraRig, OnePropFadingBackWhileAnotherFadesLeavesEachItsOwnPace) {
+  TransparencyManager& fades = TransparencyManager::Instance();
+  auto prop = [&](const char* name) {
+    auto paint = Material::Create({0.4f, 0.4f, 0.4f, 1}, name);
+    SceneObject& o = SceneObject::Create(name);
+    o.Add<MeshRenderer>().SetMaterial(paint);
+    return std::make_pair(&o, paint);
+  };
+  auto [left, leftPaint] = prop("Left");
+  auto [next, nextPaint] = prop("Next");
+  for (int i = 0; i < 30; ++i) {
+    fades.UpdateObject(*left);
+    Frame(1);
+  }
+  ASSERT_NEAR(leftPaint->color.w, fades.TransparencyMax, 0.01f);
+  for (int i = 0; i < 30; ++i) {  // half a second: five fade times in, two and a half back
+    fades.UpdateObject(*next);
+    Frame(1);
+  }
+  EXPECT_NEAR(nextPaint->color.w, fades.TransparencyMax, 0.02f) << "the next one has faded";
+  EXPECT_GT(leftPaint->color.w, 0.85f) << "the one left has come most of the way back";
+}
+
 TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(10);
   // Of three listeners to the blend's end, one is taken off again and the owner of another is destroyed first.
