@@ -1,5 +1,6 @@
 // The chase view about the streets' furniture: a lamp post or a signal pole where the eye stands, or just before
-// it, fades out of the way as a tree does, instead of filling the picture with its inside or hiding the car.
+// it, fades out of the way as a tree does, instead of filling the picture with its inside or hiding the car; and a
+// car weaving onto the pavement under the shops' awnings has the eye drop under them instead of leaping in.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "camera_input/rig/view_lens.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
+#include "content/layers.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "play/play_support.h"
@@ -108,6 +111,57 @@ TEST_F(PlayCameraChase, ALampPostOrSignalPoleAtTheEyeFadesOutOfTheWay) {
     Put(prop->road + prop->along * 40.0f, prop->along);
     EXPECT_GT(TransparencyManager::GetAlpha(prop->drawn->Owner()), 0.99f) << c.what << " comes back";
   }
+}
+
+// Along the shop fronts, weaving in towards the kerb and out again, up onto the pavement under the awnings: the
+// awning that comes between the view and the car takes the eye down under it, keeping its distance, where the view
+// leapt metres in along its line in one frame; and at no frame does the eye stand where it should not.
+TEST_F(PlayCameraChase, WeavingOntoThePavementUnderTheAwningsTheViewDropsUnderThemInsteadOfLeapingIn) {
+  constexpr float kMostIn = 1.0f;  // m the eye may come in towards the look-at point in a frame
+  const CityPlan& plan = SharedCityPlan();
+  auto onRoad = [](Vec2 q) {
+    RaycastHit g;
+    return Physics::Raycast(Vec3(q.x, 5, q.y), kVec3Down, &g, 10, static_cast<int32_t>(layers::Mask({layers::kTerrain})),
+                            TriggerQuery::Ignore) &&
+           g.point.y < CityPlan::kKerbHeight * 0.5f;
+  };
+  int runs = 0, faults = 0;
+  float most = 0;
+  std::string where, first;
+  for (const Lot& lot : plan.lots) {
+    if (!lot.shopFront || runs >= 6) continue;
+    for (float side : {-1.0f, 1.0f}) {
+      // Along the front in the kerb lane of its street, the kerb on the left or the right.
+      Vec2 p(lot.area.Center().x, side < 0 ? lot.area.min.y : lot.area.max.y);
+      int steps = 0;
+      while (!onRoad(p) && steps++ < 40) p.y += side * 0.5f;
+      if (steps >= 40) continue;
+      ++runs;
+      Put(Vec3(lot.area.min.x - 15, 0, p.y + side * 1.6f), Vec3(1, 0, 0));
+      const Key toKerb = side < 0 ? Key::A : Key::D, away = side < 0 ? Key::D : Key::A;
+      float last = -1;
+      for (int f = 0; f < 6 * 60; ++f) {
+        driver.SetKey(Key::W, BodySpeed(*car) < 11);
+        const int phase = (f / 25) % 4;  // in towards the kerb, straight, out again, straight
+        driver.SetKey(toKerb, phase == 1);
+        driver.SetKey(away, phase == 3);
+        driver.Step();
+        const float d = Distance(Eye(), rig->GetCurrentCameraMode()->CameraTargetPoint() +
+                                            ViewLens::Of(rig->Camera()).drawOffset);
+        if (last >= 0 && last - d > most) {
+          most = last - d;
+          where = fmt::format("by the shops at ({:.0f}, {:.0f}), frame {}", lot.area.Center().x, p.y, f);
+        }
+        last = d;
+        if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = why;
+      }
+      for (Key k : {Key::W, Key::A, Key::D}) driver.SetKey(k, false);
+      play::TapAwayWhatHoldsTheGame(driver);
+    }
+  }
+  ASSERT_EQ(runs, 6);
+  EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m " << where;
+  EXPECT_EQ(faults, 0) << first;
 }
 
 }  // namespace
