@@ -52,10 +52,11 @@ class PlayCameraFollow : public play::HeroInTheCity {
 };
 
 // High up a shop tower's front the player has looked up at him from below; pushing off backwards he turns to face
-// the view and glides, and the glide's view stands behind him. On the way round the eye keeps clear of his head, and
-// it stands nowhere it should not.
+// the view and glides, and the glide's view stands behind him. On the way round the eye keeps clear of his head and
+// keeps him in the picture, and it stands nowhere it should not.
 TEST_F(PlayCameraFollow, PushingOffAWallIntoAGlideSwingsTheViewRoundHisHeadNotThroughIt) {
   constexpr float kHeadClear = 1.2f;  // m from the middle of his head: his face never fills the view
+  constexpr int kUnseen = 3;          // frames his head may graze the edge of the picture
   Equip(content::item_ids::kWallClimb);
   const Vec3 from = hero->GetTransform().Position();
   const Lot* shop = nullptr;
@@ -85,16 +86,20 @@ TEST_F(PlayCameraFollow, PushingOffAWallIntoAGlideSwingsTheViewRoundHisHeadNotTh
   play::Press(driver, Key::Space);
   bool glided = false;
   float nearest = 1e9f;
+  int unseen = 0;  // frames his head is out of the picture
   std::string fault;
   for (int f = 0; f < 150; ++f) {
     driver.Step();
     glided = glided || rig->GetCurrentCameraMode()->Type() == Modes::Type::Fly;
     nearest = std::min(nearest, Distance(Eye(), head->Position() + head->Up() * 0.1f));
     if (fault.empty()) fault = play::ViewFault();
+    const Vec3 q = Camera::Main()->WorldToViewportPoint(head->Position());
+    if (!(q.z > 0 && q.x > 0 && q.x < 1 && q.y > 0 && q.y < 1)) ++unseen;
   }
   driver.SetKey(Key::S, false);
   ASSERT_TRUE(glided) << "pushed off high up, he glides under the fly view";
   EXPECT_GT(nearest, kHeadClear);
+  EXPECT_LE(unseen, kUnseen) << "the view looked away from him on the way round";
   EXPECT_EQ(fault, "");
 }
 

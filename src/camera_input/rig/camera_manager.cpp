@@ -91,11 +91,21 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
   float angle = d > 0.999999f ? 0 : 2 * std::acos(std::min(d, 1.0f)) * kRad2Deg;
   bool running = !(SqrLength(targetPos - pos) < kLandedSqrDistance && angle < kLandedAngle &&
                    std::fabs(lens.fieldOfView - fov) < kLandedFov);
+  // Swinging round him, the eye keeps the hero in the picture: the shown view turns to him within the first moments
+  // of the blend and hands back to the blended turn as the blend lands. The turn alone lagged so far behind the eye
+  // that for half a second the view looked away from him, or back past him.
+  Quat shown = rot;
+  if (swings && Length(*around - pos) > kTinyReach) {
+    // Held until the last third of the blend, when the blended turn has all but caught up.
+    const float hold = Clamp01(timeout / kTurnToHero) * Clamp01(3 * speedRatio);
+    shown = Slerp(rot, LookRotation(*around - pos), hold);
+    Math::CorrectRotationUp(shown);
+  }
   timeout += dt;
   speedRatio = 1 - Clamp01(timeMax > 0 ? timeout / timeMax : 1);
   // A pose that is not finite is never written: the camera keeps the mode's own.
-  if (IsFinite(pos) && IsFinite(rot) && std::isfinite(fov)) {
-    camera.transform.SetPositionAndRotation(pos, rot);
+  if (IsFinite(pos) && IsFinite(shown) && std::isfinite(fov)) {
+    camera.transform.SetPositionAndRotation(pos, shown);
     lens.fieldOfView = fov;
   } else {
     Reset(camera);
