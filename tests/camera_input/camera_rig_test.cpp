@@ -480,6 +480,31 @@ TEST_F(CameraRig, SeeThroughPropsBesideTheViewLineFadeToo) {
   EXPECT_FLOAT_EQ(away->color.w, 1);
 }
 
+// Two see-through props, each with its own material: the one the view just left fades back while the next one
+// on the line fades, and each reaches its alpha in the time its own fade takes, however the other's goes.
+TEST_F(CameraRig, OnePropFadingBackWhileAnotherFadesLeavesEachItsOwnPace) {
+  TransparencyManager& fades = TransparencyManager::Instance();
+  auto prop = [&](const char* name) {
+    auto paint = Material::Create({0.4f, 0.4f, 0.4f, 1}, name);
+    SceneObject& o = SceneObject::Create(name);
+    o.Add<MeshRenderer>().SetMaterial(paint);
+    return std::make_pair(&o, paint);
+  };
+  auto [left, leftPaint] = prop("Left");
+  auto [next, nextPaint] = prop("Next");
+  for (int i = 0; i < 30; ++i) {
+    fades.UpdateObject(*left);
+    Frame(1);
+  }
+  ASSERT_NEAR(leftPaint->color.w, fades.TransparencyMax, 0.01f);
+  for (int i = 0; i < 30; ++i) {  // half a second: five fade times in, two and a half back
+    fades.UpdateObject(*next);
+    Frame(1);
+  }
+  EXPECT_NEAR(nextPaint->color.w, fades.TransparencyMax, 0.02f) << "the next one has faded";
+  EXPECT_GT(leftPaint->color.w, 0.85f) << "the one left has come most of the way back";
+}
+
 TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(10);
   // Of three listeners to the blend's end, one is taken off again and the owner of another is destroyed first.
@@ -508,6 +533,34 @@ TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(40);
   ExpectFinitePose();
   EXPECT_FALSE(GameManager::playerIsDriving);
+}
+
+// Switching to a view on the hero's other side (he turned round, or pushed off a wall into a glide) swings the eye
+// round him, never straight through his body, and still lands on the new view within the blend's time.
+TEST_F(CameraRig, ASwitchToAViewOnTheHerosOtherSideSwingsRoundHimNotThroughHim) {
+  struct Case {
+    const char* what;
+    float below;  // m the old eye stood under the look-at point
+  };
+  for (const Case& c : {Case{"level", 0}, Case{"from below", 1.2f}}) {
+    rig->SetMode(Modes::Type::ThirdPerson);
+    hero->transform.SetPositionAndRotation({0, 0, 0}, kQuatIdentity);
+    Frame(70);
+    // He turns to face the view; the old pose stands before his face.
+    hero->transform.SetRotation(AngleAxis(180, kVec3Up));
+    Cam().transform.SetPosition(Cam().transform.Position() - Vec3(0, c.below, 0));
+    rig->SetMode(Modes::Type::Fly);
+    float nearest = 1e9f;
+    const float start = Distance(Cam().transform.Position(), hero->transform.Position() + Vec3(0, 1.6f, 0));
+    for (int i = 0; i < 70; ++i) {
+      Frame(1);
+      nearest = std::min(nearest, Distance(Cam().transform.Position(), fly->CameraTargetPoint()));
+    }
+    const float end = Distance(Cam().transform.Position(), fly->CameraTargetPoint());
+    EXPECT_FALSE(rig->InTransition()) << c.what;
+    EXPECT_GT(Cam().transform.Position().z, 0.5f) << c.what << ": behind him now";
+    EXPECT_GT(nearest, 0.9f * std::min(start, end)) << c.what << ": the eye cut through him";
+  }
 }
 
 TEST_F(CameraRig, ChaseCameraTurnsToTravelAboveItsSpeedAndBacksOffWithSpeed) {

@@ -29,6 +29,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/vehicle_probe.h"
@@ -383,11 +384,21 @@ TEST_F(PlayMissions, GettingOutOfTheJobsPickupTheArrowNeverFillsTheView) {
     }
     return hi[0] > lo[0] && hi[1] > lo[1] ? (hi[0] - lo[0]) * (hi[1] - lo[1]) : 0.0f;
   };
-  float most = 0;
+  // How near the eye comes to the arrow's drawn box.
+  auto reach = [&] {
+    std::vector<MeshRenderer*> models;
+    arrow->Owner().GetAllInChildren<MeshRenderer>(models, true);
+    Aabb box;
+    for (const MeshRenderer* model : models) box.Encapsulate(model->WorldBounds());
+    const Vec3 eye = Camera::Main()->Owner().transform.Position();
+    return box.IsEmpty() ? 1e9f : Length(glm::clamp(eye, box.min, box.max) - eye);
+  };
+  float most = 0, nearest = 1e9f;
   int hidden = 0;
   for (int frame = 0; frame < 90; ++frame) {
     driver->Step();
     if (!arrow->Owner().ActiveInHierarchy()) continue;
+    nearest = std::min(nearest, reach());
     if (!arrow->Drawn()) {
       ++hidden;
       continue;
@@ -396,7 +407,9 @@ TEST_F(PlayMissions, GettingOutOfTheJobsPickupTheArrowNeverFillsTheView) {
   }
   EXPECT_FALSE(interactions->inVehicle) << "he got out";
   EXPECT_LT(most, 0.25f) << "the arrow took that share of the view";
-  EXPECT_GT(hidden, 0) << "the eye passed it";
+  // The view swings round the hero at its distance from him, so the eye may keep clear of the arrow over his head.
+  EXPECT_TRUE(hidden > 0 || nearest >= DirectionArrow::kClearOfTheEye)
+      << "the eye came " << nearest << " m from the arrow, which stayed drawn";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

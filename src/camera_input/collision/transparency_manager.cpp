@@ -69,10 +69,10 @@ void TransparencyManager::OnFrame() {
     if (t.fadeoutTimer > fadeoutTimerMax) t.fadeIn = false;
     float a = GetAlpha(*obj);
     if (t.fadeIn) {
-      SetAlpha(*obj, SmoothDamp(a, TransparencyMax, fadeVelocity, TransparencyFadeIn, dt));
+      SetAlpha(*obj, SmoothDamp(a, TransparencyMax, t.fadeVelocity, TransparencyFadeIn, dt));
       continue;
     }
-    float next = SmoothDamp(a, t.originalAlpha, fadeVelocity, TransparencyFadeOut, dt);
+    float next = SmoothDamp(a, t.originalAlpha, t.fadeVelocity, TransparencyFadeOut, dt);
     // Single precision smoothing stalls just short of the goal, so near enough is back.
     if (std::fabs(next - t.originalAlpha) < kLanded) {
       SetAlpha(*obj, t.originalAlpha);

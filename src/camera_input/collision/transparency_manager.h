@@ -40,9 +40,11 @@ class TransparencyManager : public Component {
     float originalAlpha = 1;
     bool fadeIn = true;
     float fadeoutTimer = 0;
+    /// The fade's own smoothing velocity: shared between objects, one fading in and another back out each pulled
+    /// the other's fade to a crawl, and a pole that the eye stood in stayed solid for seconds.
+    float fadeVelocity = 0;
   };
   static inline Ref<TransparencyManager> instance;
-  float fadeVelocity = 0;
   std::vector<TransObject> objects;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/config/config.h"
@@ -89,7 +90,20 @@ void ThirdPersonCameraMode::GameUpdate() {
   CameraMode::GameUpdate();
   Config* c = config.Get();
   Vec2 dz = c ? c->GetVector2("DeadZone") : Vec2(0);
-  if (Param("Spring") <= 0 && dz.x * dz.x + dz.y * dz.y <= kSmallest) targetPos = targetFilter.GetValue();
+  if (Param("Spring") <= 0 && dz.x * dz.x + dz.y * dz.y <= kSmallest) targetPos = FollowGoal();
+}
+
+Vec3 ThirdPersonCameraMode::FollowGoal() const {
+  // The average of the last steps' samples trails a hero moving steadily by half their span: nothing on foot, but
+  // metres in flight, where the view fell far behind him. Its span gives his pace, free of the steps' jitter.
+  const Vec3 average = targetFilter.GetValue();
+  const std::vector<Vec3>& samples = targetFilter.GetSamples();
+  if (samples.size() < 3) return average;
+  const float span = static_cast<float>(samples.size() - 2) * Time::FixedDelta();
+  if (!(span > 0)) return average;
+  const float pace = Distance(samples.front(), samples[samples.size() - 2]) / span;
+  const Vec3 goal = Lerp(average, samples.front(), Clamp01((pace - kLeadFrom) / (kLeadFull - kLeadFrom)));
+  return IsFinite(goal) ? goal : average;
 }
 
 void ThirdPersonCameraMode::FixedStepUpdate() {
@@ -99,7 +113,7 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
   followBeforeStep = targetPos;
   distanceBeforeStep = targetDistance;
   targetFilter.AddSample(hero);
-  Vec3 F = targetFilter.GetValue();
+  Vec3 F = FollowGoal();
   UpdateCollision();
   Config* c = config.Get();
   Vec2 dz = c ? c->GetVector2("DeadZone") : Vec2(0);

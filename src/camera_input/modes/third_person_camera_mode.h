@@ -17,6 +17,9 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kMaxFollowStep = 5;  ///< Metres of follow movement counted per frame.
   static constexpr float kJumpCut = 5;        ///< Metres the hero moves in one step that count as being put elsewhere.
   static constexpr float kActivateTimeout = 1;      ///< Seconds the view sits behind the hero after a switch.
+  /// From this speed (m/s, faster than any run) the follow point starts to lead the averaged hero by the average's
+  /// lag, and from the second one on it follows the hero himself: flying flat out, the lag is metres.
+  static constexpr float kLeadFrom = 12, kLeadFull = 24;
   static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
   static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
   /// Seconds without look input before the swing back while a real mouse looks round (the finger's wait is
@@ -132,6 +135,8 @@ class ThirdPersonCameraMode : public CameraMode {
   /// press turns it again.
   void UpdateAutoAim();
   void UpdateCollision();
+  /// Where the follow point makes for: the averaged hero, led back towards the hero himself at flying pace.
+  Vec3 FollowGoal() const;
   void CutOnJump(const Vec3& hero);
   /// The surface of the water the hero swims at, if he does.
   std::optional<float> SwimmingSurface();

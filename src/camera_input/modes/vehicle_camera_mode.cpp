@@ -224,6 +224,9 @@ void VehicleCameraMode::RotateCamera() {
     autoRotSpeed = Param("AutoTurnMinSpeed");
   }
   Math::ToSpherical(ViewCamera()->transform.Forward(), rotX, rotY);
+  // The shown view looked up at the car from under an overhead solid; the line it drops from goes on from its own
+  // pitch.
+  rotY -= shownDuck;
   rotY += v * Param("RotationSpeedY");
   rotX += h * Param("RotationSpeedX");
   float down = -rotY * kRad2Deg;
@@ -241,9 +244,63 @@ void VehicleCameraMode::UpdateDir() {
   Math::ToCartesian(rotX, rotY, dir);
   UpdateAutoReset(dir);
   rollbackDistance = Param("Distance") * Clamp01(Param("SpeedRollback") * Length(velocityFilter.GetValue()));
-  Vec3 pos = cameraTarget - dir * DistanceAsDrawn();
-  if (IsFinite(pos) && IsFinite(dir) && SqrLength(dir) > 0)
-    ViewCamera()->transform.SetPositionAndRotation(pos, LookRotation(dir));
+  const Vec3 line = cameraTarget - dir * DistanceAsDrawn();
+  const Vec3 pos = Flying() ? line : UnderTheOverhead(cameraTarget, line);
+  Vec3 look = dir;
+  shownDuck = 0;
+  if (pos != line) {
+    look = Normalize(cameraTarget - pos);
+    float yaw, linePitch, shownPitch;
+    Math::ToSpherical(dir, yaw, linePitch);
+    Math::ToSpherical(look, yaw, shownPitch);
+    shownDuck = shownPitch - linePitch;
+  }
+  if (IsFinite(pos) && IsFinite(look) && SqrLength(look) > 0)
+    ViewCamera()->transform.SetPositionAndRotation(pos, LookRotation(look));
+}
+
+float VehicleCameraMode::DropUnder(const Vec3& lookAt, const Vec3& eye, float raise) const {
+  CameraCollision* c = collision.Get();
+  const Vec3 end = eye + kVec3Up * raise;
+  const float length = Distance(lookAt, end);
+  if (!c || !(length > kTinyLook)) return 0;
+  RaycastHit first;
+  first.distance = Physics::kInfinity;
+  for (const RaycastHit& h : Physics::RaycastAll(lookAt, (end - lookAt) / length, length, ViewCollision::kQueryMask,
+                                                 TriggerQuery::Ignore))
+    if (h.collider && h.distance < first.distance && c->GetCollisionClass(*h.collider) == CollisionClass::Collision &&
+        !ViewCollision::Passing(*h.collider))
+      first = h;
+  constexpr float kUnderside = -0.7f;  // a face looking this far down is an underside, not a wall
+  if (!first.collider || first.normal.y > kUnderside) return 0;
+  // Room beneath it for the eye, no lower than the point it looks at.
+  const float below = first.point.y - kUnderClearance;
+  if (below < lookAt.y) return 0;
+  return std::max(eye.y - below, 0.0f);
+}
+
+Vec3 VehicleCameraMode::UnderTheOverhead(const Vec3& lookAt, const Vec3& eye) {
+  CameraCollision* c = collision.Get();
+  if (!c || !c->Enabled || !IsFinite(lookAt) || !IsFinite(eye)) {
+    duck = 0;
+    return eye;
+  }
+  // What the line needs now, and what a line a little higher needs: the eye is on its way down before the line
+  // reaches the underside, and goes back up at the same pace once it has passed.
+  const float now = DropUnder(lookAt, eye, 0), soon = DropUnder(lookAt, eye, kDuckLead);
+  duck = std::max(now, MoveTowards(duck, std::max(now, soon), kDuckRate * Time::Delta()));
+  if (!(duck > 0)) return eye;
+  const Vec3 low = eye - kVec3Up * duck;
+  // Only into the open: a line still cut there leaves the eye to the pull-in.
+  const Vec3 line = low - lookAt;
+  const float length = Length(line);
+  if (length > kTinyLook)
+    for (const RaycastHit& h : Physics::RaycastAll(lookAt, line / length, length + CameraCollision::kEyeRadius,
+                                                   ViewCollision::kQueryMask, TriggerQuery::Ignore))
+      if (h.collider && c->GetCollisionClass(*h.collider) == CollisionClass::Collision &&
+          !ViewCollision::Passing(*h.collider))
+        return eye;
+  return low;
 }
 
 void VehicleCameraMode::UpdateAutoReset(Vec3& dir) {

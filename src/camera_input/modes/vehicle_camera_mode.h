@@ -39,6 +39,18 @@ class VehicleCameraMode : public CameraMode {
   virtual bool Flying() const { return false; }
 
  private:
+  /// Under an awning or any solid's underside that comes between the view and the car, the eye drops below it,
+  /// keeping its distance, instead of leaping metres in along its line: a car that mounts the pavement by a shop
+  /// front, or the view that swings over it in a turn, had the view snap in and back out again.
+  static constexpr float kUnderClearance = 0.25f;  ///< m kept between the eye and the underside above it.
+  /// m above the line at the eye's end that an underside is looked for, so that the eye starts down ahead of it.
+  static constexpr float kDuckLead = 0.8f;
+  static constexpr float kDuckRate = 2;  ///< m/s the eye goes down ahead of an underside, and back up after it.
+  /// The eye at `eye`, looking at `lookAt`, dropped by `duck` as the undersides over its line need.
+  Vec3 UnderTheOverhead(const Vec3& lookAt, const Vec3& eye);
+  /// How far the eye at `eye` must drop for its line to `lookAt`, raised `raise` at the eye's end, to pass under
+  /// the first solid it meets, when that is an underside with room beneath it; 0 otherwise.
+  float DropUnder(const Vec3& lookAt, const Vec3& eye, float raise) const;
   /// How far above the vehicle's top the look-at point rises when the body holds it (m).
   static constexpr float kAboveTheBody = 0.3f;
   /// From this far above the look-at point the body's top is looked for (m).
@@ -72,6 +84,8 @@ class VehicleCameraMode : public CameraMode {
   PositionFilter velocityFilter{10, 1};
   bool autoCameraVelocityTurn = false;
   float autoRotSpeed = 0;
+  float duck = 0;       ///< m the eye stands below its line's end, under an overhead solid.
+  float shownDuck = 0;  ///< Radians the shown view looks up more than its line, for that drop.
 };
 
 /// The chase camera of the gliding or rope-flying hero: it also tilts the view down the flight path.

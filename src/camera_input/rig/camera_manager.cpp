@@ -52,9 +52,20 @@ void CameraTransform::Reset(SceneObject& camera) {
   fovVel = 0;
   timeout = 0;
   speedRatio = 1;
+  startReach = -1;
 }
 
-bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMax) {
+Vec3 CameraTransform::OutsideReach(const Vec3& eye, const Vec3& centre, float reach) {
+  // From the old view on one side of the hero to the new one on the other, the straight way runs through him: the
+  // eye is held out at the reach and so goes round him, over his head where the way passes straight through.
+  const Vec3 off = eye - centre;
+  const float d = Length(off);
+  if (!(d < reach)) return eye;
+  const Vec3 out = d > kTinyReach ? off / d : kVec3Up;
+  return centre + out * reach;
+}
+
+bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMax, const Vec3* around) {
   float dt = Time::Delta();
   float s = speedRatio * speed;
   Vec3 targetPos = camera.transform.Position();
@@ -65,7 +76,10 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
   }
   Quat targetRot = camera.transform.Rotation();
   Camera& lens = ViewLens::Of(camera);
+  const bool swings = around && IsFinite(*around);
+  if (swings && startReach < 0) startReach = Distance(pos, *around);
   pos = SmoothDamp(pos, targetPos, posVel, s, dt);
+  if (swings) pos = OutsideReach(pos, *around, std::min(startReach, Distance(targetPos, *around)));
   Vec3 a = EulerFromQuat(rot), b = EulerFromQuat(targetRot);
   Vec3 next;
   for (int i = 0; i < 3; ++i) next[i] = SmoothDamp(a[i], a[i] + DeltaAngle(a[i], b[i]), rotVel[i], s, dt);
@@ -77,11 +91,21 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
   float angle = d > 0.999999f ? 0 : 2 * std::acos(std::min(d, 1.0f)) * kRad2Deg;
   bool running = !(SqrLength(targetPos - pos) < kLandedSqrDistance && angle < kLandedAngle &&
                    std::fabs(lens.fieldOfView - fov) < kLandedFov);
+  // Swinging round him, the eye keeps the hero in the picture: the shown view turns to him within the first moments
+  // of the blend and hands back to the blended turn as the blend lands. The turn alone lagged so far behind the eye
+  // that for half a second the view looked away from him, or back past him.
+  Quat shown = rot;
+  if (swings && Length(*around - pos) > kTinyReach) {
+    // Held until the last third of the blend, when the blended turn has all but caught up.
+    const float hold = Clamp01(timeout / kTurnToHero) * Clamp01(3 * speedRatio);
+    shown = Slerp(rot, LookRotation(*around - pos), hold);
+    Math::CorrectRotationUp(shown);
+  }
   timeout += dt;
   speedRatio = 1 - Clamp01(timeMax > 0 ? timeout / timeMax : 1);
   // A pose that is not finite is never written: the camera keeps the mode's own.
-  if (IsFinite(pos) && IsFinite(rot) && std::isfinite(fov)) {
-    camera.transform.SetPositionAndRotation(pos, rot);
+  if (IsFinite(pos) && IsFinite(shown) && std::isfinite(fov)) {
+    camera.transform.SetPositionAndRotation(pos, shown);
     lens.fieldOfView = fov;
   } else {
     Reset(camera);
@@ -210,7 +234,10 @@ void CameraManager::OnLateFrame() {
   if (!m) return;
   if (Time::Delta() > 0) m->PostUpdate();
   if (transition) {
-    transition = oldModeTransform.Interpolate(Camera(), TransitionSpeed(), TransitionTimeMax());
+    // A following view swings round the hero it looks at; the others go where their scene puts them.
+    const Vec3 hero = m->CameraTargetPoint();
+    transition = oldModeTransform.Interpolate(Camera(), TransitionSpeed(), TransitionTimeMax(),
+                                              m->KeepsEyeClear() ? &hero : nullptr);
     if (!transition) finishedCallbak.Raise();
   }
   if (EffectManager* e = EffectManager::Instance()) e->PostUpdate();

@@ -49,10 +49,20 @@ struct CameraTransform {
   float fovVel = 0;
   float timeout = 0;
   float speedRatio = 1;
+  /// How far the blend's eye stood from the point it swings round when the blend began (m); below 0 until then.
+  float startReach = -1;
 
   void Reset(SceneObject& camera);
-  /// Chases the pose the camera holds now and writes the blended pose back; false once it has landed.
-  bool Interpolate(SceneObject& camera, float speed, float timeMax);
+  /// Chases the pose the camera holds now and writes the blended pose back; false once it has landed. Given the
+  /// point the new view looks at (the followed hero), the eye swings round it instead of cutting straight through:
+  /// it never comes nearer that point than it stood at the start or stands at the end, and looks at it on the way.
+  bool Interpolate(SceneObject& camera, float speed, float timeMax, const Vec3* around = nullptr);
+
+ private:
+  static constexpr float kTinyReach = 1e-4f;  ///< m: an eye this near the point has no side of it to go round by.
+  static constexpr float kTurnToHero = 0.1f;   ///< s the swinging view takes to turn to the hero it goes round.
+  /// `eye`, or, when nearer `centre` than `reach`, moved straight out from it to that reach.
+  static Vec3 OutsideReach(const Vec3& eye, const Vec3& centre, float reach);
 };
 
 class CameraManager : public Component {

@@ -896,6 +896,25 @@ class CityMaker {
     for (const Crown& c : kCrowns) crown.Add<SphereCollider>(c.radius, c.centre);
   }
 
+  /// A pole the following views pass through fades as they do, like a tree: one drawn between the eye and the
+  /// hero, or round the eye itself, would fill the picture with its inside or hide what the view follows. The
+  /// camera alone sees its drawn shape, the box its mesh fills (a sign's panel, a lamp's arm and head); the prop's
+  /// own collider stays the trunk it always was. The shape stands beside the prop, not under it, so that a lamp
+  /// knocked loose is the body it always was; it stays where the prop stood, as the prop goes back there when its
+  /// sector is stashed. Each such prop has its own material, so only the one in the way fades.
+  static void SeeThroughForTheView(SceneObject& prop, MeshRenderer& r, SceneObject& holder) {
+    auto own = std::make_shared<Material>(*r.materials.front());
+    own->name = "SeeThroughProp";
+    r.materials = {own};
+    const Aabb& drawn = r.mesh->LocalBounds();
+    if (drawn.IsEmpty()) return;
+    SceneObject& shape = SceneObject::Create("ViewShape", &holder);
+    shape.transform.SetPositionAndRotation(prop.transform.Position(), prop.transform.Rotation());
+    shape.layer = layers::kCameraOnly;
+    shape.Add<TransparentCollision>().FadeTarget = prop;
+    shape.Add<BoxCollider>(drawn.max - drawn.min, (drawn.max + drawn.min) * 0.5f);
+  }
+
   bool OnLawn(Vec2 p) const {
     for (size_t i = 0; i < plan.blocks.size(); ++i) {
       const District d = plan.blockDistricts[i];
@@ -930,8 +949,10 @@ class CityMaker {
       r.isStatic = !loose;
       Vec3 size = PropSize(p.kind);
       if (IsSolid(p.kind)) o.Add<BoxCollider>(size, Vec3(0, size.y * 0.5f, 0));
-      if (ViewPassesThrough(p.kind))
+      if (ViewPassesThrough(p.kind)) {
         LetFollowViewsPass(o);
+        SeeThroughForTheView(o, r, holder);
+      }
       if (loose) o.Add<PseudoDynamicObject>();
       ++stats.props;
     }
