@@ -44,7 +44,9 @@ constexpr float kMapRimInset = 22;
 constexpr float kIconSprite = 0.8f;   ///< Icon sprite size; icons are scaled by 20, so 16 m on the map.
 constexpr float kArrowSprite = 0.16f; ///< Edge arrows are scaled by 90: about 14 m.
 constexpr float kHeroSprite = 0.9f;
-constexpr float kKerbSetBack = 22;  ///< Beyond one icon's width (16 m), so two marks side by side both show.
+/// Clear of a mark on the kerb on the small map (icons 16 m wide); on the full map, whose icons grow, more than half
+/// of each still shows.
+constexpr float kKerbSetBack = 30;
 constexpr float kPanSensitivity = 2;  ///< The full map's drag, so the map keeps up with the finger.
 constexpr int kGlyphTouch = 0xe913, kGlyphPan = 0xe925, kGlyphZoom = 0xe8ff, kGlyphPlace = 0xe55f;
 
