@@ -7,9 +7,11 @@
 #include "hud/marks/ui_mark_manager.h"
 #include "hud/minimap/mini_map.h"
 #include "hud/minimap/touch_pad_for_user_mark.h"
+#include "missions/authoring/qwest_maker.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -99,6 +101,46 @@ TEST(PlayHudMap, FullMapFromTheMinimapSetsAWaypointThatTheScreenMarksWithItsDist
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->text.ends_with(" M")) << label->text;
   EXPECT_GT(std::stoi(label->text), 20);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The map's key promises a mark for each landmark and a waypoint that shows on screen: each must be seen as keyed.
+TEST(PlayHudMap, EveryKeyedMarkShowsAsTheKeySaysIt) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  MiniMap* map = MiniMap::Instance();
+  ASSERT_NE(map, nullptr);
+
+  // No landmark lies under a job's mark, which is drawn over it.
+  SceneObject* landmarks = SceneObject::Find("MapMarks");
+  ASSERT_NE(landmarks, nullptr);
+  std::vector<QwestNode*> jobs = SceneObject::FindAllOfType<QwestNode>(true);
+  ASSERT_FALSE(jobs.empty());
+  int checked = 0;
+  for (Transform* child : landmarks->transform.Children()) {
+    auto* mark = child->Owner().Get<MarkForMiniMap>();
+    ASSERT_NE(mark, nullptr);
+    float width = mark->IconScale * mark->IconSize.x;
+    Vec3 at = child->Owner().transform.Position();
+    for (QwestNode* job : jobs) {
+      Vec3 start = job->Owner().transform.Position();
+      EXPECT_GE(glm::length(Vec2(start.x - at.x, start.z - at.z)), width)
+          << job->QwestTitle << " hides the mark of " << child->Owner().name;
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 3);
+
+  // The waypoint's screen mark wears the map's waypoint picture, not the metro's.
+  SceneObject* screenMark = SceneObject::Find("WaypointScreenMark", true);
+  ASSERT_NE(screenMark, nullptr);
+  Image* icon = screenMark->FindDeep("Icon")->Get<Image>();
+  ASSERT_TRUE(icon && icon->sprite && icon->sprite->image);
+  MarkForMiniMap* userMark = map->UserMark->Get<MarkForMiniMap>();
+  ASSERT_TRUE(userMark && userMark->IconImage);
+  EXPECT_TRUE(icon->sprite->image->pixels == userMark->IconImage->Image().pixels);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/art/palette.h"
+#include "content/scenes/hud_minimap.h"
 #include "content/ui/theme.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "hud/marks/ui_mark_manager.h"
@@ -11,6 +12,7 @@
 #include "hud/minimap/mini_map.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -157,7 +159,10 @@ UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* m
   // The static mark, with its distance: a race's next checkpoint, or else the waypoint set on the map.
   SceneObject& waypoint = SceneObject::Create("WaypointScreenMark", &layer);
   UIMarkViewBase& waypointView = MarkView(waypoint, kWaypointSize, true);
-  waypointView.SetIconSprite(IconSprite(Icon::Map));
+  // The waypoint's own picture from the map, whose key names it; the folded map is the metro's mark.
+  static std::shared_ptr<const Sprite> pin =
+      Sprite::FromImage(std::make_shared<ImageData>(WaypointIcon()->Image()), {}, 1, "ui_waypoint");
+  waypointView.SetIconSprite(pin);
   marks.m_StaticMark.mark = waypointView;
   marks.m_StaticMark.MinDistanceView = 0;
   marks.m_StaticMark.offset = {0, 3, 0};

@@ -44,6 +44,9 @@ constexpr float kMapRimInset = 22;
 constexpr float kIconSprite = 0.8f;   ///< Icon sprite size; icons are scaled by 20, so 16 m on the map.
 constexpr float kArrowSprite = 0.16f; ///< Edge arrows are scaled by 90: about 14 m.
 constexpr float kHeroSprite = 0.9f;
+/// Clear of a mark on the kerb on the small map (icons 16 m wide); on the full map, whose icons grow, more than half
+/// of each still shows.
+constexpr float kKerbSetBack = 30;
 constexpr float kPanSensitivity = 2;  ///< The full map's drag, so the map keeps up with the finger.
 constexpr int kGlyphTouch = 0xe913, kGlyphPan = 0xe925, kGlyphZoom = 0xe8ff, kGlyphPlace = 0xe55f;
 
@@ -101,6 +104,25 @@ std::shared_ptr<Texture> MarkIcon(textures::Icon icon) {
   return t;
 }
 
+struct LandmarkMark {
+  const char* place;
+  textures::Icon icon;
+  palette::Srgb color;
+  Vec2 setBack{0};  ///< From the place on the kerb to where the icon sits (m, map x and z).
+};
+
+constexpr LandmarkMark kLandmarks[] = {
+    {"HomeGarage", textures::Icon::Car, palette::kUiGarage},
+    // The hospital and the police station give jobs whose light, and so whose mark, stands on their kerb; theirs sit
+    // back on the building, where the job's mark, drawn over them, leaves them in sight.
+    {"Hospital", textures::Icon::Heart, palette::kUiHealth, {0, kKerbSetBack}},
+    {"PoliceStation", textures::Icon::Star, palette::kPoliceBlue, {0, kKerbSetBack}},
+    // The saddled horse waits by the park's lawn.
+    {"Park", textures::Icon::Horse, palette::kUiHorse},
+};
+
+}  // namespace
+
 /// The waypoint: a pin with a hole, on a disc.
 std::shared_ptr<Texture> WaypointIcon() {
   static std::shared_ptr<Texture> kept;
@@ -115,22 +137,6 @@ std::shared_ptr<Texture> WaypointIcon() {
     });
   return kept;
 }
-
-struct LandmarkMark {
-  const char* place;
-  textures::Icon icon;
-  palette::Srgb color;
-};
-
-constexpr LandmarkMark kLandmarks[] = {
-    {"HomeGarage", textures::Icon::Car, palette::kUiGarage},
-    {"Hospital", textures::Icon::Heart, palette::kUiHealth},
-    {"PoliceStation", textures::Icon::Star, palette::kPoliceBlue},
-    // The saddled horse waits by the park's lawn.
-    {"Park", textures::Icon::Horse, palette::kUiHorse},
-};
-
-}  // namespace
 
 void StyleMiniMapMark(MarkForMiniMap& mark, textures::Icon icon, palette::Srgb colour) {
   static std::shared_ptr<Texture> arrow = Shape(64, ArrowHead);
@@ -207,7 +213,7 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
     const Landmark* place = plan.FindLandmark(m.place);
     if (!place) continue;
     SceneObject& o = SceneObject::Create(m.place, &marks);
-    o.transform.SetPosition({place->position.x, 0, place->position.y});
+    o.transform.SetPosition({place->position.x + m.setBack.x, 0, place->position.y + m.setBack.y});
     o.SetActive(false);
     auto& mark = o.Add<MarkForMiniMap>();
     mark.IconImage = MarkIcon(m.icon);

@@ -5,6 +5,8 @@
 #include "content/art/textures.h"
 #include "content/art/palette.h"
 
+#include <memory>
+
 namespace bay {
 
 class Camera;
@@ -12,9 +14,13 @@ class MarkForMiniMap;
 class Metro;
 class MiniMap;
 class SceneObject;
+class Texture;
 
 /// Gives a mark the map's look: a disc of `colour` with `icon` cut out of it, and the edge arrow beyond range.
 void StyleMiniMapMark(MarkForMiniMap& mark, textures::Icon icon, palette::Srgb colour);
+
+/// The waypoint's picture on the map: a pin cut out of a disc. The screen's waypoint mark wears it too.
+std::shared_ptr<Texture> WaypointIcon();
 
 /// Builds the map world and puts the round map in `panel`'s top-right corner, under the wallet.
 MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view);
