@@ -91,6 +91,30 @@ TEST_F(PlayPlayerFlight, CruisesSprintsIsWarnedAndHurtAboveTheLimitAndFallsWhenT
   EXPECT_NE(DangerLine(), kTooHigh) << "and the warning goes";
 }
 
+// The rope for flight alone: its button comes while he flies and goes once he is down, where it would do nothing.
+TEST_F(PlayPlayerFlight, TheRopeForFlightAloneShowsItsButtonOnlyWhileHeFlies) {
+  using namespace content::item_ids;
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight));
+  auto* ropeInFlight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kRopeInFlight));
+  ASSERT_TRUE(flight && ropeInFlight);
+  StuffManager::Instance()->EquipAbility(flight, 0);
+  StuffManager::Instance()->EquipAbility(ropeInFlight, 0);
+  AnimationController& motor = *hero->animController;
+  play::TapAwayWhatHoldsTheGame(driver);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(play::Shows("ShootRope")) << "no rope on foot";
+
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimState::Fly; }, 1));
+  EXPECT_TRUE(driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) << "the rope comes in flight";
+  driver.Wait(1.5f);
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() != AnimState::Fly; }, 2)) << "V again ends flight";
+  driver.Wait(2);
+  EXPECT_FALSE(play::Shows("ShootRope")) << "and goes once he is down";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 /// The view's yaw and its pitch above the horizon (radians).
 Vec2 ViewAngles() {
   const Vec3 f = SceneObject::FindWithTag("MainCamera")->transform.Forward();
