@@ -342,6 +342,7 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   Open(*driver);
   Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
   EXPECT_FALSE(play::Shows("EquipButton")) << "recharging for 600 s";
+  EXPECT_NE(TextIn("BoostHint").find("Recharging"), std::string::npos) << TextIn("BoostHint");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -375,6 +376,12 @@ TEST_F(PlayEconomyShop, ABoughtSuitWithNoRoomToChangeSaysWhyAndGoesOnInTheOpen) 
   Tap(*driver, "EquipButton");
   EXPECT_TRUE(dynamic_cast<GameItemPowerUp*>(ItemsManager::GetItem(kRobotSuit))->IsActive());
   EXPECT_NE(TextIn("BoostHint").find("On:"), std::string::npos) << TextIn("BoostHint");
+  // While the robot stands in for him, a power bought now cannot go into a slot, and the hint says so.
+  Select(*driver, "Powers", "Wall Climb", kWallClimb);
+  Tap(*driver, "BuyButton");
+  ASSERT_TRUE(ShopManager::BoughtAlredy(kWallClimb));
+  EXPECT_FALSE(play::Shows("EquipButton"));
+  EXPECT_NE(TextIn("PowerHint").find("while a suit is on"), std::string::npos) << TextIn("PowerHint");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -917,7 +917,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     bool bought = ShopManager::BoughtAlredy(*item);
     // A bought power does nothing until it sits in a slot, and buying does not put it there: the hint says so.
     if (Text* hint = powerHintRef.Get(); hint && item->Type == ItemsTypes::Ability) {
-      hint->text = equipped ? "Working: it sits in one of your power slots."
+      // While a suit's character stands in for the hero, powers are neither put on nor taken off.
+      hint->text = bought && !item->CanBeEquiped() ? "Powers cannot be changed while a suit is on."
+                   : equipped                       ? "Working: it sits in one of your power slots."
                    : bought ? "Not working yet: tap Equip and choose a power slot for it."
                             : "Works only from a power slot: after buying, tap Equip and choose one.";
       hint->color = Rgba(equipped ? palette::kUiPositive : palette::kUiAccent);
