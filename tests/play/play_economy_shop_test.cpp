@@ -381,7 +381,7 @@ TEST_F(PlayEconomyShop, ABoughtSuitWithNoRoomToChangeSaysWhyAndGoesOnInTheOpen) 
   Tap(*driver, "BuyButton");
   ASSERT_TRUE(ShopManager::BoughtAlredy(kWallClimb));
   EXPECT_FALSE(play::Shows("EquipButton"));
-  EXPECT_NE(TextIn("PowerHint").find("while a suit is on"), std::string::npos) << TextIn("PowerHint");
+  EXPECT_NE(TextIn("PowerHint").find("cannot be changed while a suit"), std::string::npos) << TextIn("PowerHint");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -59,10 +59,10 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "runtime/session/time_manager.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_material.h"
 #include "player/stats/stat_icon_list.h"
+#include "runtime/session/time_manager.h"
 
 namespace bay::content {
 namespace {
@@ -918,7 +918,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     // A bought power does nothing until it sits in a slot, and buying does not put it there: the hint says so.
     if (Text* hint = powerHintRef.Get(); hint && item->Type == ItemsTypes::Ability) {
       // While a suit's character stands in for the hero, powers are neither put on nor taken off.
-      hint->text = bought && !item->CanBeEquiped() ? "Powers cannot be changed while a suit is on."
+      hint->text = bought && !item->CanBeEquiped() ? "Powers cannot be changed while a suit or disguise is on."
                    : equipped                       ? "Working: it sits in one of your power slots."
                    : bought ? "Not working yet: tap Equip and choose a power slot for it."
                             : "Works only from a power slot: after buying, tap Equip and choose one.";
