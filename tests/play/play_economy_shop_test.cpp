@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/game_driver.h"
+#include "content/layers.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/game_item_pack.h"
+#include "economy/items/game_item_power_up.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/items/game_item_vehicle.h"
 #include "economy/items/items_manager.h"
@@ -25,6 +27,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -339,11 +342,49 @@ TEST_F(PlayEconomyShop, TheChangerSwapsTheHeroForAMinuteCountedOnTheHudNotWhileP
   Open(*driver);
   Select(*driver, "Boosts", "Soldier Suit", kSoldierSuit);
   EXPECT_FALSE(play::Shows("EquipButton")) << "recharging for 600 s";
+  EXPECT_NE(TextIn("BoostHint").find("Recharging"), std::string::npos) << TextIn("BoostHint");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 // A new player's first money, the first day's bonus and the first job's pay, buys the pistol and the cheapest power;
 // the Powers tab opens on that power, so he finds it without scrolling the shelf.
+// A suit refuses to go on where the character it brings would not fit; the shop then says why the Equip button is
+// missing, and in the open it goes on.
+TEST_F(PlayEconomyShop, ABoughtSuitWithNoRoomToChangeSaysWhyAndGoesOnInTheOpen) {
+  auto driver = Boot(3000);
+  const Transform& at = PlayerManager::Instance()->GetPlayer()->GetTransform();
+  SceneObject& wall = SceneObject::Create("WallAtHisShoulder");
+  wall.layer = layers::kSimpleStaticObject;
+  wall.transform.SetPosition(at.Position() + at.Right() * 0.8f + Vec3(0, 1, 0));
+  wall.transform.SetRotation(at.Rotation());
+  wall.Add<BoxCollider>(Vec3(0.2f, 2, 2));
+  driver->Step(2);
+  Open(*driver);
+  Select(*driver, "Boosts", "Robot Suit", kRobotSuit);
+  EXPECT_EQ(TextIn("BoostHint"), "") << "nothing to say before it is bought";
+  Tap(*driver, "BuyButton");
+  ASSERT_TRUE(ShopManager::BoughtAlredy(kRobotSuit));
+  EXPECT_FALSE(play::Shows("EquipButton"));
+  EXPECT_NE(TextIn("BoostHint").find("No room to change here"), std::string::npos) << TextIn("BoostHint");
+  Tap(*driver, "CloseShopButton");
+  SceneObject::Destroy(wall);
+  driver->Step(2);
+  Open(*driver);
+  Select(*driver, "Boosts", "Robot Suit", kRobotSuit);
+  ASSERT_TRUE(play::Shows("EquipButton"));
+  EXPECT_EQ(TextIn("BoostHint"), "");
+  Tap(*driver, "EquipButton");
+  EXPECT_TRUE(dynamic_cast<GameItemPowerUp*>(ItemsManager::GetItem(kRobotSuit))->IsActive());
+  EXPECT_NE(TextIn("BoostHint").find("On:"), std::string::npos) << TextIn("BoostHint");
+  // While the robot stands in for him, a power bought now cannot go into a slot, and the hint says so.
+  Select(*driver, "Powers", "Wall Climb", kWallClimb);
+  Tap(*driver, "BuyButton");
+  ASSERT_TRUE(ShopManager::BoughtAlredy(kWallClimb));
+  EXPECT_FALSE(play::Shows("EquipButton"));
+  EXPECT_NE(TextIn("PowerHint").find("cannot be changed while a suit"), std::string::npos) << TextIn("PowerHint");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 TEST_F(PlayEconomyShop, TheFirstDaysBonusAndTheFirstJobPayForThePistolAndThePowerTheShelfOpensOn) {
   auto driver = Boot(-1);
   DailyBonusesManager* daily = DailyBonusesManager::Instance();

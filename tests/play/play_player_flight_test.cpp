@@ -5,6 +5,8 @@
 
 #include "play/play_support.h"
 #include "camera_input/touch/touch_widgets.h"
+#include "runtime/pools/pool_manager.h"
+#include "combat/explosions/explosion.h"
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
@@ -89,6 +91,65 @@ TEST_F(PlayPlayerFlight, CruisesSprintsIsWarnedAndHurtAboveTheLimitAndFallsWhenT
   driver.Wait(0.5f);
   EXPECT_LT(body.Velocity().y, -2) << "and he falls";
   EXPECT_NE(DangerLine(), kTooHigh) << "and the warning goes";
+}
+
+// The rope for flight alone: its button comes while he flies and goes once he is down, where it would do nothing.
+TEST_F(PlayPlayerFlight, TheRopeForFlightAloneShowsItsButtonOnlyWhileHeFlies) {
+  using namespace content::item_ids;
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight));
+  auto* ropeInFlight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kRopeInFlight));
+  ASSERT_TRUE(flight && ropeInFlight);
+  StuffManager::Instance()->EquipAbility(flight, 0);
+  StuffManager::Instance()->EquipAbility(ropeInFlight, 0);
+  AnimationController& motor = *hero->animController;
+  play::TapAwayWhatHoldsTheGame(driver);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(play::Shows("ShootRope")) << "no rope on foot";
+
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimState::Fly; }, 1));
+  EXPECT_TRUE(driver.WaitUntil([] { return play::Shows("ShootRope"); }, 2)) << "the rope comes in flight";
+  driver.Wait(1.5f);
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() != AnimState::Fly; }, 2)) << "V again ends flight";
+  driver.Wait(2);
+  EXPECT_FALSE(play::Shows("ShootRope")) << "and goes once he is down";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Blast-proof flight: a blast beside the flier still hurts him but does not throw him out of the sky; without the
+// power the same blast does.
+TEST_F(PlayPlayerFlight, ABlastBesideTheFlierThrowsHimDownUnlessHisFlightIsBlastProof) {
+  using namespace content::item_ids;
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kFlight));
+  auto* blastProof = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(kBlastProofFlight));
+  ASSERT_TRUE(flight && blastProof && hero->LandingExplosionPrefab);
+  StuffManager::Instance()->EquipAbility(flight, 0);
+  StuffManager::Instance()->EquipAbility(blastProof, 0);
+  AnimationController& motor = *hero->animController;
+  play::TapAwayWhatHoldsTheGame(driver);
+  auto flyAndBlast = [&] {
+    driver.Wait(0.5f);
+    play::Press(driver, Key::V);
+    EXPECT_TRUE(driver.WaitUntil([&] { return motor.IsSuperFlying; }, 1)) << "V takes off";
+    driver.Wait(1);
+    const Transform& at = hero->GetTransform();
+    SceneObject* o = PoolManager::Instance().GetFromPool(*hero->LandingExplosionPrefab,
+                                                         at.Position() + at.Right() * 3.0f, kQuatIdentity);
+    if (Explosion* blast = o ? o->Get<Explosion>() : nullptr) blast->Init(nullptr);
+    driver.Wait(0.5f);
+  };
+  const float health = hero->Health.Current;
+  flyAndBlast();
+  EXPECT_LT(hero->Health.Current, health) << "the blast still hurts";
+  EXPECT_EQ(hero->CurrentRagdoll(), nullptr) << "but does not throw him";
+  EXPECT_TRUE(motor.IsSuperFlying);
+
+  StuffManager::Instance()->UnequipAbility(blastProof, true);
+  // Taking a flight power off resets the motor; the fly button is back a moment later.
+  driver.Wait(1.5f);
+  flyAndBlast();
+  EXPECT_NE(hero->CurrentRagdoll(), nullptr) << "plain flight: the blast throws him";
 }
 
 /// The view's yaw and its pitch above the horizon (radians).

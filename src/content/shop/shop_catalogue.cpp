@@ -517,11 +517,11 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
       {"Flight", kFlight, 800, 1, true, PreviewAnimType::IronFly, Icon::ArrowUp, palette::kPaintSkyBlue,
        "Take off from anywhere and cruise over the rooftops."},
       {"Crash-Proof Flight", kCrashProofFlight, 500, 2, false, PreviewAnimType::IronFly, Icon::Heart,
-       palette::kPaintMint, "While flying, hitting walls does not hurt you."},
+       palette::kPaintMint, "While flying, crashing into a wall cannot knock you down."},
       {"Rope in Flight", kRopeInFlight, 500, 2, false, PreviewAnimType::ShootRope, Icon::Rope, palette::kPaintNavy,
        "The rope also works while you fly."},
       {"Blast-Proof Flight", kBlastProofFlight, 600, 3, false, PreviewAnimType::IronFly, Icon::Heart,
-       palette::kPaintOrange, "While flying, explosions do not hurt you."},
+       palette::kPaintOrange, "While flying, blasts cannot knock you out of the sky."},
       {"Landing Blast", kLandingBlast, 700, 3, false, PreviewAnimType::SuperLanding, Icon::Star, palette::kPaintOrange,
        "Your super landing knocks everyone around you down."},
   };

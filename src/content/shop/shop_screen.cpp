@@ -23,6 +23,7 @@
 #include "content/ui/theme.h"
 #include "content/weapons/weapon_templates.h"
 #include "economy/items/game_item_pack.h"
+#include "economy/items/game_item_power_up.h"
 #include "economy/items/game_item_skin.h"
 #include "economy/items/game_item_vehicle.h"
 #include "economy/items/power_up_time_status.h"
@@ -61,6 +62,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_material.h"
 #include "player/stats/stat_icon_list.h"
+#include "runtime/session/time_manager.h"
 
 namespace bay::content {
 namespace {
@@ -481,6 +483,16 @@ Slider& StatBar(SceneObject& parent, const char* name, const char* label, float 
   return Gauge(track, fill);
 }
 
+/// Why a bought boost has no Equip button, or that it is on; empty where the buttons say it all.
+std::string BoostHint(const GameItemPowerUp& boost) {
+  if (!ShopManager::BoughtAlredy(boost)) return "";
+  if (boost.IsActive()) return "On: its time runs down while you play.";
+  if (boost.CanBeEquiped()) return "";
+  if (boost.RemainingDuration <= 0 && TimeManager::OnCoolDown(boost.cdStartTime, boost.Cooldawn))
+    return "Recharging: it can go on again once the bar is full.";
+  return "No room to change here: step out into the open, then come back and tap Equip.";
+}
+
 }  // namespace
 
 ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneObject* hero,
@@ -590,6 +602,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
       StatBar(powerUpInfo.Owner(), "TimeLeft", "Time left", -262, Rgba(palette::kUiPositive));
   powerUpInfo.RemainingCooldownSlider =
       StatBar(powerUpInfo.Owner(), "Cooldown", "Recharge", -306, Rgba(palette::kUiStamina));
+  Text& boostHint = Caption(powerUpInfo.Owner(), "BoostHint", "", {0, 1}, {1, 1}, {0, -356}, {-60, 64}, kCaptionSize,
+                            TextAnchor::MiddleLeft, Rgba(palette::kUiAccent));
   ShopInfoPanelVehicles& carInfo = InfoPanel<ShopInfoPanelVehicles>(info, "VehicleInfo", ItemsTypes::Vehicle);
   SceneObject& stats = Element("Stats", carInfo.Owner(), {0, 1}, {1, 1}, {0, -250}, {-60, 270}, {0.5f, 1});
   auto& statRows = stats.Add<VerticalLayoutGroup>();
@@ -894,8 +908,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   // The equip button names what it will do; "Owned" shows for what is bought and needs no button.
   Ref<Text> equipLabel(equip.Owner().FindDeep("Label")->Get<Text>());
   Ref<SceneObject> ownedRef(owned), buyPanelRef(buyPanel), equipRef(equip.Owner());
-  Ref<Text> powerHintRef(powerHint);
-  shop.InfoUpdated.Add(nullptr, 0, [equipLabel, ownedRef, buyPanelRef, equipRef, powerHintRef] {
+  Ref<Text> powerHintRef(powerHint), boostHintRef(boostHint);
+  shop.InfoUpdated.Add(nullptr, 0, [equipLabel, ownedRef, buyPanelRef, equipRef, powerHintRef, boostHintRef] {
     GameItem* item = ShopManager::SelectedShopItem();
     if (!item) return;
     bool equipped = StuffManager::AlredyEquiped(*item);
@@ -903,11 +917,15 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     bool bought = ShopManager::BoughtAlredy(*item);
     // A bought power does nothing until it sits in a slot, and buying does not put it there: the hint says so.
     if (Text* hint = powerHintRef.Get(); hint && item->Type == ItemsTypes::Ability) {
-      hint->text = equipped ? "Working: it sits in one of your power slots."
+      // While a suit's character stands in for the hero, powers are neither put on nor taken off.
+      hint->text = bought && !item->CanBeEquiped() ? "Powers cannot be changed while a suit or disguise is on."
+                   : equipped                       ? "Working: it sits in one of your power slots."
                    : bought ? "Not working yet: tap Equip and choose a power slot for it."
                             : "Works only from a power slot: after buying, tap Equip and choose one.";
       hint->color = Rgba(equipped ? palette::kUiPositive : palette::kUiAccent);
     }
+    if (Text* hint = boostHintRef.Get())
+      if (auto* boost = dynamic_cast<const GameItemPowerUp*>(item)) hint->text = BoostHint(*boost);
     (void)buyPanelRef;
     (void)equipRef;
     if (SceneObject* o = ownedRef.Get()) o->SetActive(bought && item->ShopVariables.MaxAmount == 1);

@@ -224,8 +224,14 @@ void AnimationController::Move(const Input& in) {
   }
   if (isPlayer) {
     if (EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
+    // With the rope for flight alone, a shot already under way is played to its end after he lands, and then its
+    // button goes: on foot it would do nothing.
     bool ropeAllowed = useRope || (IsSuperFlying && UseRopeWhileFlying);
-    if (ropeAllowed && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
+    if ((ropeAllowed || ropeIsActive) && !(animState == AnimState::Fly && input.sprint))
+      HandleRopeStage();
+    else if (!ropeAllowed)
+      for (Ref<SceneObject>& b : ShootRopeButtons)
+        if (SceneObject* button = b.Get(); button && button->ActiveSelf()) button->SetActive(false);
   }
   UpdateAnimator();
   // On the way round an overhang the tween alone moves the body; the climb's push would drive it into the awning.
