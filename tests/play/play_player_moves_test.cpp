@@ -88,6 +88,27 @@ float YawBetween(Vec3 a, Vec3 b) {
   return std::acos(std::clamp(Dot(Normalize(a), Normalize(b)), -1.0f, 1.0f)) * kRad2Deg;
 }
 
+// Standing still, forward or back, he answers at once: the first physics step after the key reads it, the animator
+// gives him his speed after it, and the next step moves him. With 50 steps a second under 60 frames a frame now and
+// then has no step, so that is the fourth frame at the latest (67 ms).
+TEST_F(PlayPlayerMoves, ForwardOrBackMovesHimByTheFourthFrameAfterTheKey) {
+  Transform& body = hero->GetTransform();
+  play::TapAwayWhatHoldsTheGame(driver);
+  for (Key key : {Key::W, Key::S, Key::W}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    driver.Wait(1.01f);  // a different phase of the steps against the frames each time
+    const Vec3 from = body.Position();
+    driver.SetKey(key, true);
+    int frames = 0;
+    while (frames < 10 && Length(Vec3(body.Position().x - from.x, 0, body.Position().z - from.z)) < 0.002f) {
+      driver.Step();
+      ++frames;
+    }
+    driver.SetKey(key, false);
+    EXPECT_LE(frames, 4) << "frames from the key to the first stride";
+  }
+}
+
 // A glancing knock against a facade in flight leaves the upright body spinning about its own axis (a couple of
 // turns a second, which the light angular drag hardly slows). Standing, he must keep his facing; on A and D he must
 // turn to the side pressed and walk off that way, whichever way the spin runs.

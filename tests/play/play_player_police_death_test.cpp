@@ -39,6 +39,7 @@ TEST_F(PlayPlayerPoliceDeath, ShotAtTheWheelAndDecliningHeIsThrownOutAndComesBac
 
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoReviveButton"); }, 40)) << "shot down in the car";
   EXPECT_EQ(Time::Scale(), 0) << "time stops at the offer";
+  play::ShotIfAsked(driver, "death_police_offer");
   EXPECT_TRUE(interactions->inVehicle);
   ASSERT_TRUE(hero->LastHitOwner);
   EXPECT_EQ(hero->LastHitOwner->faction, Faction::Police) << "by an officer";
@@ -49,6 +50,8 @@ TEST_F(PlayPlayerPoliceDeath, ShotAtTheWheelAndDecliningHeIsThrownOutAndComesBac
   EXPECT_EQ(hero->GetTransform().Parent(), nullptr) << "the body left the car";
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 2)) << "thrown out as a body";
   EXPECT_FALSE(hero->CurrentRagdoll()->transform.IsChildOf(car->transform)) << "the body lies outside the car";
+  driver.Wait(1);
+  play::ShotIfAsked(driver, "death_police_body");
 
   ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead; }, 10)) << "comes back after the fade";
   const Vec3 point = deaths->PoliceRessurectPoint->transform.Position();
@@ -58,6 +61,7 @@ TEST_F(PlayPlayerPoliceDeath, ShotAtTheWheelAndDecliningHeIsThrownOutAndComesBac
   EXPECT_FLOAT_EQ(hero->Stamina.Current, hero->Stamina.Max);
   ASSERT_TRUE(driver.WaitUntil([] { return Time::Scale() == 1; }, 3));
   driver.Wait(2);  // the fade lifts
+  play::ShotIfAsked(driver, "death_police_respawned");
   EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(), ControlsType::Character)
       << "the on-foot controls";
   EXPECT_FALSE(play::Shows("GetOutVehicle"));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "play/city_spots.h"
+#include "platform/animation/animator.h"
 #include "play/play_support.h"
 #include "app/game_driver.h"
 #include "content/city/city_plan.h"
@@ -56,11 +57,22 @@ TEST_F(PlayPlayerRespawn, DrownsOffThePortAndAfterDecliningTheReviveStandsAtTheN
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsDrowning; }, 4)) << "stamina gone: drowning";
   VirtualInput::SetAxis("Vertical", 0);
   ASSERT_TRUE(driver.WaitUntil([] { return Time::Scale() == 0; }, 6)) << "time stops at the revive offer";
+  play::ShotIfAsked(driver, "death_drown_offer");
   std::string why;
   ASSERT_TRUE(driver.Tap("NoReviveButton", &why)) << why;
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->Dead; }, 1));
   ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead; }, 8)) << "comes back after the fade";
-  driver.Wait(1);
+  // Back on dry land he stands and walks: his body does not swim on for the rest of a stroke.
+  Animator* body = hero->Owner().Get<Animator>();
+  ASSERT_NE(body, nullptr);
+  int swimmingFrames = 0;
+  for (int i = 0; i < 120; ++i) {
+    driver.Step();
+    const bool swims = body->GetCurrentStateInfo(0).IsName("Swimming") || body->GetNextStateInfo(0).IsName("Swimming");
+    if (swims) ++swimmingFrames;
+  }
+  EXPECT_EQ(swimmingFrames, 0) << "frames of the swim on land";
+  play::ShotIfAsked(driver, "death_drown_respawned");
   float nearest = 1e9f;
   Vec3 flat(Pos().x, 0, Pos().z);
   for (const Ref<SceneObject>& p : deaths->Ports) {

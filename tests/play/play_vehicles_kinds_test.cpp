@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "hud/marks/mark_for_mini_map.h"
+#include "content/art/clips.h"
 #include "content/city/city_plan.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -468,6 +471,59 @@ TEST_F(PlayVehicles, DyingOnTheTrainGivesBackTheOnFootControls) {
   Hold(Key::W, 1.5f);
   EXPECT_GT(Distance(hero->GetTransform().Position(), off), 1.5f) << "walks again";
 }
+
+/// A kind of ride, the spot it stands at (none: the parked car by the spawn), and where he stands to board it: right,
+/// up and forward of it (m).
+struct Ride {
+  const char* spot;
+  VehicleType kind;
+  Vec3 door;
+};
+
+class PlayVehiclesStepOff : public PlayVehicles, public ::testing::WithParamInterface<Ride> {};
+
+// Stepped off at a standstill, every kind hands the hero back to the keys once the get-out clip has mostly played
+// (0.7 of it), the same for all: not after a share of whatever clip the seated body happened to play. Then the
+// stick walks him off at once, out of the rest of the clip.
+TEST_P(PlayVehiclesStepOff, AtRestTheHeroIsFreeAsTheGetOutClipEndsAndWalksOffAtOnce) {
+  const Ride& ride = GetParam();
+  AnimationController* motor = hero->animController.Get();
+  ASSERT_NE(motor, nullptr);
+  const float getOut = SharedHumanoidClip("GetOut")->length;
+  SceneObject* v = ride.spot ? KindAtSpot(ride.spot, ride.kind) : car;
+  ASSERT_NE(v, nullptr);
+  Transform& t = v->transform;
+  hero->GetTransform().SetPosition(t.Position() + t.Right() * ride.door.x + Vec3(0, ride.door.y, 0) +
+                                   t.Forward() * ride.door.z);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) << "offered";
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "boarded";
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 8));
+  driver.Wait(1);
+  ASSERT_LT(BodySpeed(*v), 0.5f) << "at rest";
+  const double pressed = Time::Now();
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        return !interactions->inVehicle && !motor->IsGettingInOrOut() && hero->IsActiveAndEnabled() &&
+               hero->GetTransform().Parent() == nullptr;
+      },
+      4))
+      << "off again";
+  EXPECT_NEAR(Time::Now() - pressed, AnimationController::ExitTimeMultipler * getOut, 0.1);
+  const Vec3 before = hero->GetTransform().Position();
+  Hold(Key::W, 0.3f);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), before), 0.2f) << "walks off";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlayVehiclesStepOff,
+                         ::testing::Values(Ride{nullptr, VehicleType::Car, {-2.6f, -0.3f, 1.5f}},
+                                           Ride{"MotorbikeSpot", VehicleType::Motorbike, {-1.6f, -0.2f, 0}},
+                                           Ride{"BicycleSpot", VehicleType::Bicycle, {-1.6f, -0.2f, 0}},
+                                           Ride{"HelicopterSpot", VehicleType::Copter, {-2.4f, 0.1f, 0.6f}}),
+                         [](const auto& info) {
+                           return std::string(info.param.spot ? info.param.spot : "ParkedCar");
+                         });
 
 // The park's and the yard's vehicles stand at their spots however long the hero stays away: nothing sends them
 // home while their sector sleeps.

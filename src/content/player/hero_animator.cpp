@@ -10,6 +10,7 @@
 #include "content/art/clips.h"
 #include "content/sound/sound_library.h"
 #include "platform/core/log.h"
+#include "player/motor/animation_controller.h"
 #include "runtime/sound/play_sound_on_animation.h"
 
 namespace bay {
@@ -97,6 +98,9 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
     base.Transition(from, "GetIn").If("GetIn").FixedDuration(0.15f);
   base.Transition("GetIn", "Drive").ExitTime(0.95f).FixedDuration(0.1f);
   base.Transition("GetOut", "Grounded").ExitTime(0.95f).FixedDuration(0.15f);
+  // The motor hands him back to the keys at this share of the clip; with the stick held he walks off from there.
+  base.Transition("GetOut", "Grounded").If("IsMoving").ExitTime(AnimationController::ExitTimeMultipler)
+      .FixedDuration(0.1f);
   base.Transition("Drive", "GetOut").If("GetOut").FixedDuration(0.15f);
   // The super kick: from standing or moving, back once the leg is down.
   for (const char* from : {"Grounded", "Crouching", "Strafing", "Guard", "Land"})

@@ -114,6 +114,9 @@ void Player::Resurrect() {
   SetEnabled(true);
 
   Dead = false;
+  // He comes back on land. Left set until the next step measures them, a swim from before the death would play in
+  // the animator's first frame and hold the body in its stroke on the quay for a whole loop of the clip.
+  IsSwiming = IsDrowning = IsInWater = false;
   Health.Setup();
   Stamina.Setup();
   // Born again with a loaded gun, not with the magazine he emptied before he fell.

@@ -4,6 +4,7 @@
 /// velocity (walking by the animator's root motion, jumping, falling, gliding) and writes the animator.
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -33,6 +34,7 @@ class AnimationController : public Component {
   static constexpr float kRobotProbeLength = 4;  ///< Reach of the look for a player or robot ahead (m).
   static constexpr float MaxmaxHeightObstacle = 3.0f;  ///< Reach and height of the obstacle search (m).
   static constexpr float ExitTimeMultipler = 0.7f;     ///< Share of a get-in/out clip after which it ends.
+  static constexpr std::string_view GetOutState = "GetOut";  ///< The base layer's state that plays the get-out clip.
   static constexpr int BaseLayer = 0;
   static constexpr float half = 0.5f;
   static constexpr float kCapsuleHeightSpeed = 4;  ///< Capsule height change (m/s).
@@ -329,7 +331,7 @@ class AnimationController : public Component {
 
   // Getting into and out of vehicles.
   /// Starts a get-in or get-out animation; getting out also marks the transition and schedules its end after
-  /// `ExitTimeMultipler` of the clip that plays now.
+  /// `ExitTimeMultipler` of the get-out clip (of the clip that plays now, for a controller without that state).
   void GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump, bool jumpInAir);
   /// The get-in triggers for a vehicle the player is put into at once.
   void SetGetInTrigger(const DrivableVehicle& vehicle);

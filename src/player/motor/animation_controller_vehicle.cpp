@@ -1,7 +1,10 @@
+#include <string_view>
 #include <vector>
 
 #include "combat/weapons/weapon_controller.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/clip_data.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -18,6 +21,15 @@ namespace {
 void DropPendingGetIn(Animator& a) {
   a.ResetTrigger("GetIn");
   a.ResetTrigger("GetIn1");
+}
+
+/// The length of the clip that a base-layer state plays, or 0 when the controller has no such single-clip state.
+float StateClipLength(const Animator& a, std::string_view state) {
+  const auto& controller = a.Controller();
+  if (!controller || controller->layers.size() <= static_cast<size_t>(AnimationController::BaseLayer)) return 0;
+  for (const AnimatorState& s : controller->layers[AnimationController::BaseLayer].states)
+    if (s.name == state && s.clip && !s.tree) return s.clip->length;
+  return 0;
 }
 
 }  // namespace
@@ -44,9 +56,16 @@ void AnimationController::GetInOutVehicle(VehicleType vehicleType, bool isGettin
     a->SetTrigger("GetOut1");
     a->SetBool("ForceGet", force);
   }
+  // The exit ends a share of the way through the get-out clip itself. The clip that plays as the exit starts is the
+  // seat's (the drive loop, or the idle of a body posed on the seat by hand), whose length says nothing of how long
+  // stepping out takes, and would hold the hero in place longer in one vehicle than in another.
   float delay = Time::Delta();
-  std::vector<AnimatorClipInfo> clips = a->GetCurrentClipInfo(BaseLayer);
-  if (!clips.empty() && clips.front().clip) delay = ExitTimeMultipler * clips.front().clip->length;
+  if (float getOut = StateClipLength(*a, GetOutState); getOut > 0) {
+    delay = ExitTimeMultipler * getOut;
+  } else {
+    std::vector<AnimatorClipInfo> clips = a->GetCurrentClipInfo(BaseLayer);
+    if (!clips.empty() && clips.front().clip) delay = ExitTimeMultipler * clips.front().clip->length;
+  }
   if (!isGettingIn && a->Owner().ActiveInHierarchy()) {
     isGetinOutState = true;
     ExitAnimEndDelay(delay);
