@@ -14,19 +14,19 @@ class Shop : public EconomyFixture {
   }
 };
 
-TEST_F(Shop, SalePricesChargeHalfToEvenWhileShownAndAffordablePricesTruncate) {
+TEST_F(Shop, TheSalePriceShownIsThePriceTestedAndCharged) {
   struct Case {
-    int price, sale, shown, affordable, charged;
+    int price, sale, sold;
   };
-  const Case cases[] = {{7, 30, 4, 4, 5}, {15, 10, 13, 13, 14},        {25, 10, 22, 22, 22},
-                        {0, 20, 0, 0, 0}, {1000, 0, 1000, 1000, 1000}, {990, 20, 792, 792, 792}};
+  // 7 at 30 % and 15 at 10 % fall on a half or more: the shop says 4 and 13 and must take no more.
+  const Case cases[] = {{7, 30, 4}, {15, 10, 13}, {25, 10, 22}, {5, 30, 3},
+                        {0, 20, 0}, {1000, 0, 1000}, {990, 20, 792}};
   GameItem& item = Item<GameItem>("Thing", 5);
   for (const Case& c : cases) {
     item.ShopVariables.price = c.price;
     SalesManager::currentSales = {{5, c.sale}};
-    EXPECT_EQ(ShopManager::ShownPrice(item), c.shown) << c.price << " at " << c.sale;
-    EXPECT_EQ(ShopManager::AffordablePrice(item), c.affordable) << c.price << " at " << c.sale;
-    EXPECT_EQ(ShopManager::ChargedPrice(item), c.charged) << c.price << " at " << c.sale;
+    EXPECT_EQ(ShopManager::ShownPrice(item), c.sold) << c.price << " at " << c.sale;
+    EXPECT_EQ(ShopManager::ChargedPrice(item), c.sold) << c.price << " at " << c.sale;
   }
 }
 
@@ -43,8 +43,8 @@ TEST_F(Shop, BuyingChargesTheItemsCurrencyAndGivesIt) {
   ASSERT_TRUE(ShopManager::EnoughMoneyToBuyItem(pistol));
   shop->Buy(&pistol);
   shop->Buy(&gemmed);
-  EXPECT_EQ(PlayerInfoManager::Money(), 0) << "charged 5 of 4 clamps at 0";
-  EXPECT_EQ(PlayerInfoManager::TotalSpentMoney(), -5);
+  EXPECT_EQ(PlayerInfoManager::Money(), 0) << "shown 4, charged 4";
+  EXPECT_EQ(PlayerInfoManager::TotalSpentMoney(), -4);
   EXPECT_EQ(PlayerInfoManager::Gems(), 2);
   EXPECT_EQ(ShopManager::GetBIValue(1, false), 1);
   EXPECT_EQ(ShopManager::GetBIValue(2, true), 1);
