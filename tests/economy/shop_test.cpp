@@ -1,5 +1,8 @@
+#include <map>
+
 #include "economy_fixture.h"
 #include "economy/shop/shop_info_panels.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace bay {
@@ -198,6 +201,47 @@ TEST_F(Shop, OpeningShowsTheFirstCategoryOnItsFirstEntry) {
   EXPECT_EQ(shop->activeCategory.Get(), gunsTab) << "a reopened screen starts again on the first category";
   EXPECT_EQ(shop->currentItem.Get(), gunEntries[0]);
   EXPECT_FALSE(clothesTab->Container->ActiveSelf());
+}
+
+TEST_F(Shop, ACardOfAOneOffThePlayerHasSaysOwnedInsteadOfItsPrice) {
+  GameItem& guns = Item<GameItem>("Guns", 1);
+  guns.Type = ItemsTypes::Weapon;
+  GameItem& pistol = Item<GameItem>("Pistol", 2, 300);
+  GameItem& packed = Item<GameItem>("Packed", 3, 150);
+  GameItemAmmo& rounds = Item<GameItemAmmo>("Rounds", 4, 60);
+  rounds.ShopVariables.MaxAmount = 0;
+  GameItem& free = Item<GameItem>("Free", 5, 0);
+  free.ShopVariables.MaxAmount = 0;
+  SceneObject& categories = SceneObject::Create("Categories");
+  ShopCategory& tab = SceneObject::Create("Guns", &categories).Add<ShopCategory>();
+  SceneObject& container = SceneObject::Create("Container");
+  SceneObject& content = SceneObject::Create("Content", &SceneObject::Create("Viewport", &container));
+  tab.GameItem = &guns;
+  tab.Container = &container;
+  std::map<GameItem*, ShopItem*> cards;
+  for (GameItem* item : {&pistol, &packed, static_cast<GameItem*>(&rounds), &free}) {
+    SceneObject& o = SceneObject::Create(item->Owner().Name(), &content);
+    ShopItem& card = o.Add<ShopItem>();
+    card.GameItem = item;
+    card.PriceText = &SceneObject::Create("Price", &o).Add<Text>();
+    card.PriceIcon = &SceneObject::Create("PriceIcon", &o).Add<Image>();
+    cards[item] = &card;
+  }
+  StartShop();
+  shop->Links.Categories = &categories;
+  shop->FillShopStuffDictionary();
+  for (auto& [item, card] : cards) card->SetUP();
+  EXPECT_EQ(cards[&pistol]->PriceText->text, "300");
+  PlayerInfoManager::SetMoney(1000);
+  ASSERT_TRUE(shop->Buy(&pistol));
+  ASSERT_TRUE(shop->Buy(&rounds));
+  shop->Give(&packed, false);  // as a pack hands over its contents, without selecting their cards
+  EXPECT_EQ(cards[&pistol]->PriceText->text, "Owned");
+  EXPECT_FALSE(cards[&pistol]->PriceIcon->Owner().ActiveSelf());
+  EXPECT_EQ(cards[&packed]->PriceText->text, "Owned");
+  EXPECT_EQ(cards[&rounds]->PriceText->text, "60") << "more rounds are still for sale";
+  EXPECT_TRUE(cards[&rounds]->PriceIcon->Owner().ActiveSelf());
+  EXPECT_EQ(cards[&free]->PriceText->text, "FREE");
 }
 
 TEST_F(Shop, AmmunitionKeepsTheStoredReserveAndRoundsNotYetStored) {

@@ -378,6 +378,11 @@ namespace bay {
 
 void ShopManager::UpdateInfo() {
   InfoUpdated.Raise();
+  // Items also arrive without a purchase on their own card (a pack's contents, a pick-up, a reward).
+  for (const auto& [type, list] : ShopStuff)
+    for (const CategoryEntries& c : list)
+      for (const Ref<ShopItem>& e : c.entries)
+        if (ShopItem* entry = e.Get()) entry->ShowPrice();
   GameItem* item = SelectedItem();
   if (!item) return;
   bool available = ItemAvailableForBuy(*item);
