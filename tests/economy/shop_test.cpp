@@ -1,5 +1,8 @@
+#include <map>
+
 #include "economy_fixture.h"
 #include "economy/shop/shop_info_panels.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace bay {
@@ -14,19 +17,19 @@ class Shop : public EconomyFixture {
   }
 };
 
-TEST_F(Shop, SalePricesChargeHalfToEvenWhileShownAndAffordablePricesTruncate) {
+TEST_F(Shop, TheSalePriceShownIsThePriceTestedAndCharged) {
   struct Case {
-    int price, sale, shown, affordable, charged;
+    int price, sale, sold;
   };
-  const Case cases[] = {{7, 30, 4, 4, 5}, {15, 10, 13, 13, 14},        {25, 10, 22, 22, 22},
-                        {0, 20, 0, 0, 0}, {1000, 0, 1000, 1000, 1000}, {990, 20, 792, 792, 792}};
+  // 7 at 30 % and 15 at 10 % fall on a half or more: the shop says 4 and 13 and must take no more.
+  const Case cases[] = {{7, 30, 4}, {15, 10, 13}, {25, 10, 22}, {5, 30, 3},
+                        {0, 20, 0}, {1000, 0, 1000}, {990, 20, 792}};
   GameItem& item = Item<GameItem>("Thing", 5);
   for (const Case& c : cases) {
     item.ShopVariables.price = c.price;
     SalesManager::currentSales = {{5, c.sale}};
-    EXPECT_EQ(ShopManager::ShownPrice(item), c.shown) << c.price << " at " << c.sale;
-    EXPECT_EQ(ShopManager::AffordablePrice(item), c.affordable) << c.price << " at " << c.sale;
-    EXPECT_EQ(ShopManager::ChargedPrice(item), c.charged) << c.price << " at " << c.sale;
+    EXPECT_EQ(ShopManager::ShownPrice(item), c.sold) << c.price << " at " << c.sale;
+    EXPECT_EQ(ShopManager::ChargedPrice(item), c.sold) << c.price << " at " << c.sale;
   }
 }
 
@@ -43,8 +46,8 @@ TEST_F(Shop, BuyingChargesTheItemsCurrencyAndGivesIt) {
   ASSERT_TRUE(ShopManager::EnoughMoneyToBuyItem(pistol));
   shop->Buy(&pistol);
   shop->Buy(&gemmed);
-  EXPECT_EQ(PlayerInfoManager::Money(), 0) << "charged 5 of 4 clamps at 0";
-  EXPECT_EQ(PlayerInfoManager::TotalSpentMoney(), -5);
+  EXPECT_EQ(PlayerInfoManager::Money(), 0) << "shown 4, charged 4";
+  EXPECT_EQ(PlayerInfoManager::TotalSpentMoney(), -4);
   EXPECT_EQ(PlayerInfoManager::Gems(), 2);
   EXPECT_EQ(ShopManager::GetBIValue(1, false), 1);
   EXPECT_EQ(ShopManager::GetBIValue(2, true), 1);
@@ -198,6 +201,47 @@ TEST_F(Shop, OpeningShowsTheFirstCategoryOnItsFirstEntry) {
   EXPECT_EQ(shop->activeCategory.Get(), gunsTab) << "a reopened screen starts again on the first category";
   EXPECT_EQ(shop->currentItem.Get(), gunEntries[0]);
   EXPECT_FALSE(clothesTab->Container->ActiveSelf());
+}
+
+TEST_F(Shop, ACardOfAOneOffThePlayerHasSaysOwnedInsteadOfItsPrice) {
+  GameItem& guns = Item<GameItem>("Guns", 1);
+  guns.Type = ItemsTypes::Weapon;
+  GameItem& pistol = Item<GameItem>("Pistol", 2, 300);
+  GameItem& packed = Item<GameItem>("Packed", 3, 150);
+  GameItemAmmo& rounds = Item<GameItemAmmo>("Rounds", 4, 60);
+  rounds.ShopVariables.MaxAmount = 0;
+  GameItem& free = Item<GameItem>("Free", 5, 0);
+  free.ShopVariables.MaxAmount = 0;
+  SceneObject& categories = SceneObject::Create("Categories");
+  ShopCategory& tab = SceneObject::Create("Guns", &categories).Add<ShopCategory>();
+  SceneObject& container = SceneObject::Create("Container");
+  SceneObject& content = SceneObject::Create("Content", &SceneObject::Create("Viewport", &container));
+  tab.GameItem = &guns;
+  tab.Container = &container;
+  std::map<GameItem*, ShopItem*> cards;
+  for (GameItem* item : {&pistol, &packed, static_cast<GameItem*>(&rounds), &free}) {
+    SceneObject& o = SceneObject::Create(item->Owner().Name(), &content);
+    ShopItem& card = o.Add<ShopItem>();
+    card.GameItem = item;
+    card.PriceText = &SceneObject::Create("Price", &o).Add<Text>();
+    card.PriceIcon = &SceneObject::Create("PriceIcon", &o).Add<Image>();
+    cards[item] = &card;
+  }
+  StartShop();
+  shop->Links.Categories = &categories;
+  shop->FillShopStuffDictionary();
+  for (auto& [item, card] : cards) card->SetUP();
+  EXPECT_EQ(cards[&pistol]->PriceText->text, "300");
+  PlayerInfoManager::SetMoney(1000);
+  ASSERT_TRUE(shop->Buy(&pistol));
+  ASSERT_TRUE(shop->Buy(&rounds));
+  shop->Give(&packed, false);  // as a pack hands over its contents, without selecting their cards
+  EXPECT_EQ(cards[&pistol]->PriceText->text, "Owned");
+  EXPECT_FALSE(cards[&pistol]->PriceIcon->Owner().ActiveSelf());
+  EXPECT_EQ(cards[&packed]->PriceText->text, "Owned");
+  EXPECT_EQ(cards[&rounds]->PriceText->text, "60") << "more rounds are still for sale";
+  EXPECT_TRUE(cards[&rounds]->PriceIcon->Owner().ActiveSelf());
+  EXPECT_EQ(cards[&free]->PriceText->text, "FREE");
 }
 
 TEST_F(Shop, AmmunitionKeepsTheStoredReserveAndRoundsNotYetStored) {

@@ -7,6 +7,7 @@
 #include "economy/shop/shop_manager.h"
 #include "economy/shop/shop_sprites.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace bay {
@@ -28,8 +29,21 @@ void ShopItem::ShowPrice() {
   bay::GameItem* item = GameItem.Get();
   ShopManager* shop = ShopManager::Instance();
   if (!item) return;
-  if (Text* t = PriceText.Get()) t->text = item->ShopVariables.price == 0 ? "FREE" : std::to_string(ShopManager::ShownPrice(*item));
-  if (shop) shop_sprites::Apply(PriceIcon.Get(), item->ShopVariables.gemPrice ? shop->ShopIcons.Gems : shop->ShopIcons.Money);
+  const ShopVariables& v = item->ShopVariables;
+  // A one-off the player already has is not for sale again: its card says so instead of asking a price.
+  const bool owned = v.MaxAmount == 1 && ShopManager::BoughtAlredy(*item);
+  if (Text* t = PriceText.Get()) {
+    t->text = owned ? "Owned" : v.price == 0 ? "FREE" : std::to_string(ShopManager::ShownPrice(*item));
+    // The price stands beside its currency icon; with no icon the word is centred under the name.
+    t->alignment = owned ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft;
+    if (RectTransform* r = t->Owner().Get<RectTransform>()) {
+      if (!priceAtKnown) priceAt = r->AnchoredPosition();
+      priceAtKnown = true;
+      r->SetAnchoredPosition(owned ? Vec2(0, priceAt.y) : priceAt);
+    }
+  }
+  if (Image* icon = PriceIcon.Get()) icon->Owner().SetActive(!owned);
+  if (shop) shop_sprites::Apply(PriceIcon.Get(), v.gemPrice ? shop->ShopIcons.Gems : shop->ShopIcons.Money);
 }
 
 void ShopCategory::OnClick() {

@@ -3,6 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
+#include "platform/math/math.h"
 
 namespace bay {
 
@@ -55,6 +56,10 @@ class ShopItem : public ShopElement {
     CheckSale();
   }
   void ShowPrice();
+
+ private:
+  Vec2 priceAt{};  ///< Where the screen placed the price text, beside its icon.
+  bool priceAtKnown = false;
 };
 
 }  // namespace bay

@@ -194,19 +194,6 @@ GameItem* ShopManager::SelectedShopItem() {
   return shop ? shop->SelectedItem() : nullptr;
 }
 
-int ShopManager::ChargedPrice(const GameItem& item) {
-  float p = static_cast<float>(item.ShopVariables.price);
-  float s = SalePercent(item);
-  float v = p - (s / 100.0f) * p;
-  return FloatToInt(std::nearbyint(v));  // the default rounding mode sends ties to even
-}
-
-int ShopManager::AffordablePrice(const GameItem& item) {
-  float p = static_cast<float>(item.ShopVariables.price);
-  float s = SalePercent(item);
-  return FloatToInt(p - (s / 100.0f) * p);
-}
-
 int ShopManager::ShownPrice(const GameItem& item) {
   float p = static_cast<float>(item.ShopVariables.price);
   float s = SalePercent(item);
@@ -215,7 +202,7 @@ int ShopManager::ShownPrice(const GameItem& item) {
 
 bool ShopManager::EnoughMoneyToBuyItem(const GameItem& item) {
   int held = item.ShopVariables.gemPrice ? PlayerInfoManager::Gems() : PlayerInfoManager::Money();
-  return held >= AffordablePrice(item);
+  return held >= ChargedPrice(item);
 }
 
 bool ShopManager::ItemAvailableForBuy(const GameItem& item) {
@@ -391,6 +378,11 @@ namespace bay {
 
 void ShopManager::UpdateInfo() {
   InfoUpdated.Raise();
+  // Items also arrive without a purchase on their own card (a pack's contents, a pick-up, a reward).
+  for (const auto& [type, list] : ShopStuff)
+    for (const CategoryEntries& c : list)
+      for (const Ref<ShopItem>& e : c.entries)
+        if (ShopItem* entry = e.Get()) entry->ShowPrice();
   GameItem* item = SelectedItem();
   if (!item) return;
   bool available = ItemAvailableForBuy(*item);

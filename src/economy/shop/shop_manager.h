@@ -106,10 +106,10 @@ class ShopManager : public Component {
   static void SaveBI();
   static void SavePlayerInfo();
 
-  /// Price after the item's sale: charged rounds half to even; the affordability and shown prices truncate.
-  static int ChargedPrice(const GameItem& item);
-  static int AffordablePrice(const GameItem& item);
+  /// Price after the item's sale, whole units rounded down. The price shown, the price the wallet is tested
+  /// against and the price charged are one and the same, so a player is never charged more than the shop said.
   static int ShownPrice(const GameItem& item);
+  static int ChargedPrice(const GameItem& item) { return ShownPrice(item); }
 
   static bool ItemAvailableForBuy(const GameItem& item);
   static bool EnoughMoneyToBuyItem(const GameItem& item);
