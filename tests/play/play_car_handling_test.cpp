@@ -1244,5 +1244,71 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
   }
 }
 
+
+// A player who lifts off W a little before the first job's first corner, as its giver tells him to, and holds A from
+// the avenue's near kerb, as the pickup's nose reaches it, comes round into the one-lane avenue, as one who keeps W held does: the corner begun at the
+// crossing is eased down to its pace whether the throttle key is held or lifted. Coasting, the pickup ran on round it
+// at the speed it came in at, 3 m over the far kerb and onto the pavement.
+TEST_F(PlayCarHandling, LiftedOffWIntoTheFirstJobsFirstCornerAndAHeldFromTheNearKerbThePickupComesRoundInTheAvenue) {
+  constexpr float kRunUp = 120;   // m of the spawn's street before the crossing
+  constexpr float kLiftFor = 1;   // s coasting before A goes down
+  constexpr float kTurnInBeforeKerb = 2;  // m: A goes down as the nose reaches the near kerb
+  constexpr float kStraightWithin = 20;  // deg off the avenue's way, a second after letting go
+  const Vec3 spot = missions::FirstWheelsCarSpot();
+  const Vec2 crossing = roads::NextCrossingEast({spot.x, spot.z});
+  const float westKerb = crossing.x - CityPlan::RoadHalfWidth(1), eastKerb = crossing.x + CityPlan::RoadHalfWidth(1);
+  const float lane = crossing.y - roads::kFirstLane;
+  TakeTheWheel(Pickup());
+  if (HasFatalFailure()) return;
+  const float halfWidth = car->FindDeep("Body")->Get<BoxCollider>()->Size().x * 0.5f;
+  for (float kmh : {45.0f, 60.0f}) {
+    SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
+    float cameIn = 0, furthestX = -1e9f, quarterX = 0, offTheWay = 180, turned = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      furthestX = -1e9f;
+      const Vec3 at(crossing.x - kRunUp, CityPlan::kGroundHeight + 0.8f, lane);
+      const Quat east = LookRotation(Vec3(1, 0, 0));
+      car->transform.SetPositionAndRotation(at, east);
+      car->Get<Rigidbody>()->Teleport(at, east, true);
+      for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
+      driver.Wait(1);
+      play::TapAwayWhatHoldsTheGame(driver);
+      heldBack = false;
+      // W held up to the speed, then lifted a second's coast before the near kerb.
+      const float turnIn = westKerb - kTurnInBeforeKerb, liftAt = turnIn - kmh / kKmh * kLiftFor;
+      for (float t = 0; t < 30 && car->transform.Position().x < liftAt; t += frameLength) {
+        driver.SetKey(Key::W, Kmh() < kmh);
+        Tick();
+      }
+      driver.SetKey(Key::W, false);
+      for (float t = 0; t < 5 && car->transform.Position().x < turnIn; t += frameLength) Tick();
+      cameIn = Kmh();
+      const float start = Heading();
+      driver.SetKey(Key::A, true);
+      for (float t = 0; t < 6 && std::fabs(Turn(start, Heading())) < 85; t += frameLength) {
+        Tick();
+        furthestX = std::max(furthestX, car->transform.Position().x);
+      }
+      turned = std::fabs(Turn(start, Heading()));
+      quarterX = car->transform.Position().x;
+      driver.SetKey(Key::A, false);
+      driver.SetKey(Key::W, true);
+      For(1, [&] { furthestX = std::max(furthestX, car->transform.Position().x); });
+      driver.SetKey(Key::W, false);
+      offTheWay = std::fabs(Turn(start - 90, Heading()));
+      driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
+      if (!heldBack) break;
+    }
+    std::printf("pickup, lifted at %.0f km/h and A from the near kerb at %.0f: at most %.1f m short of the far kerb, "
+                "%.0f deg off the avenue after\n", kmh, cameIn, eastKerb - furthestX, offTheWay);
+    ASSERT_GT(cameIn, kmh - 10) << "it coasts to the corner near the speed";
+    EXPECT_GE(turned, 85) << "it comes round";
+    EXPECT_LT(furthestX, eastKerb - halfWidth) << "never over the avenue's far kerb";
+    EXPECT_GT(quarterX, westKerb) << "round into the avenue";
+    EXPECT_LT(offTheWay, kStraightWithin) << "and runs on up it";
+  }
+  LeaveIt();
+}
+
 }  // namespace
 }  // namespace bay

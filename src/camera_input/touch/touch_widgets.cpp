@@ -381,15 +381,16 @@ void Joystick::StepKeys(float dt) {
   const bool down = in->GetKey(keyDown), up = in->GetKey(keyUp) && !(DownKeyWins && down);
   Vec2 k((in->GetKey(keyRight) ? 1.0f : 0.0f) - (in->GetKey(keyLeft) ? 1.0f : 0.0f),
          (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f));
-  if (k == Vec2(0) && !keysHeld) return;
+  const float push = k == Vec2(0) ? Clamp(KeylessPush, -1.0f, 1.0f) : 0.0f;
+  if (k == Vec2(0) && push == 0 && !keysHeld) return;
   const float range = static_cast<float>(MovementRange);
   // The keys take a wheel from where it stands, as a finger or its own return left it.
   if (wheel && !keysHeld) keyed.x = wheel->AxisValue() * range;
-  const Vec2 target = k != Vec2(0) ? Normalize(k) * range * Clamp(KeyReach, -1.0f, 1.0f) : Vec2(0);
+  const Vec2 target = k != Vec2(0) ? Normalize(k) * range * Clamp(KeyReach, -1.0f, 1.0f) : Vec2(0, push * range);
   auto rate = [&](float seconds) { return seconds > 0 ? range / seconds : 0.0f; };
   keyed = {KeyStickStep(keyed.x, target.x, rate(KeyRampTime), rate(KeyReturnTime), dt),
            KeyStickStep(keyed.y, target.y, rate(KeyRampTime), rate(KeyReturnTime), dt)};
-  keysHeld = k != Vec2(0) || keyed != Vec2(0);
+  keysHeld = k != Vec2(0) || push != 0 || keyed != Vec2(0);
   if (wheel) {
     wheel->TurnTo(range > 0 ? keyed.x / range : 0.0f);
     return;

@@ -159,6 +159,10 @@ class Joystick : public Component, public PointerHandler {
   /// With both keys of an axis held, the down key's way counts: the brake over the throttle, as a driver who
   /// stamps on the brake with his foot still on the gas expects. Off, the two cancel out.
   bool DownKeyWins = false;
+  /// While none of its keys is held, the keys' push on the stick as a share of its range, set from outside; 0 lets
+  /// a let-go stick come back to the middle. Below 0 it pulls the stick down: a car coasting into a corner taken too
+  /// fast, eased down for it as a held throttle key is.
+  float KeylessPush = 0;
   /// The keys move the stick in the frame's physics steps, by at most a step's time in each (what is left of the
   /// frame's time, and all of it in a frame without a step, in its frame step), so what the steps drive by answers a
   /// key in the same frame and the stick ramps over a long frame as over short ones. A car's steering needs it: a

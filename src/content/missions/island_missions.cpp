@@ -268,8 +268,8 @@ void LinkCarChain(StealAVehicleTaskNode& steal, DriveToPointTaskNode& drive, Lea
 constexpr const char* kFirstWheelsStartDialog = R"({"DialogName":"FirstWheelsStart","Replics":[
   {"Actor":"Marco","Replica":"Hey, you! You look like someone who can drive."},
   {"Actor":"Marco","Replica":"My pickup is parked right here by the kerb. Take it to the hospital."},
-  {"Actor":"Marco","Replica":"Left at the next avenue, left at the next crossing. Leave it by the door and the cash is yours."},
-  {"Actor":"Marco","Replica":"And brake before each corner: she turns like a truck."}]})";
+  {"Actor":"Marco","Replica":"Left at the next avenue, by the army yard's fence, then left at the first crossing up it. Leave it by the door and the cash is yours."},
+  {"Actor":"Marco","Replica":"Ease off or brake before each corner: she turns like a truck. Miss one? The arrow points to the door."}]})";
 // Said as the car comes onto the ring, so the driver knows that this is where to stop and get out.
 constexpr const char* kFirstWheelsAtDoorDialog = R"({"DialogName":"FirstWheelsAtDoor","Replics":[
   {"Actor":"Marco","Replica":"That's the hospital door. Stop right here and get out: leave it in the light."}]})";

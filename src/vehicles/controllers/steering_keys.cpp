@@ -78,7 +78,10 @@ bool SteeringKeys::EasingCorner(const Joystick& lever, float forward, const Tran
   } else {
     heldFor += Time::FrameDelta();
   }
-  return easing && heldFor >= brakeAfter && in->GetKey(throttle->keyUp) && !in->GetKey(throttle->keyDown);
+  // A player who lifts off the throttle into a crossing's corner means to slow for it as much as one who keeps it
+  // held: coasting, the car ran on round it at the speed it came in at, across the far pavement.
+  const bool pushing = in->GetKey(throttle->keyUp) || atCrossing;
+  return easing && heldFor >= brakeAfter && pushing && !in->GetKey(throttle->keyDown);
 }
 
 void SteeringKeys::HoldTurnPace(const Joystick& lever, float forward, bool easingCorner) {
@@ -98,14 +101,20 @@ void SteeringKeys::HoldTurnPace(const Joystick& lever, float forward, bool easin
   // Over a corner's pace the held throttle key brakes, as far as the brake key does; under it, it pushes again. In
   // between it coasts, so the brake does not flicker on and off at the pace.
   constexpr float kBrakeOver = 0.5f;  // m/s
-  if (easingCorner && forward > CornerPace + kBrakeOver) reach = -1;
+  const bool over = easingCorner && forward > CornerPace + kBrakeOver;
+  if (over) reach = -1;
   throttle->KeyReach = reach;
+  // Coasting, no key pushes the lever: it is pulled to the brake in the key's stead.
+  throttle->KeylessPush = over && !(in && in->GetKey(throttle->keyUp)) ? -1.0f : 0.0f;
 }
 
 void SteeringKeys::OnDisable() {
   steeringHeld = false;
   easing = atCrossing = false;
-  if (Joystick* throttle = Throttle.Get()) throttle->KeyReach = 1;
+  if (Joystick* throttle = Throttle.Get()) {
+    throttle->KeyReach = 1;
+    throttle->KeylessPush = 0;
+  }
   Joystick* lever = Lever.Get();
   if (!lever) return;
   lever->KeyReach = 1;

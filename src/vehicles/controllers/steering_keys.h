@@ -3,7 +3,8 @@
 /// as the car goes faster: full lock at a crawl, less the faster it goes, as a driver's hands turn the wheel less at
 /// speed, and more slowly, so a short tap at speed turns the wheel a little rather than all the way it goes. The car
 /// still turns its wheels by the lever's axis alone; only the keys' push on the lever changes. While a steering key
-/// is held it also keeps a held throttle key from speeding the car up round the turn.
+/// is held it also keeps a held throttle key from speeding the car up round the turn, and eases a corner taken too
+/// fast, with the throttle key held or, at a crossing, lifted.
 
 #include <functional>
 
