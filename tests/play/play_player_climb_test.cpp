@@ -32,6 +32,26 @@ class PlayPlayerClimb : public play::HeroInTheCity {
     StuffManager::Instance()->EquipAbility(climb, 0);  // the climb is a passive power
   }
 
+  /// Sets him down before the nearest tall face, looking at it, and has him jump onto it and climb (W held) until
+  /// he is `height` up; then W is let go and he clings there. Fails the test where any step does not come.
+  void ClimbTheNearestFacade(float height, Vec3* wall, Vec3* normal) {
+    float roof = 0;
+    ASSERT_TRUE(play::NearestFacade(hero->GetTransform().Position(), wall, normal, &roof, 10)) << "a tall building";
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+        Vec3(wall->x, CityPlan::kKerbHeight, wall->z) + *normal * 1.2f, LookRotation(-*normal));
+    driver.Wait(1);
+    play::TurnViewTowards(driver, -*normal);
+    AnimationController& motor = *hero->animController;
+    driver.SetKey(Key::W, true);
+    Press(driver, Key::Space);
+    ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1))
+        << "clings";
+    ASSERT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y > height; }, 8)) << "climbs";
+    driver.SetKey(Key::W, false);
+    driver.Wait(0.2f);
+    ASSERT_EQ(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
+  }
+
   /// The nearest tower with shops on its ground floor, and awnings over them.
   const Lot* NearestShopTower() const {
     const Vec3 from = hero->GetTransform().Position();
@@ -164,20 +184,9 @@ TEST_F(PlayPlayerClimb, TheStickClimbsDownPastTheAwningToThePavement) {
 // to the same face again once the sensors wake a second later.
 TEST_F(PlayPlayerClimb, SpaceHighUpTheFacePushesHimClearAndHeDoesNotClingAgain) {
   Vec3 wall(0), normal(0);
-  float roof = 0;
-  ASSERT_TRUE(play::NearestFacade(hero->GetTransform().Position(), &wall, &normal, &roof, 10)) << "a tall building";
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
-      Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 1.2f, LookRotation(-normal));
-  driver.Wait(1);
-  play::TurnViewTowards(driver, -normal);
+  ClimbTheNearestFacade(7, &wall, &normal);
+  if (HasFatalFailure()) return;
   AnimationController& motor = *hero->animController;
-  driver.SetKey(Key::W, true);
-  Press(driver, Key::Space);
-  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1)) << "clings";
-  ASSERT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y > 7; }, 8)) << "climbs high";
-  driver.SetKey(Key::W, false);
-  driver.Wait(0.2f);
-  ASSERT_EQ(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
 
   Press(driver, Key::Space);
   EXPECT_GT(Dot(hero->GetTransform().Forward(), normal), 0.7f) << "he faces away from the wall";
@@ -204,21 +213,9 @@ TEST_F(PlayPlayerClimb, TheFlyButtonGoesWhileHeClingsAndComesBackOffTheWall) {
   driver.Wait(0.5f);
   ASSERT_TRUE(play::Shows("Fly")) << "on the pavement";
   Vec3 wall(0), normal(0);
-  float roof = 0;
-  ASSERT_TRUE(play::NearestFacade(hero->GetTransform().Position(), &wall, &normal, &roof, 10)) << "a tall building";
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
-      Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 1.2f, LookRotation(-normal));
-  driver.Wait(1);
-  play::TurnViewTowards(driver, -normal);
+  ClimbTheNearestFacade(5, &wall, &normal);
+  if (HasFatalFailure()) return;
   AnimationController& motor = *hero->animController;
-  driver.SetKey(Key::W, true);
-  Press(driver, Key::Space);
-  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 1))
-      << "clings";
-  ASSERT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y > 5; }, 8)) << "climbs";
-  driver.SetKey(Key::W, false);
-  driver.Wait(0.2f);
-  ASSERT_EQ(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
   EXPECT_FALSE(play::Shows("Fly")) << "away on the wall";
 
   Press(driver, Key::Space);  // pushes him off the face

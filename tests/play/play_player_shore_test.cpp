@@ -14,7 +14,22 @@
 namespace bay {
 namespace {
 
-using PlayPlayerShore = play::HeroInTheCity;
+class PlayPlayerShore : public play::HeroInTheCity {
+ protected:
+  /// Puts him at `at` looking out to sea, with nothing on screen holding the game.
+  void SetDownFacingSouth(const Vec3& at) {
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at, LookRotation(Vec3(0, 0, -1)));
+    driver.Wait(1);
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+  /// Turns the view onto `target` by the look pad, settling over three tries as a thumb does.
+  void Face(const Vec3& target) {
+    for (int settle = 0; settle < 3; ++settle) {
+      play::AimAt(driver, target);
+      driver.Wait(0.3f);
+    }
+  }
+};
 
 TEST_F(PlayPlayerShore, FromTheBeachHeSwimsOutAndWadesBackOntoTheSand) {
   const Landmark* beach = SharedCityPlan().FindLandmark("Beach");
@@ -23,17 +38,9 @@ TEST_F(PlayPlayerShore, FromTheBeachHeSwimsOutAndWadesBackOntoTheSand) {
   const Vec3 sand(beach->position.x, CityPlan::kGroundHeight, beach->position.y);
   const float edge = -SharedCityPlan().islandHalfSize.y;
   auto pos = [&] { return hero->GetTransform().Position(); };
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(sand, LookRotation(Vec3(0, 0, -1)));
-  driver.Wait(1);
-  play::TapAwayWhatHoldsTheGame(driver);
-  auto face = [&](const Vec3& target) {
-    for (int settle = 0; settle < 3; ++settle) {
-      play::AimAt(driver, target);
-      driver.Wait(0.3f);
-    }
-  };
+  SetDownFacingSouth(sand);
 
-  face(sand + Vec3(0, 1.5f, -40));
+  Face(sand + Vec3(0, 1.5f, -40));
   driver.SetKey(Key::W, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 20)) << "he walks into the sea until he swims";
   EXPECT_LT(pos().z, edge) << "out past the beach's edge";
@@ -42,8 +49,8 @@ TEST_F(PlayPlayerShore, FromTheBeachHeSwimsOutAndWadesBackOntoTheSand) {
   EXPECT_TRUE(hero->IsSwiming);
 
   // Round in two quarter turns: a drag for a half turn in one go can run off the edge of the look pad.
-  face(pos() + Vec3(20, 1.5f, 0));
-  face(sand + Vec3(0, 1.5f, 0));
+  Face(pos() + Vec3(20, 1.5f, 0));
+  Face(sand + Vec3(0, 1.5f, 0));
   // He swims in with the view kept on the sand, as a player does: left alone a second, the view swings round behind
   // him while he is still turning about, and he heads off along the shore.
   auto out = [&] {
@@ -130,16 +137,8 @@ TEST_F(PlayPlayerShore, FromThePortHeWalksIntoTheSeaAndSwimsBackUpTheSlipway) {
   const Vec3 quay = point->transform.Position();
   const CityPlan& plan = SharedCityPlan();
   auto pos = [&] { return hero->GetTransform().Position(); };
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(quay, LookRotation(Vec3(0, 0, -1)));
-  driver.Wait(1);
-  play::TapAwayWhatHoldsTheGame(driver);
-  auto face = [&](const Vec3& target) {
-    for (int settle = 0; settle < 3; ++settle) {
-      play::AimAt(driver, target);
-      driver.Wait(0.3f);
-    }
-  };
-  face(quay + Vec3(0, 1.5f, -40));
+  SetDownFacingSouth(quay);
+  Face(quay + Vec3(0, 1.5f, -40));
   driver.SetKey(Key::W, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 20)) << "he walks down into the sea until he swims";
   driver.Wait(1.5f);
@@ -150,8 +149,8 @@ TEST_F(PlayPlayerShore, FromThePortHeWalksIntoTheSeaAndSwimsBackUpTheSlipway) {
   ASSERT_NE(slip, nullptr);
   const Transform& s = slip->transform;
   const Vec3 head = s.Position() + s.Forward() * (slip->Get<BoxCollider>()->Size().z * 0.5f) + Vec3(0, 1.5f, 0);
-  face(pos() + Vec3(20, 1.5f, 0));
-  face(head);
+  Face(pos() + Vec3(20, 1.5f, 0));
+  Face(head);
   auto ashore = [&] {
     return !hero->IsSwiming && hero->animController->AnimOnGround && pos().y > CityPlan::kSeaLevel + 0.3f &&
            plan.OnIsland(Vec2(pos().x, pos().z), 1);
