@@ -157,6 +157,16 @@ bool SoakPlayer::Check() {
   // A death opens the revive offer, whether he then takes it or not.
   if (GameManager::playerDeathRewardedPanel && !reviveOffered) Did("deaths");
   reviveOffered = GameManager::playerDeathRewardedPanel;
+  // A city that runs on with its HUD up but no hero to play (put away and never brought back) holds the player as
+  // surely as a stopped clock does.
+  const bool heroGone = ActiveSceneName() == kGameScene && Time::Scale() > 0 && Shown("PauseButton") && !Hero();
+  if (!heroGone) {
+    heroGoneSince = -1;
+  } else if (heroGoneSince < 0) {
+    heroGoneSince = now;
+  } else if (fault.empty() && now - heroGoneSince > kStuckSeconds) {
+    fault = fmt::format("the city ran on for {:.0f} s with no hero to play", now - heroGoneSince);
+  }
   if (Time::Now() != lastGameTime) lastGameTime = Time::Now(), lastProgress = now;
   if (fault.empty() && now - lastProgress > kStuckSeconds)
     fault = fmt::format("game time stood still for {:.0f} s in scene \"{}\"", now - lastProgress, ActiveSceneName());

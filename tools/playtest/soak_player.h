@@ -105,6 +105,7 @@ class SoakPlayer {
   /// one walk into a wall after a long visit to the shop is not taken for a stuck hero.
   double stuckWalking = 0;
   double lastCheck = 0;  ///< Unscaled time of the last check.
+  double heroGoneSince = -1;  ///< Unscaled time since which the running city has had no hero to play, or -1.
   bool triedToMove = false;  ///< A random walk is under way.
   bool reviveOffered = false;  ///< The revive offer was open at the last check.
   struct Reading {
