@@ -292,22 +292,21 @@ TEST_F(PlayerDeath, AnEmptiedGunIsLoadedWhenHeGetsUpAndWhenHeRespawns) {
 
 namespace bay {
 
-// A fall that kills throws him down as he dies; revived while he lies there, his body on the ground is healed with
-// him, so the next kick at it hurts but does not kill him again.
-TEST_F(PlayerDeath, AReviveWhileHeLiesHealsTheBodyOnTheGroundToo) {
+// A fall that kills throws him down as he dies; revived while he lies there, he gets back up on the spot where his
+// body lies, healed, and plays on. Left lying, nothing would stand him up again: the city ran on without him.
+TEST_F(PlayerDeath, AReviveWhileHeLiesStandsHimUpOnTheSpotHealed) {
   player->Health.Set(1);
   player->OnHit(DamageType::Collision, nullptr, 5, Vec3(0), Vec3(0), 0);
   ASSERT_TRUE(GameManager::playerDeathRewardedPanel) << "the revive offer is open";
   SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
   ASSERT_NE(ragdoll, nullptr);
-  RagdollStatus* lying = ragdoll->Get<RagdollStatus>();
-  ASSERT_NE(lying, nullptr);
+  ASSERT_FALSE(player->Owner().ActiveSelf()) << "put away while his body lies";
   GameManager::GiveRewardPlayerHealth();
-  const float health = player->Health.Current;
-  ASSERT_GT(health, 100);
-  lying->OnHit(DamageType::MeleeHit, nullptr, 100, Vec3(0), Vec3(0), 0);
-  EXPECT_FALSE(GameManager::playerDeathRewardedPanel) << "no second death";
-  EXPECT_NEAR(player->Health.Current, health - 100, 1e-3f);
+  EXPECT_FALSE(GameManager::playerDeathRewardedPanel);
+  EXPECT_GT(player->Health.Current, 100);
+  EXPECT_TRUE(player->Owner().ActiveSelf()) << "back up on the spot";
+  EXPECT_EQ(player->CurrentRagdoll(), nullptr) << "no body left lying";
+  EXPECT_FALSE(player->IsDead());
 }
 
 }  // namespace bay

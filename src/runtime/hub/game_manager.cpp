@@ -176,7 +176,12 @@ void GameManager::GiveRewardPlayerHealth() {
   Time::SetScale(1);
   playerDeathRewardedPanel = false;
   watchVideoHealthBtn = false;
-  if (Player* p = CurrentPlayer()) p->AddHealth(QuorvRemoteConfig::player_max_health);
+  if (Player* p = CurrentPlayer()) {
+    p->AddHealth(QuorvRemoteConfig::player_max_health);
+    // Downed while he lay loose (thrown off a bike, knocked flat), nothing else would stand him up again: the offer
+    // gets him back up on the spot, where the body lies.
+    if (p->CurrentRagdoll() && !p->IsDead()) p->ResetRagdoll();
+  }
   AdsManager::SendFirebaseEevents(kReviveRewardedEvent);
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   if (interactions && interactions->inVehicle)
