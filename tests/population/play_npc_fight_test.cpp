@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -43,10 +45,63 @@ SmartHumanoidController* OfficerBrain() {
   return nullptr;
 }
 
+/// His combat brain while it runs him, else nullptr.
+SmartHumanoidController* CombatBrainOf(const Ref<SceneObject>& man) {
+  BaseNPC* npc = man ? man->Get<BaseNPC>() : nullptr;
+  return npc ? dynamic_cast<SmartHumanoidController*>(npc->CurrentController()) : nullptr;
+}
+
+/// Whether the flat segment from `a` to `b` (in a car's own frame) passes through the box of half-width `halfX` and
+/// half-length `halfZ` about its centre.
+bool CrossesBox(const Vec3& a, const Vec3& b, float halfX, float halfZ) {
+  float t0 = 0, t1 = 1;
+  const float d[2] = {b.x - a.x, b.z - a.z}, p[2] = {a.x, a.z}, h[2] = {halfX, halfZ};
+  for (int k = 0; k < 2; ++k) {
+    if (std::fabs(d[k]) < 1e-6f) {
+      if (std::fabs(p[k]) > h[k]) return false;
+      continue;
+    }
+    float lo = (-h[k] - p[k]) / d[k], hi = (h[k] - p[k]) / d[k];
+    if (lo > hi) std::swap(lo, hi);
+    t0 = std::max(t0, lo);
+    t1 = std::min(t1, hi);
+  }
+  return t0 <= t1;
+}
+
 /// The hero walks right up to `body`; within reach the fighter that `brain` finds puts his gun away for his fists.
 void WalkUpAndSeeHimTakeToHisFists(GameDriver& driver, Player& hero, const Ref<SceneObject>& body,
                                    const std::function<SmartHumanoidController*()>& brain) {
   auto gap = [&] { return body ? Distance(body->transform.Position(), hero.GetTransform().Position()) : 1e9f; };
+  // A police car parked in the way (two pulled up side by side, say) is walked round, corner by corner, the shorter
+  // way to the corner nearest him, as a player would.
+  for (const PoliceProbe& probe : ProbePolice()) {
+    if (!body) break;
+    const Transform& c = static_cast<const DrivableVehicle*>(probe.id)->GetTransform();
+    const Vec3 from = c.InverseTransformPoint(hero.GetTransform().Position());
+    const Vec3 to = c.InverseTransformPoint(body->transform.Position());
+    if (!CrossesBox(from, to, 1.2f, 2.8f)) continue;
+    const std::array<Vec3, 4> corners{Vec3(2, 0, 3.8f), Vec3(2, 0, -3.8f), Vec3(-2, 0, -3.8f), Vec3(-2, 0, 3.8f)};
+    auto nearest = [&](const Vec3& p) {
+      size_t best = 0;
+      for (size_t i = 1; i < corners.size(); ++i)
+        if (Distance(corners[i], p) < Distance(corners[best], p)) best = i;
+      return best;
+    };
+    size_t i = nearest(from);
+    const size_t last = nearest(to);
+    const size_t forward = (last + 4 - i) % 4;
+    const size_t step = forward <= 2 ? 1 : 3;
+    for (;; i = (i + step) % 4) {
+      const Vec3 point = c.TransformPoint(corners[i]);
+      WalkTo(driver, hero.Owner(), [&] { return point; }, [&] {
+        const Vec3 at = hero.GetTransform().Position();
+        return std::hypot(at.x - point.x, at.z - point.z) < 0.8f;
+      }, 4);
+      if (i == last) break;
+    }
+    break;
+  }
   ASSERT_TRUE(WalkTo(driver, hero.Owner(), [&] { return body ? body->transform.Position() : Vec3(0); },
                      [&] { return gap() < 1.3f; }, 10))
       << "never reached him";
@@ -93,7 +148,7 @@ TEST(PlayPopulation, AnOfficerOutOfHisCarGoesForTheWantedHero) {
   play::ShotIfAsked(driver, "police_engages");
   // The hero walks right up to him: within reach the officer puts the pistol away and fights with his fists.
   Ref<SceneObject> body(&OfficerBrain()->CurrentControlledNpc->Owner());
-  ASSERT_NO_FATAL_FAILURE(WalkUpAndSeeHimTakeToHisFists(driver, *hero, body, OfficerBrain));
+  ASSERT_NO_FATAL_FAILURE(WalkUpAndSeeHimTakeToHisFists(driver, *hero, body, [&] { return CombatBrainOf(body); }));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -109,17 +164,19 @@ TEST(PlayPopulation, AnOfficerAtHisFistsDrawsHisPistolOnAHeroWhoLeapsOutOfReach)
   hero->Immortal = true;
   ASSERT_TRUE(WaitForAnOfficerAfterHim(driver, *hero)) << "no officer got out and took him on";
   Ref<SceneObject> body(&OfficerBrain()->CurrentControlledNpc->Owner());
-  ASSERT_NO_FATAL_FAILURE(WalkUpAndSeeHimTakeToHisFists(driver, *hero, body, OfficerBrain));
-  // Back the way he came, up in the air over the street.
+  const Vec3 cameFrom = hero->GetTransform().Position();
+  ASSERT_NO_FATAL_FAILURE(WalkUpAndSeeHimTakeToHisFists(driver, *hero, body, [&] { return CombatBrainOf(body); }));
+  // Back towards where he came from (not round the police car he may have walked round), up in the air over the
+  // street.
   const Vec3 officerAt = body->transform.Position();
-  Vec3 back = hero->GetTransform().Position() - officerAt;
+  Vec3 back = cameFrom - officerAt;
   back = Normalize(Vec3(back.x, 0, back.z));
   const Vec3 up = officerAt + back * (population::kPoliceFireDistance + 1.5f) + Vec3(0, 4, 0);
   bool fired = false;
   for (int frame = 0; frame < 60 * 5 && !fired; ++frame) {
     PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(up, hero->GetTransform().Rotation());
-    const auto* gun = OfficerBrain() ? dynamic_cast<const RangedWeapon*>(OfficerBrain()->WeaponController->CurrentWeapon())
-                                     : nullptr;
+    SmartHumanoidController* officer = CombatBrainOf(body);
+    const auto* gun = officer ? dynamic_cast<const RangedWeapon*>(officer->WeaponController->CurrentWeapon()) : nullptr;
     const int rounds = gun ? gun->AmmoInCartridgeCount() : -1;
     driver.Step();
     fired = gun && gun->AmmoInCartridgeCount() < rounds;
@@ -146,12 +203,6 @@ void MeetThePostsMan(GameDriver& driver, const char* postName, Vec3 offset, Ref<
                                8))
       << "the man of " << postName << " comes out";
   man = post->ControlledObject();
-}
-
-/// His combat brain while it runs him, else nullptr.
-SmartHumanoidController* CombatBrainOf(const Ref<SceneObject>& man) {
-  BaseNPC* npc = man ? man->Get<BaseNPC>() : nullptr;
-  return npc ? dynamic_cast<SmartHumanoidController*>(npc->CurrentController()) : nullptr;
 }
 
 // The gang's yard: a guard at his post attacks whoever is not his friend. From within pistol range he opens fire

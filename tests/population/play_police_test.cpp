@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "app/game_driver.h"
@@ -275,6 +276,38 @@ TEST(PlayPopulation, APoliceCarBehindAHeroWhoWalksOnLetsItsOfficerOut) {
   ASSERT_GE(out, 0) << "the car tailed him with its officer inside";
   EXPECT_LT(out - from, Autopilot::kTailingSeconds + 3);
   EXPECT_GT(heroSpeed, 2) << "he had stopped by then";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Two stars bring two police cars after a hero who stands still. The first pulls up near him and lets its officer
+// out; the second, coming on behind at speed, ran into the parked one and shoved it on down the street towards the
+// hero. Each car now stands where it let its crew out.
+TEST(PlayPopulation, TheSecondPoliceCarPullsUpBehindTheFirstInsteadOfRammingIt) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  hero->Immortal = true;
+  FactionsManager& factions = FactionsManager::Instance();
+  std::map<const void*, Vec3> stoppedAt;
+  float furthest = 0;
+  bool bothOut = false;
+  for (double until = Time::Now() + 30; Time::Now() < until;) {
+    factions.ChangePlayerRelations(Faction::Police, -4.5f - factions.GetPlayerRelationsValue(Faction::Police));
+    driver.Step();
+    for (const PoliceProbe& car : ProbePolice()) {
+      if (!car.crewOut) continue;
+      auto [at, first] = stoppedAt.emplace(car.id, car.position);
+      if (!first) furthest = std::max(furthest, Distance(at->second, car.position));
+    }
+    // Watched for a while once both stand.
+    if (stoppedAt.size() >= 2 && !bothOut) {
+      bothOut = true;
+      until = Time::Now() + 4;
+    }
+  }
+  ASSERT_GE(stoppedAt.size(), 2u) << "two police cars let their crews out";
+  EXPECT_LT(furthest, 1.5f) << "a parked police car was shoved on";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -19,8 +19,10 @@ constexpr float kKmh = 3.6f;
 constexpr float kTargetSlowSpeed = Autopilot::MaxTargetVelocityToDrop / kKmh;  ///< 1.388889 m/s.
 constexpr float kPullUpDeceleration = 4;  ///< m/s² a chasing car plans to brake at when closing on a stopped target.
 constexpr float kPullUpGap = 7;           ///< m short of a stopped target where that braking would end.
-constexpr float kPullUpReach = 45;        ///< m within which a car closing on a stopped target starts to slow.
+/// m from a stopped target within which a car pulls up behind whatever its front sensor finds in the way.
+constexpr float kPullUpReach = 45;
 constexpr float kBehindWantedShare = 0.1f;
+constexpr float kStoppedShortSpeed = 0.5f;  ///< m/s under which a car held up short of a stopped target has stopped.
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
@@ -145,15 +147,22 @@ void Autopilot::ChaseStep() {
     tailingSince = Time::Now();
   const bool caughtUp = targetSlow || (tailingSince >= 0 && Time::Now() - tailingSince >= kTailingSeconds);
   float throttle = 0, steer = 0;
+  // Closing on a quarry who has stopped, the car stops for whatever stands in its way near him (the first police
+  // car, parked by him): the front sensor alone only eases off the throttle, and a car coming on at speed ran into
+  // the parked one and shoved it on. Stopped there, the crew goes on on foot.
+  const bool blockedNear = targetSlow && frontS && d < kPullUpReach;
+  const bool stoppedShort = blockedNear && std::fabs(speed) < kStoppedShortSpeed;
+  // The throttle that brakes hard to a stop, whatever the sensors eased it to.
+  const float brakeToStop = std::clamp(-speed * kKmh / SpeedAccuracy, -1.f, 0.f);
   // Where the roads end short of a quarry who stands off them the car gets no nearer: the crew goes on on foot.
-  if ((d < MaxDistanceToDrop || AtTheRoadsEnd(own)) && caughtUp) {
+  if ((d < MaxDistanceToDrop || AtTheRoadsEnd(own) || stoppedShort) && caughtUp) {
     steer = t.InverseTransformDirection(aimBody->GetTransform().Forward()).x;
     const bool stacked = isStacked;
     isStacked = false;
     ProceedSensors(throttle, steer, 0);
     isStacked = stacked;
     // Pulling up beside someone: the front sensor that sees him must not soften the stop into a ram.
-    throttle = std::min(throttle, std::clamp(-speed * kKmh / SpeedAccuracy, -1.f, 0.f));
+    throttle = std::min(throttle, brakeToStop);
     if (speed < 5 && exitBlockTime <= 0) {
       exitBlockTime = ExitBlockedCheckFreq;
       DrivableVehicle* vehicle = drivableVehicle.Get();
@@ -191,10 +200,12 @@ void Autopilot::ChaseStep() {
         agent && d > NavigatorToUseDistance && agent->IsOnNavMesh() && agent->HasPath())
       wanted = std::min(wanted, BendSpeedAlong(agent->PathCorners(), own, t.Forward(), wanted));
     if (Distance(Vec3(own.x, 0, own.z), point) < CheckChaseDistance) wanted = 0;
-    // A target that has stopped is closed on no faster than the car can stop short of him from.
-    if (targetSlow && d < kPullUpReach)
+    // A target that has stopped is closed on no faster than the car can stop short of him from, however far off he
+    // is: capped only once near, a car at full speed came on too fast to stop for what stood by him.
+    if (targetSlow)
       wanted = std::min(wanted, std::sqrt(2 * kPullUpDeceleration * std::max(d - kPullUpGap, 0.f)) * kKmh);
     ProceedSensors(throttle, steer, wanted);
+    if (blockedNear) throttle = std::min(throttle, brakeToStop);
     ProceedStack(throttle, steer);
   }
   ThrottleFixedUpdate(throttle);
