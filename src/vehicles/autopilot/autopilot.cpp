@@ -190,6 +190,11 @@ void Autopilot::OnSensorStay(Collider& other, Sensor sensor) {
     const float rel = Dot(body->Velocity() - own->Velocity(), own->GetTransform().Forward());
     const float d = Distance(body->Position(), own->Position());
     if (rel > kSensorReachTime - d) return;
+    // A chase car tells the police car parked ahead with its crew out from whatever else is in its way.
+    if (sensor == Sensor::Front && tactic == Tactic::Chase && !frontCrewOutS)
+      if (const DrivableVehicle* ahead = body->Owner().GetInParent<DrivableVehicle>())
+        if (const Autopilot* pilot = ahead->Owner().GetInChildren<Autopilot>(true); pilot && pilot->DriverExit)
+          frontCrewOutS = true;
   }
   switch (sensor) {
     case Sensor::Front:
@@ -246,7 +251,7 @@ void Autopilot::OnPhysicsStep() {
   }
   if (!rootBody || !drivableVehicle) return;
   drivableVehicle->ApplyStabilization(dt * StabilizationForce);
-  frontS = leftS = leftBlockS = rightS = rightBlockS = false;
+  frontS = leftS = leftBlockS = rightS = rightBlockS = frontCrewOutS = false;
 }
 
 float Autopilot::NavigationSteer() const {

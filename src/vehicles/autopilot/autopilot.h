@@ -141,6 +141,8 @@ class Autopilot : public Component {
   float speed = 0;
   float cruiseVel = 20;  ///< km/h.
   bool frontS = false, leftS = false, leftBlockS = false, rightS = false, rightBlockS = false;
+  /// What the front sensor sees is a police car standing with its crew out.
+  bool frontCrewOutS = false;
   float stackTimer = 0;
   bool isStacked = false;
   bool isWorking = false;

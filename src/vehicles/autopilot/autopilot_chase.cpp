@@ -19,10 +19,10 @@ constexpr float kKmh = 3.6f;
 constexpr float kTargetSlowSpeed = Autopilot::MaxTargetVelocityToDrop / kKmh;  ///< 1.388889 m/s.
 constexpr float kPullUpDeceleration = 4;  ///< m/s² a chasing car plans to brake at when closing on a stopped target.
 constexpr float kPullUpGap = 7;           ///< m short of a stopped target where that braking would end.
-/// m from a stopped target within which a car pulls up behind whatever its front sensor finds in the way.
+/// m from a stopped target within which a car pulls up behind a police car parked in its way.
 constexpr float kPullUpReach = 45;
 constexpr float kBehindWantedShare = 0.1f;
-constexpr float kStoppedShortSpeed = 0.5f;  ///< m/s under which a car held up short of a stopped target has stopped.
+constexpr float kStoppedShortSpeed = 5;  ///< m/s under which a car held up short of a stopped target stops there.
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
@@ -147,10 +147,10 @@ void Autopilot::ChaseStep() {
     tailingSince = Time::Now();
   const bool caughtUp = targetSlow || (tailingSince >= 0 && Time::Now() - tailingSince >= kTailingSeconds);
   float throttle = 0, steer = 0;
-  // Closing on a quarry who has stopped, the car stops for whatever stands in its way near him (the first police
-  // car, parked by him): the front sensor alone only eases off the throttle, and a car coming on at speed ran into
-  // the parked one and shoved it on. Stopped there, the crew goes on on foot.
-  const bool blockedNear = targetSlow && frontS && d < kPullUpReach;
+  // Closing on a quarry who has stopped, the car stops behind a police car that has pulled up by him and let its
+  // crew out: the front sensor alone only eases off the throttle, and a car coming on at speed ran into the parked
+  // one and shoved it on. Stopped there, the crew goes on on foot.
+  const bool blockedNear = targetSlow && frontCrewOutS && d < kPullUpReach;
   const bool stoppedShort = blockedNear && std::fabs(speed) < kStoppedShortSpeed;
   // The throttle that brakes hard to a stop, whatever the sensors eased it to.
   const float brakeToStop = std::clamp(-speed * kKmh / SpeedAccuracy, -1.f, 0.f);
