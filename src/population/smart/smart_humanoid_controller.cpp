@@ -140,6 +140,7 @@ void SmartHumanoidController::DeInit() {
   IsManiac = templateIsManiac;
   currentActionState = ActionState::None;
   attackEnemy = moveToDestination = directApproach = false;
+  vantage = Vantage();
   strafeTimer = 0;
   smoothedSpeed = 0;
   if (SmartHumanoidAnimationController* animation = AnimationController.Get()) animation->DeInit();
@@ -425,11 +426,16 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
   const bool upOutOfReach =
       rise > kOutOfReachRise && !(pathFound && path.status == NavPathStatus::Complete &&
                                   std::fabs(path.corners.back().y - enemyTargetPosition.y) < kOutOfReachRise);
-  const bool inSight = TargetInSightLine(*target);
+  // Cast once, and only when asked for.
+  int sight = -1;
+  const auto inSight = [&] {
+    if (sight < 0) sight = TargetInSightLine(*target) ? 1 : 0;
+    return sight == 1;
+  };
   bool offPath = false;  // the NPC follows no path of the agent's this tick
   if (!upOutOfReach) vantage = Vantage();
   if (upOutOfReach && reachable) {
-    offPath = MoveForEnemyOutOfReach(*target, minRangeToTarget, inSight);
+    offPath = MoveForEnemyOutOfReach(*target, minRangeToTarget, inSight());
   } else if (pathFound && reachable) {
     SetNavMeshPath(path);
   } else if (reachable && onMesh && PathToTheMeshNear(enemyTargetPosition)) {
@@ -446,7 +452,7 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
     moveToDestination = false;
   }
   SwitchOnComfortWeapon(TrueDistanceTo(*target), heightSqr >= FlyingCheckHigh);
-  if (minRangeToTarget < attackDistance * attackDistance && inSight) {
+  if (minRangeToTarget < attackDistance * attackDistance && inSight()) {
     bool nearEnd = false;
     // Heading straight for him, a path the agent still holds from before is no way the NPC follows.
     if (const NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath() && !directApproach && !offPath) {
