@@ -505,10 +505,11 @@ bool SmartHumanoidController::TargetInSightLine(HitEntity& target) const {
 bool SmartHumanoidController::MoveForEnemyOutOfReach(HitEntity& target, float minRangeToTarget, bool inSight) {
   const Vec3 at = rootObject->transform.Position();
   const bool there = vantage.has && FlatDistance(vantage.at, at) < kVantageReached;
-  // Seen from here and in range, or seen from the spot chosen to watch him from: stand, and fight when he is in range.
-  if (inSight && (minRangeToTarget < attackDistance * attackDistance || there)) return true;
   const bool moved = FlatDistance(vantage.forEnemyAt, enemyTargetPosition) > kVantageEnemyMoves;
-  if (there) vantage.failedAt = vantage.at;  // there, and no sight of him after all
+  // Seen from here and in range, or seen from the spot chosen to watch him from while he stays about where he was:
+  // stand, and fight when he is in range.
+  if (inSight && (minRangeToTarget < attackDistance * attackDistance || (there && !moved))) return true;
+  if (there && !inSight) vantage.failedAt = vantage.at;  // there, and no sight of him after all
   if (moved) vantage.failedAt = Vec3(std::numeric_limits<float>::infinity());
   // Looked for again once he or the NPC has moved on, once the spot let it down, and now and then while none was found.
   if (!vantage.searched || moved || there || FlatDistance(vantage.searchedFrom, at) > kVantageNpcMoves ||
