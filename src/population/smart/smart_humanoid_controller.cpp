@@ -52,7 +52,6 @@ constexpr float kVantageOffMesh = 6;         ///< m off the walkable mesh a spot
 constexpr float kVantageEnemyMoves = 3;      ///< m he moves before the spot is looked for again.
 constexpr float kVantageNpcMoves = 4;        ///< m the NPC moves before the spot is looked for again.
 constexpr float kVantageSearchAgain = 2;     ///< s before a search that found nothing runs again.
-constexpr float kVantageGiveUpNear = 6;      ///< m from below him within which an NPC off the mesh stops.
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
 
@@ -532,16 +531,22 @@ bool SmartHumanoidController::MoveForEnemyOutOfReach(HitEntity& target, float mi
     }
   }
   // Nowhere to see him from: wait on the walkable ground nearest him, facing him, rather than run at the wall. Off
-  // that ground, the NPC runs on towards him until it is near him.
+  // that ground, the NPC first goes back onto it.
   if (NavigationAgent && NavigationAgent->IsOnNavMesh()) {
     if (!PathToTheMeshNear(enemyTargetPosition)) return true;
     SetNavMeshPath(path);
     return false;
   }
-  if (FlatDistance(enemyTargetPosition, at) < kVantageGiveUpNear) return true;
-  directApproach = true;
-  moveToDestination = true;
-  moveSpeed = RunSpeed;
+  Navigation* navigation = Navigation::Current();
+  const NavHit back = navigation && navigation->Mesh().IsBaked()
+                          ? navigation->Mesh().SamplePosition(at, kOffMeshSearch, kNavLandAreas)
+                          : NavHit();
+  if (back.hit && FlatDistance(back.position, at) > kMeshEdgeReach) {
+    directApproach = true;
+    approachPoint = back.position;
+    moveToDestination = true;
+    moveSpeed = RunSpeed;
+  }
   return true;
 }
 
