@@ -50,7 +50,7 @@ class SmartHumanoidController : public BaseControllerNPC {
   static constexpr float kStandTurnSpeed = 0.01f;   ///< Move factor while standing to face the enemy.
   static constexpr float kSearchRadius = 1;         ///< m around the brain for a look-around point.
   static constexpr float kDirectEvadeTime = 2.5f;   ///< s of veering while heading straight for the enemy.
-  static constexpr float kOutOfReachRise = 2;  ///< m an enemy's ground lies above the NPC's beyond which he can't walk up.
+  static constexpr float kOutOfReachRise = 2;       ///< m of ground above the NPC's that no walk climbs.
 
   bool DebugLog = false;
   ActionType NPCActionType = ActionType::Agressive;
@@ -83,7 +83,8 @@ class SmartHumanoidController : public BaseControllerNPC {
   float attackDistance = 3.4f;
   bool directApproach = false;  ///< No path on the mesh: the frame layer heads straight for `approachPoint`.
   Vec3 approachPoint{0};         ///< The enemy's ground, or the spot from which an enemy up out of reach is seen.
-  /// A spot in range from which an enemy up out of reach (on a roof) is in sight, and how it is reached.
+  /// A spot on the NPC's own level from which an enemy up out of reach (on a roof) is in sight: in range of him when
+  /// there is one, else one that watches him.
   struct Vantage {
     bool searched = false;  ///< Looked for since the enemy last moved on.
     bool has = false;
