@@ -1,6 +1,7 @@
 #include "population/smart/smart_humanoid_controller.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +35,25 @@ namespace {
 constexpr float kStashEpsilon = 1e-10f;
 constexpr float kOffMeshSearch = 40;  ///< m around an enemy off the walkable mesh searched for its nearest point.
 constexpr float kMeshEdgeReach = 1.5f;  ///< m from that point within which the NPC counts as there.
+// Spots to see an enemy up out of reach from: rings round the ground below him, out to the distance the NPC
+// stands and fights at and in to half of it, with the nearest few that show him tried for a way there.
+constexpr int kVantageRings = 6;
+constexpr int kVantageBearings = 16;
+constexpr float kVantageInside = 1;          ///< m inside the fighting distance.
+constexpr float kVantageWatchShare = 1.5f;   ///< Of the fighting distance: how far off a spot may watch him from.
+constexpr float kVantageInnerShare = 0.5f;   ///< Of the radius in range: the innermost ring.
+constexpr float kVantageOutOfRangeRank = 1000;  ///< m added to a spot's distance when it is out of range.
+constexpr int kVantageTries = 6;
+constexpr float kVantageLevel = 1;           ///< m off the NPC's own level that ground may lie.
+constexpr float kVantageBodyLow = 0.5f, kVantageBodyHigh = 1.6f, kVantageBodyRadius = 0.35f;  ///< m.
+constexpr float kVantageReached = 1;         ///< m.
+constexpr float kVantageWaist = 0.8f;        ///< m: the height a way there is swept at.
+constexpr float kVantageOffMesh = 6;         ///< m off the walkable mesh a spot may lie, reached in the open.
+constexpr float kVantageEnemyMoves = 3;      ///< m he moves before the spot is looked for again.
+constexpr float kVantageNpcMoves = 4;        ///< m the NPC moves before the spot is looked for again.
+constexpr float kVantageSearchAgain = 2;     ///< s before a search that found nothing runs again.
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
 
 Relations RelationOf(Faction own, Faction other) {
   FactionsManager* factions = FactionsManager::TryInstance();
@@ -119,6 +139,7 @@ void SmartHumanoidController::DeInit() {
   IsManiac = templateIsManiac;
   currentActionState = ActionState::None;
   attackEnemy = moveToDestination = directApproach = false;
+  vantage = Vantage();
   strafeTimer = 0;
   smoothedSpeed = 0;
   if (SmartHumanoidAnimationController* animation = AnimationController.Get()) animation->DeInit();
@@ -395,9 +416,26 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
   if (weapons && weapons->HoldsRanged())
     attackDistance = RangeAttackDistance * (heightSqr >= FlyingCheckHigh ? AirAttackDistanceCounter : 1);
   directApproach = false;
+  approachPoint = enemyTargetPosition;
   const bool reachable = heightSqr < FlyingCheckHigh || heightSqr <= attackDistance * attackDistance;
   const bool onMesh = NavigationAgent && NavigationAgent->IsOnNavMesh();
-  if (CalculatePath(enemyTargetPosition) && reachable) {
+  const bool pathFound = CalculatePath(enemyTargetPosition);
+  // His ground lies well above the NPC's (a roof) and no path climbs there.
+  const float rise = enemyTargetPosition.y - rootObject->transform.Position().y;
+  const bool upOutOfReach =
+      rise > kOutOfReachRise && !(pathFound && path.status == NavPathStatus::Complete &&
+                                  std::fabs(path.corners.back().y - enemyTargetPosition.y) < kOutOfReachRise);
+  // Cast once, and only when asked for.
+  int sight = -1;
+  const auto inSight = [&] {
+    if (sight < 0) sight = TargetInSightLine(*target) ? 1 : 0;
+    return sight == 1;
+  };
+  bool offPath = false;  // the NPC follows no path of the agent's this tick
+  if (!upOutOfReach) vantage = Vantage();
+  if (upOutOfReach && reachable) {
+    offPath = MoveForEnemyOutOfReach(*target, minRangeToTarget, inSight());
+  } else if (pathFound && reachable) {
     SetNavMeshPath(path);
   } else if (reachable && onMesh && PathToTheMeshNear(enemyTargetPosition)) {
     // An enemy off the walkable mesh (on a lawn, in a yard): along it to where it comes nearest him. Standing where
@@ -413,10 +451,10 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
     moveToDestination = false;
   }
   SwitchOnComfortWeapon(TrueDistanceTo(*target), heightSqr >= FlyingCheckHigh);
-  if (minRangeToTarget < attackDistance * attackDistance && TargetInSightLine(*target)) {
+  if (minRangeToTarget < attackDistance * attackDistance && inSight()) {
     bool nearEnd = false;
     // Heading straight for him, a path the agent still holds from before is no way the NPC follows.
-    if (const NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath() && !directApproach) {
+    if (const NavMeshAgent* agent = NavigationAgent.Get(); agent && agent->HasPath() && !directApproach && !offPath) {
       const Vec3 d = agent->SteeringTarget() - agent->Destination();
       nearEnd = Dot(d, d) < TargetCornersError * TargetCornersError;
     } else {
@@ -449,14 +487,156 @@ void SmartHumanoidController::SwitchOnComfortWeapon(float distance, bool enemyAl
   }
 }
 
-bool SmartHumanoidController::TargetInSightLine(HitEntity& target) const {
+int32_t SmartHumanoidController::SightMask(const HitEntity& target) const {
   int32_t mask = AnimationController ? AnimationController->GroundLayerMask : LayerMask::kDefaultRaycast;
-  if (dynamic_cast<VehicleStatus*>(&target) || dynamic_cast<DriverStatus*>(&target)) mask &= ~bigDynamicLM;
-  if (dynamic_cast<RagdollStatus*>(&target)) mask &= ~smallDynamicLM;
+  if (dynamic_cast<const VehicleStatus*>(&target) || dynamic_cast<const DriverStatus*>(&target)) mask &= ~bigDynamicLM;
+  if (dynamic_cast<const RagdollStatus*>(&target)) mask &= ~smallDynamicLM;
+  return mask;
+}
+
+bool SmartHumanoidController::TargetInSightLine(HitEntity& target) const {
   const BaseStatusNPC* own = currentStatus.Get();
   const Vec3 from = GetTransform().Position() + (own ? own->NPCShootVectorOffset() : kVec3Zero);
   const Vec3 to = target.GetTransform().Position() + target.NPCShootVectorOffset();
-  return !Physics::Linecast(from, to, nullptr, mask, TriggerQuery::Ignore);
+  return !Physics::Linecast(from, to, nullptr, SightMask(target), TriggerQuery::Ignore);
+}
+
+bool SmartHumanoidController::MoveForEnemyOutOfReach(HitEntity& target, float minRangeToTarget, bool inSight) {
+  const Vec3 at = rootObject->transform.Position();
+  const bool there = vantage.has && FlatDistance(vantage.at, at) < kVantageReached;
+  const bool moved = FlatDistance(vantage.forEnemyAt, enemyTargetPosition) > kVantageEnemyMoves;
+  // Seen from here and in range, or seen from the spot chosen to watch him from while he stays about where he was:
+  // stand, and fight when he is in range.
+  if (inSight && (minRangeToTarget < attackDistance * attackDistance || (there && !moved))) return true;
+  if (there && !inSight) vantage.failedAt = vantage.at;  // there, and no sight of him after all
+  if (moved) vantage.failedAt = Vec3(std::numeric_limits<float>::infinity());
+  // Looked for again once he or the NPC has moved on, once the spot let it down, and now and then while none was found.
+  if (!vantage.searched || moved || there || FlatDistance(vantage.searchedFrom, at) > kVantageNpcMoves ||
+      (!vantage.has && Time::Now() - vantage.searchedAt > kVantageSearchAgain))
+    FindVantagePoint(target);
+  if (vantage.has) {
+    switch (WayTo(vantage.at)) {
+      case Way::Straight:
+        directApproach = true;
+        approachPoint = vantage.at;
+        moveToDestination = true;
+        moveSpeed = RunSpeed;
+        return true;
+      case Way::Path:
+        SetNavMeshPath(path);
+        return false;
+      case Way::None:
+        vantage.has = false;
+        break;
+    }
+  }
+  // Nowhere to see him from: wait on the walkable ground nearest him, facing him, rather than run at the wall. Off
+  // that ground, the NPC first goes back onto it.
+  if (NavigationAgent && NavigationAgent->IsOnNavMesh()) {
+    if (!PathToTheMeshNear(enemyTargetPosition)) return true;
+    SetNavMeshPath(path);
+    return false;
+  }
+  Navigation* navigation = Navigation::Current();
+  const NavHit back = navigation && navigation->Mesh().IsBaked()
+                          ? navigation->Mesh().SamplePosition(at, kOffMeshSearch, kNavLandAreas)
+                          : NavHit();
+  if (back.hit && FlatDistance(back.position, at) > kMeshEdgeReach) {
+    directApproach = true;
+    approachPoint = back.position;
+    moveToDestination = true;
+    moveSpeed = RunSpeed;
+  }
+  return true;
+}
+
+SmartHumanoidController::Way SmartHumanoidController::WayTo(const Vec3& spot) {
+  const Vec3 at = rootObject->transform.Position();
+  const int32_t solid = AnimationController ? AnimationController->GroundLayerMask : LayerMask::kDefaultRaycast;
+  const Vec3 way = spot - at;
+  const float length = Length(way);
+  // Over open ground in a straight line.
+  if (length < 1e-3f || !Physics::SphereCast(at + kVec3Up * kVantageWaist, kVantageBodyRadius, way / length, nullptr,
+                                             length, solid, TriggerQuery::Ignore))
+    return Way::Straight;
+  if (CalculatePath(spot) && path.status == NavPathStatus::Complete &&
+      FlatDistance(path.corners.back(), spot) < kVantageReached)
+    return Way::Path;
+  // Along the mesh to where it comes nearest the spot, which lies in the open beyond.
+  Navigation* navigation = Navigation::Current();
+  if (!navigation || !navigation->Mesh().IsBaked()) return Way::None;
+  const NavHit edge = navigation->Mesh().SamplePosition(spot, kVantageOffMesh, kNavLandAreas);
+  if (!edge.hit) return Way::None;
+  const Vec3 last = spot - edge.position;
+  const float lastLength = Length(last);
+  if (lastLength > 1e-3f && Physics::SphereCast(edge.position + kVec3Up * kVantageWaist, kVantageBodyRadius,
+                                                last / lastLength, nullptr, lastLength, solid, TriggerQuery::Ignore))
+    return Way::None;
+  if (CalculatePath(edge.position) && path.status == NavPathStatus::Complete) return Way::Path;
+  return Way::None;
+}
+
+bool SmartHumanoidController::FindVantagePoint(HitEntity& target) {
+  const Vec3 at = rootObject->transform.Position();
+  vantage.has = false;
+  vantage.searched = true;
+  vantage.forEnemyAt = enemyTargetPosition;
+  vantage.searchedFrom = at;
+  vantage.searchedAt = Time::Now();
+  const Vec3 enemyAt = target.GetTransform().Position();
+  const float rise = enemyAt.y - at.y;
+  // Out to where he is in range, and on to where he is only watched, for when he comes nearer the edge.
+  const float inRange = attackDistance - kVantageInside, watched = attackDistance * kVantageWatchShare;
+  if (watched <= rise + 1) return false;
+  const float outer = std::sqrt(watched * watched - rise * rise);
+  const float inner = inRange > rise + 1 ? std::sqrt(inRange * inRange - rise * rise) * kVantageInnerShare : outer * 0.5f;
+  const BaseStatusNPC* own = currentStatus.Get();
+  const Vec3 eye = own ? own->NPCShootVectorOffset() : Vec3(0, TargetHeightOffset, 0);
+  const Vec3 sightTo = enemyAt + target.NPCShootVectorOffset();
+  const int32_t sight = SightMask(target);
+  const int32_t solid = AnimationController ? AnimationController->GroundLayerMask : LayerMask::kDefaultRaycast;
+  const Vec3 centre(enemyTargetPosition.x, at.y, enemyTargetPosition.z);
+  struct Spot {
+    Vec3 at;
+    float rank;  ///< Metres from the NPC, the spots out of range after all of those in range.
+  };
+  std::array<Spot, kVantageRings * kVantageBearings> seen;
+  size_t count = 0;
+  for (int ring = 0; ring < kVantageRings; ++ring) {
+    const float radius = inner + (outer - inner) * static_cast<float>(ring) / (kVantageRings - 1);
+    const bool reaches = radius * radius + rise * rise < inRange * inRange;
+    for (int k = 0; k < kVantageBearings; ++k) {
+      const float a = static_cast<float>(k) / kVantageBearings * 2 * kPi;
+      const Vec3 p = centre + Vec3(std::sin(a), 0, std::cos(a)) * radius;
+      if (FlatDistance(p, vantage.failedAt) < kVantageReached * 2) continue;
+      if (Physics::Linecast(p + eye, sightTo, nullptr, sight, TriggerQuery::Ignore)) continue;
+      seen[count++] = {p, FlatDistance(p, at) + (reaches ? 0 : kVantageOutOfRangeRank)};
+    }
+  }
+  std::sort(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(count),
+            [](const Spot& a, const Spot& b) { return a.rank < b.rank; });
+  int tried = 0;
+  for (size_t i = 0; i < count && tried < kVantageTries; ++i) {
+    Vec3 p = seen[i].at;
+    // Ground to stand on at the NPC's own level, room for the body, and in sight still from where he would stand.
+    RaycastHit ground;
+    if (!Physics::Raycast(p + kVec3Up * kOutOfReachRise, -kVec3Up, &ground, kOutOfReachRise * 2, solid,
+                          TriggerQuery::Ignore) ||
+        std::fabs(ground.point.y - at.y) > kVantageLevel)
+      continue;
+    p = ground.point;
+    if (Physics::CheckCapsule(p + kVec3Up * kVantageBodyLow, p + kVec3Up * kVantageBodyHigh, kVantageBodyRadius, solid,
+                              TriggerQuery::Ignore) ||
+        Physics::Linecast(p + eye, sightTo, nullptr, sight, TriggerQuery::Ignore))
+      continue;
+    ++tried;
+    if (const Way way = WayTo(p); way != Way::None) {
+      vantage.has = true;
+      vantage.at = p;
+      return true;
+    }
+  }
+  return false;
 }
 
 void SmartHumanoidController::RunAwayFromTarget(HitEntity& target) {
@@ -578,7 +758,7 @@ void SmartHumanoidController::ProceedMove() {
     if (agent) agent->isStopped = false;
     const bool followsPath = agent && agent->HasPath() && !directApproach;
     if (followsPath || directApproach) {
-      const Vec3 toward = followsPath ? agent->SteeringTarget() : enemyTargetPosition;
+      const Vec3 toward = followsPath ? agent->SteeringTarget() : approachPoint;
       Vec3 d = SmoothVelocityVector(Normalize(Vec3(toward.x - pos.x, 0, toward.z - pos.z)));
       // Heading straight for the enemy, a blocking car or wall takes longer to get round than a path corner.
       if (!attackEnemy) d = CalculateMoveVectorWithObstaclesAvoid(d, true, directApproach ? kDirectEvadeTime : EvadeTime);

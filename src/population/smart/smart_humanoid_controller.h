@@ -6,6 +6,7 @@
 /// decisions into aiming, attacks and a smoothed move around obstacles. With nobody left it looks around a while
 /// and hands the NPC back to its quiet brain.
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -47,8 +48,9 @@ class SmartHumanoidController : public BaseControllerNPC {
   static constexpr float FlyingCheckHigh = 1;
   static constexpr float kNeutralFleeShare = 0.3f;  ///< Of the maximum health.
   static constexpr float kStandTurnSpeed = 0.01f;   ///< Move factor while standing to face the enemy.
-  static constexpr float kSearchRadius = 1;
-  static constexpr float kDirectEvadeTime = 2.5f;   ///< s of veering while heading straight for the enemy.         ///< m around the brain for a look-around point.
+  static constexpr float kSearchRadius = 1;         ///< m around the brain for a look-around point.
+  static constexpr float kDirectEvadeTime = 2.5f;   ///< s of veering while heading straight for the enemy.
+  static constexpr float kOutOfReachRise = 2;       ///< m of ground above the NPC's that no walk climbs.
 
   bool DebugLog = false;
   ActionType NPCActionType = ActionType::Agressive;
@@ -79,7 +81,20 @@ class SmartHumanoidController : public BaseControllerNPC {
   double startRunTime = 0;
   Vec3 enemyTargetPosition{0};
   float attackDistance = 3.4f;
-  bool directApproach = false;  ///< No path on the mesh: the frame layer heads straight for the enemy.
+  bool directApproach = false;  ///< No path on the mesh: the frame layer heads straight for `approachPoint`.
+  Vec3 approachPoint{0};         ///< The enemy's ground, or the spot from which an enemy up out of reach is seen.
+  /// A spot on the NPC's own level from which an enemy up out of reach (on a roof) is in sight: in range of him when
+  /// there is one, else one that watches him.
+  struct Vantage {
+    bool searched = false;  ///< Looked for since the enemy last moved on.
+    bool has = false;
+    Vec3 at{0};
+    Vec3 forEnemyAt{0};     ///< Where the enemy's ground was at the search.
+    Vec3 searchedFrom{0};   ///< Where the NPC stood at the search.
+    double searchedAt = 0;
+    Vec3 failedAt{std::numeric_limits<float>::infinity()};  ///< Reached without sight: not tried again for him there.
+  };
+  Vantage vantage;
   AttackState currentAttackState;
 
   // Per-frame state.
@@ -121,6 +136,9 @@ class SmartHumanoidController : public BaseControllerNPC {
   /// The gun beyond a punch's reach and within its own (twice as far at an enemy up in the air), the fists up close.
   void SwitchOnComfortWeapon(float distance, bool enemyAloft = false);
   bool TargetInSightLine(HitEntity& target) const;
+  /// Looks for a spot on the NPC's own level from which `target` (up where the NPC cannot walk) is in sight and
+  /// which the NPC can get to: the nearest to the NPC in range of him, else the nearest that only watches him.
+  bool FindVantagePoint(HitEntity& target);
   void RunAwayFromTarget(HitEntity& target);
   void SearchForTarget();
 
@@ -143,6 +161,14 @@ class SmartHumanoidController : public BaseControllerNPC {
   /// Plans into `path` the way along the walkable mesh to its point nearest `enemy`, who stands off it; false when
   /// the mesh has no point near him or this NPC already stands at it.
   bool PathToTheMeshNear(const Vec3& enemy);
+  /// Moves for an enemy whose ground lies up out of reach: stands where he is in sight, else goes to a spot from
+  /// which he is, else waits at the walkable ground nearest him. Gives whether the NPC follows no path.
+  bool MoveForEnemyOutOfReach(HitEntity& target, float minRangeToTarget, bool inSight);
+  int32_t SightMask(const HitEntity& target) const;
+  enum class Way { None, Straight, Path };
+  /// How the NPC gets to `spot`: over open ground, or along a path (left in `path`) to it or to the walkable ground
+  /// nearest it, with open ground beyond.
+  Way WayTo(const Vec3& spot);
   void AggroOnHitEvent(HitEntity* disturber);
   void ResetSearchTimer(HitEntity* disturber);
   void DropGunOnDeath();
