@@ -184,6 +184,19 @@ TEST_F(Session, TheSocialBonusIsPaidOnceAcrossBothButtons) {
   EXPECT_EQ(Application::LastOpenedUrl(), "https://example.org/two");
 }
 
+// A player who spent since the wallet's last store gets the bonus on disk with its mark, not only in memory.
+TEST_F(Session, TheSocialBonusIsStoredWithItsMark) {
+  SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
+  PlayerInfoManager::SetMoney(5000);  // stored by its rise
+  PlayerInfoManager::SetMoney(2000);  // a purchase
+  PlayerInfoManager::Instance()->SaveAllInfoValues();  // a pause
+  SceneObject::Create("Follow").Add<FollowUs>().openVkPage();
+  EXPECT_EQ(PlayerInfoManager::Money(), 4000);
+  prefs->Reopen();  // killed: only what was stored is there
+  EXPECT_TRUE(FollowUs::BonusUsed());
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>(PlayerInfoManager::Key(PlayerInfoType::Money), -1), 4000);
+}
+
 TEST(Screenshots, NamesCarryTheEnlargedSizeAndTheTwelveHourTime) {
   std::time_t t = 1767000000;
   std::tm local{};
