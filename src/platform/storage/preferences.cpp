@@ -73,6 +73,7 @@ void CloseDatabase(Store& s) {
 /// (a read-only one) is left to the store's own checks.
 bool TakeWriterLock(Store& s, const fs::path& lockFile) {
   int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);  // a lock file left read-only still locks
   if (fd < 0) return true;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
