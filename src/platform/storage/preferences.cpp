@@ -43,6 +43,7 @@ struct Store {
   sqlite3_stmt* rollback = nullptr;
   int lockFd = -1;  ///< Held while this game writes the folder's store; the kernel lets go when the process dies.
   bool wasReset = false;
+  bool heldByAnotherGame = false;
   bool saveFailureReported = false;
   std::string setAsidePath;
   std::set<std::string, std::less<>> otherKindReported;  ///< Keys whose read of another kind was logged.
@@ -328,6 +329,7 @@ bool Preferences::Open(const std::string& folderArg) {
   s.pending.clear();
   s.pendingDeleteAll = false;
   s.wasReset = false;
+  s.heldByAnotherGame = false;
   s.saveFailureReported = false;
   s.setAsidePath.clear();
   s.otherKindReported.clear();
@@ -337,6 +339,7 @@ bool Preferences::Open(const std::string& folderArg) {
   fs::path file = folder / kFileName;
   if (!TakeWriterLock(s, folder / kLockFileName)) {
     // Two games writing one profile would each save the values it read at its start over the other's progress.
+    s.heldByAnotherGame = true;
     bool loaded = LoadReadOnly(file, s.values);
     Log::Warning("preferences: {} is in use by another game; {}this one keeps its changes in memory only",
                  file.string(), loaded ? "the saved values were read and " : "");
@@ -388,6 +391,7 @@ void Preferences::Close() {
 }
 
 bool Preferences::WasReset() { return S().wasReset; }
+bool Preferences::HeldByAnotherGame() { return S().heldByAnotherGame; }
 std::string Preferences::SetAsidePath() { return S().setAsidePath; }
 bool Preferences::InMemoryOnly() { return !S().db || S().saveFailureReported; }
 

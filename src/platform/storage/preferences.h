@@ -15,6 +15,8 @@ class Preferences {
   static bool Open(const std::string& folder);
   static void Close();
   static bool WasReset();
+  /// True when the last `Open` found the folder open in another game.
+  static bool HeldByAnotherGame();
 
   static void SetInt(std::string_view key, int value);
   static int GetInt(std::string_view key, int fallback = 0);
