@@ -40,6 +40,7 @@
 #include "platform/ui/debug_gui.h"
 #include "platform/ui/ui.h"
 #include "services/offline/offline_services.h"
+#include "services/prompts/native_popups.h"
 
 namespace bay {
 
@@ -135,6 +136,9 @@ bool GameApp::Boot(const AppOptions& o) {
   OfflineServices::Install(*engine, {.dataFolder = data.value_or(o.dataDir),
                                      .profileFolder = Application::DataPath(),
                                      .http = modules->http.get()});
+  // A player who started the game twice on one profile must know that this one keeps nothing.
+  if (Preferences::HeldByAnotherGame())
+    NativePopups::ShowToast("This profile is open in another window: nothing played here will be saved", true);
 
   if (SceneManager::Count() == 0) RegisterScenes();
   std::string first = o.scene.empty() ? SceneManager::NameAt(0) : o.scene;

@@ -2,6 +2,7 @@
 // caps in the city, the metro between two stations and the services' placeholders in play.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +23,8 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
+#include "platform/sdk/native_dialogs.h"
+#include "platform/sdk/sdk_registry.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/system_info.h"
 #include "runtime/benchmark/performance_detecting.h"
@@ -34,6 +37,7 @@
 #include "runtime/sound/background_music.h"
 #include "platform/audio/audio_source.h"
 #include "services/ads/ads_manager.h"
+#include "services/offline/overlay_dialogs.h"
 
 namespace bay {
 namespace {
@@ -197,6 +201,44 @@ TEST(PlayRuntimeLaunch, TheMenuSettingsRunTheDeviceTestAgainAndComeBackToTheMenu
   EXPECT_GE(QualityManager::QualityLevel(), QualityManager::LowQualityLevelIndex)
       << "the measure picks the level again";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A second game started on a profile that another game has open tells the player that it saves nothing, and
+// saves nothing.
+TEST(PlayRuntimeLaunch, ASecondGameOnAnOpenProfileSaysItKeepsNothing) {
+  std::string profile = ::testing::TempDir() + "/play_launch_twice-" + std::to_string(::getpid());
+  std::filesystem::remove_all(profile);
+  int release[2], opened[2];
+  ASSERT_EQ(::pipe(release), 0);
+  ASSERT_EQ(::pipe(opened), 0);
+  pid_t first = ::fork();
+  if (first == 0) {
+    // The first game: holds the profile until told to quit.
+    char c = 0;
+    if (!Preferences::Open(profile) || ::write(opened[1], "o", 1) != 1 || ::read(release[0], &c, 1) != 1) ::_exit(2);
+    Preferences::Close();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(opened[0], &c, 1), 1);
+  {
+    GameDriver driver(At("Splash", profile));
+    ASSERT_TRUE(driver.Boot());
+    driver.Step(2);
+    auto* dialogs = dynamic_cast<OverlayDialogs*>(SdkRegistry::Get<NativeDialogs>());
+    ASSERT_NE(dialogs, nullptr);
+    ASSERT_NE(dialogs->CurrentToast(), nullptr);
+    EXPECT_NE(dialogs->CurrentToast()->find("nothing played here will be saved"), std::string::npos);
+    driver.Wait(8);  // the splash's launch count and the benchmark's verdict, kept in memory
+  }
+  ASSERT_EQ(::write(release[1], "q", 1), 1);
+  int status = 0;
+  ::waitpid(first, &status, 0);
+  for (int* p : {release, opened}) ::close(p[0]), ::close(p[1]);
+  ASSERT_TRUE(Preferences::Open(profile));
+  EXPECT_FALSE(Preferences::HasKey("FirstTimeADCheck"));
+  Preferences::Close();
+  std::filesystem::remove_all(profile);
 }
 
 TEST(PlayRuntimeLaunch, ADeviceShortOfMemoryIsToldSoAndPlaysOnAnyway) {

@@ -42,6 +42,22 @@ TEST_F(PlayRuntime, FirstRunBenchmarkPicksTheLevelAndReleasesTheNextScene) {
   EXPECT_EQ(PerformanceDetecting::SceneAfterSplash("MainMenu"), "MainMenu") << "the second launch skips it";
 }
 
+// The level follows the frames the machine draws during the benchmark: one that draws few gets the lowest level,
+// whatever its processor does.
+TEST_F(PlayRuntime, FirstRunBenchmarkGivesASlowMachineTheLowestLevel) {
+  LoadStreets();
+  const std::pair<float, int> cases[] = {{60, 9}, {45, 8}, {35, 7}, {15, 6}};
+  for (auto [fps, level] : cases) {
+    SCOPED_TRACE(fmt::format("{} frames a second", fps));
+    Preferences::DeleteAll();
+    engine().LoadSceneNow(PerformanceDetecting::kSceneName, false);
+    for (int i = 0; i < FloatToInt(12 * fps) && !PerformanceDetecting::PerformanceDetected(); ++i)
+      engine().Frame(1 / fps);
+    EXPECT_TRUE(PerformanceDetecting::PerformanceDetected());
+    EXPECT_EQ(QualityManager::QualityLevel(), level);
+  }
+}
+
 /// Taps a slider's track at a fraction of its length, as a finger would.
 bool SetSlider(GameDriver& driver, std::string_view name, float fraction) {
   Ui* ui = Ui::Current();

@@ -61,6 +61,9 @@ TEST_F(PlayerValues, AValueIsStoredWhenItHasRisenByItsSaveStep) {
   EXPECT_EQ(Stored(T::Money), 5000);
   engine.SendPause(true);
   EXPECT_EQ(Stored(T::Money), 2000);
+  // The step counts from that store: earning a step's worth after the fall is stored at once.
+  p.ChangeInfoValue(T::Money, 1000, false);
+  EXPECT_EQ(Stored(T::Money), 3000);
   P::SetGems(3);  // save step 1
   EXPECT_EQ(Stored(T::Gems), 3);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "platform/core/log.h"
 #include "platform/core/wall_clock.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
@@ -128,6 +131,41 @@ TEST_F(Session, AFreshInstallKeepsTheKeySoLaterProgressIsNeverWiped) {
   EXPECT_EQ(PlayerInfoManager::Money(), 5000);
 }
 
+// A game killed during its migration, or just after it, starts again with the money converted exactly once.
+TEST_F(Session, AMigrationKilledHalfwayOrJustAfterConvertsTheMoneyOnce) {
+  struct Case {
+    const char* name;
+    float rate;
+    bool killWhenMoneyIsSet;  ///< Else killed as soon as the migration has returned.
+    int money;
+  };
+  const Case cases[] = {{"killed halfway", 3, true, 3000}, {"killed after, below the save step", 0.5f, false, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Preferences::DeleteAll();
+    BaseProfile::StoreValue(1000, "MoneyPlayerInfo");
+    BaseProfile::StoreValue(150, "ExperiencePlayerInfo");
+    Preferences::Close();
+    pid_t child = ::fork();
+    if (child == 0) {
+      Log::SetEcho(false);
+      prefs->Reopen();
+      PlayerInfoManager& values = SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
+      if (c.killWhenMoneyIsSet) values.AddOnValueChangedEvent(PlayerInfoType::Money, [](int) { ::_exit(0); });
+      Migration("v2", c.rate);
+      ::_exit(c.killWhenMoneyIsSet ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    prefs->Reopen();
+    Migration("v2", c.rate);
+    EXPECT_EQ(PlayerInfoManager::Money(), c.money);
+    EXPECT_EQ(PlayerInfoManager::Experience(), 300);
+    SceneObject::DestroyImmediate(PlayerInfoManager::Instance()->Owner());
+  }
+}
+
 TEST_F(Session, TheSocialBonusIsPaidOnceAcrossBothButtons) {
   SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
   SceneObject& object = SceneObject::Create("Follow");
@@ -144,6 +182,19 @@ TEST_F(Session, TheSocialBonusIsPaidOnceAcrossBothButtons) {
   EXPECT_EQ(label.text, "follow us");
   EXPECT_TRUE(FollowUs::BonusUsed());
   EXPECT_EQ(Application::LastOpenedUrl(), "https://example.org/two");
+}
+
+// A player who spent since the wallet's last store gets the bonus on disk with its mark, not only in memory.
+TEST_F(Session, TheSocialBonusIsStoredWithItsMark) {
+  SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
+  PlayerInfoManager::SetMoney(5000);  // stored by its rise
+  PlayerInfoManager::SetMoney(2000);  // a purchase
+  PlayerInfoManager::Instance()->SaveAllInfoValues();  // a pause
+  SceneObject::Create("Follow").Add<FollowUs>().openVkPage();
+  EXPECT_EQ(PlayerInfoManager::Money(), 4000);
+  prefs->Reopen();  // killed: only what was stored is there
+  EXPECT_TRUE(FollowUs::BonusUsed());
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>(PlayerInfoManager::Key(PlayerInfoType::Money), -1), 4000);
 }
 
 TEST(Screenshots, NamesCarryTheEnlargedSizeAndTheTwelveHourTime) {

@@ -33,7 +33,7 @@ using namespace theme;
 
 constexpr float kCpuSeconds = 2, kFpsSeconds = 3, kLoadSeconds = 3;
 constexpr float kLoadObjects = 120, kLoadAlive = 60;
-constexpr float kLoadScore = 100;  ///< The load test only loads; its score is authored.
+constexpr float kLoadScore = 100;  ///< The load test only loads; its authored score is not counted.
 constexpr int kLoadPoints = 6;
 constexpr float kLoadRowAhead = 14;  ///< The load test's row of boxes stands this far down the street (m).
 constexpr const char* kSlowMessage = "The game may run slowly. The lowest graphics settings are chosen for you.";
@@ -97,8 +97,11 @@ void BuildBenchmarkScene(Scene& scene) {
   BuildBackgroundMusic();
 
   SceneObject& screen = SceneObject::Create("PerformanceDetecting");
+  // The processor test's lead time is sized for a phone: a desktop scores it near full marks however it draws, so
+  // it and the load test only load the machine while the frames are counted, and the frame rate alone is scored.
   CPUTest& cpu = SceneObject::Create("CPUTest", &screen).Add<CPUTest>();
   cpu.DetectingTime = kCpuSeconds;
+  cpu.IsNotReturnResults = true;
   FpsTest& fps = SceneObject::Create("FpsTest", &screen).Add<FpsTest>();
   fps.DetectingTime = kFpsSeconds;
   InstantiateTest& load = SceneObject::Create("InstantiateTest", &screen).Add<InstantiateTest>();
@@ -106,6 +109,7 @@ void BuildBenchmarkScene(Scene& scene) {
   load.InstantiateObjectsCount = kLoadObjects;
   load.MaxObjectOnScene = kLoadAlive;
   load.Result = kLoadScore;
+  load.IsNotReturnResults = true;
   SceneObject& box = SceneObject::CreateTemplate("LoadBox");
   // A renderer with no material draws nothing: the boxes need one to load the renderer at all. They are the street's
   // delivery crates, taped round, rather than bare blocks standing in the road.

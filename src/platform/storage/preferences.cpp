@@ -1,8 +1,11 @@
 #include "platform/storage/preferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -38,7 +41,9 @@ struct Store {
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
+  int lockFd = -1;  ///< Held while this game writes the folder's store; the kernel lets go when the process dies.
   bool wasReset = false;
+  bool heldByAnotherGame = false;
   bool saveFailureReported = false;
   std::string setAsidePath;
   std::set<std::string, std::less<>> otherKindReported;  ///< Keys whose read of another kind was logged.
@@ -63,6 +68,27 @@ void CloseDatabase(Store& s) {
   Finalize(s.rollback);
   if (s.db) sqlite3_close_v2(s.db);
   s.db = nullptr;
+}
+
+/// Takes the folder's writer lock. False only when another game holds it; a folder where no lock file can be made
+/// (a read-only one) is left to the store's own checks.
+bool TakeWriterLock(Store& s, const fs::path& lockFile) {
+  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);  // a lock file left read-only still locks
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return errno != EWOULDBLOCK;
+  }
+  s.lockFd = fd;
+  return true;
+}
+
+/// Lets the lock go by closing, never by unlocking: a child forked while the store was open shares the lock, and its
+/// own close must not take it from the parent.
+void ReleaseWriterLock(Store& s) {
+  if (s.lockFd >= 0) ::close(s.lockFd);
+  s.lockFd = -1;
 }
 
 /// Errors that mean the file's content cannot be trusted, as opposed to the disk refusing access.
@@ -303,6 +329,7 @@ bool Preferences::Open(const std::string& folderArg) {
   s.pending.clear();
   s.pendingDeleteAll = false;
   s.wasReset = false;
+  s.heldByAnotherGame = false;
   s.saveFailureReported = false;
   s.setAsidePath.clear();
   s.otherKindReported.clear();
@@ -310,6 +337,14 @@ bool Preferences::Open(const std::string& folderArg) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   fs::path file = folder / kFileName;
+  if (!TakeWriterLock(s, folder / kLockFileName)) {
+    // Two games writing one profile would each save the values it read at its start over the other's progress.
+    s.heldByAnotherGame = true;
+    bool loaded = LoadReadOnly(file, s.values);
+    Log::Warning("preferences: {} is in use by another game; {}this one keeps its changes in memory only",
+                 file.string(), loaded ? "the saved values were read and " : "");
+    return false;
+  }
 
   int rc = OpenAndLoad(s, file);
   std::string reason = rc == SQLITE_OK ? "" : s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
@@ -352,9 +387,11 @@ void Preferences::Close() {
   Store& s = S();
   if (s.db) Save();
   CloseDatabase(s);
+  ReleaseWriterLock(s);
 }
 
 bool Preferences::WasReset() { return S().wasReset; }
+bool Preferences::HeldByAnotherGame() { return S().heldByAnotherGame; }
 std::string Preferences::SetAsidePath() { return S().setAsidePath; }
 bool Preferences::InMemoryOnly() { return !S().db || S().saveFailureReported; }
 

@@ -10,10 +10,13 @@ namespace bay {
 class Preferences {
  public:
   /// Opens (or creates) the store in `folder`. An unreadable file is set aside, never overwritten, and a fresh
-  /// store starts; `WasReset()` then says so. Returns false if nothing can be stored (play goes on in memory).
+  /// store starts; `WasReset()` then says so. Returns false if nothing can be stored (play goes on in memory), which
+  /// is also the case while another game has the same folder open: that one alone writes it.
   static bool Open(const std::string& folder);
   static void Close();
   static bool WasReset();
+  /// True when the last `Open` found the folder open in another game.
+  static bool HeldByAnotherGame();
 
   static void SetInt(std::string_view key, int value);
   static int GetInt(std::string_view key, int fallback = 0);
@@ -31,6 +34,8 @@ class Preferences {
   static std::string DefaultFolder();
   /// The file inside the folder that holds the store.
   static constexpr const char* kFileName = "preferences.db";
+  /// The file beside it whose lock the writing game holds.
+  static constexpr const char* kLockFileName = "preferences.lock";
   /// Where the last unreadable file was moved to (empty when none was set aside).
   static std::string SetAsidePath();
   /// True while values are kept in memory only, because the disk refused the last save or the open.

@@ -185,9 +185,12 @@ void PlayerInfoManager::ClearPlayerInfo() {
 
 void PlayerInfoManager::SaveAllInfoValues() {
   if (instance.Get() != this) return;
-  for (int i = 0; i < kTypeCount; ++i) {
-    auto type = static_cast<PlayerInfoType>(i);
-    BaseProfile::StoreValue(static_cast<int32_t>(GetInfoValue(type)), Key(type));
+  BaseProfile::SaveTogether oneSave;
+  for (auto& [type, item] : InfoItems) {
+    BaseProfile::StoreValue(static_cast<int32_t>(item.Value()), Key(type));
+    // The save step counts from this store: after a fall, a later rise of one step would otherwise wait until it
+    // passed the higher value stored before, and a killed game would lose it.
+    item.OnValueSave();
   }
 }
 

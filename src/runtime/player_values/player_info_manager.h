@@ -121,6 +121,7 @@ class PlayerInfoManager : public Component {
   /// The wallet part of the progress reset: gems become every gem ever received.
   static void ClearPlayerInfo();
   void InitInfoDictionary();
+  /// Stores every value in one save; each value's save step then counts from what was stored.
   void SaveAllInfoValues();
 
   void OnCreate();

@@ -13,8 +13,12 @@ void FollowUs::SetBonusUsed(bool used) { BaseProfile::StoreValue(used, kBonusUse
 void FollowUs::OpenPage(const std::string& address) {
   Application::OpenUrl(address);
   if (!BonusUsed()) {
+    // The wallet stores a rise only in large steps, and a player who spent since its last store may not reach the
+    // next one: the bonus and its mark land in one save, so a game killed afterwards keeps both.
+    BaseProfile::SaveTogether oneSave;
     SetBonusUsed(true);
     PlayerInfoManager::SetMoney(PlayerInfoManager::Money() + bonus);
+    if (PlayerInfoManager* values = PlayerInfoManager::Instance()) values->SaveAllInfoValues();
   }
   ChangeText();
 }

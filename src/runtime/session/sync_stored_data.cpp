@@ -34,15 +34,20 @@ void SyncStoredData::Migrate() {
     Preferences::Save();
     return;
   }
-  BaseProfile::ClearBaseProfileWithoutSystemSettings();
-  newMoney = FloatToInt(static_cast<float>(currentMoney) * MoneyExchangeRate);
-  newExp = FloatToInt(static_cast<float>(currentExp) * ExpExchangeRate);
-  PlayerInfoManager::SetMoney(newMoney);
-  PlayerInfoManager::SetExperience(newExp);
-  PlayerInfoManager::SetUpgradePoints(currentSP);
-  // Saved at once: a process killed before the next store would otherwise convert the money a second time.
-  Preferences::SetString(VersionKeyHesh, VersionKey);
-  Preferences::Save();
+  {
+    // The reset, the converted values and the key land in one save: a game killed in between keeps the old progress
+    // and migrates it again at the next start, never converting money twice nor losing what was converted.
+    BaseProfile::SaveTogether oneSave;
+    BaseProfile::ClearBaseProfileWithoutSystemSettings();
+    newMoney = FloatToInt(static_cast<float>(currentMoney) * MoneyExchangeRate);
+    newExp = FloatToInt(static_cast<float>(currentExp) * ExpExchangeRate);
+    PlayerInfoManager::SetMoney(newMoney);
+    PlayerInfoManager::SetExperience(newExp);
+    PlayerInfoManager::SetUpgradePoints(currentSP);
+    // A value that rose less than its save step would otherwise wait in memory for the next pause.
+    if (PlayerInfoManager* values = PlayerInfoManager::Instance()) values->SaveAllInfoValues();
+    Preferences::SetString(VersionKeyHesh, VersionKey);
+  }
   debug = fmt::format("old money {0}, new money {1} \n old exp {2}, new exp {3}", currentMoney, newMoney, currentExp,
                       newExp);
 }

@@ -298,6 +298,63 @@ TEST_F(PreferencesStore, ReadOnlyProfileIsReadAndReportedOnceAndPlayGoesOn) {
   EXPECT_EQ(Preferences::GetInt("coins"), 120) << "the read-only file was left as it was";
 }
 
+// A second game on the same folder reads what the first has saved but never writes over it; once the first has
+// gone, whether it quit or was killed, the folder is writable again.
+TEST_F(PreferencesStore, ASecondGameOnTheFolderReadsButNeverWritesOverTheFirst) {
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  Preferences::SetInt("coins", 100);
+  Preferences::Close();
+
+  // The second game opens while the first plays, and saves what it read at its start after the first has earned more.
+  int toSecond[2], toFirst[2];
+  ASSERT_EQ(::pipe(toSecond), 0);
+  ASSERT_EQ(::pipe(toFirst), 0);
+  pid_t second = ::fork();
+  if (second == 0) {
+    Log::SetEcho(false);
+    char c = 0;
+    if (::read(toSecond[0], &c, 1) != 1) ::_exit(2);
+    const bool writable = Preferences::Open(folder.string());
+    const bool sawSaved = Preferences::GetInt("coins") == 100 && Preferences::InMemoryOnly();
+    if (::write(toFirst[1], "o", 1) != 1 || ::read(toSecond[0], &c, 1) != 1) ::_exit(2);
+    Preferences::SetInt("coins", Preferences::GetInt("coins"));
+    Preferences::SetInt("second", 1);
+    Preferences::Save();
+    Preferences::Close();
+    ::_exit(!writable && sawSaved ? 0 : 3);
+  }
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  char c = 0;
+  ASSERT_EQ(::write(toSecond[1], "g", 1), 1);
+  ASSERT_EQ(::read(toFirst[0], &c, 1), 1);
+  Preferences::SetInt("coins", 250);
+  Preferences::Save();
+  ASSERT_EQ(::write(toSecond[1], "s", 1), 1);
+  int status = 0;
+  ::waitpid(second, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second game opened for writing";
+  Preferences::SetInt("first", 1);
+  Preferences::Close();
+  for (int* p : {toSecond, toFirst}) ::close(p[0]), ::close(p[1]);
+
+  ASSERT_TRUE(Preferences::Open(folder.string()));
+  EXPECT_EQ(Preferences::GetInt("coins"), 250);
+  EXPECT_EQ(Preferences::GetInt("first"), 1);
+  EXPECT_FALSE(Preferences::HasKey("second"));
+  Preferences::Close();
+
+  // A first game killed while it holds the folder leaves it writable for the next.
+  auto [child, reports] = StartWriter([] { return 0; }, [](int i) { Preferences::SetInt("killed", i); });
+  ASSERT_GE(child, 0);
+  int got = 0;
+  ASSERT_EQ(::read(reports, &got, sizeof got), static_cast<ssize_t>(sizeof got));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  ::close(reports);
+  EXPECT_TRUE(Preferences::Open(folder.string()));
+  EXPECT_FALSE(Preferences::InMemoryOnly());
+}
+
 TEST_F(PreferencesStore, FolderThatCannotExistKeepsValuesInMemory) {
   fs::create_directories(folder);
   { std::ofstream(folder / "file") << "x"; }
