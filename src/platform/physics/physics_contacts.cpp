@@ -113,23 +113,54 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 }
 }  // namespace
 
+namespace {
+/// The layers that choose which children of a compound a pair test visits: the trigger's own, then those of each
+/// compound's children in order.
+void ChildLayers(const btCollisionObject* o, std::vector<uint8_t>& out) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (!shape->isCompound()) return;
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  out.push_back(static_cast<uint8_t>(compound->getNumChildShapes()));
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    const ColliderHost* h = PhysicsWorldImpl::ColliderOfShape(compound->getChildShape(i));
+    out.push_back(h ? static_cast<uint8_t>(h->collider->Owner().layer) : 0xff);
+  }
+}
+
+int RevisionOf(const btCollisionObject* o) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+}
+}  // namespace
+
 const std::vector<ColliderHost*>& PhysicsWorldImpl::TestTriggerPair(const btCollisionObject* self,
                                                                      const btCollisionObject* other) {
   TriggerPairTest& kept = triggerPairTests[{self, other}];
   kept.usedIn = triggerPasses;
   const btCollisionShape* selfShape = self->getCollisionShape();
   const btCollisionShape* otherShape = other->getCollisionShape();
-  const bool keepable = !selfShape->isCompound() && !otherShape->isCompound();
-  if (keepable && kept.shapes == shapesChanged && kept.selfShape == selfShape && kept.otherShape == otherShape &&
-      SamePose(kept.self, self->getWorldTransform()) && SamePose(kept.other, other->getWorldTransform()))
+  std::vector<uint8_t>& layers = triggerPairLayers;
+  layers.clear();
+  if (selfShape->isCompound() || otherShape->isCompound()) {
+    const ColliderHost* own = ColliderOfShape(selfShape);
+    layers.push_back(own ? static_cast<uint8_t>(own->collider->Owner().layer) : 0xff);
+    ChildLayers(self, layers);
+    ChildLayers(other, layers);
+  }
+  const int revisions = RevisionOf(self) * 65599 + RevisionOf(other);
+  if (kept.shapes == shapesChanged && kept.selfShape == selfShape && kept.otherShape == otherShape &&
+      kept.revisions == revisions && kept.layers == layers && SamePose(kept.self, self->getWorldTransform()) &&
+      SamePose(kept.other, other->getWorldTransform()))
     return kept.found;
   TriggerProbe probe(self);
   world->contactPairTest(const_cast<btCollisionObject*>(self), const_cast<btCollisionObject*>(other), probe);
   kept.found = std::move(probe.found);
   kept.self = self->getWorldTransform();
   kept.other = other->getWorldTransform();
-  kept.selfShape = keepable ? selfShape : nullptr;
-  kept.otherShape = keepable ? otherShape : nullptr;
+  kept.selfShape = selfShape;
+  kept.otherShape = otherShape;
+  kept.revisions = revisions;
+  kept.layers = layers;
   kept.shapes = shapesChanged;
   return kept.found;
 }

@@ -141,14 +141,16 @@ struct PhysicsWorldImpl {
 
   /// The last overlap test of a trigger pair, kept while the pair stays in the broadphase: a pair whose two objects
   /// stand where they stood, with the same shapes, finds what it found before (most trigger pairs rest from step to
-  /// step: sensors of parked or held-up cars, people standing in a volume). Compound shapes are left out, as their
-  /// children's layers choose which children are tested.
+  /// step: sensors of parked or held-up cars, people standing in a volume).
   struct TriggerPairTest {
     btTransform self, other;
     const btCollisionShape* selfShape = nullptr;
     const btCollisionShape* otherShape = nullptr;
     uint64_t shapes = 0;    ///< `shapesChanged` when tested.
     uint64_t usedIn = 0;    ///< The trigger pass that last used it.
+    int revisions = -1;     ///< Of the compound shapes' children.
+    /// With a compound on either side: the layers that chose which of its children were tested.
+    std::vector<uint8_t> layers;
     std::vector<ColliderHost*> found;
   };
   struct ObjectPairHash {
@@ -160,6 +162,7 @@ struct PhysicsWorldImpl {
   std::unordered_map<std::pair<const btCollisionObject*, const btCollisionObject*>, TriggerPairTest, ObjectPairHash>
       triggerPairTests;
   uint64_t triggerPasses = 0;
+  std::vector<uint8_t> triggerPairLayers;  ///< Scratch of `TestTriggerPair`.
   /// Moves on whenever a shape is built or a collider or body joins, leaves or changes its body, so a kept test
   /// never stands for objects or shapes that have gone (their memory may be reused at once).
   uint64_t shapesChanged = 0;
