@@ -107,7 +107,9 @@ bool BoxesMeet(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
 /// Bit for bit the same placement, so that a test of the same shapes there finds the same. The vectors' fourth,
 /// unused component is left out of the comparison.
 bool SamePose(const btTransform& a, const btTransform& b) {
-  auto same = [](const btVector3& u, const btVector3& v) { return std::memcmp(u.m_floats, v.m_floats, 3 * sizeof(btScalar)) == 0; };
+  auto same = [](const btVector3& u, const btVector3& v) {
+    return std::memcmp(u.m_floats, v.m_floats, 3 * sizeof(btScalar)) == 0;
+  };
   return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
          same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
 }
