@@ -153,6 +153,16 @@ bool RayAgainst(const ColliderHost& h, const Vec3& origin, const Vec3& dir, floa
                       length, t, normal);
 }
 
+/// Whether a query must test the object at all: a static or trigger object is one collider, whose layer and kind are
+/// known before the test, and the query would drop what the test found. A body's children are told apart only by
+/// the test.
+bool AcceptsBeforeTest(const btCollisionObject* o, int32_t mask, bool triggers) {
+  const int kind = o->getUserIndex();
+  if (kind == kHostNone) return false;
+  if (kind == kHostBody) return true;
+  return QueryAccepts(o, static_cast<ColliderHost*>(o->getUserPointer()), mask, triggers);
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
   Vec3 origin, direction;
   float length;
@@ -199,7 +209,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   bool single;
   std::vector<RaycastHit> hits;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() != kHostNone;
+    return AcceptsBeforeTest(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const btCollisionObject* o = r.m_hitCollisionObject;
@@ -262,10 +272,12 @@ std::vector<RaycastHit> Sweep(const btConvexShape& shape, const Vec3& center, co
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
+  int32_t mask;
+  bool triggers;
   std::vector<ColliderHost*> found;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != self && o->getUserIndex() != kHostNone;
+    return o != self && AcceptsBeforeTest(o, mask, triggers);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
@@ -288,8 +300,10 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const Vec3& center, cons
   probe.setWorldTransform(ToBt(center, rotation));
   OverlapCollector cb;
   cb.self = &probe;
+  const bool triggers = HitTriggers(q);
+  cb.mask = mask;
+  cb.triggers = triggers;
   w->world->contactTest(&probe, cb);
-  bool triggers = HitTriggers(q);
   std::vector<std::tuple<float, uint64_t, Collider*>> hits;
   for (ColliderHost* h : cb.found) {
     Collider& c = *h->collider;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bay {
 
@@ -102,17 +103,83 @@ struct TriggerProbe : btCollisionWorld::ContactResultCallback {
 bool BoxesMeet(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
   return TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax);
 }
+
+/// Bit for bit the same placement, so that a test of the same shapes there finds the same. The vectors' fourth,
+/// unused component is left out of the comparison.
+bool SamePose(const btTransform& a, const btTransform& b) {
+  auto same = [](const btVector3& u, const btVector3& v) {
+    return std::memcmp(u.m_floats, v.m_floats, 3 * sizeof(btScalar)) == 0;
+  };
+  return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+         same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
 }  // namespace
+
+namespace {
+/// The layers that choose which children of a compound a pair test visits: the trigger's own, then those of each
+/// compound's children in order.
+void ChildLayers(const btCollisionObject* o, std::vector<uint8_t>& out) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (!shape->isCompound()) return;
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  out.push_back(static_cast<uint8_t>(compound->getNumChildShapes()));
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    const ColliderHost* h = PhysicsWorldImpl::ColliderOfShape(compound->getChildShape(i));
+    out.push_back(h ? static_cast<uint8_t>(h->collider->Owner().layer) : 0xff);
+  }
+}
+
+int RevisionOf(const btCollisionObject* o) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+}
+}  // namespace
+
+const std::vector<ColliderHost*>& PhysicsWorldImpl::TestTriggerPair(const btCollisionObject* self,
+                                                                     const btCollisionObject* other) {
+  TriggerPairTest& kept = triggerPairTests[{self, other}];
+  kept.usedIn = triggerPasses;
+  const btCollisionShape* selfShape = self->getCollisionShape();
+  const btCollisionShape* otherShape = other->getCollisionShape();
+  std::vector<uint8_t>& layers = triggerPairLayers;
+  layers.clear();
+  if (selfShape->isCompound() || otherShape->isCompound()) {
+    const ColliderHost* own = ColliderOfShape(selfShape);
+    layers.push_back(own ? static_cast<uint8_t>(own->collider->Owner().layer) : 0xff);
+    ChildLayers(self, layers);
+    ChildLayers(other, layers);
+  }
+  const int revisions = RevisionOf(self) * 65599 + RevisionOf(other);
+  if (kept.shapes == shapesChanged && kept.selfShape == selfShape && kept.otherShape == otherShape &&
+      kept.revisions == revisions && kept.layers == layers && SamePose(kept.self, self->getWorldTransform()) &&
+      SamePose(kept.other, other->getWorldTransform()))
+    return kept.found;
+  TriggerProbe probe(self);
+  world->contactPairTest(const_cast<btCollisionObject*>(self), const_cast<btCollisionObject*>(other), probe);
+  kept.found = std::move(probe.found);
+  kept.self = self->getWorldTransform();
+  kept.other = other->getWorldTransform();
+  kept.selfShape = selfShape;
+  kept.otherShape = otherShape;
+  kept.revisions = revisions;
+  kept.layers = layers;
+  kept.shapes = shapesChanged;
+  return kept.found;
+}
 
 void PhysicsWorldImpl::CollectTriggers() {
   if (triggerHosts.empty() && triggers.empty()) return;
+  ++triggerPasses;
   std::map<PairKey, PairState> now;
   for (ColliderHost* h : triggerHosts) {
     if (!h->object || !h->body) continue;
-    Pose p = ColliderWorldPose(*h);
-    h->object->setWorldTransform(ToBt(p.position, p.rotation));
+    // The object already stands where its transform put it when the transform last changed.
+    if (const uint32_t version = h->collider->GetTransform().Version(); version != h->version) {
+      Pose p = ColliderWorldPose(*h);
+      h->object->setWorldTransform(ToBt(p.position, p.rotation));
+      h->version = version;
+    }
     world->updateSingleAabb(h->object.get());
-    h->version = h->collider->GetTransform().Version();
     // A trigger carried by an awake body meets the bodies that sleep, as it meets any other; the pair test leaves
     // out two objects that are both at rest. A trigger on a layer that meets nothing (one that only queries find)
     // has nothing to meet.
@@ -136,10 +203,8 @@ void PhysicsWorldImpl::CollectTriggers() {
     btCollisionObject* self = t0 ? o0 : o1;
     btCollisionObject* other = t0 ? o1 : o0;
     auto* h = static_cast<ColliderHost*>(self->getUserPointer());
-    TriggerProbe probe(self);
-    world->contactPairTest(self, other, probe);
     int layer = h->collider->Owner().layer;
-    for (ColliderHost* found : probe.found) {
+    for (ColliderHost* found : TestTriggerPair(self, other)) {
       if (found == h || (h->body && found->body == h->body)) continue;
       if (!Physics::LayersCollide(layer, found->collider->Owner().layer)) continue;
       bool selfFirst = h->collider->Id() < found->collider->Id();
@@ -150,6 +215,7 @@ void PhysicsWorldImpl::CollectTriggers() {
       s.b = selfFirst ? found->collider : h->collider;
     }
   }
+  std::erase_if(triggerPairTests, [this](const auto& entry) { return entry.second.usedIn != triggerPasses; });
   std::vector<std::pair<int, PairState>> events;
   for (auto& [key, state] : now) events.emplace_back(triggers.count(key) ? 1 : 0, state);
   for (auto& [key, state] : triggers)

@@ -23,6 +23,7 @@ Pose PhysicsWorldImpl::BodyObjectPose(const BodyHost& b) const {
 }
 
 void PhysicsWorldImpl::BuildShape(ColliderHost& h) {
+  ++shapesChanged;
   Collider& c = *h.collider;
   Vec3 s = AbsScale(c.GetTransform());
   // A broken scale would poison the world; the shape keeps its unscaled size instead (the pose check logs it).
@@ -109,6 +110,7 @@ void PhysicsWorldImpl::BuildShape(ColliderHost& h) {
 }
 
 void PhysicsWorldImpl::RebuildCompound(BodyHost& b) {
+  ++shapesChanged;
   Rigidbody& rb = *b.rb;
   const Transform& t = rb.GetTransform();
   Pose bodyPose{t.Position(), t.Rotation()};

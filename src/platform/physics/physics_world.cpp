@@ -454,6 +454,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorldImpl::Attach(ColliderHost& h, BodyHost* body) {
+  ++shapesChanged;
   Collider& c = *h.collider;
   h.body = body;
   h.version = c.GetTransform().Version();
@@ -504,6 +505,7 @@ void PhysicsWorldImpl::RemoveLoose(btCollisionObject& o) {
 }
 
 void PhysicsWorldImpl::Detach(ColliderHost& h) {
+  ++shapesChanged;
   if (h.object) {
     RemoveLoose(*h.object);
     h.object.reset();
@@ -521,6 +523,7 @@ void PhysicsWorldImpl::Detach(ColliderHost& h) {
 }
 
 void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
+  ++shapesChanged;
   if (rb.host.ptr) return;
   auto* b = new BodyHost;
   b->world = this;
@@ -574,6 +577,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
+  ++shapesChanged;
   BodyHost* b = rb.host.ptr;
   if (!b) return;
   rb.velocity = FromBt(b->body->getLinearVelocity());

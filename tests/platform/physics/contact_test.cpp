@@ -205,6 +205,36 @@ TEST_F(ContactTest, StaticTriggersKeepReportingASleepingBodyAndBodyTriggersSeeSt
   EXPECT_EQ(sensorEar.log, (std::vector<std::string>{"tenter Ground 1", "tenter zone 1"}));
 }
 
+TEST_F(ContactTest, AZoneAndABodyStandingStillHearOfALayerOrSizeThatChangesWhileNothingMoves) {
+  SceneObject::Create("clock").Add<StepCounter>();
+  Listener::step = 0;
+  constexpr int kAside = 5;
+  Physics::IgnoreLayerCollision(0, kAside, true);
+  // A lift held in place: a floor and a roof, the roof on a layer the zone does not meet.
+  SceneObject& lift = SceneObject::Create("lift");
+  lift.transform.SetPosition(Vec3(0, 0.5f, 0));
+  lift.Add<BoxCollider>(Vec3(1));  // y in [0, 1]
+  SceneObject& roof = SceneObject::Create("roof", &lift);
+  roof.transform.SetLocalPosition(Vec3(0, 0.7f, 0));
+  roof.Add<BoxCollider>(Vec3(0.6f, 0.4f, 0.6f));  // y in [1, 1.4]
+  roof.layer = kAside;
+  lift.Add<Rigidbody>(5.0f).SetKinematic(true);
+  // A zone over the roof, clear of the floor.
+  SceneObject& zone = StaticBox("zone", Vec3(0, 1.6f, 0), Vec3(2, 0.6f, 2));  // y in [1.3, 1.9]
+  zone.Get<BoxCollider>()->SetTrigger(true);
+  auto& ear = zone.Add<Listener>();
+  Steps(20);
+  EXPECT_TRUE(ear.log.empty());
+  // Nothing moves; the roof comes onto a layer the zone meets, then the zone shrinks clear of it.
+  roof.layer = 0;
+  Steps(1);
+  EXPECT_EQ(ear.log, (std::vector<std::string>{"tenter roof 21"}));
+  zone.Get<BoxCollider>()->SetSize(Vec3(2, 0.2f, 2));  // y in [1.5, 1.7]
+  Steps(1);
+  EXPECT_EQ(ear.log, (std::vector<std::string>{"tenter roof 21", "texit roof 22"}));
+  EXPECT_EQ(lift.transform.Position(), Vec3(0, 0.5f, 0));
+}
+
 TEST_F(ContactTest, ASensorOnAMovingBodyMeetsABodyThatWentToSleepAndLeavesItOnTime) {
   SceneObject::Create("clock").Add<StepCounter>();
   Listener::step = 0;

@@ -139,6 +139,34 @@ struct PhysicsWorldImpl {
   std::vector<ColliderHost*> dirtyShapes;
   std::vector<btCollisionObject*> wheelGround;  ///< What the wheels of the body being stepped can reach.
 
+  /// The last overlap test of a trigger pair, kept while the pair stays in the broadphase: a pair whose two objects
+  /// stand where they stood, with the same shapes, finds what it found before (most trigger pairs rest from step to
+  /// step: sensors of parked or held-up cars, people standing in a volume).
+  struct TriggerPairTest {
+    btTransform self, other;
+    const btCollisionShape* selfShape = nullptr;
+    const btCollisionShape* otherShape = nullptr;
+    uint64_t shapes = 0;    ///< `shapesChanged` when tested.
+    uint64_t usedIn = 0;    ///< The trigger pass that last used it.
+    int revisions = -1;     ///< Of the compound shapes' children.
+    /// With a compound on either side: the layers that chose which of its children were tested.
+    std::vector<uint8_t> layers;
+    std::vector<ColliderHost*> found;
+  };
+  struct ObjectPairHash {
+    size_t operator()(const std::pair<const btCollisionObject*, const btCollisionObject*>& p) const {
+      return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+    }
+  };
+  /// Looked up only, never walked in an order that matters: an entry not used by a pass is dropped after it.
+  std::unordered_map<std::pair<const btCollisionObject*, const btCollisionObject*>, TriggerPairTest, ObjectPairHash>
+      triggerPairTests;
+  uint64_t triggerPasses = 0;
+  std::vector<uint8_t> triggerPairLayers;  ///< Scratch of `TestTriggerPair`.
+  /// Moves on whenever a shape is built or a collider or body joins, leaves or changes its body, so a kept test
+  /// never stands for objects or shapes that have gone (their memory may be reused at once).
+  uint64_t shapesChanged = 0;
+
   // Membership.
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
@@ -181,6 +209,8 @@ struct PhysicsWorldImpl {
   void CollectContacts();
   void CollectTriggers();
   void KeepTriggerBoxesMoving();
+  /// The colliders of `other` that the trigger `self` overlaps, tested again only when either has moved.
+  const std::vector<ColliderHost*>& TestTriggerPair(const btCollisionObject* self, const btCollisionObject* other);
   void Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,
                 std::vector<std::pair<int, PairState>>& triggerEvents);
 
