@@ -1310,5 +1310,96 @@ TEST_F(PlayCarHandling, LiftedOffWIntoTheFirstJobsFirstCornerAndAHeldFromTheNear
   LeaveIt();
 }
 
+// With no steering key down a town car holds its line, pulling away from rest and at a crawl as at town speed, and a
+// tap of A turns it as far as a tap of D: a pull to one side sends a player who only holds W onto the verge. Once A
+// and D have been tapped in turn, the front wheels are straight as soon as the keys are up and the car runs on the
+// heading it was left on, with no turn carried on by a wheel that comes back slowly.
+TEST_F(PlayCarHandling, LetGoOfTheKeysACarHoldsItsLineAndTurnsAlikeEitherWay) {
+  constexpr float kDriftAtMost = 0.5f, kAcrossAtMost = 0.3f;  // deg and m over the straight
+  constexpr float kTapKmh = 40, kTap = 0.3f;                  // a tap of 0.3 s at 40 km/h
+  constexpr float kUnalikeAtMost = 0.15f;                     // share between a left and a right tap's turn
+  constexpr float kRunsOnAtMost = 0.3f;                       // deg turned from 0.3 s after the keys are up
+  for (const char* name : {"pickup", "Saloon"}) {
+    SCOPED_TRACE(name);
+    TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));
+    if (HasFatalFailure()) return;
+    std::vector<WheelCollider*> wheels;
+    car->GetAllInChildren<WheelCollider>(wheels, true);
+    auto steered = [&] {
+      float most = 0;
+      for (const WheelCollider* w : wheels) most = std::max(most, std::fabs(w->steerAngle));
+      return most;
+    };
+    // From rest with W held for 3 s, and paced at a crawl, in town and on the road for 10 s.
+    for (float kmh : {0.0f, 8.0f, 20.0f, 50.0f}) {
+      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
+      float drift = 0, across = 0, steer = 0;
+      Measured(0, [&] {
+        if (kmh > 0 && !UpTo(kmh, 1)) return 0;
+        const float start = Heading(), z = car->transform.Position().z;
+        For(kmh > 0 ? 10.0f : 3.0f, [&] {
+          driver.SetKey(Key::W, kmh == 0 || Kmh() < kmh);
+          steer = std::max(steer, steered());
+        });
+        driver.SetKey(Key::W, false);
+        drift = Turn(start, Heading());
+        across = car->transform.Position().z - z;
+        return 0;
+      });
+      std::printf("%s, W only from %.0f km/h: turned %.2f deg, %.2f m across, wheels steered %.2f deg at most\n", name,
+                  kmh, drift, across, steer);
+      EXPECT_EQ(steer, 0) << "no key, no steering";
+      EXPECT_LT(std::fabs(drift), kDriftAtMost) << "it holds its heading";
+      EXPECT_LT(std::fabs(across), kAcrossAtMost) << "and its line";
+    }
+    // A tap each way turns it as far each way.
+    float turned[2] = {0, 0};
+    for (int side = 0; side < 2; ++side)
+      turned[side] = Measured(0, [&] {
+        if (!UpTo(kTapKmh, 1)) return 0.0f;
+        const Key key = side == 0 ? Key::A : Key::D;
+        const float start = Heading();
+        driver.SetKey(key, true);
+        For(kTap, [&] { driver.SetKey(Key::W, Kmh() < kTapKmh); });
+        driver.SetKey(key, false);
+        For(1.5f, [&] { driver.SetKey(Key::W, Kmh() < kTapKmh); });
+        driver.SetKey(Key::W, false);
+        return Turn(start, Heading());
+      });
+    std::printf("%s, a %.1f s tap at %.0f km/h: A turned it %.2f deg, D %.2f deg\n", name, kTap, kTapKmh, turned[0],
+                turned[1]);
+    EXPECT_LT(turned[0], -1) << "A turns it left";
+    EXPECT_GT(turned[1], 1) << "D turns it right";
+    EXPECT_NEAR(-turned[0], turned[1], kUnalikeAtMost * turned[1]) << "as far each way";
+    // A then D, both let go: the wheels are straight at once and the car runs on as it was left.
+    struct After {
+      float steer = 1, yaw = 100, runsOn = 100;
+    };
+    const After after = Measured(0, [&] {
+      After r;
+      if (!UpTo(kTapKmh, 1)) return r;
+      driver.SetKey(Key::W, false);
+      for (Key key : {Key::A, Key::D}) {
+        driver.SetKey(key, true);
+        For(kTap);
+        driver.SetKey(key, false);
+      }
+      For(0.3f);
+      r.steer = steered();
+      r.yaw = std::fabs(YawRate());
+      const float settled = Heading();
+      For(1.7f);
+      r.runsOn = std::fabs(Turn(settled, Heading()));
+      return r;
+    });
+    std::printf("%s, A then D tapped at %.0f km/h and let go: 0.3 s on the wheels are at %.2f deg and it turns at "
+                "%.2f deg/s, then %.2f deg more in 1.7 s\n", name, kTapKmh, after.steer, after.yaw, after.runsOn);
+    EXPECT_EQ(after.steer, 0) << "the keys up, the wheels are straight";
+    EXPECT_LT(after.yaw, 1) << "and the car has stopped turning";
+    EXPECT_LT(after.runsOn, kRunsOnAtMost) << "it runs on the heading it was left on";
+    LeaveIt();
+  }
+}
+
 }  // namespace
 }  // namespace bay
