@@ -8,6 +8,7 @@
 #include <string>
 
 #include "camera_input/collision/transparency_manager.h"
+#include "camera_input/collision/view_probes.h"
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/rig/view_lens.h"
 #include "content/city/city_plan.h"
@@ -19,6 +20,7 @@
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "play/view_check.h"
+#include "runtime/respawn/pseudo_dynamic_object.h"
 
 namespace bay {
 namespace {
@@ -111,6 +113,35 @@ TEST_F(PlayCameraChase, ALampPostOrSignalPoleAtTheEyeFadesOutOfTheWay) {
     Put(prop->road + prop->along * 40.0f, prop->along);
     EXPECT_GT(TransparencyManager::GetAlpha(prop->drawn->Owner()), 0.99f) << c.what << " comes back";
   }
+}
+
+// A lamp post knocked loose falls and rolls away: the shape that fades it for the view goes with it, so that the
+// lamp lying in the road still fades when the view comes to it, and the spot where it stood no longer fades it.
+TEST_F(PlayCameraChase, AKnockedLooseLampTakesItsFadeShapeWithIt) {
+  const auto prop = NearestPropByTheRoad(PropKind::Lamp, car->transform.Position());
+  ASSERT_TRUE(prop);
+  SceneObject& lamp = prop->drawn->Owner();
+  SceneObject* shape = nullptr;
+  for (TransparentCollision* t : SceneObject::FindAllOfType<TransparentCollision>())
+    if (t->FadeTarget.Get() == &lamp && &t->Owner() != &lamp) shape = &t->Owner();
+  ASSERT_NE(shape, nullptr);
+  PseudoDynamicObject* loose = lamp.Get<PseudoDynamicObject>();
+  ASSERT_NE(loose, nullptr);
+  const Vec3 stood = lamp.transform.Position();
+  const Vec3 head = stood + Vec3(0, 4, 0);
+  auto shapeAt = [&](const Vec3& p) {
+    for (Collider* c : Physics::OverlapSphere(p, 0.3f, ViewCollision::kQueryMask))
+      if (c && &c->Owner() == shape) return true;
+    return false;
+  };
+  ASSERT_TRUE(shapeAt(head)) << "the shape stands round the lamp's post";
+  loose->ReplaceOnDynamic(prop->along * 900.0f + Vec3(0, 200, 0), prop->along * 300.0f);
+  driver.Wait(3);
+  ASSERT_GT(Angle(lamp.transform.Up(), kVec3Up), 30) << "the lamp was knocked over";
+  EXPECT_FALSE(shapeAt(head)) << "the shape stayed where the lamp stood";
+  EXPECT_LT(Distance(shape->transform.Position(), lamp.transform.Position()), 0.01f);
+  EXPECT_LT(Angle(shape->transform.Up(), lamp.transform.Up()), 0.5f);
+  EXPECT_TRUE(shapeAt(lamp.transform.Position() + lamp.transform.Up() * 4.0f)) << "the shape lies with the lamp";
 }
 
 // Along the shop fronts, weaving in towards the kerb and out again, up onto the pavement under the awnings: the
