@@ -44,7 +44,6 @@
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_helper.h"
 #include "player/motor/animation_controller.h"
-#include "vehicles/police/police_siren.h"
 
 namespace bay {
 
@@ -84,13 +83,9 @@ void Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* 
 }
 
 /// A few cars parked along the kerb of the spawn's street, so the first view is a lived-in one. They stand at
-/// respawners like the other parked vehicles, so that the street has its cars again after its sector slept. They are
-/// townspeople's cars: a parked police car would be sent home with the police whenever the stars clear.
+/// respawners like the other parked vehicles, so that the street has its cars again after its sector slept.
 void ParkCars(const Vec3& spawn) {
-  std::vector<SceneObject*> templates;
-  for (SceneObject* car : CarTemplates())
-    if (!car->Get<PoliceSiren>()) templates.push_back(car);
-  if (templates.empty()) return;
+  const auto& templates = CarTemplates();
   const float kerbZ = spawn.z - CityPlan::kSidewalkWidth * 0.5f - kParkedFromKerb;
   const float offsets[] = {-14, 9, 22};
   for (size_t i = 0; i < std::size(offsets); ++i) {
