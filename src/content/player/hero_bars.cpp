@@ -79,6 +79,7 @@ StatBar& Bar(SceneObject& gamePanel, const std::string& name, Vec2 size, float t
   bar.BarColor = colour;
   return bar;
 }
+
 /// The driven vehicle's health under the stamina bar: a car icon and the number, shown only while he drives.
 void VehicleHealthChip(SceneObject& gamePanel, float top) {
   SceneObject& chip = Element("VehicleHealth", gamePanel, {0, 1}, {0, 1},
@@ -93,6 +94,7 @@ void VehicleHealthChip(SceneObject& gamePanel, float top) {
   readout.Chip = chip;
   chip.SetActive(false);
 }
+
 }  // namespace
 
 void BuildHeroBars(SceneObject& gamePanel, Player& hero) {
