@@ -75,6 +75,11 @@ TEST_F(PlayPlayerBars, TheDrivenCarsHealthShowsUnderTheBarsWhileHeDrivesIt) {
   ASSERT_NE(car, nullptr);
   VehicleStatus* status = car->GetInChildren<VehicleStatus>(true);
   ASSERT_NE(status, nullptr);
+  // A display the car has of its own, which it gets back once he is out.
+  SceneObject& ownObject = SceneObject::Create("CarsOwnNumber");
+  ownObject.Add<Text>();
+  StatText& own = ownObject.Add<StatText>();
+  status->Health.StatDisplay = &own;
   Transform& c = car->transform;
   hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2)) << "the get-in button is offered";
@@ -95,11 +100,12 @@ TEST_F(PlayPlayerBars, TheDrivenCarsHealthShowsUnderTheBarsWhileHeDrivesIt) {
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->IsDrivingAVehicle(); }, 10)) << "out of the car";
   driver.Step(2);
   EXPECT_FALSE(chip->ActiveInHierarchy());
-  EXPECT_EQ(status->Health.StatDisplay.Get(), nullptr) << "the car keeps no hold on the number";
+  EXPECT_EQ(status->Health.StatDisplay.Get(), &own) << "the car has its own display back";
   const std::string last = shown();
   WearDown(*car, 0.6f);
   driver.Step(2);
-  EXPECT_EQ(shown(), last);
+  EXPECT_EQ(shown(), last) << "the number under the bars is no longer the car's";
+  EXPECT_EQ(own.GetText()->text, fmt::format("{:.0f}", status->Health.Current));
 }
 
 }  // namespace

@@ -18,10 +18,15 @@ void VehicleHealthReadout::OnFrame() {
 
 void VehicleHealthReadout::Link(HitEntity* entity) {
   StatText* display = Display.Get();
-  if (HitEntity* before = linked.Get(); before && before->Health.StatDisplay.Get() == display)
-    before->Health.StatDisplay = nullptr;
+  // A display the vehicle had of its own (a bar over it) is given back when he leaves.
+  if (HitEntity* before = linked.Get(); before && before->Health.StatDisplay.Get() == display) {
+    before->Health.StatDisplay = ownDisplay;
+    if (CharacterStatDisplay* own = ownDisplay.Get()) own->Setup(before->Health.Max, before->Health.Current);
+  }
+  ownDisplay = nullptr;
   linked = entity;
   if (entity && display) {
+    ownDisplay = entity->Health.StatDisplay;
     entity->Health.StatDisplay = display;
     display->Setup(entity->Health.Max, entity->Health.Current);
   }

@@ -7,6 +7,7 @@
 
 namespace bay {
 
+class CharacterStatDisplay;
 class HitEntity;
 class SceneObject;
 class StatText;
@@ -26,6 +27,7 @@ class VehicleHealthReadout : public Component {
   /// Hands the display to `entity`'s health (none: to nobody), taking it back from the one before.
   void Link(HitEntity* entity);
   Ref<HitEntity> linked;
+  Ref<CharacterStatDisplay> ownDisplay;  ///< The display the linked vehicle had before.
 };
 
 }  // namespace bay
