@@ -301,7 +301,7 @@ void BuildRemoveAdsPanel(SceneObject& mainPanel, UIMenu& menu) {
   SceneObject& offer = Fill("RemoveAdsOffer", panel);
   Panel(offer, Opaque(palette::Hex(0x2A2233)));
   // The offer in plain words: the count on its button is of these videos.
-  AddLabel(offer, "RemoveAdsTitle", fmt::format("No ads after {} videos", RemoveAdsPanel::kRewardsNeeded),
+  AddLabel(offer, "RemoveAdsTitle", "No video ads till you quit",
            {0, 1}, {1, 1}, {-30, -34}, {-100, 50}, kBodySize, TextAnchor::MiddleCenter)
       .face = FontFace::Bold;
   Button& watch = MakeButton(offer, "RemoveAdsButton", "Watch AD", ButtonStyle::Primary, {0.5f, 0}, {-36, 52},
