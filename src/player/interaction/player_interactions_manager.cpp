@@ -852,7 +852,6 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
     }
     return;
   }
-  StopRoutine(deferredButtons);
   outFromCar = false;
   GetInButton->SetActive(vehicleIn);
   GetOutButton->SetActive(vehicleOut);
