@@ -493,6 +493,8 @@ class PlayVehiclesStepOff : public PlayVehicles, public ::testing::WithParamInte
     if (!driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) return nullptr;
     Press(Key::F);
     if (!driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) return nullptr;
+    // The ride of the case, not another standing nearer to where he stood.
+    if (interactions->LastDrivableVehicle->GetVehicleType() != ride.kind) return nullptr;
     if (!driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 8)) return nullptr;
     driver.Wait(1);
     return v;
@@ -544,7 +546,7 @@ TEST_P(PlayVehiclesStepOff, TheRideHeLeftIsOfferedAgainAsHeStandsAndOnePressBoar
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayVehiclesStepOff,
                          ::testing::Values(Ride{nullptr, VehicleType::Car, {-2.6f, -0.3f, 1.5f}},
                                            Ride{"MotorbikeSpot", VehicleType::Motorbike, {-1.6f, -0.2f, 0}},
-                                           Ride{"BicycleSpot", VehicleType::Bicycle, {-1.6f, -0.2f, 0}},
+                                           Ride{"BicycleSpot", VehicleType::Bicycle, {1.6f, -0.2f, 0}},
                                            Ride{"HelicopterSpot", VehicleType::Copter, {-2.4f, 0.1f, 0.6f}}),
                          [](const auto& info) {
                            return std::string(info.param.spot ? info.param.spot : "ParkedCar");
