@@ -1157,13 +1157,21 @@ TEST_F(PlayCarHandling, AGetInPressedInTheAirBesideTheCarStartsWhenHeLands) {
 // short of the far kerb, where a player turns in, as far as a street of two lanes each way reaches from its near
 // kerb. Braked only once A had been down as long as a lane change's tap, at the reach of the speed it came in at and
 // on the traffic's tyres, the pickup begun at 60 ran over the far kerb and stopped against the corner's posts 4 m
-// past it, never coming round. Left to the traffic again, the car's tyres grip as they did.
+// past it, never coming round. Left to the traffic again, the car's tyres grip as they did. Each run is driven from
+// starts a frame apart and some seconds apart, so that the physics steps fall at every phase of the frames: the keys
+// held the same, the short hatchback came round a metre tighter than the pickup, into the oncoming lane, and let go it
+// ran on over the kerb inside the corner, where a tyre that met the kerb's edge or missed it by a centimetre sent it
+// out 1 to 112 degrees off the avenue. The car comes out of every run within the street.
 TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCarRoundIntoTheAvenue) {
   constexpr float kTurnInFromFarKerb = 13;  // m
   constexpr float kRunUp = 120;             // m of the spawn's street before the crossing
   constexpr float kStraightWithin = 15;     // deg off the avenue's way, once let go
   constexpr float kLetGoFor = 1.5f;         // s
   constexpr float kRollsOnAtLeast = 15;     // km/h out of the quarter turn
+  // Frames of 1/60 s waited at the start line before the run up: each of a physics step's phases, and some seconds.
+  constexpr int kShifts[] = {0, 1, 2, 3, 4, 30, 60, 120};
+  // No passer-by steps into the many runs: what the car meets is the street alone.
+  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountPedestrians = 0;
   const Vec3 spot = missions::FirstWheelsCarSpot();
   const Vec2 crossing = roads::NextCrossingEast({spot.x, spot.z});
   // The avenue north of the crossing, one lane each way; the run up is in the inner east-going lane, clear of the
@@ -1172,7 +1180,7 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
   const float lane = crossing.y - roads::kFirstLane;
   struct Run {
     float cameIn = 0, seconds = -1, out = 0;
-    float quarterX = 0, furthestX = -1e9f, afterX = 0, offTheWay = 180;
+    float quarterX = 0, furthestX = -1e9f, afterX = 0, offTheWay = 180, leastX = 1e9f;
   };
   // The tyres' grip across them, front left first.
   const auto grip = [&](SceneObject& vehicle) {
@@ -1188,10 +1196,12 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
     if (HasFatalFailure()) return;
     EXPECT_GT(grip(vehicle), trafficGrip) << "his tyres grip harder than the traffic's";
     const float halfWidth = car->FindDeep("Body")->Get<BoxCollider>()->Size().x * 0.5f;
-    for (float kmh : {60.0f, 75.0f}) {
-      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
+    for (float kmh : {60.0f, 75.0f})
+    for (int shift : kShifts) {
+      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h, " + std::to_string(shift) + " frames later");
       Run r;
-      // A card that comes up over the game holds the keys back: the run is driven again.
+      // A card that comes up over the game holds the keys back, and a passer-by in the road slows the run up: the run
+      // is driven again.
       for (int attempt = 0; attempt < 3; ++attempt) {
         r = Run();
         const Vec3 at(crossing.x - kRunUp, CityPlan::kGroundHeight + 0.8f, lane);
@@ -1202,6 +1212,7 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
         driver.Wait(1);
         play::TapAwayWhatHoldsTheGame(driver);
         heldBack = false;
+        for (int n = 0; n < shift; ++n) Tick();
         for (float t = 0; t < 30 && car->transform.Position().x < eastKerb - kTurnInFromFarKerb; t += frameLength) {
           driver.SetKey(Key::W, Kmh() < kmh);
           Tick();
@@ -1211,6 +1222,11 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
         driver.SetKey(Key::W, true);
         driver.SetKey(Key::A, true);
         const auto note = [&] { r.furthestX = std::max(r.furthestX, car->transform.Position().x); };
+        // Up the avenue, how far over to its west side it runs once let go.
+        const auto noteAfter = [&] {
+          note();
+          r.leastX = std::min(r.leastX, car->transform.Position().x);
+        };
         float t = 0;
         for (; t < 6 && std::fabs(Turn(start, Heading())) < 90; t += frameLength) {
           Tick();
@@ -1220,17 +1236,18 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
         r.quarterX = car->transform.Position().x;
         r.out = Kmh();
         driver.SetKey(Key::A, false);
-        For(kLetGoFor, note);
+        For(kLetGoFor, noteAfter);
         driver.SetKey(Key::W, false);
         r.afterX = car->transform.Position().x;
         r.offTheWay = std::fabs(Turn(start - 90, Heading()));
         driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
-        if (!heldBack) break;
+        if (!heldBack && r.cameIn > kmh - 3) break;
       }
-      std::printf("%s, W held to %.0f km/h and A from %.0f m short of the far kerb: a quarter round in %.1f s, %.1f m "
-                  "short of it at %.0f km/h, at most %.1f m; let go, %.1f m short and %.0f deg off the avenue\n",
-                  name, r.cameIn, kTurnInFromFarKerb, r.seconds, eastKerb - r.quarterX, r.out, eastKerb - r.furthestX,
-                  eastKerb - r.afterX, r.offTheWay);
+      std::printf("%s, %d frames on, W held to %.0f km/h and A from %.0f m short of the far kerb: a quarter round in "
+                  "%.1f s, %.1f m short of it at %.0f km/h, at most %.1f m; let go, %.1f m short, %.1f m off the near "
+                  "kerb at the least and %.0f deg off the avenue\n",
+                  name, shift, r.cameIn, kTurnInFromFarKerb, r.seconds, eastKerb - r.quarterX, r.out,
+                  eastKerb - r.furthestX, eastKerb - r.afterX, r.leastX - westKerb, r.offTheWay);
       ASSERT_GT(r.cameIn, kmh - 3) << "it comes to the corner at speed";
       ASSERT_GT(r.seconds, 0) << "it comes round";
       EXPECT_LT(r.furthestX, eastKerb - halfWidth) << "never over the avenue's far kerb";

@@ -35,7 +35,7 @@ constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 /// the crawl's quick ramp turned it 15 degrees and across the street.
 constexpr float kKeySteerReachTime = 0.25f;
 constexpr float kKeySteerLongestReachTime = 0.57f;
-constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
+constexpr float kKeySteerReturn = 0.06f;  ///< Seconds the wheel takes back to straight once let go.
 /// At a standstill a held key turns the wheel to full lock at once, and a let-go wheel comes back over a moment,
 /// easing into the quick ramp and return above as the car comes up to full lock's speed. At a walking pace the car
 /// turns only a little for each moment the wheel is turned: with the quick ramp and return of speed, a tap of a
@@ -82,6 +82,8 @@ constexpr float kKeyCrossingBrakeAfter = 0;
 /// tighter as it sheds speed, at up to 65 deg/s, and comes out of the quarter turn on the street it turned into. By
 /// the reach of its own speed it ran on wide at 30 to 40 deg/s while it braked.
 constexpr float kKeyCrossingReachShare = 0.67f;
+/// m: the job's pickup's wheelbase, whose line round a crossing's corner a shorter car keeps to.
+constexpr float kKeyCrossingWheelBase = 3;
 /// A turn begun this far (m) from a crossing's middle, along the car's way or across it, counts as begun at it: the
 /// half width of an avenue of two lanes each way, and the few metres before its kerb where a player turns in.
 constexpr float kCrossingHalf = 6.5f;
@@ -431,6 +433,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.CornerBrakeAfter = kKeyCornerBrakeAfter;
   keys.CrossingBrakeAfter = kKeyCrossingBrakeAfter;
   keys.CrossingReachShare = kKeyCrossingReachShare;
+  keys.CrossingWheelBase = kKeyCrossingWheelBase;
   keys.AtCrossing = AtACrossing;
   keys.EasesCorners = [] {
     const RaceManager* race = RaceManager::TryInstance();
