@@ -35,7 +35,10 @@ constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 /// the crawl's quick ramp turned it 15 degrees and across the street.
 constexpr float kKeySteerReachTime = 0.25f;
 constexpr float kKeySteerLongestReachTime = 0.57f;
-constexpr float kKeySteerReturn = 0.06f;  ///< Seconds the wheel takes back to straight once let go.
+/// Seconds the wheel takes back to straight once let go. Let go at a corner's quarter turn, a car turning at 65 deg/s
+/// ran on round by the wheel's return: over 0.12 s it came out 7 degrees past the street it turned into and crossed
+/// to its far side and over the kerb within 20 m.
+constexpr float kKeySteerReturn = 0.06f;
 /// At a standstill a held key turns the wheel to full lock at once, and a let-go wheel comes back over a moment,
 /// easing into the quick ramp and return above as the car comes up to full lock's speed. At a walking pace the car
 /// turns only a little for each moment the wheel is turned: with the quick ramp and return of speed, a tap of a
