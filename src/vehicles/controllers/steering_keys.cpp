@@ -49,9 +49,9 @@ float SteeringKeys::ReachForWheelBase(float reach, float wheelBase) const {
   return angle / lock;
 }
 
-float SteeringKeys::WheelBase(const DrivableVehicle& vehicle) {
-  if (measured == &vehicle) return measuredWheelBase;
-  measured = &vehicle;
+float SteeringKeys::WheelBase(DrivableVehicle& vehicle) {
+  if (measured.Get() == &vehicle) return measuredWheelBase;
+  measured = vehicle;
   measuredWheelBase = 0;
   const SceneObject& root = vehicle.Owner();
   const SteeringWheels* steering = root.GetInChildren<SteeringWheels>(true);
@@ -80,7 +80,7 @@ void SteeringKeys::OnFrame() {
   if (!lever) return;
   float speed = 0, forward = 0;
   const Transform* car = nullptr;
-  const DrivableVehicle* vehicle = nullptr;
+  DrivableVehicle* vehicle = nullptr;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   if (interactions && interactions->IsDrivingAVehicle())
     if (Rigidbody* body = interactions->LastDrivableVehicle->MainRigidbody()) {

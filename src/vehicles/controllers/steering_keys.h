@@ -111,8 +111,8 @@ class SteeringKeys : public Component {
   /// m/s the throttle key may take the car up to while the steering key stays down; below 0, as fast as it goes.
   float turnPace = -1;
   /// The driven car's wheelbase (m), found once for each car; 0 when it has no steered wheels ahead of others.
-  float WheelBase(const DrivableVehicle& vehicle);
-  const DrivableVehicle* measured = nullptr;
+  float WheelBase(DrivableVehicle& vehicle);
+  Ref<DrivableVehicle> measured;
   float measuredWheelBase = 0;
 };
 
