@@ -1161,14 +1161,14 @@ TEST_F(PlayCarHandling, AGetInPressedInTheAirBesideTheCarStartsWhenHeLands) {
 // starts a frame apart and some seconds apart, so that the physics steps fall at every phase of the frames: the keys
 // held the same, the short hatchback came round a metre tighter than the pickup, into the oncoming lane, and let go it
 // ran on over the kerb inside the corner, where a tyre that met the kerb's edge or missed it by a centimetre sent it
-// out 1 to 112 degrees off the avenue. The car comes out of every run within the street.
+// on anywhere from straight up the avenue to 24 degrees off it. Every run comes out up the avenue.
 TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCarRoundIntoTheAvenue) {
   constexpr float kTurnInFromFarKerb = 13;  // m
   constexpr float kRunUp = 120;             // m of the spawn's street before the crossing
   constexpr float kStraightWithin = 15;     // deg off the avenue's way, once let go
   constexpr float kLetGoFor = 1.5f;         // s
   constexpr float kRollsOnAtLeast = 15;     // km/h out of the quarter turn
-  // Frames of 1/60 s waited at the start line before the run up: each of a physics step's phases, and some seconds.
+  // Frames of 1/60 s waited at the start line before the run up: each phase of the 50 Hz physics steps, and some seconds.
   constexpr int kShifts[] = {0, 1, 2, 3, 4, 30, 60, 120};
   // No passer-by steps into the many runs: what the car meets is the street alone.
   if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountPedestrians = 0;
@@ -1196,64 +1196,65 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
     if (HasFatalFailure()) return;
     EXPECT_GT(grip(vehicle), trafficGrip) << "his tyres grip harder than the traffic's";
     const float halfWidth = car->FindDeep("Body")->Get<BoxCollider>()->Size().x * 0.5f;
-    for (float kmh : {60.0f, 75.0f})
-    for (int shift : kShifts) {
-      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h, " + std::to_string(shift) + " frames later");
-      Run r;
-      // A card that comes up over the game holds the keys back, and a passer-by in the road slows the run up: the run
-      // is driven again.
-      for (int attempt = 0; attempt < 3; ++attempt) {
-        r = Run();
-        const Vec3 at(crossing.x - kRunUp, CityPlan::kGroundHeight + 0.8f, lane);
-        const Quat east = LookRotation(Vec3(1, 0, 0));
-        car->transform.SetPositionAndRotation(at, east);
-        car->Get<Rigidbody>()->Teleport(at, east, true);
-        for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
-        driver.Wait(1);
-        play::TapAwayWhatHoldsTheGame(driver);
-        heldBack = false;
-        for (int n = 0; n < shift; ++n) Tick();
-        for (float t = 0; t < 30 && car->transform.Position().x < eastKerb - kTurnInFromFarKerb; t += frameLength) {
-          driver.SetKey(Key::W, Kmh() < kmh);
-          Tick();
+    for (float kmh : {60.0f, 75.0f}) {
+      for (int shift : kShifts) {
+        SCOPED_TRACE(std::to_string(int(kmh)) + " km/h, " + std::to_string(shift) + " frames later");
+        Run r;
+        // A card that comes up over the game holds the keys back, and a passer-by in the road slows the run up: the run
+        // is driven again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+          r = Run();
+          const Vec3 at(crossing.x - kRunUp, CityPlan::kGroundHeight + 0.8f, lane);
+          const Quat east = LookRotation(Vec3(1, 0, 0));
+          car->transform.SetPositionAndRotation(at, east);
+          car->Get<Rigidbody>()->Teleport(at, east, true);
+          for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
+          driver.Wait(1);
+          play::TapAwayWhatHoldsTheGame(driver);
+          heldBack = false;
+          for (int n = 0; n < shift; ++n) Tick();
+          for (float t = 0; t < 30 && car->transform.Position().x < eastKerb - kTurnInFromFarKerb; t += frameLength) {
+            driver.SetKey(Key::W, Kmh() < kmh);
+            Tick();
+          }
+          r.cameIn = Kmh();
+          const float start = Heading();
+          driver.SetKey(Key::W, true);
+          driver.SetKey(Key::A, true);
+          const auto note = [&] { r.furthestX = std::max(r.furthestX, car->transform.Position().x); };
+          // Up the avenue, how far over to its west side it runs once let go.
+          const auto noteAfter = [&] {
+            note();
+            r.leastX = std::min(r.leastX, car->transform.Position().x);
+          };
+          float t = 0;
+          for (; t < 6 && std::fabs(Turn(start, Heading())) < 90; t += frameLength) {
+            Tick();
+            note();
+          }
+          if (t < 6) r.seconds = t;
+          r.quarterX = car->transform.Position().x;
+          r.out = Kmh();
+          driver.SetKey(Key::A, false);
+          For(kLetGoFor, noteAfter);
+          driver.SetKey(Key::W, false);
+          r.afterX = car->transform.Position().x;
+          r.offTheWay = std::fabs(Turn(start - 90, Heading()));
+          driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
+          if (!heldBack && r.cameIn > kmh - 3) break;
         }
-        r.cameIn = Kmh();
-        const float start = Heading();
-        driver.SetKey(Key::W, true);
-        driver.SetKey(Key::A, true);
-        const auto note = [&] { r.furthestX = std::max(r.furthestX, car->transform.Position().x); };
-        // Up the avenue, how far over to its west side it runs once let go.
-        const auto noteAfter = [&] {
-          note();
-          r.leastX = std::min(r.leastX, car->transform.Position().x);
-        };
-        float t = 0;
-        for (; t < 6 && std::fabs(Turn(start, Heading())) < 90; t += frameLength) {
-          Tick();
-          note();
-        }
-        if (t < 6) r.seconds = t;
-        r.quarterX = car->transform.Position().x;
-        r.out = Kmh();
-        driver.SetKey(Key::A, false);
-        For(kLetGoFor, noteAfter);
-        driver.SetKey(Key::W, false);
-        r.afterX = car->transform.Position().x;
-        r.offTheWay = std::fabs(Turn(start - 90, Heading()));
-        driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
-        if (!heldBack && r.cameIn > kmh - 3) break;
+        std::printf("%s, %d frames on, W held to %.0f km/h and A from %.0f m short of the far kerb: a quarter round "
+                    "in %.1f s, %.1f m short of it at %.0f km/h, at most %.1f m; let go, %.1f m short, %.1f m off "
+                    "the near kerb at the least and %.0f deg off the avenue\n",
+                    name, shift, r.cameIn, kTurnInFromFarKerb, r.seconds, eastKerb - r.quarterX, r.out,
+                    eastKerb - r.furthestX, eastKerb - r.afterX, r.leastX - westKerb, r.offTheWay);
+        ASSERT_GT(r.cameIn, kmh - 3) << "it comes to the corner at speed";
+        ASSERT_GT(r.seconds, 0) << "it comes round";
+        EXPECT_LT(r.furthestX, eastKerb - halfWidth) << "never over the avenue's far kerb";
+        EXPECT_GT(r.quarterX, westKerb) << "round into the avenue, not short of it";
+        EXPECT_GT(r.out, kRollsOnAtLeast) << "still rolling round the corner";
+        EXPECT_LT(r.offTheWay, kStraightWithin) << "let go, it runs on up the avenue";
       }
-      std::printf("%s, %d frames on, W held to %.0f km/h and A from %.0f m short of the far kerb: a quarter round in "
-                  "%.1f s, %.1f m short of it at %.0f km/h, at most %.1f m; let go, %.1f m short, %.1f m off the near "
-                  "kerb at the least and %.0f deg off the avenue\n",
-                  name, shift, r.cameIn, kTurnInFromFarKerb, r.seconds, eastKerb - r.quarterX, r.out,
-                  eastKerb - r.furthestX, eastKerb - r.afterX, r.leastX - westKerb, r.offTheWay);
-      ASSERT_GT(r.cameIn, kmh - 3) << "it comes to the corner at speed";
-      ASSERT_GT(r.seconds, 0) << "it comes round";
-      EXPECT_LT(r.furthestX, eastKerb - halfWidth) << "never over the avenue's far kerb";
-      EXPECT_GT(r.quarterX, westKerb) << "round into the avenue, not short of it";
-      EXPECT_GT(r.out, kRollsOnAtLeast) << "still rolling round the corner";
-      EXPECT_LT(r.offTheWay, kStraightWithin) << "let go, it runs on up the avenue";
     }
     LeaveIt();
     driver.Wait(0.1f);

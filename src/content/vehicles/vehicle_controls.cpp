@@ -35,10 +35,7 @@ constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 /// the crawl's quick ramp turned it 15 degrees and across the street.
 constexpr float kKeySteerReachTime = 0.25f;
 constexpr float kKeySteerLongestReachTime = 0.57f;
-/// Seconds the wheel takes back to straight once let go. Let go at a corner's quarter turn, a car turning at 65 deg/s
-/// ran on round by the wheel's return: over 0.12 s it came out 7 degrees past the street it turned into and crossed
-/// to its far side and over the kerb within 20 m.
-constexpr float kKeySteerReturn = 0.06f;
+constexpr float kKeySteerReturn = 0.12f;  ///< Seconds the wheel takes back to straight once let go.
 /// At a standstill a held key turns the wheel to full lock at once, and a let-go wheel comes back over a moment,
 /// easing into the quick ramp and return above as the car comes up to full lock's speed. At a walking pace the car
 /// turns only a little for each moment the wheel is turned: with the quick ramp and return of speed, a tap of a
@@ -87,6 +84,10 @@ constexpr float kKeyCrossingBrakeAfter = 0;
 constexpr float kKeyCrossingReachShare = 0.67f;
 /// m: the job's pickup's wheelbase, whose line round a crossing's corner a shorter car keeps to.
 constexpr float kKeyCrossingWheelBase = 3;
+/// Seconds the wheel takes back to straight once let go out of a crossing's corner. Let go at the quarter turn, a car
+/// turning at 65 deg/s ran on round by the wheel's return: over 0.12 s it came out 7 degrees past the street it
+/// turned into, crossed to its far side and went over the kerb within 20 m.
+constexpr float kKeyCrossingReturn = 0.06f;
 /// A turn begun this far (m) from a crossing's middle, along the car's way or across it, counts as begun at it: the
 /// half width of an avenue of two lanes each way, and the few metres before its kerb where a player turns in.
 constexpr float kCrossingHalf = 6.5f;
@@ -437,6 +438,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.CrossingBrakeAfter = kKeyCrossingBrakeAfter;
   keys.CrossingReachShare = kKeyCrossingReachShare;
   keys.CrossingWheelBase = kKeyCrossingWheelBase;
+  keys.CrossingReturnTime = kKeyCrossingReturn;
   keys.AtCrossing = AtACrossing;
   keys.EasesCorners = [] {
     const RaceManager* race = RaceManager::TryInstance();

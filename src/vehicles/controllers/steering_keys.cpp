@@ -7,8 +7,8 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
-#include "player/interaction/player_interactions_manager.h"
 #include "platform/physics/wheel_collider.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -97,7 +97,11 @@ void SteeringKeys::OnFrame() {
   const float reach = Reach(steeredAt);
   lever->KeyReach = crossingCorner && vehicle ? ReachForWheelBase(reach, WheelBase(*vehicle)) : reach;
   if (ReachTime > 0) lever->KeyRampTime = RampTime(crossingCorner ? std::min(steeredAt, CornerPace) : steeredAt);
-  if (ReturnTime > 0) lever->KeyReturnTime = BackTime(speed);
+  // Let go, until a key comes down again, the wheel comes back from the corner it was last held round.
+  const Input* in = Input::Current();
+  const bool held = in && (in->GetKey(lever->keyLeft) || in->GetKey(lever->keyRight));
+  const bool fromCrossingCorner = !held && easing && atCrossing && CrossingReturnTime > 0;
+  if (ReturnTime > 0) lever->KeyReturnTime = fromCrossingCorner ? CrossingReturnTime : BackTime(speed);
   HoldTurnPace(*lever, forward, easingCorner);
 }
 

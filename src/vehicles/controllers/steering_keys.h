@@ -75,6 +75,9 @@ class SteeringKeys : public Component {
   /// turns faster than a long one: the hatchback came round a metre tighter than the pickup, into the oncoming lane,
   /// and ran on over the kerb inside the corner. 0: by the speed alone.
   float CrossingWheelBase = 0;
+  /// Seconds a let-go wheel takes back to straight from a crossing's corner that was eased; 0: as from any turn. Let
+  /// go at the corner's quarter turn, the car turns on round by the wheel's return, into the kerb inside the corner.
+  float CrossingReturnTime = 0;
   /// Whether the car, at this pose, is at a crossing or about to enter one. None: never.
   std::function<bool(const Transform&)> AtCrossing;
   /// Whether a corner begun now is eased: a racer takes his corners at his own pace. None: always.
