@@ -164,8 +164,9 @@ class PlayCarHandling : public play::HeroInTheCity {
     ADD_FAILURE() << "the city parks a vehicle at " << berth;
     return *NearestCar(Vec3(0));
   }
-  /// Gets out by F and moves the vehicle left behind off the start line.
-  void LeaveIt() {
+  /// Gets out by F and moves the vehicle left behind off the start line; `beside`, when given, looks at it first, while
+  /// he still stands by it. Moved away from him, a car left out of his sector is sent home by the city before long.
+  void LeaveIt(const std::function<void()>& beside = {}) {
     for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
     driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
     for (int attempt = 0; attempt < 3 && interactions->inVehicle; ++attempt) {
@@ -175,6 +176,7 @@ class PlayCarHandling : public play::HeroInTheCity {
     }
     EXPECT_FALSE(interactions->inVehicle) << "F gets him out";
     driver.Wait(1);
+    if (beside) beside();
     const Vec3 aside(kStartX, kDeckHeight + 0.8f, -60 - 10 * float(parkedAside++));
     car->transform.SetPosition(aside);
     car->Get<Rigidbody>()->Teleport(aside, car->transform.Rotation(), true);
@@ -1256,9 +1258,7 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
         EXPECT_LT(r.offTheWay, kStraightWithin) << "let go, it runs on up the avenue";
       }
     }
-    LeaveIt();
-    driver.Wait(0.1f);
-    EXPECT_EQ(grip(vehicle), trafficGrip) << "left to the traffic, it grips as it did";
+    LeaveIt([&] { EXPECT_EQ(grip(vehicle), trafficGrip) << "left to the traffic, it grips as it did"; });
   }
 }
 
