@@ -35,6 +35,7 @@
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime/respawn/object_respawner.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 
@@ -1210,6 +1211,10 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
           const Quat east = LookRotation(Vec3(1, 0, 0));
           car->transform.SetPositionAndRotation(at, east);
           car->Get<Rigidbody>()->Teleport(at, east, true);
+          // Each run starts with the car whole. The knocks of the many runs before wear it down, and a car near its
+          // end asks whether he will watch a video to repair it, which stops the game until he answers.
+          if (VehicleStatus* status = car->GetInChildren<VehicleStatus>())
+            status->Repair(status->Health.Max - status->Health.Current);
           for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
           driver.Wait(1);
           play::TapAwayWhatHoldsTheGame(driver);
