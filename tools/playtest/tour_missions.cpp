@@ -1,7 +1,7 @@
 // Missions in the city, one picture each: a job's light by the spawn, its dialog, the marked pickup, the missions
-// and achievements panels, the arrow over the pickup, the drive's end, the completion panel, a timed run's
-// countdown, the race prompt, its countdown and its HUD, and the coast road race's rivals taking a
-// corner of the coast road. The hero is placed near each start; what he does from there is keys and taps.
+// and achievements panels, the arrow over the pickup, the goal seen from the avenue, the drive's end, the completion
+// panel, a timed run's countdown, the race prompt, its countdown and its HUD, and the coast road race's rivals taking
+// a corner of the coast road. The hero is placed near each start; what he does from there is keys and taps.
 // The races section drives the centre circuit from its prompt to its result table, then picks up the dumbbells for
 // the count in the feed and the achievement they earn.
 
@@ -47,6 +47,8 @@ constexpr float kLineTypedSeconds = 2;  ///< Long enough for a line of dialog to
 constexpr float kStuckSpeed = 1;        ///< A car this slow with the pedal down is held by something (m/s).
 constexpr int kStuckFrames = 90;        ///< Frames so held before the racing driver backs off.
 constexpr int kBackingFrames = 75;      ///< Frames he backs off for.
+/// How far up the avenue, as a share of the way to the next corner, the first job's pickup runs straight again.
+constexpr float kOutOfTheCorner = 0.2f;
 constexpr float kFadeLiftingSeconds = 2.4f;  ///< From the race's yes to the dark lifting halfway off the grid (s).
 
 /// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
@@ -138,8 +140,17 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
   // Marco's word as the pickup comes onto the ring stops the game: he is heard out, then the car is braked to a
   // stand there, as he says.
   auto atTheDoor = [] { return DialogManager::Instance().Playing(); };
-  DriveThrough(driver, *car, route, 11, 60,
-               [&] { return atTheDoor() || flat(car->MainRigidbodyPosition(), goal) < 4; });
+  // Out of the first corner and up the avenue, where the goal must show over the blocks on the left, a picture is
+  // taken on the way.
+  bool upTheAvenue = false;
+  const Vec3 straightened = Lerp(route[1], route[2], kOutOfTheCorner);
+  DriveThrough(driver, *car, route, 11, 60, [&] {
+    if (!upTheAvenue && flat(car->MainRigidbodyPosition(), straightened) < 6) {
+      upTheAvenue = true;
+      shot("goal_from_the_avenue");
+    }
+    return atTheDoor() || flat(car->MainRigidbodyPosition(), goal) < 4;
+  });
   // His line types out letter by letter: the picture waits until it reads.
   if (atTheDoor()) driver.Wait(kLineTypedSeconds);
   shot("at_the_hospital");
