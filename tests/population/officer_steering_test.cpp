@@ -1,0 +1,124 @@
+// Officers on foot on a flat square with a baked walking mesh, after a wanted hero: how they get round what stands
+// in their way and where they stand to fight.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "../combat/combat_fixture.h"
+#include "content/layers.h"
+#include "content/player/hero_template.h"
+#include "content/population/combat_npcs.h"
+#include "platform/animation/animation.h"
+#include "platform/navigation/navigation.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/smart/smart_humanoid_controller.h"
+
+namespace bay {
+namespace {
+
+constexpr float kSquare = 80;  ///< m: the edge of the square.
+
+class OfficerSteering : public CombatFixture {
+ protected:
+  void SetUp() override {
+    CombatFixture::SetUp();
+    engine.AddModule(&animation);
+    engine.AddModule(&navigation);
+    ApplyContentLayers();
+    SceneObject::Create("Factions").Add<FactionsManager>().ChangePlayerRelations(Faction::Police, Relations::Hostile);
+    SceneObject& ground = SceneObject::Create("Ground");
+    ground.layer = layers::kDefault;
+    ground.transform.SetPosition(Vec3(0, -0.5f, 0));
+    ground.Add<BoxCollider>(Vec3(kSquare, 1, kSquare));
+    hero = &Target("Hero", Vec3(0, 0.9f, 30));
+    hero->Owner().layer = layers::kCharacter;
+    hero->Owner().tag = "Player";
+    hero->faction = Faction::Player;
+    hero->Immortal = true;
+  }
+  void TearDown() override {
+    CombatFixture::TearDown();
+    engine.RemoveModule(&navigation);
+  }
+  /// Bakes the walking mesh over the square with the city's settings; what stands on it is no part of it.
+  void Bake() {
+    const std::vector<NavBuildSource> floor = {NavBuildSource::Box(Vec3(0, -0.5f, 0), Vec3(kSquare, 1, kSquare))};
+    NavBakeSettings settings;
+    settings.agentRadius = 1;
+    settings.cellSize = 0.5f;
+    settings.cellHeight = 0.2f;
+    settings.tileSize = 64;
+    ASSERT_TRUE(navigation.Bake(floor, settings));
+  }
+  /// An officer at `at` facing +z, on his combat brain, after the hero unless told otherwise.
+  SceneObject& Officer(const Vec3& at, bool afterHim = true) {
+    if (!officerTemplate) officerTemplate = &population::BuildPoliceOfficer();
+    SceneObject* body = PoolManager::Instance().GetFromPool(*officerTemplate, at, kQuatIdentity);
+    auto* brain = dynamic_cast<SmartHumanoidController*>(body->Get<BaseNPC>()->ChangeController(NPCControllerType::Smart));
+    EXPECT_TRUE(brain);
+    if (brain && afterHim) brain->AddPersonalTarget(hero);
+    return *body;
+  }
+  /// A car-sized heavy box resting on the square with its long side across +z.
+  SceneObject& Car(const Vec3& at) {
+    SceneObject& car = SceneObject::Create("PoliceCar");
+    car.layer = layers::kBigDynamic;
+    car.transform.SetPosition(at + Vec3(0, 0.75f, 0));
+    car.transform.SetRotation(QuatFromEuler(Vec3(0, 90, 0)));
+    car.Add<BoxCollider>(Vec3(1.9f, 1.5f, 4.6f));
+    car.Add<Rigidbody>(1400.f);
+    return car;
+  }
+  void Run(float seconds, const std::function<void()>& perFrame = {}) {
+    for (int i = 0; i < static_cast<int>(seconds / Time::FixedDelta()); ++i) {
+      Steps(1);
+      if (perFrame) perFrame();
+    }
+  }
+  Animation animation;
+  Navigation navigation;
+  HitEntity* hero = nullptr;
+  SceneObject* officerTemplate = nullptr;
+};
+
+// Something stands across an officer's straight way to the hero, who is beyond the reach of his pistol: the
+// officer steps round it by its nearer end and goes on toward him. He veered by his right whatever stood there,
+// turned back into it once a second, and took the long way round a row of cars.
+TEST_F(OfficerSteering, AnOfficerGetsRoundWhatStandsAcrossHisWayByItsNearerEnd) {
+  const struct {
+    const char* what;
+    std::vector<float> cars;  ///< Where along x the cars stand, broadside, 2.2 m ahead of him.
+    float officerX;
+    bool anotherOfficer;  ///< One standing a metre and a half ahead of him.
+  } cases[] = {
+      {"a car", {0}, 0, false},
+      {"two cars nose to tail, the nearer end on his left", {0.3f, 5.1f}, 0, false},
+      {"another officer", {}, 0, true},
+  };
+  Bake();
+  for (const auto& c : cases) {
+    std::vector<SceneObject*> things;
+    for (float x : c.cars) things.push_back(&Car(Vec3(x, 0, 2.2f)));
+    if (c.anotherOfficer) things.push_back(&Officer(Vec3(0, 0, 1.5f), false));
+    SceneObject& officer = Officer(Vec3(c.officerX, 0, 0));
+    float pastAt = -1;
+    const double start = Time::Now();
+    Run(6, [&] {
+      if (pastAt < 0 && officer.transform.Position().z > 4) pastAt = static_cast<float>(Time::Now() - start);
+    });
+    const Vec3 at = officer.transform.Position();
+    EXPECT_GT(pastAt, 0) << c.what << fmt::format(": still on his side at ({:.2f}, {:.2f})", at.x, at.z);
+    EXPECT_LT(pastAt, 2.5f) << c.what << ": he got round only after a long while";
+    things.push_back(&officer);
+    for (SceneObject* o : things)
+      if (!PoolManager::Instance().ReturnToPool(o)) SceneObject::Destroy(*o);
+    Steps(1);
+  }
+}
+
+}  // namespace
+}  // namespace bay
