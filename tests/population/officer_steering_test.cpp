@@ -120,5 +120,62 @@ TEST_F(OfficerSteering, AnOfficerGetsRoundWhatStandsAcrossHisWayByItsNearerEnd) 
   }
 }
 
+/// A house of 10 by 10 m and 6.5 m high whose front wall faces -z at z = 15, with the hero on its roof 1.5 m in
+/// from the front edge; the walking mesh covers the square round it, and its roof apart.
+class OfficersBelowARoof : public OfficerSteering {
+ protected:
+  void SetUp() override {
+    OfficerSteering::SetUp();
+    SceneObject& house = SceneObject::Create("House");
+    house.layer = layers::kDefault;
+    house.transform.SetPosition(kHouse);
+    house.Add<BoxCollider>(kHouseSize);
+    hero->Owner().transform.SetPosition(Vec3(0, kHouseSize.y + 0.9f, 16.5f));
+    const std::vector<NavBuildSource> sources = {NavBuildSource::Box(Vec3(0, -0.5f, 0), Vec3(kSquare, 1, kSquare)),
+                                                 NavBuildSource::Box(kHouse, kHouseSize)};
+    NavBakeSettings settings;
+    settings.agentRadius = 1;
+    settings.cellSize = 0.5f;
+    settings.cellHeight = 0.2f;
+    settings.tileSize = 64;
+    ASSERT_TRUE(navigation.Bake(sources, settings));
+  }
+  static SmartHumanoidController& Brain(SceneObject& officer) {
+    return *dynamic_cast<SmartHumanoidController*>(officer.Get<BaseNPC>()->CurrentController());
+  }
+  static constexpr Vec3 kHouse{0, 3.25f, 20}, kHouseSize{10, 6.5f, 10};
+};
+
+// Two officers come up side by side under the wall that hides the hero on the roof, and one spot out on the
+// square shows him best: each takes a spot of his own from which he sees him. Both took the same one.
+TEST_F(OfficersBelowARoof, TwoOfficersWatchHimFromSpotsOfTheirOwn) {
+  SceneObject& a = Officer(Vec3(-0.4f, 0, 13));
+  SceneObject& b = Officer(Vec3(0.4f, 0, 13));
+  Run(10);
+  SmartHumanoidController &first = Brain(a), &second = Brain(b);
+  fmt::print("a ({},{},{}) b ({},{},{}) va ({},{}) vb ({},{}) t {}\n", a.transform.Position().x, a.transform.Position().y, a.transform.Position().z,
+    b.transform.Position().x, b.transform.Position().y, b.transform.Position().z, first.vantage.at.x, first.vantage.at.z, second.vantage.at.x, second.vantage.at.z, Time::Now());
+  ASSERT_TRUE(first.vantage.has && second.vantage.has) << "no spot to see him from";
+  EXPECT_GE(Distance(first.vantage.at, second.vantage.at), 1.4f) << "both at one spot";
+  EXPECT_GE(Distance(a.transform.Position(), b.transform.Position()), 1.f) << "standing in each other's way";
+  EXPECT_TRUE(first.TargetInSightLine(*hero));
+  EXPECT_TRUE(second.TargetInSightLine(*hero));
+}
+
+// An officer with only his fists, whom nothing in hand lets reach the hero up on the roof, holds back where he
+// sees him instead of standing at the foot of the wall below him.
+TEST_F(OfficersBelowARoof, AFistFighterHoldsBackWhereHeSeesHim) {
+  officerTemplate = &population::BuildPoliceOfficer();
+  officerTemplate->Get<SpecificNPCLinks>()->UsingWeapons = &population::FistsSet();
+  SceneObject& officer = Officer(Vec3(0, 0, 14));
+  Run(10);
+  SmartHumanoidController& brain = Brain(officer);
+  const Vec3 at = officer.transform.Position();
+  EXPECT_LT(at.z, 12) << fmt::format("still at the wall's foot at ({:.2f}, {:.2f})", at.x, at.z);
+  EXPECT_TRUE(brain.TargetInSightLine(*hero)) << "where the roof hides him";
+  EXPECT_FALSE(brain.moveToDestination) << "still on the move";
+  EXPECT_FALSE(brain.attackEnemy);
+}
+
 }  // namespace
 }  // namespace bay

@@ -52,6 +52,9 @@ constexpr float kVantageOffMesh = 6;         ///< m off the walkable mesh a spot
 constexpr float kVantageEnemyMoves = 3;      ///< m he moves before the spot is looked for again.
 constexpr float kVantageNpcMoves = 4;        ///< m the NPC moves before the spot is looked for again.
 constexpr float kVantageSearchAgain = 2;     ///< s before a search that found nothing runs again.
+constexpr float kVantageApart = 1.5f;        ///< m between the spots of two NPCs.
+constexpr float kHoldBackShare = 1.5f;       ///< Of his height above the NPC: how far off it may watch him from,
+constexpr float kHoldBackOut = 4;            ///< and m beyond that.
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
 
@@ -156,8 +159,20 @@ void SmartHumanoidController::OnPhysicsStep() {
   if (IsInited() && slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
 }
 
+std::vector<SmartHumanoidController*>& SmartHumanoidController::Running() {
+  static std::vector<SmartHumanoidController*> running;
+  return running;
+}
+
+bool SmartHumanoidController::SpotTaken(const Vec3& p) const {
+  for (const SmartHumanoidController* other : Running())
+    if (other != this && other->vantage.has && FlatDistance(other->vantage.at, p) < kVantageApart) return true;
+  return false;
+}
+
 void SmartHumanoidController::Init(BaseNPC& npc) {
   BaseControllerNPC::Init(npc);
+  if (std::find(Running().begin(), Running().end(), this) == Running().end()) Running().push_back(this);
   if (SpecificNPCLinks* links = npc.SpecificNpcLinks.Get()) {
     NPCActionType = links->SmartActionType;
     SprintDurationTime = links->SmartSprintTime;
@@ -216,6 +231,7 @@ void SmartHumanoidController::DeInit() {
   if (Collider* trigger = AutoAimTrigger.Get()) trigger->SetEnabled(false);
   if (NavMeshAgent* agent = NavigationAgent.Get()) agent->SetEnabled(false);
   path.Clear();
+  std::erase(Running(), this);
   BaseControllerNPC::DeInit();
 }
 
@@ -519,7 +535,9 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
   };
   bool offPath = false;  // the NPC follows no path of the agent's this tick
   if (!upOutOfReach) vantage = Vantage();
-  if (upOutOfReach && reachable) {
+  if (upOutOfReach) {
+    // Also when nothing in hand reaches him up there (fists): rather than wait at the foot of the wall, the NPC
+    // holds back where it sees him, ready for when he comes down.
     offPath = MoveForEnemyOutOfReach(*target, minRangeToTarget, inSight());
   } else if (pathFound && reachable) {
     SetNavMeshPath(path);
@@ -672,7 +690,10 @@ bool SmartHumanoidController::FindVantagePoint(HitEntity& target) {
   const Vec3 enemyAt = target.GetTransform().Position();
   const float rise = enemyAt.y - at.y;
   // Out to where he is in range, and on to where he is only watched, for when he comes nearer the edge.
-  const float inRange = attackDistance - kVantageInside, watched = attackDistance * kVantageWatchShare;
+  // A brain whose weapon does not reach up there watches him from far enough out that the roof's edge hides
+  // little of it.
+  const float inRange = attackDistance - kVantageInside;
+  const float watched = std::max(attackDistance * kVantageWatchShare, rise * kHoldBackShare + kHoldBackOut);
   if (watched <= rise + 1) return false;
   const float outer = std::sqrt(watched * watched - rise * rise);
   const float inner = inRange > rise + 1 ? std::sqrt(inRange * inRange - rise * rise) * kVantageInnerShare : outer * 0.5f;
@@ -694,7 +715,7 @@ bool SmartHumanoidController::FindVantagePoint(HitEntity& target) {
     for (int k = 0; k < kVantageBearings; ++k) {
       const float a = static_cast<float>(k) / kVantageBearings * 2 * kPi;
       const Vec3 p = centre + Vec3(std::sin(a), 0, std::cos(a)) * radius;
-      if (FlatDistance(p, vantage.failedAt) < kVantageReached * 2) continue;
+      if (FlatDistance(p, vantage.failedAt) < kVantageReached * 2 || SpotTaken(p)) continue;
       if (Physics::Linecast(p + eye, sightTo, nullptr, sight, TriggerQuery::Ignore)) continue;
       seen[count++] = {p, FlatDistance(p, at) + (reaches ? 0 : kVantageOutOfRangeRank)};
     }
@@ -711,7 +732,7 @@ bool SmartHumanoidController::FindVantagePoint(HitEntity& target) {
         std::fabs(ground.point.y - at.y) > kVantageLevel)
       continue;
     p = ground.point;
-    if (Physics::CheckCapsule(p + kVec3Up * kVantageBodyLow, p + kVec3Up * kVantageBodyHigh, kVantageBodyRadius, solid,
+    if (SpotTaken(p) || Physics::CheckCapsule(p + kVec3Up * kVantageBodyLow, p + kVec3Up * kVantageBodyHigh, kVantageBodyRadius, solid,
                               TriggerQuery::Ignore) ||
         Physics::Linecast(p + eye, sightTo, nullptr, sight, TriggerQuery::Ignore))
       continue;

@@ -130,6 +130,7 @@ class SmartHumanoidController : public BaseControllerNPC {
 
   void OnCreate();
   void OnPhysicsStep();
+  void OnDestroy() { std::erase(Running(), this); }
 
   void Init(BaseNPC& controlledNPC) override;
   void DeInit() override;
@@ -201,6 +202,10 @@ class SmartHumanoidController : public BaseControllerNPC {
   NavPath path;
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;
   bool templateIsManiac = false;  ///< The template's value, restored when the brain goes home.
+  /// The brains running now, so that no two stand at one watched spot.
+  static std::vector<SmartHumanoidController*>& Running();
+  /// Whether another running brain has taken a spot this near `p`.
+  bool SpotTaken(const Vec3& p) const;
 };
 
 }  // namespace bay
