@@ -146,15 +146,14 @@ class OfficersBelowARoof : public OfficerSteering {
   static constexpr Vec3 kHouse{0, 3.25f, 20}, kHouseSize{10, 6.5f, 10};
 };
 
-// Two officers come up side by side under the wall that hides the hero on the roof, and one spot out on the
-// square shows him best: each takes a spot of his own from which he sees him. Both took the same one.
+// Two officers come up one behind the other under the wall that hides the hero on the roof, so that one spot out
+// on the square is the nearest that shows him to both: each takes a spot of his own from which he sees him. Both
+// took that one.
 TEST_F(OfficersBelowARoof, TwoOfficersWatchHimFromSpotsOfTheirOwn) {
-  SceneObject& a = Officer(Vec3(-0.4f, 0, 13));
-  SceneObject& b = Officer(Vec3(0.4f, 0, 13));
+  SceneObject& a = Officer(Vec3(0.3f, 0, 13));
+  SceneObject& b = Officer(Vec3(0.3f, 0, 11.5f));
   Run(10);
   SmartHumanoidController &first = Brain(a), &second = Brain(b);
-  fmt::print("a ({},{},{}) b ({},{},{}) va ({},{}) vb ({},{}) t {}\n", a.transform.Position().x, a.transform.Position().y, a.transform.Position().z,
-    b.transform.Position().x, b.transform.Position().y, b.transform.Position().z, first.vantage.at.x, first.vantage.at.z, second.vantage.at.x, second.vantage.at.z, Time::Now());
   ASSERT_TRUE(first.vantage.has && second.vantage.has) << "no spot to see him from";
   EXPECT_GE(Distance(first.vantage.at, second.vantage.at), 1.4f) << "both at one spot";
   EXPECT_GE(Distance(a.transform.Position(), b.transform.Position()), 1.f) << "standing in each other's way";
