@@ -63,7 +63,8 @@ float FlatDistance(const Vec3& a, const Vec3& b) { return Length(Vec3(a.x - b.x,
 constexpr float kDetourSilhouette = 0.2f;  ///< m: the body's middle stays at least a capsule's width off the shape.
 constexpr float kDetourCrossing = 0.35f;   ///< m: a straight line this close to the shape still runs into it.
 constexpr float kDetourClearance = 0.8f;   ///< m off the shape's corner that the body heads for.
-constexpr float kDetourLongest = 6;        ///< s: a way round that takes longer is given up.
+constexpr float kDetourLongest = 6;        ///< s: a way round that takes longer is given up,
+constexpr float kDetourRest = 2;           ///< and for this long no other is tried.
 
 /// A shape's footprint: a rectangle on the ground round `centre`, along the axes `u` and `w`.
 struct Footprint {
@@ -923,7 +924,7 @@ Vec3 SmartHumanoidController::DetourGoal(const Vec3& pos, const Vec3& goal, bool
   bool joined = false;
   for (const Ref<Collider>& r : frontTouched) {
     Collider* c = r.Get();
-    if (!usable(c) || detour.count >= Detour::kShapes) continue;
+    if (!usable(c) || detour.count >= Detour::kShapes || Time::Now() < detour.restUntil) continue;
     const auto end = detour.around.begin() + detour.count;
     if (std::find_if(detour.around.begin(), end, [c](const Ref<Collider>& x) { return x.Get() == c; }) != end) continue;
     if (!FootprintOf(*c).Crossed(at, to, kDetourCrossing)) continue;
@@ -937,23 +938,28 @@ Vec3 SmartHumanoidController::DetourGoal(const Vec3& pos, const Vec3& goal, bool
     return goal;
   };
   if (detour.count == 0) return stop();
+  if (detour.side != 0 && Time::Now() - detour.since > kDetourLongest) {
+    // Round and round something that will not let him by: the sensors' veer takes over for a while.
+    detour.restUntil = Time::Now() + kDetourRest;
+    return stop();
+  }
   std::array<Footprint, Detour::kShapes> shapes;
+  int count = 0;
   bool crossed = false;
   for (int i = 0; i < detour.count; ++i) {
-    Footprint& f = shapes[static_cast<size_t>(i)];
-    f = FootprintOf(*detour.around[static_cast<size_t>(i)]);
-    // Pressed into it (a shape taken by its bounds): the sensors' veer gets it out.
-    if (f.Inside(at, kDetourSilhouette)) return stop();
+    const Footprint f = FootprintOf(*detour.around[static_cast<size_t>(i)]);
+    // A shape the body stands in, as its bounds give it (a wheel, a slanting part), marks no corner to head for.
+    if (f.Inside(at, kDetourSilhouette)) continue;
+    shapes[static_cast<size_t>(count++)] = f;
     crossed = crossed || f.Crossed(at, to, kDetourCrossing);
   }
   const Vec2 way = to - at;
-  if (!crossed || glm::length(way) < 1e-3f || (detour.side != 0 && Time::Now() - detour.since > kDetourLongest))
-    return stop();
+  if (!crossed || glm::length(way) < 1e-3f) return stop();
   // The corners that bound the shapes as seen from here, to the left and to the right of the line to the goal.
   const Vec2 ahead = glm::normalize(way);
   float most[2] = {-kPi, kPi};
   Vec2 beside[2] = {to, to};
-  for (int i = 0; i < detour.count; ++i)
+  for (int i = 0; i < count; ++i)
     for (int k = 0; k < 4; ++k) {
       const Vec2 v = shapes[static_cast<size_t>(i)].Corner(k, kDetourSilhouette) - at;
       const float angle = std::atan2(Cross(ahead, v), glm::dot(ahead, v));

@@ -110,16 +110,17 @@ class SmartHumanoidController : public BaseControllerNPC {
   Vec3 stashedMoveVector{0};
   float evadeTimer = 0;
   /// Solid shapes the front sensor met since the last move (a car's hull and cabin, another officer).
-  static constexpr int kTouchedShapes = 4;
+  static constexpr int kTouchedShapes = 8;
   std::array<Ref<Collider>, kTouchedShapes> frontTouched;
   /// The way round what stands across the NPC's way to its goal, until that way is clear: the shapes met on the
   /// way round, taken together, and the side they are passed on.
   struct Detour {
-    static constexpr int kShapes = 6;
+    static constexpr int kShapes = 8;
     std::array<Ref<Collider>, kShapes> around;
     int count = 0;
     int side = 0;  ///< +1: by the left of the line to the goal, -1: by its right; 0 while no detour runs.
     double since = 0;
+    double restUntil = 0;  ///< After a way round given up, none starts before this time.
   };
   Detour detour;
 
