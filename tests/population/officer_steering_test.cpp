@@ -2,6 +2,7 @@
 // in their way and where they stand to fight.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,10 @@ class OfficerSteering : public CombatFixture {
     CombatFixture::TearDown();
     engine.RemoveModule(&navigation);
   }
-  /// Bakes the walking mesh over the square with the city's settings; what stands on it is no part of it.
-  void Bake() {
-    const std::vector<NavBuildSource> floor = {NavBuildSource::Box(Vec3(0, -0.5f, 0), Vec3(kSquare, 1, kSquare))};
+  /// Bakes the walking mesh over the square and `more` with the city's settings; what stands on it is no part of it.
+  void Bake(std::vector<NavBuildSource> more = {}) {
+    std::vector<NavBuildSource> floor = {NavBuildSource::Box(Vec3(0, -0.5f, 0), Vec3(kSquare, 1, kSquare))};
+    floor.insert(floor.end(), more.begin(), more.end());
     NavBakeSettings settings;
     settings.agentRadius = 1;
     settings.cellSize = 0.5f;
@@ -131,14 +133,7 @@ class OfficersBelowARoof : public OfficerSteering {
     house.transform.SetPosition(kHouse);
     house.Add<BoxCollider>(kHouseSize);
     hero->Owner().transform.SetPosition(Vec3(0, kHouseSize.y + 0.9f, 16.5f));
-    const std::vector<NavBuildSource> sources = {NavBuildSource::Box(Vec3(0, -0.5f, 0), Vec3(kSquare, 1, kSquare)),
-                                                 NavBuildSource::Box(kHouse, kHouseSize)};
-    NavBakeSettings settings;
-    settings.agentRadius = 1;
-    settings.cellSize = 0.5f;
-    settings.cellHeight = 0.2f;
-    settings.tileSize = 64;
-    ASSERT_TRUE(navigation.Bake(sources, settings));
+    Bake({NavBuildSource::Box(kHouse, kHouseSize)});
   }
   static SmartHumanoidController& Brain(SceneObject& officer) {
     return *dynamic_cast<SmartHumanoidController*>(officer.Get<BaseNPC>()->CurrentController());
