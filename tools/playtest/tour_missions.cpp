@@ -71,7 +71,8 @@ constexpr float kFrameSeconds = 1.0f / 60;
 Vec3 Flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
 
 /// The nearest thing with a body in the way ahead of the car along `dir`, within `reach` of its nose: its body and
-/// its gap to the nose (m). Bodies in `passed` and those of the car and its driver are not looked at.
+/// its gap to the nose (m), looked for `across` off the way straight ahead. The body `passed` and those of the car and
+/// its driver are not looked at.
 struct InTheWay {
   Rigidbody* body = nullptr;
   float gap = 0;
@@ -152,7 +153,10 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
         wanted = std::min(wanted, std::sqrt(take * take + 2 * kBraking * toBend));
       }
     }
-    if (rounding > 0) aim += right * (roundSide * kRoundOffset);
+    // Going round, he keeps out to one side of the route's line until what held him is behind him.
+    const Vec3 stretch = route[leg + 1] - route[leg];
+    const Vec3 onward = Length(stretch) > 1e-3f ? Normalize(stretch) : forward, aside(onward.z, 0, -onward.x);
+    if (rounding > 0) aim += aside * (roundSide * kRoundOffset);
     Vec3 ahead = aim - at;
     if (Length(ahead) < 1e-3f) ahead = forward;
     ahead = Normalize(ahead);
@@ -163,14 +167,15 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
     std::vector<Collider*> own;
     car.Owner().GetAllInChildren<Collider>(own);
     for (Collider* c : own)
-      if (!c->IsTrigger()) nose = std::max(nose, Dot(Flat(c->ClosestPoint(t.Position() + forward * 20.0f) - t.Position()), forward));
+      if (!c->IsTrigger())
+        nose = std::max(nose, Dot(Flat(c->ClosestPoint(t.Position() + forward * 20.0f) - t.Position()), forward));
     const Vec3 front = t.Position() + forward * nose;
     const float look = kKeptGap + speed * speed / (2 * kBraking) + 3;
     const InTheWay way = LookAhead(car, front, ahead, look, Vec3(0), passed.Get());
     if (way.body) {
       const float goes = std::max(Dot(Flat(way.body->Velocity()), ahead), 0.0f);
-      wanted = std::min(wanted, way.gap < kKeptGap * 0.5f ? 0.0f
-                                                          : goes + std::sqrt(2 * kBraking * std::max(way.gap - kKeptGap, 0.0f)));
+      const float room = std::max(way.gap - kKeptGap, 0.0f);
+      wanted = std::min(wanted, way.gap < kKeptGap * 0.5f ? 0.0f : goes + std::sqrt(2 * kBraking * room));
     }
     if (rounding > 0) wanted = std::min(wanted, kRoundSpeed);
     // Held behind it, or pushing against something with no way on: back off, then go round on the freer side.
@@ -179,8 +184,8 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
     heldFor = backing <= 0 && (pushing || waiting) ? heldFor + kFrameSeconds : 0;
     if (heldFor > (waiting ? kHeldSeconds : kPushedSeconds)) {
       heldFor = 0;
-      const bool leftFree = !LookAhead(car, front, ahead, look, right * -kRoundOffset, nullptr).body;
-      const bool rightFree = !LookAhead(car, front, ahead, look, right * kRoundOffset, nullptr).body;
+      const bool leftFree = !LookAhead(car, front, ahead, look, aside * -kRoundOffset, nullptr).body;
+      const bool rightFree = !LookAhead(car, front, ahead, look, aside * kRoundOffset, nullptr).body;
       roundSide = leftFree || !rightFree ? -1.0f : 1.0f;
       passed = way.body;
       std::fprintf(stderr, "tour: the car was held at (%.0f, %.0f)%s%s; it backs off and goes round on the %s\n",
@@ -198,7 +203,7 @@ void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Ve
       if (rounding > 0) {
         rounding -= kFrameSeconds;
         const Rigidbody* round = passed.Get();
-        const bool by = round && Dot(Flat(round->GetTransform().Position()) - at, ahead) < -nose;
+        const bool by = round && Dot(Flat(round->GetTransform().Position()) - at, onward) < -(nose + kKeptGap);
         if (rounding <= 0 || by) rounding = 0, passed = nullptr;
       }
       keys.Hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
