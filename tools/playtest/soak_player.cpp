@@ -322,9 +322,9 @@ void SoakPlayer::Act() {
     if (!Dismiss() && !(ActiveSceneName() == kMenuScene && TapIfShown("Play"))) Frames(30);
     return;
   }
-  static constexpr std::array<int, 12> kWeights = {23, 10, 8, 15, 12, 6, 5, 8, 3, 3, 2, 5};
+  static constexpr std::array<int, 13> kWeights = {21, 10, 8, 15, 12, 6, 5, 8, 3, 3, 2, 2, 5};
   int roll = Pick(100), choice = 0;
-  while (choice < 11 && roll >= kWeights[choice]) roll -= kWeights[choice++];
+  while (choice < 12 && roll >= kWeights[choice]) roll -= kWeights[choice++];
   switch (choice) {
     case 0: return Walk(false);
     case 1: return Walk(true);
@@ -337,6 +337,7 @@ void SoakPlayer::Act() {
     case 8: return menuTrips ? ToTheMenuAndBack() : Look();
     case 9: return Travel();
     case 10: return FallFromHigh();
+    case 11: return RideTrain();
     default: return Look();
   }
 }
@@ -562,6 +563,45 @@ void SoakPlayer::Travel() {
   // The berth's sector wakes when the hero comes near and puts the vehicle out.
   Frames(120);
   if (fault.empty() && InPlay()) Drive();
+}
+
+void SoakPlayer::RideTrain() {
+  if (InVehicle()) return Drive();
+  GameManager* hub = GameManager::Instance();
+  SceneObject* train = SceneObject::Find("RailTrain", true);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (!hub || !train || !interactions || hub->getInTrain) return Walk(false);
+  triedToMove = false;
+  const Transform& t = train->transform;
+  const Vec3 stand = t.Position() - t.Right() * kTrainSide.x - t.Forward() * kTrainSide.y + Vec3(0, 0.3f, 0);
+  if (!interactions->TeleportPlayerToPosition(stand, LookRotation(t.Right(), kVec3Up))) return Walk(false);
+  Did("trips to the train");
+  if (!driver.WaitUntil([] { return Shown("TrainButton"); }, 3) || !Check() || !TapIfShown("TrainButton")) return;
+  if (!hub->getInTrain) return;
+  Did("drove a train");
+  // The panel's buttons are modes, not pedals: one tap of the accelerator and the train speeds up until braked.
+  if (!driver.WaitUntil([] { return Shown("TrainAccelerator"); }, 3) || !Check()) return;
+  const Ref<SceneObject> rail(train);
+  const Vec3 from = t.Position();
+  Press(driver, Key::W);
+  Frames(static_cast<int>(Uniform(4, 12) * 60));
+  if (Pick(2) == 0) Press(driver, Key::H);
+  Press(driver, Key::S);
+  Frames(120);
+  if (rail) did["metres by train"] += static_cast<int>(Distance(rail->transform.Position(), from));
+  // Leaving stops the train dead and sets him down beside the track, on his own feet again.
+  hub = GameManager::Instance();
+  if (hub && hub->getInTrain && InPlay() && driver.WaitUntil([] { return Shown("TrainButton"); }, 3)) TapIfShown("TrainButton");
+  if (!fault.empty() || !InPlay()) return;
+  auto free = [] {
+    const GameManager* hub = GameManager::Instance();
+    SceneObject* h = SceneObject::Find("Hero");
+    const Player* p = h ? h->Get<Player>() : nullptr;
+    if (!p || p->Dead || p->CurrentRagdoll() || Time::Scale() == 0) return true;
+    return hub && !hub->getInTrain && p->Enabled() && !h->Parent();
+  };
+  if (!driver.WaitUntil(free, 5)) fault = "the hero left the train but is still held";
+  Check();
 }
 
 void SoakPlayer::Shop() {
