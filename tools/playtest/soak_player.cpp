@@ -41,6 +41,7 @@
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 namespace {
@@ -105,7 +106,12 @@ constexpr std::array kDismissals = {"CloseDialog", "ClosePowerDialog", "RaceResu
 SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed, bool menuTrips)
     : driver(driver), rng(seed), menuTrips(menuTrips) {}
 
-SceneObject* SoakPlayer::Hero() const { return SceneObject::Find("Hero"); }
+// Whoever is in control: the hero, or the character a suit put in his place while the hero is put away.
+SceneObject* SoakPlayer::Hero() const {
+  if (const PlayerManager* players = PlayerManager::Instance())
+    if (Player* current = players->GetPlayer(); current && current->Owner().ActiveInHierarchy()) return &current->Owner();
+  return SceneObject::Find("Hero");
+}
 
 // Seated or on the way in or out. The game's own driving flag follows the view, and a view such as the weapon
 // booth's reads as driving on foot.
@@ -392,14 +398,16 @@ void SoakPlayer::Fight() {
   if (!victim) return Look();
   Ref<HumanoidStatusNPC> target(victim);
   auto at = [&] { return target ? target->GetTransform().Position() : Hero()->transform.Position(); };
-  auto check = [&] { return Check(); };
+  // A suit that runs out mid-walk puts the robot away and the hero back: the walk ends with the one it steered.
+  const Ref<SceneObject> self(hero);
+  auto check = [&] { return Check() && self.Get() == Hero(); };
   // Heading straight for somebody (or for a car, below), a wall or the sea's bank in the line holds him up: that is
   // the path's doing, not a stuck hero, so only the random walks, where a way back is always among the choices,
   // count towards one.
   triedToMove = false;
   WalkTo(driver, *hero, at, [&] { return !target || !InPlay() || Distance(at(), Hero()->transform.Position()) < 1.2f; },
          12, 0.15f, check);
-  if (!target || !InPlay()) return;
+  if (!target || !InPlay() || self.Get() != Hero()) return;
   driver.SetKey(Key::X, true);
   WalkTo(driver, *hero, at, [&] { return !target || target->Dead || !InPlay(); }, 6, 0.6f, check);
   driver.SetKey(Key::X, false);
@@ -418,6 +426,7 @@ void SoakPlayer::Fight() {
 
 void SoakPlayer::Drive() {
   SceneObject* hero = Hero();
+  if (hero->Get<Transformer>() && !InVehicle() && Pick(2) == 0) return FoldIntoCar();
   DrivableVehicle* choice = nullptr;
   float best = kVehicleSearch;
   bool choiceNew = false;
@@ -434,10 +443,11 @@ void SoakPlayer::Drive() {
   auto at = [&] { return vehicle ? vehicle->Owner().transform.Position() : Hero()->transform.Position(); };
   triedToMove = false;
   driver.SetKey(Key::LeftShift, true);
+  const Ref<SceneObject> self(hero);
   WalkTo(driver, *hero, at, [&] { return !vehicle || !InPlay() || Distance(at(), Hero()->transform.Position()) < 3; },
-         30, 0.3f, [&] { return Check(); });
+         30, 0.3f, [&] { return Check() && self.Get() == Hero(); });
   driver.SetKey(Key::LeftShift, false);
-  if (!vehicle || !InPlay()) return;
+  if (!vehicle || !InPlay() || self.Get() != Hero()) return;
   Press(driver, Key::F);
   if (!driver.WaitUntil(InVehicle, 4) || !Check()) return;
   Did(fmt::format("drove a {}", KindName(vehicle.Get())));
@@ -471,6 +481,26 @@ void SoakPlayer::Drive() {
     if (!driver.WaitUntil(free, 5))
       fault = fmt::format("the hero got out of the {} but is still held", KindName(vehicle.Get()));
   }
+  Check();
+}
+
+void SoakPlayer::FoldIntoCar() {
+  triedToMove = false;
+  Ref<Transformer> robot(Hero()->Get<Transformer>());
+  Press(driver, Key::T);
+  if (!driver.WaitUntil(InVehicle, kFoldSeconds) || !Check()) return;
+  Did("drove a robot car");
+  driver.SetKey(Key::W, true);
+  Frames(static_cast<int>(Uniform(2, 6) * 60));
+  driver.SetKey(Key::W, false);
+  Frames(90);
+  // Folded back up, he stands as the robot again within the unfolding's time; the suit may have run out meanwhile,
+  // and then the hero is back instead.
+  if (!robot || !InVehicle() || !InPlay()) return;
+  Press(driver, Key::T);
+  auto standing = [&] { return !robot || (!InVehicle() && !robot->transformating); };
+  if (!driver.WaitUntil(standing, kFoldSeconds) && fault.empty() && InPlay())
+    fault = "the robot never stood up out of its car form";
   Check();
 }
 
@@ -631,6 +661,7 @@ void SoakPlayer::Shop() {
       }
     }
   }
+  const bool suit = !savingUp && Pick(3) == 0 && WearTheRobotSuit();
   for (const char* what : kBrowse) {
     if (Pick(3) == 0 || (savingUp && std::string_view(what) == "BuyButton")) continue;
     if (TapIfShown(what) && std::string_view(what) == "BuyButton") Did("buy taps");
@@ -638,6 +669,21 @@ void SoakPlayer::Shop() {
   }
   TapIfShown("CloseShopButton");
   Frames(30);
+  // The suit is on for a short while only: its car form is tried out at once.
+  if (suit && InPlay() && Hero()->Get<Transformer>()) FoldIntoCar();
+}
+
+bool SoakPlayer::WearTheRobotSuit() {
+  if (!TapIfShown("Boosts")) return false;
+  Frames(20);
+  if (!ScrollShelfTo("Robot Suit") || !TapIfShown("Robot Suit")) return false;
+  Frames(20);
+  if (TapIfShown("BuyButton")) Did("buy taps");
+  Frames(20);
+  const bool worn = TapIfShown("EquipButton");
+  if (worn) Did("suits worn");
+  Frames(20);
+  return worn;
 }
 
 bool SoakPlayer::ScrollShelfTo(const char* item) {

@@ -36,6 +36,7 @@ class SoakPlayer {
   /// Where a stroke starts: on the look pad, clear of its buttons (shares of the screen's width and height).
   static constexpr Vec2 kLookFrom{0.64f, 0.61f};
   static constexpr float kFallSeconds = 12;     ///< Longest wait for the ground after letting go (game s).
+  static constexpr float kFoldSeconds = 6;      ///< Longest wait for the robot to fold into its car or out (game s).
   static constexpr float kVideoSeconds = 8;     ///< Longest wait for a video offer's ad to play out (s).
 
   /// `menuTrips` false keeps him in one city for the whole run, so its pools can be followed as they fill.
@@ -66,6 +67,8 @@ class SoakPlayer {
   void Jump();
   void Fight();
   void Drive();
+  /// In the robot suit: folds into the car form, drives it a little and stands up again.
+  void FoldIntoCar();
   /// Goes by fast travel to a parked kind of vehicle not driven yet, which the streets never bring by, and drives it.
   void Travel();
   /// Goes by fast travel to the rail train, boards it by its button, drives it from its panel and steps off.
@@ -74,6 +77,9 @@ class SoakPlayer {
   /// Flies high, then lets go of the flight and falls to his death, as a player trying the fall out would.
   void FallFromHigh();
   void Shop();
+  /// On the boosts' shelf: buys the robot suit when he has not yet, and puts it on when it is not recharging; true
+  /// once it is on.
+  bool WearTheRobotSuit();
   void OpenPanel();
   void ToTheMenuAndBack();
   void Look();
