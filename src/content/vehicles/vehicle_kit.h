@@ -1,6 +1,7 @@
 #pragma once
 /// The small builders that the vehicle templates share: template children on the vehicles' layer, the rider's seat
-/// pose, a looping smoke plume, a wreck's charred look and its fire, a door's swing, and a vehicle's outline with its mission arrow over it.
+/// pose, a looping smoke plume, a wreck's charred look and its fire, a door's swing, and a vehicle's outline with its
+/// mission arrow over it.
 
 #include <string>
 #include <string_view>
