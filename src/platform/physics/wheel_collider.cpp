@@ -307,6 +307,14 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   // damper answering it alone would give twenty times a wheel's load for a step, throwing the car's corner up and the
   // pole off spinning, to come back under the next wheel. On a loose body the damper stops only what really closes.
   if (under) damping = std::min(damping, pair * closing / dt);
+  // A step in the ground (a kerb's edge) makes the same leap on solid ground: the ray meets the kerb's top at once,
+  // and a damper answering the leap's speed gave ten times a wheel's load for one step, kicking the car's corner up
+  // and off its tyre for the steps after. Like a damper that blows off at speed, it answers what really closes at
+  // full strength (a landing, the body's own bounce), but a leap that nothing closes no harder than the spring can
+  // push at full compression: the spring takes the step, the wheel rides up it.
+  const float fullSpring = sprung * std::max(0.0f, Dot(-g, up)) +
+                           suspensionSpring.spring * (1 - suspensionSpring.targetPosition) * suspensionDistance;
+  damping = std::min(damping, std::max(suspensionSpring.damper * closing, fullSpring - steady));
   float fz = steady + damping + kBumpStopFactor * suspensionSpring.spring * overTravel;
   if (overTravel > 0) fz = std::min(fz, steady + pair * (closing + kBumpRecovery * overTravel / dt) / dt);
   fz = std::max(0.0f, fz);
