@@ -1,11 +1,9 @@
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "physics_fixture.h"
 
-// A car rolled across a 12 cm kerb, square and at an angle, up it and off it. With BAYLINE_KERB_TRACE set, every
-// step is printed: each wheel's suspension force, compression and compression speed, and the car's yaw rate and pitch.
+// A car rolled across a 12 cm kerb, square and at an angle, up it and off it.
 
 namespace bay {
 namespace {
@@ -14,6 +12,8 @@ constexpr float kKerbHeight = 0.12f;  ///< m
 constexpr float kKerbAhead = 8.0f;    ///< m from the car's start to the kerb's edge
 constexpr float kMass = 1500.0f;      ///< kg
 constexpr float kGravity = 9.81f;     ///< m/s²
+constexpr float kTravel = 0.3f;       ///< m
+constexpr float kSpring = 42000;      ///< N/m, resting at half the travel
 
 struct KerbCar {
   Rigidbody* body = nullptr;
@@ -37,8 +37,8 @@ KerbCar BuildKerbCar(float ground, float start) {
     w.transform.SetLocalPosition(p);
     auto& wheel = w.Add<WheelCollider>();
     wheel.radius = 0.36f;
-    wheel.suspensionDistance = 0.3f;
-    wheel.suspensionSpring.spring = 42000;
+    wheel.suspensionDistance = kTravel;
+    wheel.suspensionSpring.spring = kSpring;
     wheel.suspensionSpring.damper = 5000;
     car.wheels.push_back(&wheel);
   }
@@ -58,11 +58,10 @@ class KerbTest : public PhysicsFixture {
  protected:
   /// Rolls the car at `kmh` from `start` m along its way, heading `angle` degrees off the kerb's square. With `down`,
   /// the car starts on the raised block and drives off its edge.
-  KerbRun RollAcross(float kmh, float angle, bool down, float start, const char* name);
+  KerbRun RollAcross(float kmh, float angle, bool down, float start);
 };
 
-KerbRun KerbTest::RollAcross(float kmh, float angle, bool down, float start, const char* name) {
-  const bool trace = std::getenv("BAYLINE_KERB_TRACE") != nullptr;
+KerbRun KerbTest::RollAcross(float kmh, float angle, bool down, float start) {
   const Quat turn = AngleAxis(angle, kVec3Up);
   // The raised block: beyond the edge for a climb, before it for a drop, its edge kKerbAhead from the start.
   const float depth = 40;
@@ -76,24 +75,15 @@ KerbRun KerbTest::RollAcross(float kmh, float angle, bool down, float start, con
   car.body->SetVelocity(Vec3(0, 0, speed));
   const Vec3 from = car.body->Position();
   KerbRun run;
-  const float dt = Time::FixedDelta();
-  std::vector<float> last(car.wheels.size(), -1);
-  const int steps = static_cast<int>((kKerbAhead + 9 - start) / speed / dt);
-  if (trace) std::printf("# %s\n# step  z  [force compression speed] x4  yaw_deg_s  pitch_deg\n", name);
+  const int steps = static_cast<int>((kKerbAhead + 9 - start) / speed / Time::FixedDelta());
   for (int i = 0; i < steps; ++i) {
     Steps(1);
     const float yawRate = Dot(car.body->AngularVelocity(), car.body->GetTransform().Up()) * kRad2Deg;
     run.peakYawRate = std::max(run.peakYawRate, std::abs(yawRate));
-    if (trace) std::printf("%4d %6.2f", i, car.body->Position().z);
-    for (size_t k = 0; k < car.wheels.size(); ++k) {
+    for (WheelCollider* wheel : car.wheels) {
       WheelHit hit;
-      const float force = car.wheels[k]->GetGroundHit(&hit) ? hit.force : 0;
-      run.peakForce = std::max(run.peakForce, force);
-      const float c = car.wheels[k]->Compression();
-      if (trace) std::printf("  %7.0f %5.3f %6.2f", force, c, last[k] < 0 ? 0.0f : (c - last[k]) / dt);
-      last[k] = c;
+      if (wheel->GetGroundHit(&hit)) run.peakForce = std::max(run.peakForce, hit.force);
     }
-    if (trace) std::printf("  %6.2f %6.2f\n", yawRate, car.body->GetTransform().EulerAngles().x);
   }
   const Vec3 v = car.body->Velocity();
   run.headingOff = std::abs(std::atan2(v.x, v.z) * kRad2Deg);
@@ -115,6 +105,7 @@ TEST_F(KerbTest, AWheelTakesAKerbOnItsSpringNotAsABlow) {
       {"down, square, 40 km/h", 40, 0, true}, {"down, at 20 deg, 40 km/h", 40, 20, true},
   };
   const float load = kMass * kGravity / 4;
+  const float fullSpring = load + kSpring * kTravel * 0.5f;
   for (const Case& c : cases) {
     // Where the ray first meets the kerb's top, and whether on its rounded edge, depends on where the step begins.
     KerbRun worst;
@@ -122,7 +113,7 @@ TEST_F(KerbTest, AWheelTakesAKerbOnItsSpringNotAsABlow) {
       SCOPED_TRACE(testing::Message() << c.name << ", from " << start << " m");
       engine.Shutdown();
       SetUp();
-      const KerbRun run = RollAcross(c.kmh, c.angle, c.down, start, c.name);
+      const KerbRun run = RollAcross(c.kmh, c.angle, c.down, start);
       EXPECT_GT(run.distance, kKerbAhead + 5 - start) << "rolled across";
       worst.peakForce = std::max(worst.peakForce, run.peakForce);
       worst.peakYawRate = std::max(worst.peakYawRate, run.peakYawRate);
@@ -131,11 +122,12 @@ TEST_F(KerbTest, AWheelTakesAKerbOnItsSpringNotAsABlow) {
     std::printf("%-26s peak force %5.2f x load, peak yaw rate %5.2f deg/s, heading off %5.2f deg\n", c.name,
                 worst.peakForce / load, worst.peakYawRate, worst.headingOff);
     SCOPED_TRACE(c.name);
-    // The spring at full compression carries 2.7 loads; the damper still answers the body's own sinking, which the
-    // pitch of a climbing car adds at the other axle. The blow it replaces gave ten and a half.
-    EXPECT_LT(worst.peakForce, 3.5f * load);
-    // Before, the first wheel's blow and the steps without load after it kicked the car to 5.4 deg/s; crossing at an
-    // angle it may turn a little, less than one degree of steer at 40 km/h turns it (about 4 deg/s).
+    // No wheel carries more than its spring does fully compressed, 2.7 loads; the blow it replaces gave ten and a
+    // half. The damper still answers the body's own sinking, so a little over is allowed, not the pitching car's
+    // forward speed along its tilted up, which took the rear wheels to 3.1.
+    EXPECT_LT(worst.peakForce, 1.05f * fullSpring);
+    // Before, the first wheel's blow and the steps without load after it kicked the car to 5 to 6 deg/s; crossing at
+    // an angle it may turn a little, less than one degree of steer at 40 km/h turns it (about 4 deg/s).
     EXPECT_LT(worst.peakYawRate, 2.5f);
   }
 }
