@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -179,6 +181,42 @@ TEST_F(KerbTest, OnAFlatRoadTheWheelCarriesWhatItsSpringAndDamperGive) {
   }
   EXPECT_GT(fastest, 12.0f);
   EXPECT_GT(deepest - shallowest, 0.05f) << "the drive worked the suspension";
+}
+
+// Dropped onto the road at speed, nose down as off a ramp, the car lands on its dampers: they answer the closing in
+// full, past what the spring alone gives, so it neither bounces back up nor rocks on after two seconds.
+TEST_F(KerbTest, ALandingFromAJumpIsDampedInFull) {
+  const float load = kMass * kGravity / 4;
+  for (float drop : {0.5f, 1.5f}) {
+    SCOPED_TRACE(testing::Message() << "from " << drop << " m");
+    engine.Shutdown();
+    SetUp();
+    Ground(300);
+    KerbCar car = BuildKerbCar(0, 0);
+    Steps(60);
+    const float rest = car.body->Position().y;
+    car.body->Teleport(car.body->Position() + Vec3(0, drop, 0), AngleAxis(4, kVec3Right), true);
+    car.body->SetVelocity(Vec3(0, 0, 40 / 3.6f));
+    float peakForce = 0;
+    std::vector<float> heights;  // above the rest, from the first touch
+    for (int i = 0; i < 125; ++i) {
+      Steps(1);
+      for (WheelCollider* wheel : car.wheels) {
+        WheelHit hit;
+        if (wheel->GetGroundHit(&hit)) peakForce = std::max(peakForce, hit.force);
+      }
+      if (peakForce > 0) heights.push_back(car.body->Position().y - rest);
+    }
+    ASSERT_FALSE(heights.empty()) << "it landed";
+    const auto lowest = std::min_element(heights.begin(), heights.end());
+    const float rebound = *std::max_element(lowest, heights.end());
+    std::printf("from %.1f m: peak force %.2f x load, sank %.3f m, rose back to %+.3f m, at last %+.3f m, %.3f m/s\n",
+                drop, peakForce / load, -*lowest, rebound, heights.back(), car.body->Velocity().y);
+    EXPECT_GT(peakForce, 1.2f * (load + kSpring * kTravel * 0.5f)) << "the dampers took the landing";
+    EXPECT_LT(rebound, 0.02f) << "no bounce back up";
+    EXPECT_NEAR(heights.back(), 0, 0.005f) << "settled";
+    EXPECT_LT(std::abs(car.body->Velocity().y), 0.02f) << "settled";
+  }
 }
 
 }  // namespace bay
