@@ -934,12 +934,11 @@ void Renderer::OnRender() {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     switch (camera->clear) {
-      case CameraClear::Sky: {
-        Vec3 h = settings.skyHorizon;
-        glClearColor(h.x, h.y, h.z, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      case CameraClear::Sky:
+        // The sky is drawn after the opaque surfaces over every pixel they leave at the far depth, so each pixel
+        // gets its colour from one or the other: clearing the colour first is a pass over the picture for nothing.
+        glClear(GL_DEPTH_BUFFER_BIT);
         break;
-      }
       case CameraClear::SolidColor: {
         Vec4 c = glm::clamp(camera->backgroundColor, Vec4(0), Vec4(1));
         glClearColor(c.x, c.y, c.z, c.w);
