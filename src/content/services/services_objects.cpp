@@ -570,7 +570,7 @@ void RegisterAdsTestScene() {
     const std::pair<const char*, void (TestingAds::*)()> calls[] = {
         {"Show app-open", &TestingAds::ShowAppOpen},
         {"Show banner", &TestingAds::ShowBanner},
-        {"Show adaptive banner", &TestingAds::ShowAdaptiveBanner},
+        {"Show adapt. banner", &TestingAds::ShowAdaptiveBanner},
         {"Hide banner", &TestingAds::HideBanner},
         {"Show MREC", &TestingAds::ShowNativeBanner},
         {"Hide MREC", &TestingAds::HideNativeBanner},
