@@ -245,7 +245,6 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   motor.advancedSettings.climbVelocityLow = hero::kClimbVelocity;
   motor.advancedSettings.climbVelocityMedium = hero::kClimbVelocity;
   motor.advancedSettings.stationaryTurnSpeed = hero::kStationaryTurnSpeed;
-  motor.advancedSettings.movingTurnSpeed = hero::kMovingTurnSpeed;
   motor.CharacterModel = &model;
   // Moving or in the air the hero slides along whatever he touches: walls do not hold him back.
   motor.advancedSettings.zeroFrictionMaterial = {0, 0, 0, FrictionCombine::Minimum};
