@@ -161,6 +161,31 @@ TEST_F(Achievements, AQuitBeforeTheFirstFrameLeavesTheStoredProgressAlone) {
   EXPECT_FALSE(store2.IsDone()) << "a record with no target would be earned by any purchase";
 }
 
+// The level's "Try again" reloads the city without a pause: what was counted since the last save must survive it,
+// whether the scene takes the achievements down before their manager (they live under it) or after.
+TEST_F(Achievements, AReloadOfTheSceneWithoutAPauseKeepsTheProgressCountedSince) {
+  auto build = [this] {
+    auto& store = Make<GetStoreAchievement>("Store");
+    auto& kill = SceneObject::Create("Kill", eventsObject).Add<KillAchievement>();
+    kill.achievementName = "Kill";
+    events->allAchievements.push_back(&kill);
+    events->activeAchievements.push_back(&kill);
+    return std::pair<GetStoreAchievement*, KillAchievement*>(&store, &kill);
+  };
+  build();
+  Steps(1);
+  for (int i = 0; i < 3; ++i) events->Event().GetShopEvent();
+  auto& npc = SceneObject::Create("Npc").Add<HitEntity>();
+  for (int i = 0; i < 2; ++i) events->Event().NpcKilledEvent(Vec3(0), Faction::Gang, &npc, player);
+
+  engine.LoadSceneNow("RuntimeTest", false);
+  BuildScene();
+  auto [store2, kill2] = build();
+  Steps(1);
+  EXPECT_EQ(store2->achiveParams.achiveCounter, 3);
+  EXPECT_EQ(kill2->achiveParams.achiveCounter, 2);
+}
+
 TEST_F(Achievements, ATaxiRecordRoundsItsSecondsAsStored) {
   auto& taxi = Make<TaxiDriverAchievement>("Taxi");
   Steps(1);

@@ -76,6 +76,16 @@ TEST_F(Collections, TakingTheLastItemOfASetCompletesItOnceAndTheFlagsOutliveALau
   EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
 }
 
+TEST_F(Collections, AnItemTakenBeforeASceneReloadStaysTaken) {
+  Steps(1);
+  collections->ElementWasTaken(collections->ObjectOf(*spots[0]));
+  engine.LoadSceneNow("RuntimeTest", false);  // no pause, no quit: the level tried again
+  BuildScene();
+  Steps(1);
+  EXPECT_EQ(collections->TakenAmount(Types::Rope), 1);
+  EXPECT_EQ(spots[0]->ControlledObject(), nullptr) << "its item would pay a second time";
+}
+
 TEST_F(Collections, AStoredArrayOfAnotherLengthStartsAllOver) {
   BaseProfile::StoreArray(std::vector<int32_t>{1}, CollectionPickUpsManager::kCollectionsKey);
   Steps(1);

@@ -170,6 +170,25 @@ TEST_F(PlayTouch, FingersAloneWalkLookSprintJumpFightAimAndDrive) {
   EXPECT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "the get-out button";
 }
 
+// One stroke of a thumb round the car's wheel steers most of the way to the lock, as a phone driver needs for a
+// corner; a short flick beyond it reaches the lock, and let go, the wheel comes back.
+TEST_F(PlayTouch, OneThumbStrokeRoundTheWheelSteersMostOfTheWay) {
+  TakeThePickupOut(6);
+  const Vec2 thumb = TurnWheel(2, 150);
+  EXPECT_GT(VirtualInput::GetAxis("Horizontal"), 0.75f) << "a 150 degree stroke";
+  const float a = glm::radians(80.0f - 150 - 60);
+  const Vec2 centre = At("SteeringWheel");
+  const Vec2 on = centre + glm::length(thumb - centre) * Vec2(std::cos(a), std::sin(a));
+  for (int i = 1; i <= 6; ++i) {
+    driver.Touch(2, Kind::FingerMove, thumb + (on - thumb) * (static_cast<float>(i) / 6));
+    driver.Step();
+  }
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 1) << "a little more is the lock";
+  Lift(2, on);
+  driver.Wait(3);
+  EXPECT_LT(VirtualInput::GetAxis("Horizontal"), 0.1f) << "let go, it comes back";
+}
+
 // A thumb slid a little on the aim pad puts the sights on a man, and resting there it holds them; only pushed well
 // off the pad's middle does it turn the view on, as a stick does.
 TEST_F(PlayTouch, AThumbRestingNearTheAimPadsMiddleHoldsTheSights) {

@@ -15,6 +15,9 @@
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/driver/dummy_driver.h"
+#include "platform/physics/rigidbody.h"
+#include "population/traffic/traffic_driver.h"
+#include "vehicles/autopilot/autopilot.h"
 
 namespace bay {
 namespace {
@@ -345,6 +348,39 @@ TEST_F(Traffic, RaceCarsCountWhileOutAndTakeTheirDriversHome) {
   ASSERT_EQ(drivers.size(), 1u) << "one driver, none left over from the last race";
   EXPECT_TRUE(pools.IsInUse(drivers[0]->Owner()));
   EXPECT_EQ(manager->currentVehicleCount, 1);
+}
+
+// A race car whose race is over keeps its race autopilot and gets a traffic driver; when the car goes home both go
+// home with it, so that the next use of the car finds neither of them still aboard.
+TEST_F(Traffic, AHandedOverRaceCarTakesBothItsDriversHome) {
+  AllowLoggedErrors allow;  // the fixture has no sidewalk map
+  manager->SerializedMapForVehicle = Pairs({{{10, 0, 10}, {60, 0, 10}}});
+  SceneObject& car = SceneObject::CreateTemplate("RaceCar");
+  car.Add<DrivableVehicle>().VehicleControllerPrefab = Ref<SceneObject>(&SceneObject::CreateTemplate("Controller"));
+  car.Add<Rigidbody>(1000.0f);
+  SceneObject& pilot = SceneObject::CreateTemplate("RacePilot");
+  pilot.Add<Autopilot>();
+  SceneObject& driver = SceneObject::CreateTemplate("Driver");
+  driver.Add<TrafficDriver>();
+  manager->RacerAutopilotPrefab = Ref<SceneObject>(&pilot);
+  manager->TrafficDriverPrefab = Ref<SceneObject>(&driver);
+  Start();
+  manager->AwakeDeferred();
+  PoolManager& pools = PoolManager::Instance();
+
+  DrivableVehicle* vehicle = manager->SpawnConcreteVehicleForRace(car, Vec3(20, 0.5f, 8.5f), "Racer", false);
+  ASSERT_NE(vehicle, nullptr);
+  Racer racer(vehicle, "Rival");
+  manager->AddAutopilotForRacer(racer, {}, 1);
+  manager->AddTrafficDriverForVehicle(*vehicle);
+  Autopilot* autopilot = vehicle->Owner().GetInChildren<Autopilot>(true);
+  TrafficDriver* traffic = vehicle->Owner().GetInChildren<TrafficDriver>(true);
+  ASSERT_NE(autopilot, nullptr);
+  ASSERT_NE(traffic, nullptr);
+
+  pools.ReturnToPool(&vehicle->Owner());
+  EXPECT_FALSE(pools.IsInUse(autopilot->Owner())) << "the race autopilot went home with the car";
+  EXPECT_FALSE(pools.IsInUse(traffic->Owner())) << "the traffic driver went home with the car";
 }
 
 // A report of the player in the fast-spawn area made by an earlier game, on a clock since restarted, does not hold

@@ -27,6 +27,8 @@ class TestPreferences {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
+  /// The store's folder, for a test that reads the file as a killed game would leave it.
+  const std::filesystem::path& Folder() const { return folder; }
   /// Closes and opens the same store again, as a new launch does.
   void Reopen() {
     Preferences::Close();

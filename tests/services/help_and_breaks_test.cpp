@@ -25,6 +25,7 @@
 #include "services/offline/file_remote_config.h"
 #include "services/offline/offline_messaging.h"
 #include "services/prompts/firebase_manager.h"
+#include "services/prompts/inapp_review_manager.h"
 #include "services_fixture.h"
 
 namespace bay {
@@ -500,6 +501,28 @@ TEST_F(Play, RatePopupLowAndHighRatings) {
   EXPECT_FALSE(popupObject) << "the popup is gone for good";
   prefs.Reopen();
   EXPECT_TRUE(RateUsPopup::IsRated()) << "never again, also after a restart";
+}
+
+TEST_F(Play, ADoubleTapOnTheStarsRatesOnce) {
+  Launch();
+  RateUsPopup& popup = *gameplay->GetInChildren<RateUsPopup>(true);
+  InappReviewManager& review = *AdController::InstanceIfAny()->iapInstance;
+  Real(60.3f);
+  ASSERT_TRUE(popup.rateUsBG->ActiveSelf());
+  popup.StarClick(1);
+  popup.StarClick(1);
+  Real(0.6f);
+  EXPECT_EQ(Sink().Count("Rate_US_Less_Then_4"), 1);
+  popup.Close();
+  popup.Show();
+  popup.StarClick(4);
+  popup.StarClick(4);
+  popup.StarClick(3);
+  Real(1.1f);
+  EXPECT_EQ(Sink().Count("Rate_US_5_Star"), 1);
+  EXPECT_EQ(Sink().Count("Rate_US_4_Star"), 0) << "the first star chosen is the rating";
+  Real(1);
+  EXPECT_EQ(review.Started(), 1) << "the store's review opens once";
 }
 
 // An interstitial asked for while the rate card or its thanks shows (the hero killed behind it) waits with its notice

@@ -27,6 +27,7 @@
 #include "population/smart/smart_humanoid_weapon_controller.h"
 #include "combat/weapons/weapon.h"
 #include "population/traffic/traffic_manager.h"
+#include "population/traffic/traffic_driver.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicles/autopilot/autopilot.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -152,6 +153,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   if (verb == "crowd") return Crowd(words);
   if (verb == "watch") return Watch(words);
   if (verb == "police") return Police();
+  if (verb == "traffic") return Traffic();
   if (verb == "fighters") return Fighters(words);
   if (verb == "car") return Car(words);
   if (verb == "money") {
@@ -206,7 +208,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, fighters, car, money, level, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, traffic, fighters, car, money, level, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
 }
 
@@ -276,6 +278,29 @@ bool PlaytestRunner::Watch(std::istream& words) {
     driver.Wait(0.1f);
     look(true);
   }
+  std::fflush(stdout);
+  return true;
+}
+
+bool PlaytestRunner::Traffic() {
+  // The cars on the streets in one line, so that a script sampling it now and then sees a car that stands for good.
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic) return false;
+  std::string cars;
+  for (const Ref<DrivableVehicle>& v : traffic->spawnedVehicle) {
+    DrivableVehicle* vehicle = v.Get();
+    if (!vehicle || !vehicle->Owner().ActiveInHierarchy()) continue;
+    const Rigidbody* body = vehicle->MainRigidbody();
+    const Vec3 at = vehicle->GetTransform().Position();
+    const bool driven = vehicle->Owner().GetInChildren<TrafficDriver>() != nullptr;
+    char one[128];
+    std::snprintf(one, sizeof one, "%s[\"%u.%u\",%.0f,%.0f,%.0f,%s]", cars.empty() ? "" : ",",
+                  vehicle->Owner().Id().slot, vehicle->Owner().Id().generation,
+                  body ? Length(body->Velocity()) * 3.6f : 0.f, at.x, at.z, driven ? "true" : "false");
+    cars += one;
+  }
+  std::printf("{\"time\":%.1f,\"vehicles\":[%d,%d],\"cars\":[%s]}\n", Time::Now(), traffic->currentVehicleCount,
+              traffic->MaxCountVehicles, cars.c_str());
   std::fflush(stdout);
   return true;
 }

@@ -487,7 +487,8 @@ void Wheel::TurnTo(float axisValue) {
   if (_isSteering) return;
   // The keys bring it back themselves, at their own rate.
   _keysHold = axisValue != 0;
-  _currWheelAngle = -Clamp(axisValue, -1.0f, 1.0f) * MaxMinRotationAngle;
+  _keysAxis = Clamp(axisValue, -1.0f, 1.0f);
+  _currWheelAngle = -_keysAxis * MaxMinRotationAngle;
   WriteAxis();
   ShowAngle();
 }
@@ -505,6 +506,8 @@ void Wheel::ShowAngle() {
 }
 
 float Wheel::AxisValue() const {
+  // The keys' push goes to the axis as they gave it, whatever the wheel's lock.
+  if (_keysHold) return _keysAxis;
   // Counter-clockwise on screen is a positive angle but a left turn, and the vehicles steer right on positive values.
   return MaxMinRotationAngle > 0 ? -_currWheelAngle / MaxMinRotationAngle : 0.0f;
 }

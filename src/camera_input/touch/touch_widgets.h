@@ -241,6 +241,7 @@ class Wheel : public Component, public PointerHandler {
   float _wheelRadius = 0;
   bool _isSteering = false;
   bool _keysHold = false;  ///< The keys have it turned: they, not its own return, bring it back.
+  float _keysAxis = 0;     ///< What the keys set its axis to while they hold it.
   float _currWheelAngle = 0, _angleNew = 0;
 };
 

@@ -199,6 +199,7 @@ void UIWeaponHelper::GrantReward() {
   WeaponController* weapons = PlayerWeapons();
   rewardedWeaponUnlocked = true;
   Preferences::SetInt(SlotKey(RelatedSlotIndex), 1);
+  Preferences::Save();  // the slot was paid for with a video: a game closed at once must not lose it
   if (Text* t = adText.Get()) t->Owner().SetActive(false);
   if (SceneObject* tag = adTag.Get()) tag->SetActive(false);
   HandleSprites();

@@ -77,7 +77,6 @@ void BuildCreditsPanel(SceneObject& canvas, SceneObject& settingsPanel, SceneObj
     if (MenuPanelManager* p = switcher.Get()) p->OpenPanel(settingsRef.Get());
   });
   // Left of the back button in the card's foot row, clear of the switches.
-  // Left of the back button on the card's foot.
   Button& open = MakeButton(settingsCard, "CreditsButton", "Credits", ButtonStyle::Secondary, {0.5f, 0}, {-370, 90},
                             {280, 80}, static_cast<int>(Icon::Star));
   OnClick(open, [switcher, creditsRef] {

@@ -162,6 +162,11 @@ Joystick& SteerLever(SceneObject& panel) {
 constexpr Vec2 kWheelSpot{250, 250};  ///< The car's steering wheel's centre, from the bottom left corner.
 constexpr float kWheelSize = 300;      ///< Across its rim.
 constexpr float kWheelReach = 70;      ///< Room round the rim where a finger still takes hold of it.
+/// Degrees the car's wheel turns each way to full lock. A thumb on the rim sweeps some 150 degrees in one stroke;
+/// at the widget's own three half turns that gave barely a quarter of the lock, and a corner asked for three or four
+/// strokes with the wheel sliding back between them. Here one stroke steers most of the way, and a little more
+/// takes it to the lock.
+constexpr float kWheelLock = 180;
 
 /// The car's steering wheel at the bottom left, turned by a finger on its rim or by the keys: A and D push a stick
 /// of no look of its own, which turns the wheel as far as they push it. Returns that stick.
@@ -180,6 +185,7 @@ Joystick& SteeringWheel(SceneObject& panel) {
   theme::KeyCap(theme::Element("Keys", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, Vec2(kWheelSize)), "A D");
   Wheel& wheel = area.Add<Wheel>();
   wheel.WheelImage = image;
+  wheel.MaxMinRotationAngle = kWheelLock;
   SceneObject& keysObject = theme::Element("SteeringKeys", panel, {0, 0}, {0, 0}, kWheelSpot, {0, 0});
   keysObject.SetActive(false);  // wired to the wheel before it first wakes, so it never takes the axis itself
   Joystick& keys = keysObject.Add<Joystick>();

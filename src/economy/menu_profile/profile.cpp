@@ -141,6 +141,8 @@ void Profile::UnlockAvatarAd(int index) {
     if (!p) return;
     p->skipAvatarAD = true;
     UnlockAvatar(index);
+    // A face paid for with a video is kept even if the game goes before the profile is saved.
+    Preferences::Save();
     p->UpdateAvatarUI();
     p->SetAvatar(index);
     p->ShowForm();

@@ -28,6 +28,9 @@ void Achievement::SaveLoadAchievmentStruct::ReadMembers(const JsonValue& o) {
 
 void Achievement::OnDestroy() {
   if (GameEventManager* events = GameEventManager::TryInstance()) {
+    // The scene goes (a reload, the way to the menu): progress since the last save is kept.
+    auto& all = events->allAchievements;
+    if (events->AchievementsLoaded() && std::find(all.begin(), all.end(), this) != all.end()) SaveAchiev();
     std::erase(events->activeAchievements, this);
     std::erase(events->allAchievements, this);
   }

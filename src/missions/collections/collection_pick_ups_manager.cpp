@@ -52,6 +52,8 @@ void CollectionPickUpsManager::FindRespawners() {
 }
 
 void CollectionPickUpsManager::OnDestroy() {
+  // An item taken since the last save must not lie at its spot again after the scene is reloaded.
+  if (initialized) SaveCollections();
   if (instance.Get() == this) instance = nullptr;
 }
 

@@ -56,6 +56,8 @@ void GameEventManager::OnCreate() {
 
 void GameEventManager::OnDestroy() {
   if (!registered) return;
+  // Leaving the city without a pause (a level tried again reloads it) must not drop what was earned since.
+  SaveAchievements();
   UIGame::OnExitInMenu.RemoveAll(this);
   UIGame::OnPausePanelOpen.RemoveAll(this);
   if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->PlayerDiedEvent.RemoveAll(this);

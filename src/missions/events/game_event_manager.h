@@ -107,6 +107,8 @@ class GameEventManager : public Component {
   Qwest* FindQwest(std::string_view name) const;
   void SaveAchievements();
   void LoadAchievements();
+  /// Whether the stored records have been read, so that saving the ones in memory keeps the player's progress.
+  bool AchievementsLoaded() const { return achievementsLoaded; }
 
   using QwestAction = std::function<void(Qwest&)>;
   using AchievementAction = std::function<void(Achievement&)>;

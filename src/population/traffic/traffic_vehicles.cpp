@@ -36,6 +36,9 @@ constexpr int kDriverHomeTag = 13;        ///< C: the driver goes home with its 
 constexpr int kDriverDeInitTag = 14;      ///< The driver's own return.
 constexpr int kDummyDeInitTag = 15;       ///< The dummy driver's own return.
 constexpr int kRaceListTag = 16;
+/// The handed-over driver goes home with its car. A tag of its own: a race car keeps its race autopilot aboard when
+/// it is handed over, and one identity for both would list only the autopilot's return.
+constexpr int kHandedOverHomeTag = 17;
 
 const SceneObject* RandomOf(const std::vector<Ref<SceneObject>>& templates, Random& random) {
   if (templates.empty()) return nullptr;
@@ -416,7 +419,7 @@ void TrafficManager::AddTrafficDriverForVehicle(DrivableVehicle& vehicle) {
                                                PoolEventProcessor::PoolEvent::Of(this, kDriverDeInitTag, [ref](SceneObject&) {
                                                  if (ref) ref->DeInit();
                                                }));
-  ReturnChildOnVehicleReturn(vehicle, *object, kDriverHomeTag);
+  ReturnChildOnVehicleReturn(vehicle, *object, kHandedOverHomeTag);
   driver->Init(*body, SeatPoint(vehicle), *start, *destination, 1);
 }
 

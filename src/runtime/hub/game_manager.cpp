@@ -153,6 +153,7 @@ void GameManager::GiveRewardGunPickUp() {
         weaponName = std::string(EnumName(w->WeaponNameInList));
   }
   Preferences::SetInt(fmt::format("Slot{}", lastPickUpGun), 1);
+  Preferences::Save();  // the slot was paid for with a video: a game closed at once must not lose it
   if (SceneObject* stand = activeWeaponPicker.Get()) stand->SetActive(false);
   activeWeaponPicker = nullptr;
   gunPickUpBool = true;

@@ -175,6 +175,7 @@ void RateUsPopup::OnFrame() {
 
 void RateUsPopup::Show() {
   timerCount = 0;
+  rated = false;
   for (auto& s : stars) SetActive(s, false);
   SetActive(thankYouPanel, false);
   SetActive(rateUsBG, true);
@@ -182,6 +183,9 @@ void RateUsPopup::Show() {
 }
 
 void RateUsPopup::StarClick(int index) {
+  // The stars stay up until the answer lands: a double tap sends one rating and opens the store's review once.
+  if (rated) return;
+  rated = true;
   for (size_t i = 0; i < stars.size(); ++i) SetActive(stars[i], static_cast<int>(i) <= index);
   StartRoutine(AfterStars(this, index));
 }

@@ -116,6 +116,7 @@ class RateUsPopup : public Component {
 
  private:
   static Routine AfterStars(RateUsPopup* self, int index);
+  bool rated = false;  ///< A star was chosen on the card now up; a second tap must not rate again.
 };
 
 class IOSRateMenuSupportManager : public Component {
