@@ -174,12 +174,23 @@ float ThirdPersonCameraMode::EaseInAhead(float before, const Vec3& start, const 
   // The pace the eye must come in at for it to stand short of each wall a little before the line meets it; the
   // wall met soonest for its depth sets it. As the line comes on, the same wall asks much the same pace again, so
   // the eye comes in evenly.
-  float pace = 0;
-  for (int i = 1; i <= kLineLookAheadSamples; ++i) {
+  // A line that holds still is the probe's own.
+  if (SqrLength(startPace) * kLineLookAhead * kLineLookAhead < kMoveEpsilon && spinRate * kLineLookAhead < kMoveEpsilon)
+    return Physics::kInfinity;
+  auto solidAt = [&](int i) {
     const float lead = kLineLookAhead * static_cast<float>(i) / static_cast<float>(kLineLookAheadSamples);
     const Vec3 from = start + startPace * lead;
     const Vec3 ahead = spinRate > kMoveEpsilon ? AngleAxis(spinRate * lead * kRad2Deg, spin / spinRate) * forward : forward;
-    const float solid = col->StandingSolidOn(from, from - ahead * length);
+    return col->StandingSolidOn(from, from - ahead * length);
+  };
+  // Out in the open, the line half-way and all the way through the look ahead meets nothing, and the lines between
+  // are not tried: the walls it could meet between are far broader than its sweep there.
+  const float last = solidAt(kLineLookAheadSamples);
+  if (!std::isfinite(last) && !std::isfinite(solidAt(kLineLookAheadSamples / 2))) return Physics::kInfinity;
+  float pace = 0;
+  for (int i = 1; i <= kLineLookAheadSamples; ++i) {
+    const float lead = kLineLookAhead * static_cast<float>(i) / static_cast<float>(kLineLookAheadSamples);
+    const float solid = i == kLineLookAheadSamples ? last : solidAt(i);
     if (!std::isfinite(solid)) continue;
     const float shortOfIt = std::max(solid - ViewCollision::kWallClearance, 0.0f);
     if (shortOfIt < before) pace = std::max(pace, (before - shortOfIt) / (lead * kLineArrival));
