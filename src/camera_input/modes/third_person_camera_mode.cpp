@@ -171,9 +171,6 @@ float ThirdPersonCameraMode::EaseInAhead(float before, const Vec3& start, const 
   // The view turns about the axis across its forward and the way that forward moves.
   const Vec3 spin = Cross(forward, turnRate);
   const float spinRate = Length(spin);
-  // The pace the eye must come in at for it to stand short of each wall a little before the line meets it; the
-  // wall met soonest for its depth sets it. As the line comes on, the same wall asks much the same pace again, so
-  // the eye comes in evenly.
   // A line that holds still is the probe's own.
   if (SqrLength(startPace) * kLineLookAhead * kLineLookAhead < kMoveEpsilon && spinRate * kLineLookAhead < kMoveEpsilon)
     return Physics::kInfinity;
@@ -187,6 +184,9 @@ float ThirdPersonCameraMode::EaseInAhead(float before, const Vec3& start, const 
   // are not tried: the walls it could meet between are far broader than its sweep there.
   const float last = solidAt(kLineLookAheadSamples);
   if (!std::isfinite(last) && !std::isfinite(solidAt(kLineLookAheadSamples / 2))) return Physics::kInfinity;
+  // The pace the eye must come in at for it to stand short of each wall a little before the line meets it; the
+  // wall met soonest for its depth sets it. As the line comes on, the same wall asks much the same pace again, so
+  // the eye comes in evenly.
   float pace = 0;
   for (int i = 1; i <= kLineLookAheadSamples; ++i) {
     const float lead = kLineLookAhead * static_cast<float>(i) / static_cast<float>(kLineLookAheadSamples);

@@ -60,7 +60,7 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr int kLineSweepSteps = 2;
   /// Share of the newest frame's turn in the view's measured turn rate.
   static constexpr float kTurnRateShare = 0.5f;
-  /// Metres an end of the line may move in one physics step and still count as sweeping; a larger move is a cut.
+  /// Metres the probe's start may move in one physics step and still count as sweeping; a larger move is a cut.
   static constexpr float kLineSweepMost = 2;
   /// Seconds over which an aim press brings a climbed view's sights up to the player's line, and a release lets
   /// them tilt down again.
