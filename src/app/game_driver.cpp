@@ -90,6 +90,7 @@ bool GameDriver::Boot() {
   const bool recording = !options.recordPath.empty() && !options.window;
   a.silent = !recording;
   a.skipTrainings = !options.trainings;
+  a.touch = options.touch;
   a.skipDailyBonus = !options.dailyBonus;
   a.remoteValuesPastTheSplash = options.remoteValuesPastTheSplash;
   // A fixed wall clock keeps day-based rules reproducible; it is set before the daily bonus reads the day.

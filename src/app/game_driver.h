@@ -24,6 +24,7 @@ struct DriverOptions {
   /// Off, the profile says today's daily bonus is already claimed, so its screen never comes up over a script.
   bool dailyBonus = false;
   bool draw = false;  ///< Off, only frames that a picture is taken of are drawn.
+  bool touch = false;  ///< On, the mouse is a finger on the on-screen controls and never looks round.
   /// On, a start in a later scene fetches the data folder's remote values as the game does; off, a script that
   /// starts there plays on the built-in defaults.
   bool remoteValuesPastTheSplash = false;

@@ -100,6 +100,29 @@ TEST_F(Achievements, CountsCompleteOnceWithPopupSoundRewardAndStoredRecord) {
   EXPECT_EQ(events->allAchievements.size(), 3u);
 }
 
+// An achievement's done mark and its reward land in one save: a game killed as it is earned comes back with it
+// open and unpaid, to be earned again, or done and paid, never done with its reward lost.
+TEST_F(Achievements, AKilledUnlockKeepsTheRewardWithTheDoneMark) {
+  constexpr int kMoney = 5000;
+  KillAtEverySave(
+      [] {
+        BaseProfile::StoreValue(int32_t{kMoney}, PlayerInfoManager::Key(PlayerInfoType::Money));
+        BaseProfile::StoreValue(Achievement::SaveLoadAchievmentStruct{false, 19, 20}, "Die");
+      },
+      [&] {
+        Make<DieAchievment>("Die");
+        Steps(1);
+      },
+      [&] { events->Event().PlayerDeadEvent(DethType::Falling); },
+      [&](bool cutShort) {
+        const bool done = BaseProfile::GetValue<Achievement::SaveLoadAchievmentStruct>("Die").isDone;
+        if (!cutShort) {
+          EXPECT_TRUE(done) << "an unlock that had ended is kept";
+        }
+        EXPECT_EQ(PlayerInfoManager::Money(), kMoney + (done ? 100 : 0)) << (done ? "done" : "open");
+      });
+}
+
 TEST_F(Achievements, ProgressIsSavedWhereTheGameSavesAndDoneOnesStayDoneAfterARelaunch) {
   auto& taxi = Make<TaxiDriverAchievement>("Taxi");
   auto& thief = Make<CarThiefAchievement>("Thief");

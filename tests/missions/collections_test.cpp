@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
+
 #include "mission_fixture.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/collections/collection_pick_ups_manager.h"
@@ -84,6 +87,49 @@ TEST_F(Collections, AnItemTakenBeforeASceneReloadStaysTaken) {
   Steps(1);
   EXPECT_EQ(collections->TakenAmount(Types::Rope), 1);
   EXPECT_EQ(spots[0]->ControlledObject(), nullptr) << "its item would pay a second time";
+}
+
+// An item's pay, its taken flag and, for the last of a set, the set's reward land in one save: a game killed as
+// the item is taken comes back with it lying there and nothing paid, or taken and paid, never paid and back again.
+TEST_F(Collections, AKilledTakeKeepsThePayWithTheTakenFlag) {
+  constexpr int kMoney = 5000, kItemPay = 300, kSetPay = 1000;
+  struct Case {
+    const char* why;
+    std::vector<bool> before;
+    int spot;
+    bool completesTheSet;
+  };
+  for (const Case& c : {Case{"the first rope", {false, false, false, false}, 0, false},
+                        Case{"the last rope", {true, true, false, false}, 2, true}}) {
+    SCOPED_TRACE(c.why);
+    KillAtEverySave(
+        [&] {
+          BaseProfile::StoreValue(int32_t{kMoney}, PlayerInfoManager::Key(PlayerInfoType::Money));
+          std::unique_ptr<bool[]> flags(new bool[c.before.size()]);
+          std::copy(c.before.begin(), c.before.end(), flags.get());
+          BaseProfile::StoreArray(std::span<const bool>(flags.get(), c.before.size()),
+                                  CollectionPickUpsManager::kCollectionsKey);
+        },
+        [&] {
+          rope_->Rewards.MoneyReward = kSetPay;
+          Steps(1);
+        },
+        [&] {
+          SceneObject* item = collections->ObjectOf(*spots[static_cast<size_t>(c.spot)]);
+          ASSERT_NE(item, nullptr);
+          item->Get<CollectionPickup>()->TakePickUp();
+        },
+        [&](bool cutShort) {
+          const bool taken = Stored().at(static_cast<size_t>(c.spot));
+          if (!cutShort) {
+            EXPECT_TRUE(taken) << "a take that had ended is kept";
+          }
+          const bool setDone = BaseProfile::GetValue<Achievement::SaveLoadAchievmentStruct>("Rope").isDone;
+          EXPECT_EQ(setDone, taken && c.completesTheSet);
+          EXPECT_EQ(PlayerInfoManager::Money(), kMoney + (taken ? kItemPay : 0) + (setDone ? kSetPay : 0))
+              << (taken ? "taken" : "not taken");
+        });
+  }
 }
 
 TEST_F(Collections, AStoredArrayOfAnotherLengthStartsAllOver) {

@@ -145,5 +145,46 @@ TEST_F(DailyBonuses, TheScreenHoldsARunningGameAndLeavesAnEarlierPauseAlone) {
   }
 }
 
+// A claim pays and marks the day in one save: wherever the game is killed, the next launch finds either the day
+// unclaimed with nothing paid, or the day claimed with all of its reward, never the money without its mark.
+TEST_F(DailyBonuses, AKilledClaimKeepsThePayAndTheMarkTogether) {
+  struct Case {
+    const char* day;
+    int index, money, gems, hats;
+  };
+  for (Case c : {Case{"money only", 2, 300, 0, 0}, Case{"money, gems and an item", 6, 10, 5, 1}}) {
+    SCOPED_TRACE(c.day);
+    constexpr int kMoney = 5000, kGems = 40;
+    KillAtEverySave(
+        [&] {
+          BaseProfile::StoreValue(int32_t{c.index}, "BonusIndex");
+          BaseProfile::StoreValue(int32_t{kMoney}, PlayerInfoManager::Key(PlayerInfoType::Money));
+          BaseProfile::StoreValue(int32_t{kGems}, PlayerInfoManager::Key(PlayerInfoType::Gems));
+        },
+        [&] {
+          ShopManager::LoadBI();
+          Steps(1);
+          ASSERT_TRUE(panelObject->ActiveSelf());
+        },
+        [&] { manager->ProceedCurrentBonus(); },
+        [&](bool cutShort) {
+          ShopManager::LoadBI();
+          Steps(1);
+          const bool claimed = BaseProfile::GetValue<int32_t>("BonusIndex") != c.index;
+          if (!cutShort) {
+            EXPECT_TRUE(claimed) << "a claim that had ended is kept";
+          }
+          const int paid = claimed ? 1 : 0;
+          EXPECT_EQ(BaseProfile::GetValue<int32_t>("BonusIndex"), claimed ? (c.index + 1) % 7 : c.index);
+          EXPECT_EQ(BaseProfile::GetValue<int64_t>("BonusReceiving"), claimed ? TimeManager::FromUnixMs(LocalMs(10, 0, 0)) : 0);
+          EXPECT_EQ(PlayerInfoManager::Money(), kMoney + paid * c.money) << (claimed ? "claimed" : "not claimed");
+          EXPECT_EQ(PlayerInfoManager::Gems(), kGems + paid * c.gems);
+          EXPECT_EQ(ShopManager::OwnedAmount(hat), paid * c.hats);
+          EXPECT_EQ(panelObject->ActiveSelf(), !claimed) << "the bonus is offered again only when it was not paid";
+          Time::SetScale(1);
+        });
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -16,6 +16,7 @@
 #include "missions/tasks/teleport_player_to_position_task.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "runtime/profile/base_profile.h"
 #include "services/ads/helpfull_ads_manager.h"
 #include "support/log_guard.h"
 
@@ -144,6 +145,43 @@ TEST_F(MissionEngine, AResolvedMissionStaysResolvedAndItsFollowUpIsOfferedAfterA
   list.push_back(std::move(child));
   events->AdoptQwests(std::move(list));
   EXPECT_EQ(events->AvailableQwests(), std::vector<Qwest*>{c});
+}
+
+// A mission's reward and its done mark (with the level's star) land in one save: a game killed at any moment of
+// the completion comes back with the mission open and nothing paid, or done and paid, never paid and open again.
+TEST_F(MissionEngine, AKilledCompletionKeepsTheRewardWithTheDoneMark) {
+  constexpr int kMoney = 5000, kGems = 40;
+  struct Case {
+    const char* why;
+    bool inGems;
+  };
+  for (Case c : {Case{"money", false}, Case{"gems", true}}) {
+    SCOPED_TRACE(c.why);
+    Qwest* q = nullptr;
+    KillAtEverySave(
+        [] {
+          BaseProfile::StoreValue(int32_t{kMoney}, PlayerInfoManager::Key(PlayerInfoType::Money));
+          BaseProfile::StoreValue(int32_t{kGems}, PlayerInfoManager::Key(PlayerInfoType::Gems));
+        },
+        [&] {
+          q = Adopt("Delivery", Tasks(std::make_unique<BaseTask>()));
+          q->Rewards.MoneyReward = 700;
+          q->Rewards.RewardInGems = c.inGems;
+          events->StartQwest(q);
+          ASSERT_TRUE(Active(q));
+        },
+        [&] { q->MoveToTask(nullptr); },
+        [&](bool cutShort) {
+          const bool done = QwestProfile::QwestStatus().contains("Delivery");
+          if (!cutShort) {
+            EXPECT_TRUE(done) << "a completion that had ended is kept";
+          }
+          const int paid = done ? 700 : 0;
+          EXPECT_EQ(PlayerInfoManager::Money(), kMoney + (c.inGems ? 0 : paid)) << (done ? "done" : "open");
+          EXPECT_EQ(PlayerInfoManager::Gems(), kGems + (c.inGems ? paid : 0)) << (done ? "done" : "open");
+          EXPECT_EQ(LevelsProfile::GetLevelInfo(1).StarsCount(), done ? 1 : 0);
+        });
+  }
 }
 
 TEST_F(MissionEngine, SteppingBackWithoutAPreviousTaskFailsTheMissionAndOffersItAgain) {

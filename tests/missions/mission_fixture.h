@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "../runtime/runtime_fixture.h"
@@ -45,6 +46,35 @@ class MissionFixture : public RuntimeFixture {
     engine.LoadSceneNow("RuntimeTest", false);
     BuildScene();
   }
+  /// Plays `act` as a game killed after 0, 1, 2 … of its saves have reached the disk, until one run ends before the
+  /// cut. Each run starts from the profile that `lay` stores (into an empty store, before the scene is built) and the
+  /// scene that `ready` then prepares with saving as usual. After each kill the game is launched again and `check`
+  /// looks at what it finds, told whether the kill fell inside `act` (false: `act` had ended, and was killed then).
+  /// Gives the number of saves `act` made.
+  int KillAtEverySave(const std::function<void()>& lay, const std::function<void()>& ready,
+                      const std::function<void()>& act, const std::function<void(bool cutShort)>& check) {
+    for (int cut = 0; cut < kMostSavesOfOneAct; ++cut) {
+      SCOPED_TRACE("killed after " + std::to_string(cut) + " saves");
+      engine.Shutdown();
+      Preferences::DeleteAll();
+      lay();
+      prefs->Reopen();
+      engine.LoadSceneNow("RuntimeTest", false);
+      BuildScene();
+      ready();
+      Preferences::CutOffDiskAfter(cut);
+      act();
+      const bool cutShort = Preferences::DiskWasCutOff();
+      Preferences::CutOffDiskAfter(0);  // killed here: what is left in memory never lands
+      Relaunch();
+      check(cutShort);
+      if (!cutShort || ::testing::Test::HasFailure()) return cut;
+    }
+    ADD_FAILURE() << "the act never ended within " << kMostSavesOfOneAct << " saves";
+    return kMostSavesOfOneAct;
+  }
+  static constexpr int kMostSavesOfOneAct = 40;
+
   virtual void BuildScene() {
     SceneObject::Create("Pools").Add<PoolManager>();
     SceneObject::Create("Info").Add<PlayerInfoManager>();

@@ -690,6 +690,37 @@ TEST_F(PlayCameraDemo, TheMarksButtonShowsTheLookAtMarkerAndTheDeadZoneRing) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// On a touch screen the demo presets read the touch layer: a finger dragged over the orbit view pans it. Where the
+// mouse looks round they read the keys and the mouse, and the same finger leaves the orbit view where it was.
+TEST(PlayCameraDemoTouch, AFingerDraggedOverTheOrbitViewPansItOnlyWhereTheMouseIsAFinger) {
+  for (bool touch : {true, false}) {
+    RegisterScenes();
+    GameDriver driver{{.scene = "CameraDemo", .touch = touch}};
+    CameraManager* rig = play::BootTheCameraDemo(driver);
+    ASSERT_NE(rig, nullptr);
+    std::string why;
+    ASSERT_TRUE(driver.Tap("ModeOrbit", &why)) << why;
+    driver.Wait(1.5f);  // past the switch's blend
+    const Vec3 before = rig->Camera().transform.Position();
+    Vec2 p{640, 250};
+    driver.Touch(3, InputEvent::Kind::FingerDown, p);
+    driver.Step();
+    for (int i = 0; i < 20; ++i) {
+      p.x += 12;
+      driver.Touch(3, InputEvent::Kind::FingerMove, p);
+      driver.Step();
+    }
+    driver.Touch(3, InputEvent::Kind::FingerUp, p);
+    driver.Wait(0.5f);
+    const float moved = Distance(rig->Camera().transform.Position(), before);
+    if (touch)
+      EXPECT_GT(moved, 0.5f) << "the drag pans the view";
+    else
+      EXPECT_LT(moved, 0.05f) << "a finger is not the mouse's pan";
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+}
+
 // S turns him round to walk at the view, which stays put, also once the player has turned it: the swing back behind
 // him waits while he walks that way (else the two chase each other round and he spins on the spot), then comes.
 TEST_F(PlayCameraGame, HoldingSWalksHimAtTheViewWithoutSpinningAndTheViewSwingsBehindHimWhenHeStops) {

@@ -35,6 +35,7 @@
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime/respawn/object_respawner.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 
@@ -164,8 +165,9 @@ class PlayCarHandling : public play::HeroInTheCity {
     ADD_FAILURE() << "the city parks a vehicle at " << berth;
     return *NearestCar(Vec3(0));
   }
-  /// Gets out by F and moves the vehicle left behind off the start line.
-  void LeaveIt() {
+  /// Gets out by F and moves the vehicle left behind off the start line; `beside`, when given, looks at it first, while
+  /// he still stands by it. Moved away from him, a car left out of his sector is sent home by the city before long.
+  void LeaveIt(const std::function<void()>& beside = {}) {
     for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
     driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
     for (int attempt = 0; attempt < 3 && interactions->inVehicle; ++attempt) {
@@ -175,6 +177,7 @@ class PlayCarHandling : public play::HeroInTheCity {
     }
     EXPECT_FALSE(interactions->inVehicle) << "F gets him out";
     driver.Wait(1);
+    if (beside) beside();
     const Vec3 aside(kStartX, kDeckHeight + 0.8f, -60 - 10 * float(parkedAside++));
     car->transform.SetPosition(aside);
     car->Get<Rigidbody>()->Teleport(aside, car->transform.Rotation(), true);
@@ -1157,13 +1160,21 @@ TEST_F(PlayCarHandling, AGetInPressedInTheAirBesideTheCarStartsWhenHeLands) {
 // short of the far kerb, where a player turns in, as far as a street of two lanes each way reaches from its near
 // kerb. Braked only once A had been down as long as a lane change's tap, at the reach of the speed it came in at and
 // on the traffic's tyres, the pickup begun at 60 ran over the far kerb and stopped against the corner's posts 4 m
-// past it, never coming round. Left to the traffic again, the car's tyres grip as they did.
+// past it, never coming round. Left to the traffic again, the car's tyres grip as they did. Each run is driven from
+// starts a frame apart and some seconds apart, so that the physics steps fall at every phase of the frames: the keys
+// held the same, the short hatchback came round a metre tighter than the pickup, into the oncoming lane, and let go it
+// ran on over the kerb inside the corner, where a tyre that met the kerb's edge or missed it by a centimetre sent it
+// on anywhere from straight up the avenue to 24 degrees off it. Every run comes out up the avenue.
 TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCarRoundIntoTheAvenue) {
   constexpr float kTurnInFromFarKerb = 13;  // m
   constexpr float kRunUp = 120;             // m of the spawn's street before the crossing
   constexpr float kStraightWithin = 15;     // deg off the avenue's way, once let go
   constexpr float kLetGoFor = 1.5f;         // s
   constexpr float kRollsOnAtLeast = 15;     // km/h out of the quarter turn
+  // Frames of 1/60 s waited at the start line before the run up: each phase of the 50 Hz physics steps, and some seconds.
+  constexpr int kShifts[] = {0, 1, 2, 3, 4, 30, 60, 120};
+  // No passer-by steps into the many runs: what the car meets is the street alone.
+  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountPedestrians = 0;
   const Vec3 spot = missions::FirstWheelsCarSpot();
   const Vec2 crossing = roads::NextCrossingEast({spot.x, spot.z});
   // The avenue north of the crossing, one lane each way; the run up is in the inner east-going lane, clear of the
@@ -1172,7 +1183,7 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
   const float lane = crossing.y - roads::kFirstLane;
   struct Run {
     float cameIn = 0, seconds = -1, out = 0;
-    float quarterX = 0, furthestX = -1e9f, afterX = 0, offTheWay = 180;
+    float quarterX = 0, furthestX = -1e9f, afterX = 0, offTheWay = 180, leastX = 1e9f;
   };
   // The tyres' grip across them, front left first.
   const auto grip = [&](SceneObject& vehicle) {
@@ -1189,58 +1200,70 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
     EXPECT_GT(grip(vehicle), trafficGrip) << "his tyres grip harder than the traffic's";
     const float halfWidth = car->FindDeep("Body")->Get<BoxCollider>()->Size().x * 0.5f;
     for (float kmh : {60.0f, 75.0f}) {
-      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h");
-      Run r;
-      // A card that comes up over the game holds the keys back: the run is driven again.
-      for (int attempt = 0; attempt < 3; ++attempt) {
-        r = Run();
-        const Vec3 at(crossing.x - kRunUp, CityPlan::kGroundHeight + 0.8f, lane);
-        const Quat east = LookRotation(Vec3(1, 0, 0));
-        car->transform.SetPositionAndRotation(at, east);
-        car->Get<Rigidbody>()->Teleport(at, east, true);
-        for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
-        driver.Wait(1);
-        play::TapAwayWhatHoldsTheGame(driver);
-        heldBack = false;
-        for (float t = 0; t < 30 && car->transform.Position().x < eastKerb - kTurnInFromFarKerb; t += frameLength) {
-          driver.SetKey(Key::W, Kmh() < kmh);
-          Tick();
+      for (int shift : kShifts) {
+        SCOPED_TRACE(std::to_string(int(kmh)) + " km/h, " + std::to_string(shift) + " frames later");
+        Run r;
+        // A card that comes up over the game holds the keys back, and a passer-by in the road slows the run up: the run
+        // is driven again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+          r = Run();
+          const Vec3 at(crossing.x - kRunUp, CityPlan::kGroundHeight + 0.8f, lane);
+          const Quat east = LookRotation(Vec3(1, 0, 0));
+          car->transform.SetPositionAndRotation(at, east);
+          car->Get<Rigidbody>()->Teleport(at, east, true);
+          // Each run starts with the car whole. The knocks of the many runs before wear it down, and a car near its
+          // end asks whether he will watch a video to repair it, which stops the game until he answers.
+          if (VehicleStatus* status = car->GetInChildren<VehicleStatus>())
+            status->Repair(status->Health.Max - status->Health.Current);
+          for (Key k : {Key::W, Key::A, Key::S, Key::D}) driver.SetKey(k, false);
+          driver.Wait(1);
+          play::TapAwayWhatHoldsTheGame(driver);
+          heldBack = false;
+          for (int n = 0; n < shift; ++n) Tick();
+          for (float t = 0; t < 30 && car->transform.Position().x < eastKerb - kTurnInFromFarKerb; t += frameLength) {
+            driver.SetKey(Key::W, Kmh() < kmh);
+            Tick();
+          }
+          r.cameIn = Kmh();
+          const float start = Heading();
+          driver.SetKey(Key::W, true);
+          driver.SetKey(Key::A, true);
+          const auto note = [&] { r.furthestX = std::max(r.furthestX, car->transform.Position().x); };
+          // Up the avenue, how far over to its west side it runs once let go.
+          const auto noteAfter = [&] {
+            note();
+            r.leastX = std::min(r.leastX, car->transform.Position().x);
+          };
+          float t = 0;
+          for (; t < 6 && std::fabs(Turn(start, Heading())) < 90; t += frameLength) {
+            Tick();
+            note();
+          }
+          if (t < 6) r.seconds = t;
+          r.quarterX = car->transform.Position().x;
+          r.out = Kmh();
+          driver.SetKey(Key::A, false);
+          For(kLetGoFor, noteAfter);
+          driver.SetKey(Key::W, false);
+          r.afterX = car->transform.Position().x;
+          r.offTheWay = std::fabs(Turn(start - 90, Heading()));
+          driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
+          if (!heldBack && r.cameIn > kmh - 3) break;
         }
-        r.cameIn = Kmh();
-        const float start = Heading();
-        driver.SetKey(Key::W, true);
-        driver.SetKey(Key::A, true);
-        const auto note = [&] { r.furthestX = std::max(r.furthestX, car->transform.Position().x); };
-        float t = 0;
-        for (; t < 6 && std::fabs(Turn(start, Heading())) < 90; t += frameLength) {
-          Tick();
-          note();
-        }
-        if (t < 6) r.seconds = t;
-        r.quarterX = car->transform.Position().x;
-        r.out = Kmh();
-        driver.SetKey(Key::A, false);
-        For(kLetGoFor, note);
-        driver.SetKey(Key::W, false);
-        r.afterX = car->transform.Position().x;
-        r.offTheWay = std::fabs(Turn(start - 90, Heading()));
-        driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
-        if (!heldBack) break;
+        std::printf("%s, %d frames on, W held to %.0f km/h and A from %.0f m short of the far kerb: a quarter round "
+                    "in %.1f s, %.1f m short of it at %.0f km/h, at most %.1f m; let go, %.1f m short, %.1f m off "
+                    "the near kerb at the least and %.0f deg off the avenue\n",
+                    name, shift, r.cameIn, kTurnInFromFarKerb, r.seconds, eastKerb - r.quarterX, r.out,
+                    eastKerb - r.furthestX, eastKerb - r.afterX, r.leastX - westKerb, r.offTheWay);
+        ASSERT_GT(r.cameIn, kmh - 3) << "it comes to the corner at speed";
+        ASSERT_GT(r.seconds, 0) << "it comes round";
+        EXPECT_LT(r.furthestX, eastKerb - halfWidth) << "never over the avenue's far kerb";
+        EXPECT_GT(r.quarterX, westKerb) << "round into the avenue, not short of it";
+        EXPECT_GT(r.out, kRollsOnAtLeast) << "still rolling round the corner";
+        EXPECT_LT(r.offTheWay, kStraightWithin) << "let go, it runs on up the avenue";
       }
-      std::printf("%s, W held to %.0f km/h and A from %.0f m short of the far kerb: a quarter round in %.1f s, %.1f m "
-                  "short of it at %.0f km/h, at most %.1f m; let go, %.1f m short and %.0f deg off the avenue\n",
-                  name, r.cameIn, kTurnInFromFarKerb, r.seconds, eastKerb - r.quarterX, r.out, eastKerb - r.furthestX,
-                  eastKerb - r.afterX, r.offTheWay);
-      ASSERT_GT(r.cameIn, kmh - 3) << "it comes to the corner at speed";
-      ASSERT_GT(r.seconds, 0) << "it comes round";
-      EXPECT_LT(r.furthestX, eastKerb - halfWidth) << "never over the avenue's far kerb";
-      EXPECT_GT(r.quarterX, westKerb) << "round into the avenue, not short of it";
-      EXPECT_GT(r.out, kRollsOnAtLeast) << "still rolling round the corner";
-      EXPECT_LT(r.offTheWay, kStraightWithin) << "let go, it runs on up the avenue";
     }
-    LeaveIt();
-    driver.Wait(0.1f);
-    EXPECT_EQ(grip(vehicle), trafficGrip) << "left to the traffic, it grips as it did";
+    LeaveIt([&] { EXPECT_EQ(grip(vehicle), trafficGrip) << "left to the traffic, it grips as it did"; });
   }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/system/system_info.h"
 #include "runtime/benchmark/performance_detecting.h"
+#include "services/remote/quorv_remote_config.h"
 #include "runtime/flow/load_scene_manager.h"
 #include "runtime/flow/splash_image_fade_switcher.h"
 #include "runtime/session/sync_stored_data.h"
@@ -175,6 +176,42 @@ TEST(PlayRuntimeLaunch, TheNameTypedOnTheFirstProfileShowsOnTheMenuCardAndTheBad
   again.Step(3);
   EXPECT_EQ(TextOf("PlayerName"), "Mara");
   EXPECT_EQ(TextOf("BadgeName"), "Mara");
+}
+
+// With the avatar's interstitial switched on, the form comes after a loading card, on which a tap meant for the name
+// field lands: the name field of a player who never typed a name already takes the keyboard when the form comes.
+TEST(PlayRuntimeLaunch, AfterTheAvatarsLoadingCardTheFirstFormTakesTypingAtOnce) {
+  struct SwitchBack {
+    bool saved = QuorvRemoteConfig::Inter_Avatar;
+    ~SwitchBack() { QuorvRemoteConfig::Inter_Avatar = saved; }
+  } switchBack;
+  GameDriver driver(At("Splash"));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+  auto closeAnyAd = [&driver](float within) {
+    if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, within)) TapOrFail(driver, "Close");
+    driver.Step(2);
+  };
+  closeAnyAd(12);
+  ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, 12));
+  driver.Step(2);
+  QuorvRemoteConfig::Inter_Avatar = true;
+  TapOrFail(driver, "I agree");
+  closeAnyAd(3);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 12));
+  TapOrFail(driver, "ConfirmAvatarButton");
+  driver.Wait(1);
+  ASSERT_FALSE(Shows("SaveProfileButton")) << "the loading card comes first";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
+  closeAnyAd(3);
+  Input::Current()->InjectText("Mara");
+  driver.Step(2);
+  EXPECT_EQ(Preferences::GetString("PlayerName", ""), "Mara") << "typed with no tap on the field";
+  TapOrFail(driver, "SaveProfileButton");
+  closeAnyAd(3);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play"); }, 12));
+  EXPECT_FALSE(Input::Current()->TextFocus()) << "the keyboard is let go with the form";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 TEST(PlayRuntimeLaunch, TheMenuSettingsRunTheDeviceTestAgainAndComeBackToTheMenu) {

@@ -15,6 +15,7 @@
 #include "content/missions/island_missions.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
+#include "hud/marks/screen_mark_while_active.h"
 #include "hud/marks/ui_mark_manager.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
@@ -28,6 +29,7 @@
 #include "missions/tasks/qwest_point.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
@@ -68,6 +70,17 @@ class PlayMissions : public ::testing::Test {
   void Tap(std::string_view what) {
     std::string why;
     ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+  }
+  /// A fresh game with the hero walked into the first job's light and what came up answered: the job's pickup, or
+  /// none when the job did not start.
+  SceneObject* StartTheFirstJob() {
+    Boot();
+    SceneObject* hero = SceneObject::Find("Hero");
+    if (HasFatalFailure() || !hero || !play::WalkIntoTheFirstJobsLight(*driver, *hero, 20)) return nullptr;
+    play::TapAwayWhatHoldsTheGame(*driver);
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels) return spot->Vehicle();
+    return nullptr;
   }
   std::unique_ptr<GameDriver> driver;
   GameEventManager* events = nullptr;
@@ -327,15 +340,9 @@ TEST_F(PlayMissions, WalkedStraightAtFromTheStreetTheFirstLightIsMetBeforeItsPic
 // behind the hero, and the arrow over his head is either kept out of the picture while the eye passes it or covers
 // no more of the view than it does from behind him. It used to fill the view as the eye went by it.
 TEST_F(PlayMissions, GettingOutOfTheJobsPickupTheArrowNeverFillsTheView) {
-  Boot();
+  SceneObject* pickup = StartTheFirstJob();
+  ASSERT_NE(pickup, nullptr) << "the job started by walking into its light, its pickup waiting";
   SceneObject* hero = SceneObject::Find("Hero");
-  ASSERT_NE(hero, nullptr);
-  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 20));
-  play::TapAwayWhatHoldsTheGame(*driver);
-  SceneObject* pickup = nullptr;
-  for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
-    if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
-  ASSERT_NE(pickup, nullptr);
   if (!driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 1)) {
     const Transform& bed = pickup->transform;
     auto flat = [&](const Vec3& p) { return Distance(hero->transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
@@ -410,6 +417,66 @@ TEST_F(PlayMissions, GettingOutOfTheJobsPickupTheArrowNeverFillsTheView) {
   // The view swings round the hero at its distance from him, so the eye may keep clear of the arrow over his head.
   EXPECT_TRUE(hidden > 0 || nearest >= DirectionArrow::kClearOfTheEye)
       << "the eye came " << nearest << " m from the arrow, which stayed drawn";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Out of the first corner the drop-off lies behind the block on the left, where no light over it shows, and a driver
+// who misses the turn up to it has it behind him. Either way its mark stands on the screen on the side to turn to, the
+// arrow points at it and the map marks it. Getting out before it, the mark goes with the goal.
+TEST_F(PlayMissions, TheFirstJobsGoalIsMarkedOnTheScreenOutOfTheFirstCornerAndPastAMissedTurn) {
+  SceneObject* pickup = StartTheFirstJob();
+  ASSERT_NE(pickup, nullptr) << "the job started by walking into its light, its pickup waiting";
+  SceneObject* hero = SceneObject::Find("Hero");
+  const Transform& bed = pickup->transform;
+  auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
+  ASSERT_TRUE(WalkTo(*driver, *hero, door, [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 25));
+  play::Press(*driver, Key::F);
+  auto* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
+
+  QwestVehiclePoint* goal = nullptr;
+  for (QwestVehiclePoint* p : SceneObject::FindAllOfType<QwestVehiclePoint>())
+    if (p->Task && p->Owner().ActiveInHierarchy()) goal = p;
+  ASSERT_NE(goal, nullptr) << "the drive's goal is placed";
+  const ScreenMarkWhileActive* held = goal->Owner().Get<ScreenMarkWhileActive>();
+  ASSERT_TRUE(held && held->Mark() && held->Mark()->mark.Get()) << "the goal holds a screen mark";
+  const UIMarkViewBase& view = *held->Mark()->mark;
+  const Vec3 at = goal->Owner().transform.Position();
+  const std::vector<Vec3> route = missions::FirstWheelsRoute();
+  const Vec3 north = Normalize(route[2] - route[1]);
+  struct Case {
+    const char* where;
+    Vec3 from;
+  };
+  const Case cases[] = {{"out of the first corner", Lerp(route[1], route[2], 0.2f)},
+                        {"past the missed turn", route[2] + north * 40.0f}};
+  for (const Case& c : cases) {
+    const Quat heading = LookRotation(north);
+    pickup->transform.SetPositionAndRotation(c.from + Vec3(0, 0.8f, 0), heading);
+    pickup->Get<Rigidbody>()->Teleport(c.from + Vec3(0, 0.8f, 0), heading, true);
+    driver->Wait(2);
+    play::ShotIfAsked(*driver, c.where);
+    EXPECT_FALSE(view.Hidden()) << c.where;
+    const float x = view.Owner().transform.Position().x / float(Ui::Current()->ScreenSize().x);
+    EXPECT_LT(x, 0.45f) << c.where << ": the mark stands on the left, where the goal lies";
+    auto* arrow = SceneObject::FindOfType<DirectionArrow>();
+    ASSERT_TRUE(arrow && arrow->Owner().ActiveInHierarchy()) << c.where;
+    const Vec3 toGoal = (at - arrow->GetTransform().Position()) * Vec3(1, 0, 1);
+    EXPECT_GT(Dot(Normalize(arrow->GetTransform().Forward() * Vec3(1, 0, 1)), Normalize(toGoal)), 0.95f)
+        << c.where << ": the arrow points at the goal";
+    const SceneObject* map = goal->Owner().FindDeep("MapMark");
+    EXPECT_TRUE(map && map->Get<MarkForMiniMap>()->Drawing()) << c.where << ": the map marks the goal";
+  }
+
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+  play::Press(*driver, Key::F);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_TRUE(driver->WaitUntil([&] {
+    return first->GetCurrentTask() && first->GetCurrentTask()->TaskText == "Take the marked pickup";
+  }, 6)) << "out before the goal, the job steps back";
+  EXPECT_EQ(held->Mark(), nullptr);
+  for (const auto& m : UIMarkManager::Instance()->DynamicMarks())
+    EXPECT_FALSE(m && m->target.Get() == &goal->Owner()) << "no mark is left on the goal";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -464,5 +464,56 @@ TEST_F(PlayTrainings, TheSkipControlEndsTheHintAndTurnsTheRestOff) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The walking hint keeps the mouse looking round, so a click lands in the middle of the screen and never on the skip
+// control: its key skips the tips.
+TEST_F(PlayTrainings, UnderTheWalkingHintTheSkipControlsKeySkipsTheTips) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step();
+  ASSERT_TRUE(driver->Tap("TrainingPanel"));
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->Step(2);
+  EXPECT_TRUE(driver->App().GetInput()->CursorCaptured()) << "the mouse still looks round";
+  ASSERT_TRUE(play::Shows("SkipTrainingButton"));
+  PressKey(Key::K);
+  EXPECT_TRUE(BaseProfile::SkipTraining());
+  EXPECT_EQ(Current(), "");
+  driver->Wait(5);
+  EXPECT_EQ(Current(), "") << "nothing more starts";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A giver's lines that start while the walking hint shows (the hero walked into a job) have the screen: the hint's
+// veil and skip control leave it and come back, with the hint still waiting for its walk, when the lines are over.
+TEST_F(PlayTrainings, AHintStepsAsideWhileLinesPlayOverItAndComesBackAfter) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step();
+  ASSERT_TRUE(driver->Tap("TrainingPanel"));
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  DialogManager& dialogs = DialogManager::Instance();
+  dialogs.StartDialog(R"({"DialogName":"Walkup","Replics":[{"Actor":"Marco","Replica":"Over here."}]})");
+  driver->Step(3);
+  ASSERT_TRUE(dialogs.Playing());
+  EXPECT_EQ(Current(), "MoveTraining") << "kept";
+  EXPECT_FALSE(play::Shows("SkipTrainingButton")) << "out of the lines' way";
+  SceneObject* veil = TrainingManager::Instance()->TrainingPanel.Get();
+  ASSERT_NE(veil, nullptr);
+  EXPECT_FALSE(veil->ActiveInHierarchy());
+  for (int taps = 0; taps < 10 && dialogs.Playing(); ++taps) {
+    driver->Tap("DialogPanel");
+    driver->Step();
+  }
+  ASSERT_FALSE(dialogs.Playing());
+  driver->Step(2);
+  EXPECT_EQ(Current(), "MoveTraining");
+  EXPECT_TRUE(play::Shows("SkipTrainingButton")) << "back once the lines are over";
+  driver->SetKey(Key::W, true);
+  driver->Wait(2.3f);
+  driver->SetKey(Key::W, false);
+  EXPECT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2)) << "the walk still passes it";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 }  // namespace
 }  // namespace bay

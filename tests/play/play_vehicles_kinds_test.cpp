@@ -480,46 +480,73 @@ struct Ride {
   Vec3 door;
 };
 
-class PlayVehiclesStepOff : public PlayVehicles, public ::testing::WithParamInterface<Ride> {};
+class PlayVehiclesStepOff : public PlayVehicles, public ::testing::WithParamInterface<Ride> {
+ protected:
+  /// The ride of the case, boarded by the button from beside it and come to rest with the get-out offered.
+  SceneObject* Board() {
+    const Ride& ride = GetParam();
+    SceneObject* v = ride.spot ? KindAtSpot(ride.spot, ride.kind) : car;
+    if (!v) return nullptr;
+    Transform& t = v->transform;
+    hero->GetTransform().SetPosition(t.Position() + t.Right() * ride.door.x + Vec3(0, ride.door.y, 0) +
+                                     t.Forward() * ride.door.z);
+    if (!driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) return nullptr;
+    Press(Key::F);
+    if (!driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) return nullptr;
+    // The ride of the case, not another standing nearer to where he stood.
+    if (interactions->LastDrivableVehicle->GetVehicleType() != ride.kind) return nullptr;
+    if (!driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 8)) return nullptr;
+    driver.Wait(1);
+    return v;
+  }
+  /// Presses the get-out and waits until he stands free of the ride; false when he does not within 4 s.
+  bool StepOff() {
+    AnimationController* motor = hero->animController.Get();
+    Press(Key::F);
+    return driver.WaitUntil(
+        [&] {
+          return !interactions->inVehicle && !motor->IsGettingInOrOut() && hero->IsActiveAndEnabled() &&
+                 hero->GetTransform().Parent() == nullptr;
+        },
+        4);
+  }
+};
 
 // Stepped off at a standstill, every kind hands the hero back to the keys once the get-out clip has mostly played
 // (0.7 of it), the same for all: not after a share of whatever clip the seated body happened to play. Then the
 // stick walks him off at once, out of the rest of the clip.
 TEST_P(PlayVehiclesStepOff, AtRestTheHeroIsFreeAsTheGetOutClipEndsAndWalksOffAtOnce) {
-  const Ride& ride = GetParam();
-  AnimationController* motor = hero->animController.Get();
-  ASSERT_NE(motor, nullptr);
+  ASSERT_NE(hero->animController.Get(), nullptr);
   const float getOut = SharedHumanoidClip("GetOut")->length;
-  SceneObject* v = ride.spot ? KindAtSpot(ride.spot, ride.kind) : car;
-  ASSERT_NE(v, nullptr);
-  Transform& t = v->transform;
-  hero->GetTransform().SetPosition(t.Position() + t.Right() * ride.door.x + Vec3(0, ride.door.y, 0) +
-                                   t.Forward() * ride.door.z);
-  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) << "offered";
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "boarded";
-  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 8));
-  driver.Wait(1);
+  SceneObject* v = Board();
+  ASSERT_NE(v, nullptr) << "boarded";
   ASSERT_LT(BodySpeed(*v), 0.5f) << "at rest";
   const double pressed = Time::Now();
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil(
-      [&] {
-        return !interactions->inVehicle && !motor->IsGettingInOrOut() && hero->IsActiveAndEnabled() &&
-               hero->GetTransform().Parent() == nullptr;
-      },
-      4))
-      << "off again";
+  ASSERT_TRUE(StepOff()) << "off again";
   EXPECT_NEAR(Time::Now() - pressed, AnimationController::ExitTimeMultipler * getOut, 0.1);
   const Vec3 before = hero->GetTransform().Position();
   Hold(Key::W, 0.3f);
   EXPECT_GT(Distance(hero->GetTransform().Position(), before), 0.2f) << "walks off";
 }
 
+// Stepped off beside it, the ride he left is offered again as soon as he stands on his own feet, and the next press
+// of the same key boards it: no dead wait with nothing on the button, no press spent on bringing the button back.
+TEST_P(PlayVehiclesStepOff, TheRideHeLeftIsOfferedAgainAsHeStandsAndOnePressBoardsIt) {
+  ASSERT_NE(Board(), nullptr) << "boarded";
+  const DrivableVehicle* ridden = interactions->LastDrivableVehicle.Get();
+  ASSERT_TRUE(StepOff()) << "off";
+  EXPECT_FALSE(play::Shows("GetOutVehicle"));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 0.5f)) << "offered again once he stands";
+  EXPECT_EQ(interactions->LastDrivableVehicle.Get(), ridden);
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "one press boards it again";
+  EXPECT_EQ(interactions->LastDrivableVehicle.Get(), ridden);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayVehiclesStepOff,
                          ::testing::Values(Ride{nullptr, VehicleType::Car, {-2.6f, -0.3f, 1.5f}},
                                            Ride{"MotorbikeSpot", VehicleType::Motorbike, {-1.6f, -0.2f, 0}},
-                                           Ride{"BicycleSpot", VehicleType::Bicycle, {-1.6f, -0.2f, 0}},
+                                           Ride{"BicycleSpot", VehicleType::Bicycle, {1.6f, -0.2f, 0}},
                                            Ride{"HelicopterSpot", VehicleType::Copter, {-2.4f, 0.1f, 0.6f}}),
                          [](const auto& info) {
                            return std::string(info.param.spot ? info.param.spot : "ParkedCar");

@@ -2,6 +2,7 @@
 
 #include "../runtime/runtime_fixture.h"
 #include "../runtime/test_preferences.h"
+#include "platform/storage/preferences.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "player/level/level_manager.h"
@@ -113,6 +114,26 @@ TEST_F(Upgrades, BuyingALevelRefillsStaminaAtTheNewMaximumAndItIsStored) {
   EXPECT_EQ(BaseProfile::GetValue<int>("Stamina"), 2);
   element->Upgrade();
   EXPECT_EQ(StatsManager::GetStat(StatsList::Stamina), 2) << "no points, no change";
+}
+
+// The point spent and the stat level it bought land in one save: a game killed during an upgrade keeps both or
+// neither, never the level with the point still to spend.
+TEST_F(Upgrades, AKilledUpgradeKeepsThePointWithTheLevel) {
+  for (int cut : {0, 1}) {
+    SCOPED_TRACE("killed after " + std::to_string(cut) + " saves");
+    P::SetUpgradePoints(2);
+    P::Instance()->SaveAllInfoValues();
+    BaseProfile::StoreValue(0, "Stamina");
+    Preferences::CutOffDiskAfter(cut);
+    element->Upgrade();
+    ASSERT_EQ(StatsManager::GetStat(StatsList::Stamina), 1);
+    const bool whole = !Preferences::DiskWasCutOff();
+    Preferences::CutOffDiskAfter(0);
+    prefs->Reopen();
+    const int level = BaseProfile::GetValue<int>("Stamina");
+    EXPECT_EQ(level, whole ? 1 : 0);
+    EXPECT_EQ(BaseProfile::GetValue<int32_t>(P::Key(PlayerInfoType::UpgradePoints)), 2 - level);
+  }
 }
 
 TEST_F(Upgrades, LevelRequirementGatesTheNextStatLevelAndFadesTheButton) {

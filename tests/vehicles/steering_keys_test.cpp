@@ -89,5 +89,27 @@ TEST(SteeringKeys, AtACrawlTheWheelTurnsAtOnceAndComesBackOverAMoment) {
   EXPECT_NEAR(keys.BackTime(0), 0.1f, 1e-5f);
 }
 
+// Round a crossing's corner a shorter car gets the wheel angle that puts it on the same circle as a car of the set
+// wheelbase: the tangent of its angle shortened by the ratio of the two. A car as long or longer, one whose
+// wheelbase is not known, and keys with no wheelbase set keep the reach of the speed.
+TEST(SteeringKeys, RoundACrossingsCornerAShortCarIsTurnedOnTheLineOfTheSetWheelbase) {
+  SteeringKeys keys;
+  keys.CrossingWheelBase = 3;
+  const float lock = 30 * kDeg2Rad;
+  struct Case {
+    float reach, wheelBase, expected;
+  } cases[] = {
+      {1, 2.4f, std::atan(std::tan(lock) * 0.8f) / lock},
+      {0.5f, 1.5f, std::atan(std::tan(lock * 0.5f) * 0.5f) / lock},
+      {1, 3, 1},
+      {0.7f, 4.5f, 0.7f},
+      {0.7f, 0, 0.7f},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(keys.ReachForWheelBase(c.reach, c.wheelBase), c.expected, 1e-5f) << c.reach << " at " << c.wheelBase;
+  keys.CrossingWheelBase = 0;
+  EXPECT_EQ(keys.ReachForWheelBase(1, 2.4f), 1);
+}
+
 }  // namespace
 }  // namespace bay

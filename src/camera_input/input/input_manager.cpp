@@ -5,12 +5,14 @@
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/controls/controls.h"
+#include "camera_input/input/demo_inputs.h"
 #include "camera_input/rig/camera_instance.h"
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/utils/camera_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "camera_input/rig/view_lens.h"
+#include "camera_input/touch/mobile_controls.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 
@@ -87,7 +89,15 @@ void InputManager::OnCreate() {
 
 void InputManager::OnStart() {
   if (!forceDevicePreset) return;
-  MobileInput = true;
+  // The touch layer answers the demo presets where the mouse is a finger (a touch screen); where the mouse looks
+  // round they keep reading the keys and the mouse.
+  Input* in = Input::Current();
+  MobileInput = in && !in->MouseLook();
+  // A scene that carries the layer has it running; one that has none is not given an empty one.
+  if (MobileControls* layer = SceneObject::FindOfType<MobileControls>(true)) {
+    layer->Owner().SetActive(true);
+    layer->SetEnabled(true);
+  }
   SetInputPreset(InputPreset::ThirdPerson);
 }
 
@@ -141,6 +151,7 @@ const InputSlot& InputManager::GetInput(InputType type) const {
 
 void InputManager::GameUpdate() {
   IsValid = true;
+  InputWrapper::Mobile = MobileInput;
   GameInput* preset = currInput.Get();
   if (!preset) return;
   if (preset->ResetInputArray()) ResetInputArray();

@@ -31,6 +31,7 @@
 #include "content/templates/view_pass.h"
 #include "content/ui/theme.h"
 #include "hud/marks/mark_for_mini_map.h"
+#include "hud/marks/screen_mark_while_active.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/authoring/task_node.h"
@@ -55,7 +56,8 @@ namespace {
 
 using namespace theme;
 
-constexpr float kBeaconHeight = 30;      ///< The light column over a start trigger, seen from streets away (m).
+constexpr float kBeaconHeight = 30;  ///< The light column over a start trigger or a goal, seen from streets away (m).
+constexpr const char* kGoalScreenMark = "Goal";  ///< The screen mark's type over a goal.
 constexpr float kPickupCarYaw = 90;      ///< The first mission's car faces east, up the street.
 /// The arrow floats this far over the hero's chest, where shooters aim at him: just over his head, in the view
 /// behind him on foot (m).
@@ -535,15 +537,19 @@ void BuildMissionWorld() {
   start.Add<QwestStart>();
   Beacon(start, kStartRadius, kBeaconHeight, palette::kUiAccent);
   events.QwestStartPrefab = start;
+  // A goal is marked three ways: its light, as tall as a start's, its mark on the map, and its mark on the screen,
+  // which stands on the screen's edge on the side to turn to while the blocks between hide the light.
   SceneObject& point = TriggerTemplate("QwestPoint", kStartRadius);
   point.Add<QwestPoint>();
   Beacon(point, kStartRadius, kBeaconHeight, palette::kUiStar);
   GoalMapMark(point, textures::Icon::Check);
+  point.Add<ScreenMarkWhileActive>().markType = kGoalScreenMark;
   events.QwestPointPrefab = point;
   SceneObject& vehiclePoint = TriggerTemplate("QwestVehiclePoint", kVehiclePointRadius);
   vehiclePoint.Add<QwestVehiclePoint>();
-  Beacon(vehiclePoint, kVehiclePointRadius, kBeaconHeight * 0.5f, palette::kUiStar);
+  Beacon(vehiclePoint, kVehiclePointRadius, kBeaconHeight, palette::kUiStar);
   GoalMapMark(vehiclePoint, textures::Icon::Check);
+  vehiclePoint.Add<ScreenMarkWhileActive>().markType = kGoalScreenMark;
   events.QwestVehiclePointPrefab = vehiclePoint;
 
   SceneObject& maker = SceneObject::Create("QwestMaker", &root);

@@ -402,6 +402,10 @@ void BuildTrainings(Scene& scene) {
   hint.raycastTarget = false;
   Button& skip = MakeButton(panel, "SkipTrainingButton", "Skip tips", ButtonStyle::Secondary, {0.5f, 1},
                             {0, -370 - kButtonHeight / 2}, {340, kButtonHeight});
+  // A hint that waits for the player to walk or punch leaves the mouse looking round, aimed at the middle of the
+  // screen: a click cannot reach this control then, so it has a key of its own, shown on it.
+  skip.Owner().Add<KeyShortcut>(Key::K);
+  KeyCap(skip.Owner(), "K");
 
   TrainingManager& manager = canvas.Add<TrainingManager>();
   manager.TrainingPanel = panel;

@@ -5,12 +5,14 @@
 
 #include "content/art/palette.h"
 #include "content/ui/theme.h"
+#include "hud/values/vehicle_health_readout.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "player/character/player.h"
 #include "player/stats/stat_bar.h"
 
@@ -26,6 +28,7 @@ constexpr float kTop = -kMargin - kSmallButtonSize - 14;
 constexpr Vec2 kHealthSize{kWidth, 30};
 constexpr Vec2 kStaminaSize{kWidth, 20};
 constexpr float kGap = 10;
+constexpr Vec2 kVehicleChipSize{250, 46};
 constexpr float kBlinkLength = 0.35f;  ///< s.
 constexpr float kBlinkPeak = 0.7f;     ///< Alpha of the flash at its brightest.
 
@@ -76,6 +79,22 @@ StatBar& Bar(SceneObject& gamePanel, const std::string& name, Vec2 size, float t
   bar.BarColor = colour;
   return bar;
 }
+
+/// The driven vehicle's health under the stamina bar: a car icon and the number, shown only while he drives.
+void VehicleHealthChip(SceneObject& gamePanel, float top) {
+  SceneObject& chip = Element("VehicleHealth", gamePanel, {0, 1}, {0, 1},
+                              {kLeft + kVehicleChipSize.x / 2, top - kVehicleChipSize.y / 2}, kVehicleChipSize);
+  Panel(chip, kTouchFill).raycastTarget = false;
+  AddIcon(chip, "Icon", Icon::Car, {0, 0.5f}, {30, 0}, 34).raycastTarget = false;
+  Text& number = AddLabel(chip, "Health", "", {0, 0}, {1, 1}, {24, 0}, {-72, 0}, kCaptionSize, TextAnchor::MiddleLeft);
+  number.face = FontFace::Bold;
+  number.raycastTarget = false;
+  auto& readout = gamePanel.Add<VehicleHealthReadout>();
+  readout.Display = number.Owner().Add<StatText>();
+  readout.Chip = chip;
+  chip.SetActive(false);
+}
+
 }  // namespace
 
 void BuildHeroBars(SceneObject& gamePanel, Player& hero) {
@@ -85,6 +104,7 @@ void BuildHeroBars(SceneObject& gamePanel, Player& hero) {
   stamina.Setup(hero.Stamina.Max, hero.Stamina.Current);
   hero.Health.StatDisplay = &health;
   hero.Stamina.StatDisplay = &stamina;
+  VehicleHealthChip(gamePanel, kTop - kHealthSize.y - kStaminaSize.y - 2 * kGap);
 }
 
 }  // namespace bay

@@ -1,5 +1,6 @@
 #pragma once
-/// The hero's health and stamina bars on the game panel, under the level badge, each flashing on a change.
+/// The hero's health and stamina bars on the game panel, under the level badge, each flashing on a change, and
+/// under them the health of the vehicle he drives.
 
 namespace bay {
 

@@ -28,6 +28,7 @@ using namespace theme;
 
 constexpr float kMarkSize = 84;   ///< A dynamic mark's disc (layout units).
 constexpr float kWaypointSize = 96;
+constexpr float kGoalMarkHides = 6;  ///< A job's goal is unmarked this near it, with its light all round (m).
 constexpr float kPointerShare = 0.34f;  ///< The edge pointer's size as a share of the disc; it straddles the rim.
 /// The inner rectangle of the viewport that the marks keep to. Its bottom stands above the banner ad, so a mark on
 /// the bottom edge, and the waypoint's distance under it, shows whole.
@@ -51,6 +52,8 @@ std::shared_ptr<const MarkListBase> MarkTypes() {
   add("Car", Icon::Car, palette::kUiAccent, 3);  // a vehicle a mission or race wants the player in
   add("Exit", Icon::Close, palette::kUiAccent, 3);
   add("Use", Icon::Check, palette::kUiPositive, 3);
+  // Where a job sends the player, in its light's colour; it goes once he stands by the light.
+  add("Goal", Icon::Check, palette::kUiStar, kGoalMarkHides);
   add("None", Icon::Star, palette::kUiText, 3);
   return list;
 }

@@ -729,6 +729,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Caption(powerDialog, "Title", "Choose a power slot", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
           TextAnchor::MiddleCenter)
       .face = FontFace::Bold;
+  // Which row a power goes in is not plain from its name: the slots that can take it are the bright ones.
+  Caption(powerDialog, "Hint", "Tap a bright slot: the power works from there.", {0, 1}, {1, 1}, {0, -112},
+          {-80, 36}, kCaptionSize, TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
   SuperPowerDialogPanel& powerPanel = powerDialog.Add<SuperPowerDialogPanel>();
   powerPanel.DialogPanelTypes = {ItemsTypes::Ability};
   auto powerSlot = [&](bool active, int index, Vec2 at) {

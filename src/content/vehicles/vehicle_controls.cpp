@@ -82,6 +82,12 @@ constexpr float kKeyCrossingBrakeAfter = 0;
 /// tighter as it sheds speed, at up to 65 deg/s, and comes out of the quarter turn on the street it turned into. By
 /// the reach of its own speed it ran on wide at 30 to 40 deg/s while it braked.
 constexpr float kKeyCrossingReachShare = 0.67f;
+/// m: the job's pickup's wheelbase, whose line round a crossing's corner a shorter car keeps to.
+constexpr float kKeyCrossingWheelBase = 3;
+/// Seconds the wheel takes back to straight once let go out of a crossing's corner. Let go at the quarter turn, a car
+/// turning at 65 deg/s ran on round by the wheel's return: over 0.12 s it came out 7 degrees past the street it
+/// turned into, crossed to its far side and went over the kerb within 20 m.
+constexpr float kKeyCrossingReturn = 0.06f;
 /// A turn begun this far (m) from a crossing's middle, along the car's way or across it, counts as begun at it: the
 /// half width of an avenue of two lanes each way, and the few metres before its kerb where a player turns in.
 constexpr float kCrossingHalf = 6.5f;
@@ -437,6 +443,8 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.CornerBrakeAfter = kKeyCornerBrakeAfter;
   keys.CrossingBrakeAfter = kKeyCrossingBrakeAfter;
   keys.CrossingReachShare = kKeyCrossingReachShare;
+  keys.CrossingWheelBase = kKeyCrossingWheelBase;
+  keys.CrossingReturnTime = kKeyCrossingReturn;
   keys.AtCrossing = AtACrossing;
   keys.EasesCorners = [] {
     const RaceManager* race = RaceManager::TryInstance();

@@ -153,6 +153,10 @@ void Profile::ShowForm() {
   SetShown(avatarPanel, false);
   SetShown(profilePanel, true);
   AdsManager::ShowMrec("Profile");
+  // A player who never typed a name finds the name field taking the keyboard: a tap made while the page was still
+  // on its way (the loading card before it) is not needed before typing.
+  if (!Preferences::HasKey("PlayerName"))
+    if (InputField* f = playerNameField.Get(); f && f->Owner().ActiveInHierarchy()) f->ActivateInputField();
 }
 
 void Profile::OnInputChange(const std::string& name) {

@@ -22,6 +22,7 @@
 #include "player/managers/player_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/profile/base_profile.h"
 #include "runtime/sectors/sector_manager.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -146,6 +147,8 @@ void WeaponPickup::TakePickUp() {
     return;
   }
   ShopManager* shop = ShopManager::Instance();
+  // A weapon laid out by a collection is given with its taken flag in one save.
+  BaseProfile::SaveTogether oneSave;
   if (ShopManager::BoughtAlredy(*item)) {
     if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(item->WeaponAmmoType());
   } else if (shop) {
@@ -160,11 +163,18 @@ void WeaponPickup::TakePickUp() {
 }
 
 void CollectionPickup::TakePickUp() {
-  if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
-    collections->ElementWasTaken(&Owner());
-  Message(MessageType::Money, std::to_string(kCollectionReward));
-  if (PlayerInfoManager* info = PlayerInfoManager::Instance())
-    info->ChangeInfoValue(PlayerInfoType::Money, kCollectionReward, true);
+  {
+    // The item's taken flag, its pay and the reward of a set it completes land in one save: a game killed in
+    // between would otherwise find the item lying at its spot again with its pay kept, to be paid twice.
+    BaseProfile::SaveTogether oneSave;
+    if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
+      collections->ElementWasTaken(&Owner());
+    Message(MessageType::Money, std::to_string(kCollectionReward));
+    if (PlayerInfoManager* info = PlayerInfoManager::Instance()) {
+      info->ChangeInfoValue(PlayerInfoType::Money, kCollectionReward, true);
+      info->SaveAllInfoValues();
+    }
+  }
   // The clip only says that this pick-up sounds; what it plays is the scene's sound for a collected item.
   if (Player* player = CurrentPlayer(); player && collectionPickupSound)
     if (PointSoundManager* sounds = PointSoundManager::Instance())

@@ -58,6 +58,9 @@ void MenuPanelManager::SwitchPanel(SceneObject* panel) {
 }
 
 void MenuPanelManager::ResetSaves() {
+  // The reset and the values read back after it are one save: a game killed during a new game comes back with the
+  // old profile or the new one, whole.
+  BaseProfile::SaveTogether oneSave;
   BaseProfile::ClearBaseProfileWithoutSystemSettings();
   // The live wallet holds the values in memory; it must read the cleared store again.
   if (PlayerInfoManager* values = PlayerInfoManager::Instance()) values->InitInfoDictionary();

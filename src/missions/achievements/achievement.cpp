@@ -56,6 +56,9 @@ void Achievement::LoadAchiev() {
 }
 
 void Achievement::AchievComplite() {
+  // The done mark and the reward land in one save: a game killed in between would otherwise keep the achievement
+  // done with its reward never paid.
+  BaseProfile::SaveTogether oneSave;
   achiveParams.isDone = true;
   if (GameEventManager* events = GameEventManager::TryInstance()) std::erase(events->activeAchievements, this);
   SaveAchiev();

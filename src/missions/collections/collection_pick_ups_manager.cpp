@@ -172,9 +172,13 @@ void CollectionPickUpsManager::ElementWasTaken(SceneObject* elem) {
   if (found == pickUpRespawnerDict.end()) return;
   auto* respawner = static_cast<ObjectRespawner*>(ObjectRegistry::Resolve(found->second));
   if (!respawner) return;
+  // The flag is stored at once, in the save of whatever the take pays: an item taken but not stored would lie at
+  // its spot again after a kill, to be paid a second time.
+  BaseProfile::SaveTogether oneSave;
   for (size_t i = 0; i < collectionRespauners.size(); ++i) {
     if (collectionRespauners[i].Get() == respawner) {
       collectinBools[i] = true;
+      if (initialized) SaveCollections();
       break;
     }
   }

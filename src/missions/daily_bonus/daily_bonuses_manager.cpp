@@ -201,14 +201,18 @@ void DailyBonusesManager::ProceedBonus(const DailyBonus& bonus) {
 void DailyBonusesManager::ProceedCurrentBonus() {
   if (Bonuses.empty()) return;
   KeepIndexInCycle();
-  ProceedBonus(GetTodayBonus());
-  // The wallet stores a rise only in large steps, but the day is marked as claimed at once below: a game killed
-  // before its next pause would keep the mark and lose the money, so the paid values are stored first.
-  if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->SaveAllInfoValues();
-  currentBonusIndex = todayBonusIndex + 1 >= static_cast<int>(Bonuses.size()) ? 0 : todayBonusIndex + 1;
-  bonusReceivingTime = TodayMidnight();
-  BaseProfile::StoreValue(static_cast<int32_t>(currentBonusIndex), currentBonusIndexKey);
-  BaseProfile::StoreValue(bonusReceivingTime, bonusReceivingTimeKey);
+  {
+    // The reward and the day's mark land in one save: a game killed after the pay but before the mark would pay
+    // the day again at the next launch, one killed after the mark but before the pay would lose it. The wallet
+    // stores a rise only in large steps, so the paid values are stored here too.
+    BaseProfile::SaveTogether oneSave;
+    ProceedBonus(GetTodayBonus());
+    if (PlayerInfoManager* info = PlayerInfoManager::Instance()) info->SaveAllInfoValues();
+    currentBonusIndex = todayBonusIndex + 1 >= static_cast<int>(Bonuses.size()) ? 0 : todayBonusIndex + 1;
+    bonusReceivingTime = TodayMidnight();
+    BaseProfile::StoreValue(static_cast<int32_t>(currentBonusIndex), currentBonusIndexKey);
+    BaseProfile::StoreValue(bonusReceivingTime, bonusReceivingTimeKey);
+  }
   HideBonusesPanel();
 }
 

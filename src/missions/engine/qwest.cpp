@@ -7,6 +7,7 @@
 #include "missions/events/game_event_manager.h"
 #include "platform/core/log.h"
 #include "platform/math/math.h"
+#include "runtime/profile/base_profile.h"
 
 namespace bay {
 
@@ -42,6 +43,9 @@ void Qwest::Complete() {
   StartSelectedDialog(EndDialog);
   InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestFinished, QwestTitle);
   if (IsTimeQwest()) QwestTimerManager::Instance().EndCountdown();
+  // The reward and the mark that the mission is done land in one save: a game killed in between would otherwise
+  // come back with the reward paid and the mission open, to be played and paid again.
+  BaseProfile::SaveTogether oneSave;
   Rewards.GiveReward();
   if (ShowQwestCompletePanel) QwestCompletePanel::Instance().ShowCompletedQwestInfo("Mission complete", Rewards);
   GameEventManager::Instance().QwestResolved(this);

@@ -196,7 +196,11 @@ bool TrainingManager::PanelShownOver(const TrainingBase& training) {
 }
 
 void TrainingManager::OnFrame() {
-  if (trainingSkipped || currentTraining || trainingsQueue.empty()) return;
+  if (TrainingBase* shown = currentTraining.Get()) {
+    if (!trainingSkipped) StepAsideUnderPanels(*shown);
+    return;
+  }
+  if (trainingSkipped || trainingsQueue.empty()) return;
   if (lastTrainingEndTime >= 0 && Time::RealNow() - lastTrainingEndTime < TimeBetweenTrainings) return;
   RemoveFromQueue(nullptr);  // drops trainings destroyed meanwhile
   // Those that could never start leave first, so that one waiting for a panel to close holds back only what
@@ -204,6 +208,21 @@ void TrainingManager::OnFrame() {
   while (!trainingsQueue.empty() && !CanStart(*trainingsQueue.front())) RemoveFromQueue(trainingsQueue.front().Get());
   // A hint waits, in its place in the queue, while a panel such as the full map lies over play.
   if (!trainingsQueue.empty() && !PanelShownOver(*trainingsQueue.front())) StartTraining(*trainingsQueue.front());
+}
+
+void TrainingManager::StepAsideUnderPanels(TrainingBase& training) {
+  SceneObject* panel = TrainingPanel.Get();
+  if (!panel) return;
+  // A panel that comes up while a hint shows (a giver's lines as the hero walks into a job, the full map tapped
+  // through the veil, an ad's card) has the screen: the hint's veil, text and skip control would lie over it or
+  // under it, over what the player must read or press. The hint keeps its place and comes back as it was.
+  const bool covered = PanelShownOver(training);
+  if (covered == steppedAside) return;
+  steppedAside = covered;
+  panel->SetActive(!covered);
+  if (covered) return;
+  // What came over it may have set the game running again: a hint that holds the game holds it again.
+  if (training.timeWasFreezed && !GameplayUtils::OnPause()) GameplayUtils::PauseGame();
 }
 
 bool TrainingManager::CanStart(const TrainingBase& training) {
@@ -219,6 +238,7 @@ void TrainingManager::StartTraining(TrainingBase& training) {
   }
   RectTransform* element = training.ObjectForActive.Get();
   currentTraining = &training;
+  steppedAside = false;
   shownFrame = Time::FrameCount();
   if (TrainingPanel) TrainingPanel->SetActive(true);
   training.Owner().SetActive(true);
@@ -269,6 +289,7 @@ void TrainingManager::TrainingEnd() {
   RemoveFromQueue(training);
   training->Owner().SetActive(false);
   currentTraining = nullptr;
+  steppedAside = false;
   if (TrainingPanel) TrainingPanel->SetActive(false);
   lastTrainingEndTime = Time::RealNow();
   BackButton::ChangeBackButtonsStatus(true);

@@ -137,6 +137,8 @@ class TrainingManager : public Component {
   void SetTrainingStatus(bool activate) { trainingSkipped = !activate; }
 
   TrainingBase* CurrentTraining() const { return currentTraining.Get(); }
+  /// The current training is kept but out of view, under a panel that came up over play while it showed.
+  bool SteppedAside() const { return steppedAside; }
   bool Skipped() const { return trainingSkipped; }
   static bool IsCompleted(std::string_view name);
   /// True while a panel that appears over play (one that holds the game's keys) shows and `training` points
@@ -147,6 +149,8 @@ class TrainingManager : public Component {
   Routine QueueStartTrainings();
   /// Its element shows and its name is not completed yet.
   static bool CanStart(const TrainingBase& training);
+  /// Hides the overlay of the current training while a panel lies over play, and shows it again once it is gone.
+  void StepAsideUnderPanels(TrainingBase& training);
   void RemoveFromQueue(const TrainingBase* training);
   bool Queued(const TrainingBase& training) const;
   /// Stores the name among the completed ones, in the profile and in memory.
@@ -160,6 +164,7 @@ class TrainingManager : public Component {
   Ref<Image> pointerImage;
   double lastTrainingEndTime = -1;  ///< Real seconds; below 0 while no stamp was taken.
   int64_t shownFrame = 0;           ///< The frame in which the current training came up.
+  bool steppedAside = false;
   bool trainingSkipped = false;
 };
 

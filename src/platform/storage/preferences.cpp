@@ -45,6 +45,8 @@ struct Store {
   bool wasReset = false;
   bool heldByAnotherGame = false;
   bool saveFailureReported = false;
+  int savesLeft = -1;     ///< Saves that may still reach the disk before it is cut off; negative: no limit.
+  bool savesCut = false;  ///< A save was held back by that limit.
   std::string setAsidePath;
   std::set<std::string, std::less<>> otherKindReported;  ///< Keys whose read of another kind was logged.
 };
@@ -331,6 +333,8 @@ bool Preferences::Open(const std::string& folderArg) {
   s.wasReset = false;
   s.heldByAnotherGame = false;
   s.saveFailureReported = false;
+  s.savesLeft = -1;
+  s.savesCut = false;
   s.setAsidePath.clear();
   s.otherKindReported.clear();
   fs::path folder = folderArg.empty() ? fs::path(DefaultFolder()) : fs::path(folderArg);
@@ -430,6 +434,10 @@ void Preferences::DeleteAll() {
 void Preferences::Save() {
   Store& s = S();
   if (!s.db || (s.pending.empty() && !s.pendingDeleteAll)) return;
+  if (s.savesLeft == 0) {
+    s.savesCut = true;
+    return;
+  }
   int rc = Run(s.begin);
   if (rc == SQLITE_OK) rc = WritePending(s);
   if (rc == SQLITE_OK) rc = Run(s.commit);
@@ -445,6 +453,14 @@ void Preferences::Save() {
   s.saveFailureReported = false;
   s.pending.clear();
   s.pendingDeleteAll = false;
+  if (s.savesLeft > 0) --s.savesLeft;
 }
+
+void Preferences::CutOffDiskAfter(int saves) {
+  S().savesLeft = saves;
+  S().savesCut = false;
+}
+
+bool Preferences::DiskWasCutOff() { return S().savesCut; }
 
 }  // namespace bay

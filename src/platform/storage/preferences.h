@@ -40,6 +40,13 @@ class Preferences {
   static std::string SetAsidePath();
   /// True while values are kept in memory only, because the disk refused the last save or the open.
   static bool InMemoryOnly();
+
+  /// Leaves the disk as a game killed at that moment would: once `saves` more saves have landed, later saves and the
+  /// close write nothing, until the next `Open`. A negative count lifts the limit. Lets a test stop a game between
+  /// any two of its saves.
+  static void CutOffDiskAfter(int saves);
+  /// True when a save was held back by `CutOffDiskAfter` since it was set.
+  static bool DiskWasCutOff();
 };
 
 }  // namespace bay

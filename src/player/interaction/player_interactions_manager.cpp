@@ -847,8 +847,12 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
   // This manager rides on the hero; while he is put away (lying dead as a ragdoll) it runs no routines, and no
   // exit is under way any more, so the buttons change at once.
   if ((wait || outFromCar) && Owner().ActiveInHierarchy()) {
-    StartRoutine(InVehicleButton());
-    StartRoutine(OutVehicleButton());
+    // One wait at a time, which reads the latest wish when it comes due. A getting in or out starts it afresh; the
+    // scan's offers while he climbs out only change the wish.
+    if (wait || !deferredButtons.IsRunning()) {
+      StopRoutine(deferredButtons);
+      deferredButtons = StartRoutine(DeferredButtons());
+    }
     return;
   }
   outFromCar = false;
@@ -895,13 +899,21 @@ void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType kind) {
   if (picture) image->sprite = picture;
 }
 
-Routine PlayerInteractionsManager::InVehicleButton() {
-  co_await Seconds(kButtonWait);
-  if (GetInButton) GetInButton->SetActive(currentStateForGetInButton);
+bool PlayerInteractionsManager::StandsFreeAfterExit() const {
+  if (!outFromCar || inVehicle) return false;
+  const bay::Player* player = CurrentPlayer();
+  if (!player || !player->IsActiveAndEnabled() || player->GetTransform().Parent()) return false;
+  const AnimationController* motor = player->animController.Get();
+  return !(motor && motor->IsGettingInOrOut()) && !player->JumpOutHoldsBody();
 }
 
-Routine PlayerInteractionsManager::OutVehicleButton() {
-  co_await Seconds(kButtonWait);
+Routine PlayerInteractionsManager::DeferredButtons() {
+  // Once he is out and on his own feet again the vehicle he left is offered at once: a fixed wait would leave him
+  // beside it with no way back in. Otherwise (after getting in, and at the latest) the buttons change after the wait.
+  const double due = Time::Now() + kButtonWait;
+  co_await NextFrame();
+  co_await Until([this, due] { return Time::Now() >= due || StandsFreeAfterExit(); });
+  if (GetInButton) GetInButton->SetActive(currentStateForGetInButton);
   if (GetOutButton) GetOutButton->SetActive(currentStateForGetOutButton);
   outFromCar = false;
 }

@@ -121,7 +121,8 @@ class PlayerInteractionsManager : public Component {
   void InstantExitVehicle();
   /// After the player's vehicle exploded.
   void ResetGetInOutButtons();
-  /// Shows or hides the get-in and get-out buttons, at once or, with `wait` or during an exit, after 5 s.
+  /// Shows or hides the get-in and get-out buttons, at once or, with `wait` or during an exit, deferred: 5 s after
+  /// getting in, and after getting out as soon as the player stands free on foot again.
   void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
   /// Puts the kind's picture on the get-in button: a boat's or a rideable animal's own, else the kind's.
   void SwitchSpriteOnGetInButton(VehicleType kind);
@@ -151,8 +152,11 @@ class PlayerInteractionsManager : public Component {
 
  private:
   Routine Teleport(Vec3 position, Quat rotation);
-  Routine InVehicleButton();
-  Routine OutVehicleButton();
+  /// The buttons' deferred change: the wait's length after getting in, and after getting out only until the player
+  /// stands free on foot again (the wait's length at most).
+  Routine DeferredButtons();
+  /// An exit is under way and is over: he is off the vehicle, on foot and in control, out of the clip and the jump.
+  bool StandsFreeAfterExit() const;
   void GetInVehicleEvent();
   void RestoreOnFootView(bool followPlayer);
   /// Slides the player a share of the way to the entry point; `finish` puts him there.
@@ -170,6 +174,7 @@ class PlayerInteractionsManager : public Component {
   float getInWaitsForGround = 0;       ///< Seconds left of a get-in held until he lands; 0: none held.
   Ref<DrivableVehicle> getInOnLanding;  ///< The vehicle that get-in is for.
   RoutineHandle teleport;
+  RoutineHandle deferredButtons;
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   static inline Ref<PlayerInteractionsManager> instance;
 };

@@ -9,6 +9,7 @@
 #include "player/stats/stats_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/profile/base_profile.h"
 
 namespace bay {
 
@@ -29,8 +30,14 @@ void UpgradeManager::Upgrade(UpgradeElement& element) {
   if (PlayerInfoManager::UpgradePoints() > 0 && EnoughLevelForStatUping(element)) {
     int level = StatsManager::GetStat(element.stat);
     if (level < StatsManager::kMaxStatLevel) {
-      PlayerInfoManager::SetUpgradePoints(PlayerInfoManager::UpgradePoints() - 1);
-      StatsManager::SaveStat(element.stat, level + 1);
+      {
+        // The wallet stores a fall only at the next pause, while the level is stored at once: in one save, a game
+        // killed after the upgrade keeps the point spent with the level it bought.
+        BaseProfile::SaveTogether oneSave;
+        PlayerInfoManager::SetUpgradePoints(PlayerInfoManager::UpgradePoints() - 1);
+        StatsManager::SaveStat(element.stat, level + 1);
+        if (PlayerInfoManager* values = PlayerInfoManager::Instance()) values->SaveAllInfoValues();
+      }
       if (Slider* bar = element.progressBar.Get()) bar->SetValue(static_cast<float>(level + 1));
       if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
         if (Player* player = interactions->Player.Get()) player->UpdateStats();

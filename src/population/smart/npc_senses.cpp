@@ -59,7 +59,7 @@ void SmartHumanoidCollisionTrigger::OnTriggerStay(Collider& other) {
     const Transform& touched = other.GetTransform();
     if (&touched == &body || touched.IsChildOf(body)) return;
   }
-  brain->UpdateSensorInfo(SensorType);
+  brain->UpdateSensorInfo(SensorType, other);
 }
 
 void TalkingObject::OnCreate() { audioSource = Owner().Get<AudioSource>(); }

@@ -52,8 +52,79 @@ constexpr float kVantageOffMesh = 6;         ///< m off the walkable mesh a spot
 constexpr float kVantageEnemyMoves = 3;      ///< m he moves before the spot is looked for again.
 constexpr float kVantageNpcMoves = 4;        ///< m the NPC moves before the spot is looked for again.
 constexpr float kVantageSearchAgain = 2;     ///< s before a search that found nothing runs again.
+constexpr float kVantageApart = 1.5f;        ///< m between the spots of two NPCs.
+constexpr float kHoldBackShare = 1.5f;       ///< Of his height above the NPC: how far off it may watch him from,
+constexpr float kHoldBackOut = 4;            ///< and m beyond that.
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
+
+// The way round a shape across the way: its footprint on the ground, the corners seen from the body found on it
+// a little widened, and the points headed for beside them widened by what the body and its sensors need to pass.
+constexpr float kDetourSilhouette = 0.2f;  ///< m: the body's middle stays at least a capsule's width off the shape.
+constexpr float kDetourCrossing = 0.35f;   ///< m: a straight line this close to the shape still runs into it.
+constexpr float kDetourClearance = 0.8f;   ///< m off the shape's corner that the body heads for.
+constexpr float kDetourLongest = 6;        ///< s: a way round that takes longer is given up,
+constexpr float kDetourRest = 2;           ///< and for this long no other is tried.
+
+/// A shape's footprint: a rectangle on the ground round `centre`, along the axes `u` and `w`.
+struct Footprint {
+  Vec2 centre{0}, u{1, 0}, w{0, 1};
+  float hu = 0, hw = 0;
+  Vec2 Corner(int k, float widen) const {
+    const float su = (k & 1) ? 1.f : -1.f, sw = (k & 2) ? 1.f : -1.f;
+    return centre + u * (su * (hu + widen)) + w * (sw * (hw + widen));
+  }
+  bool Inside(const Vec2& p, float widen) const {
+    const Vec2 d = p - centre;
+    return std::fabs(glm::dot(d, u)) < hu + widen && std::fabs(glm::dot(d, w)) < hw + widen;
+  }
+  /// Whether the segment from `a` to `b` passes within `widen` of the rectangle.
+  bool Crossed(const Vec2& a, const Vec2& b, float widen) const {
+    const Vec2 la(glm::dot(a - centre, u), glm::dot(a - centre, w)), lb(glm::dot(b - centre, u), glm::dot(b - centre, w));
+    const Vec2 half(hu + widen, hw + widen), d = lb - la;
+    float t0 = 0, t1 = 1;
+    for (int i = 0; i < 2; ++i) {
+      if (std::fabs(d[i]) < 1e-6f) {
+        if (std::fabs(la[i]) > half[i]) return false;
+        continue;
+      }
+      float ta = (-half[i] - la[i]) / d[i], tb = (half[i] - la[i]) / d[i];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+};
+
+Vec2 Flat(const Vec3& v) { return Vec2(v.x, v.z); }
+
+Footprint FootprintOf(const Collider& c) {
+  Footprint f;
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    const Transform& t = c.GetTransform();
+    const Vec3 u = t.Right(), w = t.Forward();
+    const Vec2 fu = Flat(u), fw = Flat(w);
+    // A box lying level: its own axes; one tipped over onto its side is taken by its bounds.
+    if (glm::length(fu) > 0.9f && glm::length(fw) > 0.9f) {
+      f.centre = Flat(t.TransformPoint(box->Center()));
+      f.u = glm::normalize(fu);
+      f.w = glm::normalize(fw);
+      const Vec3 half = box->Size() * 0.5f * t.LossyScale();
+      f.hu = std::fabs(half.x);
+      f.hw = std::fabs(half.z);
+      return f;
+    }
+  }
+  const Bounds b = c.WorldBounds();
+  f.centre = Flat(b.center);
+  f.hu = b.extents.x;
+  f.hw = b.extents.z;
+  return f;
+}
+
+float Cross(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
 
 Relations RelationOf(Faction own, Faction other) {
   FactionsManager* factions = FactionsManager::TryInstance();
@@ -89,8 +160,20 @@ void SmartHumanoidController::OnPhysicsStep() {
   if (IsInited() && slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
 }
 
+std::vector<SmartHumanoidController*>& SmartHumanoidController::Running() {
+  static std::vector<SmartHumanoidController*> running;
+  return running;
+}
+
+bool SmartHumanoidController::SpotTaken(const Vec3& p) const {
+  for (const SmartHumanoidController* other : Running())
+    if (other != this && other->vantage.has && FlatDistance(other->vantage.at, p) < kVantageApart) return true;
+  return false;
+}
+
 void SmartHumanoidController::Init(BaseNPC& npc) {
   BaseControllerNPC::Init(npc);
+  if (std::find(Running().begin(), Running().end(), this) == Running().end()) Running().push_back(this);
   if (SpecificNPCLinks* links = npc.SpecificNpcLinks.Get()) {
     NPCActionType = links->SmartActionType;
     SprintDurationTime = links->SmartSprintTime;
@@ -130,6 +213,8 @@ void SmartHumanoidController::DeInit() {
   previousAim = false;
   stashedMoveVector = kVec3Zero;
   evadeTimer = 0;
+  detour = Detour();
+  DropSensorStatus();
   targetInSightSensor.clear();
   secondaryTargetInSightSensor.clear();
   // The next NPC taking this brain starts calm: no grudges, no search, the template's character.
@@ -147,6 +232,7 @@ void SmartHumanoidController::DeInit() {
   if (Collider* trigger = AutoAimTrigger.Get()) trigger->SetEnabled(false);
   if (NavMeshAgent* agent = NavigationAgent.Get()) agent->SetEnabled(false);
   path.Clear();
+  std::erase(Running(), this);
   BaseControllerNPC::DeInit();
 }
 
@@ -160,6 +246,23 @@ void SmartHumanoidController::InitBackToDummyLogic() {
 void SmartHumanoidController::ResetSearchTimer(HitEntity*) { BackToTargetSearching = BackToTargetSearchingTime; }
 
 void SmartHumanoidController::AggroOnHitEvent(HitEntity* disturber) { AddPersonalTarget(disturber); }
+
+void SmartHumanoidController::UpdateSensorInfo(HumanoidSensorType type, Collider& touched) {
+  UpdateSensorInfo(type);
+  if (type != HumanoidSensorType::Front || touched.IsTrigger()) return;
+  for (Ref<Collider>& slot : frontTouched) {
+    if (slot.Get() == &touched) return;
+    if (!slot) {
+      slot = &touched;
+      return;
+    }
+  }
+}
+
+void SmartHumanoidController::DropSensorStatus() {
+  frontBlocked = rightBlocked = leftBlocked = false;
+  for (Ref<Collider>& slot : frontTouched) slot = nullptr;
+}
 
 void SmartHumanoidController::UpdateSensorInfo(HumanoidSensorType type) {
   switch (type) {
@@ -433,7 +536,9 @@ void SmartHumanoidController::UpdateEnemyState(float minRangeToTarget) {
   };
   bool offPath = false;  // the NPC follows no path of the agent's this tick
   if (!upOutOfReach) vantage = Vantage();
-  if (upOutOfReach && reachable) {
+  if (upOutOfReach) {
+    // Also when nothing in hand reaches him up there (fists): rather than wait at the foot of the wall, the NPC
+    // holds back where it sees him, ready for when he comes down.
     offPath = MoveForEnemyOutOfReach(*target, minRangeToTarget, inSight());
   } else if (pathFound && reachable) {
     SetNavMeshPath(path);
@@ -586,7 +691,10 @@ bool SmartHumanoidController::FindVantagePoint(HitEntity& target) {
   const Vec3 enemyAt = target.GetTransform().Position();
   const float rise = enemyAt.y - at.y;
   // Out to where he is in range, and on to where he is only watched, for when he comes nearer the edge.
-  const float inRange = attackDistance - kVantageInside, watched = attackDistance * kVantageWatchShare;
+  // A brain whose weapon does not reach up there watches him from far enough out that the roof's edge hides
+  // little of it.
+  const float inRange = attackDistance - kVantageInside;
+  const float watched = std::max(attackDistance * kVantageWatchShare, rise * kHoldBackShare + kHoldBackOut);
   if (watched <= rise + 1) return false;
   const float outer = std::sqrt(watched * watched - rise * rise);
   const float inner = inRange > rise + 1 ? std::sqrt(inRange * inRange - rise * rise) * kVantageInnerShare : outer * 0.5f;
@@ -608,7 +716,7 @@ bool SmartHumanoidController::FindVantagePoint(HitEntity& target) {
     for (int k = 0; k < kVantageBearings; ++k) {
       const float a = static_cast<float>(k) / kVantageBearings * 2 * kPi;
       const Vec3 p = centre + Vec3(std::sin(a), 0, std::cos(a)) * radius;
-      if (FlatDistance(p, vantage.failedAt) < kVantageReached * 2) continue;
+      if (FlatDistance(p, vantage.failedAt) < kVantageReached * 2 || SpotTaken(p)) continue;
       if (Physics::Linecast(p + eye, sightTo, nullptr, sight, TriggerQuery::Ignore)) continue;
       seen[count++] = {p, FlatDistance(p, at) + (reaches ? 0 : kVantageOutOfRangeRank)};
     }
@@ -625,7 +733,7 @@ bool SmartHumanoidController::FindVantagePoint(HitEntity& target) {
         std::fabs(ground.point.y - at.y) > kVantageLevel)
       continue;
     p = ground.point;
-    if (Physics::CheckCapsule(p + kVec3Up * kVantageBodyLow, p + kVec3Up * kVantageBodyHigh, kVantageBodyRadius, solid,
+    if (SpotTaken(p) || Physics::CheckCapsule(p + kVec3Up * kVantageBodyLow, p + kVec3Up * kVantageBodyHigh, kVantageBodyRadius, solid,
                               TriggerQuery::Ignore) ||
         Physics::Linecast(p + eye, sightTo, nullptr, sight, TriggerQuery::Ignore))
       continue;
@@ -758,10 +866,14 @@ void SmartHumanoidController::ProceedMove() {
     if (agent) agent->isStopped = false;
     const bool followsPath = agent && agent->HasPath() && !directApproach;
     if (followsPath || directApproach) {
-      const Vec3 toward = followsPath ? agent->SteeringTarget() : approachPoint;
+      Vec3 toward = followsPath ? agent->SteeringTarget() : approachPoint;
+      // A car parked across the way, or another officer, is gone round by its nearer side, toward the goal.
+      bool detouring = false;
+      if (!attackEnemy) toward = DetourGoal(pos, toward, detouring);
       Vec3 d = SmoothVelocityVector(Normalize(Vec3(toward.x - pos.x, 0, toward.z - pos.z)));
       // Heading straight for the enemy, a blocking car or wall takes longer to get round than a path corner.
-      if (!attackEnemy) d = CalculateMoveVectorWithObstaclesAvoid(d, true, directApproach ? kDirectEvadeTime : EvadeTime);
+      if (!attackEnemy && !detouring)
+        d = CalculateMoveVectorWithObstaclesAvoid(d, true, directApproach ? kDirectEvadeTime : EvadeTime);
       moveDirection = d;
       targetSpeed = moveSpeed;
       look = pos + moveDirection + up * TargetHeightOffset;
@@ -789,6 +901,90 @@ void SmartHumanoidController::ProceedMove() {
   input.AttackState = currentAttackState;
   if (animation) animation->Move(input);
   DropSensorStatus();
+}
+
+Vec3 SmartHumanoidController::DetourGoal(const Vec3& pos, const Vec3& goal, bool& detouring) {
+  detouring = false;
+  const Vec2 at = Flat(pos), to = Flat(goal);
+  // What the enemy stands in or on is what the NPC goes for, not round.
+  const HitEntity* enemy = enemyTarget.Get();
+  const DrivableVehicle* enemyVehicle = enemy ? enemy->Owner().GetInParent<DrivableVehicle>() : nullptr;
+  const auto usable = [&](const Collider* c) {
+    if (!c || !c->Enabled() || !c->Owner().ActiveInHierarchy() || c->IsTrigger()) return false;
+    if (enemy && (&c->Owner() == &enemy->Owner() || c->GetTransform().IsChildOf(enemy->GetTransform()))) return false;
+    if (enemyVehicle && c->Owner().GetInParent<DrivableVehicle>() == enemyVehicle) return false;
+    return true;
+  };
+  // Shapes gone or left far behind drop out; new ones met in front join.
+  int kept = 0;
+  for (int i = 0; i < detour.count; ++i)
+    if (usable(detour.around[static_cast<size_t>(i)].Get())) detour.around[static_cast<size_t>(kept++)] = detour.around[static_cast<size_t>(i)];
+  for (int i = kept; i < detour.count; ++i) detour.around[static_cast<size_t>(i)] = nullptr;
+  detour.count = kept;
+  bool joined = false;
+  for (const Ref<Collider>& r : frontTouched) {
+    Collider* c = r.Get();
+    if (!usable(c) || detour.count >= Detour::kShapes || Time::Now() < detour.restUntil) continue;
+    const auto end = detour.around.begin() + detour.count;
+    if (std::find_if(detour.around.begin(), end, [c](const Ref<Collider>& x) { return x.Get() == c; }) != end) continue;
+    if (!FootprintOf(*c).Crossed(at, to, kDetourCrossing)) continue;
+    detour.around[static_cast<size_t>(detour.count++)] = c;
+    joined = true;
+  }
+  const auto stop = [&] {
+    for (Ref<Collider>& r : detour.around) r = nullptr;
+    detour.count = 0;
+    detour.side = 0;
+    return goal;
+  };
+  if (detour.count == 0) return stop();
+  if (detour.side != 0 && Time::Now() - detour.since > kDetourLongest) {
+    // Round and round something that will not let him by: the sensors' veer takes over for a while.
+    detour.restUntil = Time::Now() + kDetourRest;
+    return stop();
+  }
+  std::array<Footprint, Detour::kShapes> shapes;
+  int count = 0;
+  bool crossed = false;
+  for (int i = 0; i < detour.count; ++i) {
+    const Footprint f = FootprintOf(*detour.around[static_cast<size_t>(i)]);
+    // A shape the body stands in, as its bounds give it (a wheel, a slanting part), marks no corner to head for.
+    if (f.Inside(at, kDetourSilhouette)) continue;
+    shapes[static_cast<size_t>(count++)] = f;
+    crossed = crossed || f.Crossed(at, to, kDetourCrossing);
+  }
+  const Vec2 way = to - at;
+  if (!crossed || glm::length(way) < 1e-3f) return stop();
+  // The corners that bound the shapes as seen from here, to the left and to the right of the line to the goal.
+  const Vec2 ahead = glm::normalize(way);
+  float most[2] = {-kPi, kPi};
+  Vec2 beside[2] = {to, to};
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < 4; ++k) {
+      const Vec2 v = shapes[static_cast<size_t>(i)].Corner(k, kDetourSilhouette) - at;
+      const float angle = std::atan2(Cross(ahead, v), glm::dot(ahead, v));
+      if (angle > most[0]) {
+        most[0] = angle;
+        beside[0] = shapes[static_cast<size_t>(i)].Corner(k, kDetourClearance);
+      }
+      if (angle < most[1]) {
+        most[1] = angle;
+        beside[1] = shapes[static_cast<size_t>(i)].Corner(k, kDetourClearance);
+      }
+    }
+  // The side is chosen when the way round starts and again when another shape joins it, for the shorter way.
+  if (detour.side == 0 || joined) {
+    const float left = glm::length(beside[0] - at) + glm::length(to - beside[0]);
+    const float right = glm::length(beside[1] - at) + glm::length(to - beside[1]);
+    const int side = left < right ? 1 : -1;
+    if (detour.side == 0) detour.since = Time::Now();
+    detour.side = side;
+    evadeTimer = 0;
+    stashedMoveVector = kVec3Zero;
+  }
+  detouring = true;
+  const Vec2 corner = beside[detour.side > 0 ? 0 : 1];
+  return Vec3(corner.x, pos.y, corner.y);
 }
 
 Vec3 SmartHumanoidController::SmoothVelocityVector(const Vec3& v) {

@@ -6,6 +6,7 @@
 /// decisions into aiming, attacks and a smoothed move around obstacles. With nobody left it looks around a while
 /// and hands the NPC back to its quiet brain.
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -108,6 +109,20 @@ class SmartHumanoidController : public BaseControllerNPC {
   bool frontBlocked = false, rightBlocked = false, leftBlocked = false;
   Vec3 stashedMoveVector{0};
   float evadeTimer = 0;
+  /// Solid shapes the front sensor met since the last move (a car's hull and cabin, another officer).
+  static constexpr int kTouchedShapes = 8;
+  std::array<Ref<Collider>, kTouchedShapes> frontTouched;
+  /// The way round what stands across the NPC's way to its goal, until that way is clear: the shapes met on the
+  /// way round, taken together, and the side they are passed on.
+  struct Detour {
+    static constexpr int kShapes = 8;
+    std::array<Ref<Collider>, kShapes> around;
+    int count = 0;
+    int side = 0;  ///< +1: by the left of the line to the goal, -1: by its right; 0 while no detour runs.
+    double since = 0;
+    double restUntil = 0;  ///< After a way round given up, none starts before this time.
+  };
+  Detour detour;
 
   // Return to the quiet brain.
   float BackToTargetSearching = 0;
@@ -116,6 +131,7 @@ class SmartHumanoidController : public BaseControllerNPC {
 
   void OnCreate();
   void OnPhysicsStep();
+  void OnDestroy() { std::erase(Running(), this); }
 
   void Init(BaseNPC& controlledNPC) override;
   void DeInit() override;
@@ -126,6 +142,8 @@ class SmartHumanoidController : public BaseControllerNPC {
   void RemoveTarget(HitEntity* oldTarget, bool fromSighnLine);
   void InitBackToDummyLogic();
   void UpdateSensorInfo(HumanoidSensorType sensorType);
+  /// As `UpdateSensorInfo`, with the shape the sensor touches.
+  void UpdateSensorInfo(HumanoidSensorType sensorType, Collider& touched);
   float FollowDistance() const { return attackDistance - 2; }
 
   /// The decision tick, twice a second.
@@ -146,7 +164,11 @@ class SmartHumanoidController : public BaseControllerNPC {
   void ProceedMove();
   Vec3 SmoothVelocityVector(const Vec3& v);
   Vec3 CalculateMoveVectorWithObstaclesAvoid(Vec3 currentMoveVector, bool resetEvade, float evadeTime);
-  void DropSensorStatus() { frontBlocked = rightBlocked = leftBlocked = false; }
+  void DropSensorStatus();
+  /// Where to head for now on the way to `goal`: `goal` itself, or, while something the front sensor met stands
+  /// across the straight line there, the near corner of it on the side that makes the shorter way round.
+  /// Sets `detouring`.
+  Vec3 DetourGoal(const Vec3& pos, const Vec3& goal, bool& detouring);
 
  private:
   bool Passes(HitEntity* target, bool personal) const;
@@ -181,6 +203,10 @@ class SmartHumanoidController : public BaseControllerNPC {
   NavPath path;
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;
   bool templateIsManiac = false;  ///< The template's value, restored when the brain goes home.
+  /// The brains running now, so that no two stand at one watched spot.
+  static std::vector<SmartHumanoidController*>& Running();
+  /// Whether another running brain has taken a spot this near `p`.
+  bool SpotTaken(const Vec3& p) const;
 };
 
 }  // namespace bay

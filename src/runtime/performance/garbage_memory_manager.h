@@ -35,7 +35,8 @@ class ClearGC : public Component {
   void OnStart();
 };
 
-/// Kept for the scenes; does nothing.
+/// Does nothing. Pictures are made at start-up and held by what draws them, so there is nothing for it to act on
+/// and no scene carries one.
 class ResourcesTextureOptimization : public Component {};
 
 }  // namespace bay

@@ -73,7 +73,8 @@ class QualitySettingsAdjusterScript : public Component {
 };
 
 /// The variant: steps of 0.9, 0.85 and 0.85 high, a threshold of 25 frames per second, and a physics step of
-/// 0.0334 s for the whole game.
+/// 0.0334 s for the whole game. The game is tuned on steps of 0.02 s, so no scene carries it; the city has the plain
+/// adjuster.
 class QualitySettingsAdjusterScriptAnother : public QualitySettingsAdjusterScript {
  public:
   static constexpr float kPhysicsStep = 0.0334f;

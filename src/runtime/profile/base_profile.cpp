@@ -21,6 +21,8 @@ void BaseProfile::Mismatch(std::string_view key) {
 }
 
 void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
+  // One save for the whole reset: a game killed during it keeps the old progress whole, never half of it.
+  SaveTogether oneSave;
   for (const auto& [stat, name] : kStatsListNames) ClearValue(name);
   for (const auto& [weapon, name] : kWeaponNameListNames) ClearValue(name);
   for (std::string_view name : kQwestProfileListNames) ClearValue(name);

@@ -7,7 +7,10 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "vehicles/car/car_controller.h"
+#include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -37,6 +40,39 @@ float SteeringKeys::RampTime(float speed) const {
   return toReach / reach;
 }
 
+float SteeringKeys::ReachForWheelBase(float reach, float wheelBase) const {
+  if (CrossingWheelBase <= 0 || wheelBase <= 0 || wheelBase >= CrossingWheelBase) return reach;
+  // A car turns on a circle of its wheelbase over the tangent of its wheels' angle: the same circle for the shorter
+  // car takes a tangent shortened by the ratio of the two.
+  const float lock = CarController::kSteerMaxAngle * kDeg2Rad;
+  const float angle = std::atan(std::tan(Clamp01(reach) * lock) * wheelBase / CrossingWheelBase);
+  return angle / lock;
+}
+
+float SteeringKeys::WheelBase(DrivableVehicle& vehicle) {
+  if (measured.Get() == &vehicle) return measuredWheelBase;
+  measured = vehicle;
+  measuredWheelBase = 0;
+  const SceneObject& root = vehicle.Owner();
+  const SteeringWheels* steering = root.GetInChildren<SteeringWheels>(true);
+  std::vector<WheelCollider*> wheels;
+  root.GetAllInChildren<WheelCollider>(wheels, true);
+  if (!steering || steering->Wheels.empty()) return 0;
+  // Along the car, the middle of the steered wheels from the middle of the others.
+  float steered = 0, others = 0;
+  int steeredCount = 0, otherCount = 0;
+  for (WheelCollider* wheel : wheels) {
+    const float along = root.transform.InverseTransformPoint(wheel->GetTransform().Position()).z;
+    const bool isSteered = std::any_of(steering->Wheels.begin(), steering->Wheels.end(),
+                                       [&](const Ref<WheelCollider>& w) { return w.Get() == wheel; });
+    (isSteered ? steered : others) += along;
+    ++(isSteered ? steeredCount : otherCount);
+  }
+  if (steeredCount == 0 || otherCount == 0) return 0;
+  measuredWheelBase = std::fabs(steered / float(steeredCount) - others / float(otherCount));
+  return measuredWheelBase;
+}
+
 float SteeringKeys::BackTime(float speed) const { return std::max(AtCrawl(speed, CrawlReturnTime, ReturnTime), 0.0f); }
 
 void SteeringKeys::OnFrame() {
@@ -44,21 +80,28 @@ void SteeringKeys::OnFrame() {
   if (!lever) return;
   float speed = 0, forward = 0;
   const Transform* car = nullptr;
+  DrivableVehicle* vehicle = nullptr;
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   if (interactions && interactions->IsDrivingAVehicle())
     if (Rigidbody* body = interactions->LastDrivableVehicle->MainRigidbody()) {
       speed = Length(body->Velocity());
       forward = Dot(body->Velocity(), body->GetTransform().Forward());
       car = &body->GetTransform();
+      vehicle = interactions->LastDrivableVehicle.Get();
     }
   const bool easingCorner = EasingCorner(*lever, forward, car);
   // Eased into a crossing's corner, the wheel turns further as the car sheds speed, and over the moment it takes at
   // the corner's pace.
   const bool crossingCorner = easingCorner && atCrossing;
   const float steeredAt = crossingCorner ? speed * Clamp01(CrossingReachShare) : speed;
-  lever->KeyReach = Reach(steeredAt);
+  const float reach = Reach(steeredAt);
+  lever->KeyReach = crossingCorner && vehicle ? ReachForWheelBase(reach, WheelBase(*vehicle)) : reach;
   if (ReachTime > 0) lever->KeyRampTime = RampTime(crossingCorner ? std::min(steeredAt, CornerPace) : steeredAt);
-  if (ReturnTime > 0) lever->KeyReturnTime = BackTime(speed);
+  // Let go, until a key comes down again, the wheel comes back from the corner it was last held round.
+  const Input* in = Input::Current();
+  const bool held = in && (in->GetKey(lever->keyLeft) || in->GetKey(lever->keyRight));
+  const bool fromCrossingCorner = !held && easing && atCrossing && CrossingReturnTime > 0;
+  if (ReturnTime > 0) lever->KeyReturnTime = fromCrossingCorner ? CrossingReturnTime : BackTime(speed);
   HoldTurnPace(*lever, forward, easingCorner);
 }
 

@@ -14,6 +14,7 @@
 
 namespace bay {
 
+class DrivableVehicle;
 class Joystick;
 
 class SteeringKeys : public Component {
@@ -69,6 +70,14 @@ class SteeringKeys : public Component {
   /// speed, and as quickly as at `CornerPace`: under 1, the wheel turns further as the car sheds speed into the
   /// corner, and it comes round tighter than by the reach of its speed alone.
   float CrossingReachShare = 1;
+  /// m: while a corner begun at a crossing is eased, a car whose wheels stand closer than this, front to back, has
+  /// its wheel turned less, so that it comes round on the line of a car of this wheelbase. At one lock a short car
+  /// turns faster than a long one: the hatchback came round a metre tighter than the pickup, into the oncoming lane,
+  /// and ran on over the kerb inside the corner. 0: by the speed alone.
+  float CrossingWheelBase = 0;
+  /// Seconds a let-go wheel takes back to straight from a crossing's corner that was eased; 0: as from any turn. Let
+  /// go at the corner's quarter turn, the car turns on round by the wheel's return, into the kerb inside the corner.
+  float CrossingReturnTime = 0;
   /// Whether the car, at this pose, is at a crossing or about to enter one. None: never.
   std::function<bool(const Transform&)> AtCrossing;
   /// Whether a corner begun now is eased: a racer takes his corners at his own pace. None: always.
@@ -82,6 +91,9 @@ class SteeringKeys : public Component {
   float RampTime(float speed) const;
   /// Seconds a let-go wheel takes from full lock back to straight at `speed` (m/s).
   float BackTime(float speed) const;
+  /// Of `reach` (share of full lock), what turns a car of `wheelBase` (m) as tight as `reach` turns a car of
+  /// `CrossingWheelBase`: the same for a car at least as long, or with either unknown.
+  float ReachForWheelBase(float reach, float wheelBase) const;
   void OnFrame();
   void OnDisable();
 
@@ -101,6 +113,10 @@ class SteeringKeys : public Component {
   float AtCrawl(float speed, float crawl, float atSpeed) const;
   /// m/s the throttle key may take the car up to while the steering key stays down; below 0, as fast as it goes.
   float turnPace = -1;
+  /// The driven car's wheelbase (m), found once for each car; 0 when it has no steered wheels ahead of others.
+  float WheelBase(DrivableVehicle& vehicle);
+  Ref<DrivableVehicle> measured;
+  float measuredWheelBase = 0;
 };
 
 }  // namespace bay
