@@ -75,8 +75,7 @@ void ThirdPersonCameraMode::Init() {
   resetTimeout = 0;
   climb = climbVelocity = shownClimb = climbGoal = aimHold = 0;
   posed = false;
-  lineSteps = 0;
-  turnRate = kVec3Zero;
+  lookAhead.Reset();
   if (targetDistance <= 0) targetDistance = Param("Distance");
   distanceBeforeStep = targetDistance;
   MakeDebugRing(dbgRing);
@@ -137,7 +136,7 @@ void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {
     targetPos = lastTargetPos = followBeforeStep = hero;
     springVelocity = kVec3Zero;
     climb = climbVelocity = climbGoal = 0;
-    lineSteps = 0;
+    lookAhead.Cut();
   }
   lastHeroSample = hero;
 }
@@ -153,49 +152,8 @@ void ThirdPersonCameraMode::UpdateCollision() {
   CameraCollision::PullIn(col, L, H, forward, distance, collisionTargetDist, collisionDistance, targetDistance,
                           currCollisionTargetDist, collisionTargetVelocity);
   if (!col) return;
-  targetDistance = std::min(targetDistance, EaseInAhead(distanceBeforeStep, col->ProbeStart(), forward, distance));
-}
-
-float ThirdPersonCameraMode::EaseInAhead(float before, const Vec3& start, const Vec3& forward, float length) {
-  constexpr int kRing = kLineSweepSteps + 1;
-  if (lineSteps > 0 && Distance(start, lineStarts[static_cast<size_t>(lineAt)]) > kLineSweepMost) lineSteps = 0;
-  lineAt = (lineAt + 1) % kRing;
-  lineStarts[static_cast<size_t>(lineAt)] = start;
-  lineSteps = std::min(lineSteps + 1, kRing);
-  CameraCollision* col = collision.Get();
-  const float dt = Time::Delta();
-  if (lineSteps < kRing || !col || !col->Enabled || !(dt > 0) || !IsFinite(start) || !IsFinite(forward) ||
-      !IsFinite(turnRate))
-    return Physics::kInfinity;
-  const Vec3 startPace = (start - lineStarts[static_cast<size_t>((lineAt + 1) % kRing)]) / (kLineSweepSteps * dt);
-  // The view turns about the axis across its forward and the way that forward moves.
-  const Vec3 spin = Cross(forward, turnRate);
-  const float spinRate = Length(spin);
-  // A line that holds still is the probe's own.
-  if (SqrLength(startPace) * kLineLookAhead * kLineLookAhead < kMoveEpsilon && spinRate * kLineLookAhead < kMoveEpsilon)
-    return Physics::kInfinity;
-  auto solidAt = [&](int i) {
-    const float lead = kLineLookAhead * static_cast<float>(i) / static_cast<float>(kLineLookAheadSamples);
-    const Vec3 from = start + startPace * lead;
-    const Vec3 ahead = spinRate > kMoveEpsilon ? AngleAxis(spinRate * lead * kRad2Deg, spin / spinRate) * forward : forward;
-    return col->StandingSolidOn(from, from - ahead * length);
-  };
-  // Out in the open, the line half-way and all the way through the look ahead meets nothing, and the lines between
-  // are not tried: the walls it could meet between are far broader than its sweep there.
-  const float last = solidAt(kLineLookAheadSamples);
-  if (!std::isfinite(last) && !std::isfinite(solidAt(kLineLookAheadSamples / 2))) return Physics::kInfinity;
-  // The pace the eye must come in at for it to stand short of each wall a little before the line meets it; the
-  // wall met soonest for its depth sets it. As the line comes on, the same wall asks much the same pace again, so
-  // the eye comes in evenly.
-  float pace = 0;
-  for (int i = 1; i <= kLineLookAheadSamples; ++i) {
-    const float lead = kLineLookAhead * static_cast<float>(i) / static_cast<float>(kLineLookAheadSamples);
-    const float solid = i == kLineLookAheadSamples ? last : solidAt(i);
-    if (!std::isfinite(solid)) continue;
-    const float shortOfIt = std::max(solid - ViewCollision::kWallClearance, 0.0f);
-    if (shortOfIt < before) pace = std::max(pace, (before - shortOfIt) / (lead * kLineArrival));
-  }
-  return pace > 0 ? before - pace * dt : Physics::kInfinity;
+  targetDistance = std::min(
+      targetDistance, lookAhead.MostDistance(col, distanceBeforeStep, col->ProbeStart(), forward, distance, Time::Delta()));
 }
 
 void ThirdPersonCameraMode::PostUpdate() {
@@ -222,9 +180,7 @@ void ThirdPersonCameraMode::PostUpdate() {
   UpdateAutoAim();
   if (SceneObject* cam = ViewCamera()) {
     const Vec3 forward = cam->transform.Forward();
-    const float dt = Time::Delta();
-    const Vec3 rate = posed && dt > 0 ? (forward - poseForward) / dt : kVec3Zero;
-    turnRate = IsFinite(rate) ? Lerp(turnRate, rate, kTurnRateShare) : kVec3Zero;
+    lookAhead.NoteForward(forward, Time::Delta());
     poseForward = forward, posed = true;
   }
 }

@@ -3,9 +3,9 @@
 /// look pad, the followed point lags through a spring and an optional elliptical dead zone, the yaw follows
 /// sideways running, and after the player stops turning the view swings back behind the hero.
 
-#include <array>
 #include <optional>
 
+#include "camera_input/collision/line_look_ahead.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/camera_manager.h"
 
@@ -48,20 +48,6 @@ class ThirdPersonCameraMode : public CameraMode {
   /// Metres from the head point within which a climbing eye would show the inside of his head: the climb cuts to its
   /// goal instead of rising there.
   static constexpr float kHeadClip = 0.5f;
-  /// Seconds ahead that the view's line is carried on as it sweeps (the hero stepping aside, the view turning): a
-  /// wall corner it will reach by then draws the eye in beforehand, so that it stands short of the corner when the
-  /// line gets there instead of leaping in at that frame.
-  static constexpr float kLineLookAhead = 0.5f;
-  static constexpr int kLineLookAheadSamples = 10;  ///< Lines tried over that time.
-  /// Share of the time until the line meets a wall by which the eye is to stand short of it: a sweep that gathers
-  /// pace (the view turning after him as he breaks into a sidestep) meets it sooner than its present pace says.
-  static constexpr float kLineArrival = 0.7f;
-  /// Physics steps over which the probe's start is taken to move steadily.
-  static constexpr int kLineSweepSteps = 2;
-  /// Share of the newest frame's turn in the view's measured turn rate.
-  static constexpr float kTurnRateShare = 0.5f;
-  /// Metres the probe's start may move in one physics step and still count as sweeping; a larger move is a cut.
-  static constexpr float kLineSweepMost = 2;
   /// Seconds over which an aim press brings a climbed view's sights up to the player's line, and a release lets
   /// them tilt down again.
   static constexpr float kAimHoldBlend = 0.1f;
@@ -151,10 +137,6 @@ class ThirdPersonCameraMode : public CameraMode {
   /// press turns it again.
   void UpdateAutoAim();
   void UpdateCollision();
-  /// The most the camera distance may be after this step (m) for the eye to come in on time, at an even pace from
-  /// `before`, short of each wall that the probe's line from `start` back along `forward` for `length`, carried on
-  /// as it moves and turns, will meet within `kLineLookAhead`; infinity when it meets none.
-  float EaseInAhead(float before, const Vec3& start, const Vec3& forward, float length);
   /// Where the follow point makes for: the averaged hero, led back towards the hero himself at flying pace.
   Vec3 FollowGoal() const;
   void CutOnJump(const Vec3& hero);
@@ -180,10 +162,8 @@ class ThirdPersonCameraMode : public CameraMode {
   Vec3 targetPos{0}, lastTargetPos{0}, springVelocity{0};
   Vec3 followBeforeStep{0};  ///< The follow point before the last physics step moved it.
   Vec3 lastHeroSample{0};
-  /// The probe's start at the last steps, the latest at `lineAt`; `lineSteps` of them belong to the present sweep.
-  std::array<Vec3, kLineSweepSteps + 1> lineStarts{};
-  int lineAt = 0, lineSteps = 0;
-  Vec3 turnRate{0};  ///< How fast the view's forward turns (per second), measured over the frames.
+  /// Draws the eye in before a wall corner that the sweeping line will reach.
+  LineLookAhead lookAhead;
   float activateTimeout = 0;
   /// The forward this mode last wrote, before the rig blended it with the pose of the mode it took over from.
   Vec3 poseForward{0};
