@@ -461,8 +461,8 @@ void AdController::OnFirebaseCompleteFetching(const std::map<std::string, std::s
   onFirebaseRemoteConfigSuccess.Raise(values);
 }
 
-void AdController::TrackAdRevenue(const char* label, const AdInfo& info) {
-  if (QuorvAnalysisManager* a = QuorvAnalysisManager::InstanceIfAny()) a->PaidAdAnalytics(label, info);
+void AdController::TrackAdRevenue(const char* label, const AdInfo& adInfo) {
+  if (QuorvAnalysisManager* a = QuorvAnalysisManager::InstanceIfAny()) a->PaidAdAnalytics(label, adInfo);
 }
 
 void AdController::StopListening() {

@@ -73,8 +73,6 @@ class AdController : public Component {
   Ref<InappReviewManager> iapInstance;
   int appOpenSplashCall = 0;
   bool isIntersitialOpened = false;
-  /// Custom MREC place of the last set-up, density-independent units.
-  float mrecX = 0, mrecY = 0;
 
   static inline std::function<void()> gaveRewardAction;
   static inline bool showMrecAfterAppOpen = false;
@@ -156,7 +154,7 @@ class AdController : public Component {
   void ReloadAppOpen();
   void NoAdAvailable();
   void DecideReward();
-  void TrackAdRevenue(const char* label, const AdInfo& info);
+  void TrackAdRevenue(const char* label, const AdInfo& adInfo);
   void StopListening();
 
   bool registered = false;

@@ -97,11 +97,13 @@ void AdController::SetupMRec() {
   });
   isMRECBannerAdShowing = false;
   if (customMrecPosition) {
+    // The window is the safe area on a desktop; the banner was set up just before, so its height is known.
     float density = SystemInfo::ScreenDpi() / SystemInfo::kDefaultDpi;
+    float bannerHeight = Sdk()->ViewHeight(AdFormat::Banner, AdsIds::BannerAdUnitId());
+    float x = 0, y = 0;
     CustomMrecPlace(static_cast<float>(SystemInfo::ScreenWidth()), static_cast<float>(SystemInfo::ScreenHeight()),
-                    density, kDefaultBannerHeight, MrecPosition, useBannerHeightForMrecOffset, mrecOffset, mrecX,
-                    mrecY);
-    Sdk()->CreateView(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), AdPosition::Centered);
+                    density, bannerHeight, MrecPosition, useBannerHeightForMrecOffset, mrecOffset, x, y);
+    Sdk()->CreateViewAt(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), x, y);
   } else {
     Sdk()->CreateView(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), NativeBannerPos);
   }

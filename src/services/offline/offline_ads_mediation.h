@@ -35,6 +35,8 @@ class OfflineAdsMediation : public AdsMediation {
     std::string adUnitId;
     std::string placement;
     AdPosition position = AdPosition::BottomCenter;
+    bool atPoint = false;  ///< Created at (x, y) instead of at `position`.
+    float x = 0, y = 0;    ///< Density-independent units from the top left.
   };
 
   OfflineAdsMediation(OfflineScheduler& scheduler, float loadSeconds, float fullScreenSeconds, float rewardedSeconds);
@@ -50,6 +52,8 @@ class OfflineAdsMediation : public AdsMediation {
   bool doNotSell = true;
   int debuggerShown = 0;
   void CreateView(AdFormat format, const std::string& adUnitId, AdPosition position) override;
+  void CreateViewAt(AdFormat format, const std::string& adUnitId, float x, float y) override;
+  float ViewHeight(AdFormat format, const std::string& adUnitId) const override;
   void Load(AdFormat format, const std::string& adUnitId) override;
   bool IsReady(AdFormat format, const std::string& adUnitId) const override;
   void Show(AdFormat format, const std::string& adUnitId, const std::string& placement) override;
