@@ -42,6 +42,7 @@ class AdController : public Component {
   static constexpr int kMrecHeight = 250;
   static constexpr float kDefaultBannerHeight = 60;  ///< When the service reports 0.
   static constexpr float kBannerHeightOffset = 1.3f;
+  static constexpr const char* kTestNameSuffix = "(** Test ADs **)";
 
   // Settings.
   AdStatus adStatus = AdStatus::Live;  ///< Test opens the mediation debugger once the service is ready.
@@ -93,6 +94,8 @@ class AdController : public Component {
   void OnCreate();
   void OnDestroy();
   void OnPause(bool paused);
+  /// Once the settings were applied: the object's name carries a mark while it serves test ads.
+  void OnSettingsChanged();
 
   /// Start-up; a second call is ignored.
   void StartAdController();
