@@ -166,6 +166,36 @@ TEST_F(Ads, SecondStartIsIgnored) {
   EXPECT_EQ(paid, 1) << "callbacks are registered once";
 }
 
+// The banner is set up with its width, placement, background and options before it is first shown, and the MREC with
+// its placement; the service's revenue of a view's first load names that placement.
+TEST_F(Ads, BannerAndMrecAreSetUpWithTheirLook) {
+  struct Look {
+    bool smart, adaptive, background;
+    float width, alpha;
+  };
+  const Look looks[] = {{false, false, false, 320, 0}, {true, true, true, 1280, 1}};
+  for (const Look& look : looks) {
+    QuorvRemoteConfig::Use_AppOpen_Ad = false;
+    Boot();
+    SceneObject& o = SceneObject::Create("Ads");
+    AdController& c = o.Add<AdController>();
+    c.isSmartBanner = look.smart;
+    c.isAdaptiveBanner = look.adaptive;
+    c.shouldHaveBannerBg = look.background;
+    c.StartAdController();
+    Real(0.1f);
+    const OfflineAdsMediation::View& banner = Mediation().ViewOf(AdFormat::Banner);
+    EXPECT_EQ(banner.width, look.width);
+    EXPECT_EQ(banner.placement, "Banner");
+    EXPECT_EQ(banner.background[3], look.alpha);
+    EXPECT_EQ(banner.extras.count("adaptive_banner"), look.adaptive ? 1u : 0u);
+    EXPECT_EQ(Mediation().ViewOf(AdFormat::Mrec).placement, "MRec");
+    EXPECT_FALSE(banner.visible) << "created hidden";
+    SceneObject::DestroyImmediate(o);
+    OfflineServices::Uninstall(engine);
+  }
+}
+
 struct MrecPlaceCase {
   const char* name;
   AdController::CustomMrecPos anchor;

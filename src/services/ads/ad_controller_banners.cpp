@@ -64,11 +64,15 @@ void AdController::SetupBanner() {
     Log::Info("-------- Banner ad revenue paid --------");
     TrackAdRevenue("Banner", info);
   });
+  const std::string unit = AdsIds::BannerAdUnitId();
+  Sdk()->SetViewWidth(AdFormat::Banner, unit,
+                      isSmartBanner ? static_cast<float>(SystemInfo::ScreenWidth()) : static_cast<float>(kBannerWidth));
   isBannerAdShowing = false;
-  // The service sizes the view itself; smart banners take the screen width.
-  Log::Debug("banner width {}", isSmartBanner ? SystemInfo::ScreenWidth() : kBannerWidth);
-  Sdk()->CreateView(AdFormat::Banner, AdsIds::BannerAdUnitId(), bannerPosition);
-  Sdk()->Hide(AdFormat::Banner, AdsIds::BannerAdUnitId());
+  Sdk()->CreateView(AdFormat::Banner, unit, bannerPosition);
+  Sdk()->Hide(AdFormat::Banner, unit);
+  Sdk()->SetViewPlacement(AdFormat::Banner, unit, "Banner");
+  if (isAdaptiveBanner) Sdk()->SetViewExtraParameter(AdFormat::Banner, unit, "adaptive_banner", "true");
+  Sdk()->SetViewBackground(AdFormat::Banner, unit, 0, 0, 0, shouldHaveBannerBg ? 1.0f : 0.0f);
   if (showBannerOnIntialization && !QuorvRemoteConfig::use_admob_banner) LoadBanner();
 }
 
@@ -108,6 +112,7 @@ void AdController::SetupMRec() {
     Sdk()->CreateView(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), NativeBannerPos);
   }
   Sdk()->Hide(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId());
+  Sdk()->SetViewPlacement(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), "MRec");
 }
 
 void AdController::ShowBannerAd(BannerAdTypes type, const std::string& placement) {

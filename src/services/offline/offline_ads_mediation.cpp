@@ -83,6 +83,24 @@ float OfflineAdsMediation::ViewHeight(AdFormat format, const std::string&) const
   return format == AdFormat::Mrec ? kMrecHeight : kBannerHeight;
 }
 
+void OfflineAdsMediation::SetViewPlacement(AdFormat format, const std::string&, const std::string& placement) {
+  if (View& v = ViewFor(format); v.created) v.placement = placement;
+}
+
+void OfflineAdsMediation::SetViewExtraParameter(AdFormat format, const std::string&, const std::string& key,
+                                                const std::string& value) {
+  if (View& v = ViewFor(format); v.created) v.extras[key] = value;
+}
+
+void OfflineAdsMediation::SetViewBackground(AdFormat format, const std::string&, float r, float g, float b, float a) {
+  View& v = ViewFor(format);
+  if (!v.created) return;
+  v.background[0] = r;
+  v.background[1] = g;
+  v.background[2] = b;
+  v.background[3] = a;
+}
+
 void OfflineAdsMediation::Load(AdFormat format, const std::string& unit) {
   int f = static_cast<int>(format);
   ++loadRequests[f];
