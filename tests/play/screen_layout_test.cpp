@@ -111,7 +111,8 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
   for (const char* name : {"WordMark", "FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
                            "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
                            "AdBreakCard", "WeaponBoothPanel", "InfoPanel", "BuyBar",
-                           "UpgradeCard", "LevelsCard", "CompleteCard"}) {
+                           "UpgradeCard", "LevelsCard", "CompleteCard",
+                           "WeaponDialog", "PowerDialog", "OutfitDialog"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
     cards.push_back({name, o->Get<RectTransform>()->ScreenRect()});
@@ -443,6 +444,19 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     ExpectTidy(driver, std::string("shop on ") + item, size);
     ExpectShopColumnWhole(std::string("shop on ") + item, size);
   }
+  // The slot dialogs over the shelves stand clear of the MREC in the shop's corner.
+  SceneObject* dialogs = SceneObject::Find("DialogPanelPlaceholder", true);
+  ASSERT_NE(dialogs, nullptr);
+  dialogs->SetActive(true);
+  for (const char* name : {"WeaponDialog", "PowerDialog", "OutfitDialog"}) {
+    SceneObject* dialog = SceneObject::Find(name, true);
+    ASSERT_NE(dialog, nullptr) << name;
+    dialog->SetActive(true);
+    driver.Step(1);
+    ExpectTidy(driver, std::string("shop's ") + name, size);
+    dialog->SetActive(false);
+  }
+  dialogs->SetActive(false);
   Open(driver, "CloseShopButton");
   CloseAnyAd(driver, 0.5f);
   // At the weapon booth across the street the card stands clear of what the hero can still do; leaving it brings
