@@ -145,8 +145,8 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
       }
     }
   }
-  // The message lines that a tip, an offer or a card holds on screen stay readable beside the ads, the card and the
-  // touch controls: the words each line takes, not its whole box.
+  // The message lines on show while a tip, an offer or a card holds play lie clear of the ads, the card and the
+  // touch controls, so what is left in sight reads whole: the words each line takes, not its whole box.
   const std::vector<SceneObject*> touch = DrawnTouchControlsOnShow(ui);
   if (InGameLogManager* feed = InGameLogManager::TryInstance())
     for (const Ref<SceneObject>& line : feed->ShownMessages()) {
