@@ -573,8 +573,11 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   infoManager.ReqNotSatisfiedColor = Rgba(palette::kUiNegative);
   ShopInfoPanel& basic = InfoPanel<ShopInfoPanel>(info, "DefaultInfo", ItemsTypes::None);
   ShopInfoPanelAmmo& ammoInfo = InfoPanel<ShopInfoPanelAmmo>(info, "AmmoInfo", ItemsTypes::PatronContainer);
-  ammoInfo.AmmoTypeText = Caption(ammoInfo.Owner(), "AmmoType", "", {0, 1}, {1, 1}, {0, -270}, {-60, 44}, kBodySize);
-  ammoInfo.CurrAmmoAmountText = Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -314}, {-60, 44}, kBodySize);
+  // The rounds' facts in the weapons' small type, row under row as theirs.
+  ammoInfo.AmmoTypeText =
+      Caption(ammoInfo.Owner(), "AmmoType", "", {0, 1}, {1, 1}, {0, -262}, {-60, 40}, kCaptionSize);
+  ammoInfo.CurrAmmoAmountText =
+      Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -298}, {-60, 40}, kCaptionSize);
   ShopInfoPanelWeapons& weaponInfo = InfoPanel<ShopInfoPanelWeapons>(info, "WeaponInfo", ItemsTypes::Weapon);
   SceneObject& wo = weaponInfo.Owner();
   weaponInfo.DamageSlider = StatBar(wo, "Damage", "Damage", -262, Rgba(palette::kUiNegative));
