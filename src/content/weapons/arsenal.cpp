@@ -37,8 +37,8 @@ constexpr float kMoneyLift = 0.45f;
 constexpr Vec3 kMoneyWadSize{0.4f, 0.22f, 0.07f};  ///< Wide, tall and thick (m): big enough to find on the street.
 /// Light the wad gives off, times its colour: it reads on dark asphalt and in a building's shade.
 constexpr float kMoneyGlow = 0.45f;
-constexpr float kMoneyHaloRadius = 0.5f;  ///< Of the soft ring of light on the ground under it (m).
-constexpr float kMoneyHaloAlpha = 0.4f;
+constexpr float kMoneyHaloRadius = 0.4f;  ///< Of the soft ring of light on the ground under it (m).
+constexpr float kMoneyHaloAlpha = 0.3f;
 
 template <class T>
 T& Ensure(const char* name) {
