@@ -223,11 +223,21 @@ class FigureBuilder {
         Vec3 a(0, y0, FrontZ(y0)), b(0, y1, FrontZ(y1));
         shirt.Box({(a + b) * 0.5f, FromToRotation(kVec3Up, b - a)}, {0.09f, Length(b - a) + 0.01f, 0.012f});
       }
+      // The lapels open in a V towards the shoulders. Like the strip they lie along the chest in pieces: one flat
+      // piece would stand clear of the chest where it falls back to the collar, through a shirt or a vest over it.
       MeshBuilder& lapel = In(Slot::Top, palette::Shade(o.topColor, 0.8f));
       lapel.BindBone(kChest);
+      const float lapelCuts[] = {1.28f, 1.40f, 1.44f};
       for (int side : {-1, 1}) {
-        lapel.Box({{side * 0.06f, 1.36f, FrontZ(1.36f) + 0.004f}, AngleAxis(side * -14.0f, kVec3Forward)},
-                  {0.03f, 0.16f, 0.012f});
+        const Vec3 v = AngleAxis(side * -14.0f, kVec3Forward) * kVec3Up;
+        auto at = [&](float y) {
+          float x = side * 0.06f + v.x / v.y * (y - 1.36f);
+          return Vec3(x, y, FrontZ(y) + 0.004f);
+        };
+        for (int i = 0; i < 2; ++i) {
+          Vec3 a = at(lapelCuts[i]), b = at(lapelCuts[i + 1]);
+          lapel.Box({(a + b) * 0.5f, FromToRotation(kVec3Up, b - a)}, {0.03f, Length(b - a) + 0.004f, 0.012f});
+        }
       }
     }
     if (o.top == TopStyle::Hoodie) {
