@@ -425,10 +425,10 @@ void BuildTrainings(Scene& scene) {
   // Where the money is comes first, while the hero still stands where he came in: a hint that holds the game
   // stops no walk then, and the walking training after it lets him go straight up the street to the job.
   if (SceneObject* map = find("MiniMapFrame")) {
-    // The light stands on the far kerb beyond the avenue, where a walk up this sidewalk passes it by.
+    // The light stands on this sidewalk beyond the avenue: a walk straight up it from the spawn goes into it.
     auto& jobs = AddTraining<TrainingBase>(
         panel, "JobsTraining", *map,
-        "Orange marks are paid jobs: walk into the light past the crossing, over the road.");
+        "Orange marks are paid jobs: the first is the light up this sidewalk. Walk into it.");
     manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* stick = find("MoveStick")) {
