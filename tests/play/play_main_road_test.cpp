@@ -716,11 +716,16 @@ class PlayNewPlayer : public PlayMainRoad {
     driver.Step(2);
     return ShopManager::BoughtAlredy(id);
   }
+  static constexpr double kPlayOnMinutes = 5;  ///< Game minutes of play before he stops.
+  static constexpr int kMostFights = 200;      ///< A bound on the street play, should the clock stand.
   MoneyClock* clock = nullptr;
 };
 
 TEST_F(PlayNewPlayer, TheBonusTheFirstJobAndAFewFightsPayForAPistolItsRoundsAndAPowerWellWithinTenMinutes) {
-  GameDriver driver(At("Splash", profile));
+  // As a player meets the game: with the day's bonus and the tips.
+  DriverOptions options = At("Splash", profile);
+  options.dailyBonus = options.trainings = true;
+  GameDriver driver(options);
   ASSERT_TRUE(driver.Boot());
   FromAFirstLaunchIntoTheCity(driver);
   if (HasFatalFailure()) return;
@@ -778,6 +783,14 @@ TEST_F(PlayNewPlayer, TheBonusTheFirstJobAndAFewFightsPayForAPistolItsRoundsAndA
   std::printf("the shop left at minute %.1f: money %d, owns %s\n", Minutes(), PlayerInfoManager::Money(),
               MoneyClock::Owned().c_str());
   EXPECT_LT(Minutes(), 10) << "a pistol, its rounds and a first power within ten minutes of natural play";
+
+  // He plays on in the street for a while, as he likes, and the clock notes what the fights go on paying. (Played on
+  // to the quarter hour, the last two marks print too; that takes a few minutes more.)
+  for (int fight = 0; fight < kMostFights && Minutes() < kPlayOnMinutes; ++fight) {
+    const int purse = PlayerInfoManager::Money();
+    std::string why;
+    if (PunchDownAPasserBy(driver) && PlayerInfoManager::Money() == purse) PickUpTheMoney(driver, why);
+  }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
