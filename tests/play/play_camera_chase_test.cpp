@@ -8,6 +8,7 @@
 #include <string>
 
 #include "camera_input/collision/transparency_manager.h"
+#include "camera_input/collision/view_probes.h"
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/rig/view_lens.h"
 #include "content/city/city_plan.h"
@@ -19,6 +20,7 @@
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "play/view_check.h"
+#include "runtime/respawn/pseudo_dynamic_object.h"
 
 namespace bay {
 namespace {
@@ -113,11 +115,43 @@ TEST_F(PlayCameraChase, ALampPostOrSignalPoleAtTheEyeFadesOutOfTheWay) {
   }
 }
 
+// A lamp post knocked loose falls and rolls away: the shape that fades it for the view goes with it, so that the
+// lamp lying in the road still fades when the view comes to it, and the spot where it stood no longer fades it.
+TEST_F(PlayCameraChase, AKnockedLooseLampTakesItsFadeShapeWithIt) {
+  const auto prop = NearestPropByTheRoad(PropKind::Lamp, car->transform.Position());
+  ASSERT_TRUE(prop);
+  SceneObject& lamp = prop->drawn->Owner();
+  SceneObject* shape = nullptr;
+  for (TransparentCollision* t : SceneObject::FindAllOfType<TransparentCollision>())
+    if (t->FadeTarget.Get() == &lamp && &t->Owner() != &lamp) shape = &t->Owner();
+  ASSERT_NE(shape, nullptr);
+  PseudoDynamicObject* loose = lamp.Get<PseudoDynamicObject>();
+  ASSERT_NE(loose, nullptr);
+  const Vec3 stood = lamp.transform.Position();
+  const Vec3 head = stood + Vec3(0, 4, 0);
+  auto shapeAt = [&](const Vec3& p) {
+    for (Collider* c : Physics::OverlapSphere(p, 0.3f, ViewCollision::kQueryMask))
+      if (c && &c->Owner() == shape) return true;
+    return false;
+  };
+  ASSERT_TRUE(shapeAt(head)) << "the shape stands round the lamp's post";
+  loose->ReplaceOnDynamic(prop->along * 900.0f + Vec3(0, 200, 0), prop->along * 300.0f);
+  driver.Wait(3);
+  ASSERT_GT(Angle(lamp.transform.Up(), kVec3Up), 30) << "the lamp was knocked over";
+  EXPECT_FALSE(shapeAt(head)) << "the shape stayed where the lamp stood";
+  EXPECT_LT(Distance(shape->transform.Position(), lamp.transform.Position()), 0.01f);
+  EXPECT_LT(Angle(shape->transform.Up(), lamp.transform.Up()), 0.5f);
+  EXPECT_TRUE(shapeAt(lamp.transform.Position() + lamp.transform.Up() * 4.0f)) << "the shape lies with the lamp";
+}
+
 // Along the shop fronts, weaving in towards the kerb and out again, up onto the pavement under the awnings: the
 // awning that comes between the view and the car takes the eye down under it, keeping its distance, where the view
-// leapt metres in along its line in one frame; and at no frame does the eye stand where it should not.
+// leapt metres in along its line in one frame; the shop's wall that the line then swings against, at a glancing
+// angle, turns the eye along it rather than drawing it in along the line faster than the car drives, or, under the
+// awning, leaping in; and at no frame does the eye stand where it should not.
 TEST_F(PlayCameraChase, WeavingOntoThePavementUnderTheAwningsTheViewDropsUnderThemInsteadOfLeapingIn) {
-  constexpr float kMostIn = 1.0f;  // m the eye may come in towards the look-at point in a frame
+  constexpr float kMostIn = 0.75f;   // m the eye may come in towards the look-at point in a frame
+  constexpr float kMostMove = 1.2f;  // m the eye may move about the look-at point in a frame
   const CityPlan& plan = SharedCityPlan();
   auto onRoad = [](Vec2 q) {
     RaycastHit g;
@@ -126,10 +160,10 @@ TEST_F(PlayCameraChase, WeavingOntoThePavementUnderTheAwningsTheViewDropsUnderTh
            g.point.y < CityPlan::kKerbHeight * 0.5f;
   };
   int runs = 0, faults = 0;
-  float most = 0;
-  std::string where, first;
+  float most = 0, moved = 0;
+  std::string where, whereMoved, first;
   for (const Lot& lot : plan.lots) {
-    if (!lot.shopFront || runs >= 6) continue;
+    if (!lot.shopFront || runs >= 16) continue;
     for (float side : {-1.0f, 1.0f}) {
       // Along the front in the kerb lane of its street, the kerb on the left or the right.
       Vec2 p(lot.area.Center().x, side < 0 ? lot.area.min.y : lot.area.max.y);
@@ -140,27 +174,35 @@ TEST_F(PlayCameraChase, WeavingOntoThePavementUnderTheAwningsTheViewDropsUnderTh
       Put(Vec3(lot.area.min.x - 15, 0, p.y + side * 1.6f), Vec3(1, 0, 0));
       const Key toKerb = side < 0 ? Key::A : Key::D, away = side < 0 ? Key::D : Key::A;
       float last = -1;
+      Vec3 lastAbout(0);
       for (int f = 0; f < 6 * 60; ++f) {
         driver.SetKey(Key::W, BodySpeed(*car) < 11);
         const int phase = (f / 25) % 4;  // in towards the kerb, straight, out again, straight
         driver.SetKey(toKerb, phase == 1);
         driver.SetKey(away, phase == 3);
         driver.Step();
-        const float d = Distance(Eye(), rig->GetCurrentCameraMode()->CameraTargetPoint() +
-                                            ViewLens::Of(rig->Camera()).drawOffset);
+        const Vec3 about =
+            Eye() - (rig->GetCurrentCameraMode()->CameraTargetPoint() + ViewLens::Of(rig->Camera()).drawOffset);
+        const float d = Length(about);
         if (last >= 0 && last - d > most) {
           most = last - d;
           where = fmt::format("by the shops at ({:.0f}, {:.0f}), frame {}", lot.area.Center().x, p.y, f);
         }
+        if (last >= 0 && Distance(about, lastAbout) > moved) {
+          moved = Distance(about, lastAbout);
+          whereMoved = fmt::format("by the shops at ({:.0f}, {:.0f}), frame {}", lot.area.Center().x, p.y, f);
+        }
         last = d;
+        lastAbout = about;
         if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = why;
       }
       for (Key k : {Key::W, Key::A, Key::D}) driver.SetKey(k, false);
       play::TapAwayWhatHoldsTheGame(driver);
     }
   }
-  ASSERT_EQ(runs, 6);
+  ASSERT_EQ(runs, 16);
   EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m " << where;
+  EXPECT_LT(moved, kMostMove) << "the eye leapt by " << moved << " m " << whereMoved;
   EXPECT_EQ(faults, 0) << first;
 }
 

@@ -190,6 +190,78 @@ TEST_F(PlayCameraWalls, WithHisBackRightUpAgainstAWallTheViewKeepsOutOfHisHeadAn
   EXPECT_LT(leap, kLeap) << "the eye leapt back out once the way behind him cleared";
 }
 
+// A step off a building with his back to it, or at a block's corner with his back to its edge or to a face beside
+// it, the view turned to stand behind him: the view keeps well off his head, which no longer fills the picture, and
+// looks out over it, not down on it.
+TEST_F(PlayCameraWalls, ABuildingOrACornerAtHisBackKeepsTheViewWellOffHisHead) {
+  constexpr float kHeadClear = 0.65f;  // m from the middle of his head to the eye
+  constexpr float kHeadCentre = 0.1f;  // m from the head bone up to the middle of the head
+  constexpr float kSteepest = 50;      // degrees down the view may look
+  const CityPlan& plan = SharedCityPlan();
+  struct Stand {
+    Vec2 at, out;  // where he stands, and the way out into the street
+    float turn;    // rad the view is turned off looking straight out
+  };
+  std::vector<Stand> stands;
+  for (const WallSpot& s : SpotsByTheWalls(1.2f, 6))
+    for (float turn : {0.0f, 0.5f}) stands.push_back({Vec2(s.at.x, s.at.z), Vec2(s.out.x, s.out.z), turn});
+  std::vector<Stand> corners;
+  for (const Lot& lot : plan.lots) {
+    if (lot.height < 6) continue;
+    const GroundRect r = lot.Footprint();
+    for (Vec2 sgn : {Vec2(1, 1), Vec2(1, -1), Vec2(-1, 1), Vec2(-1, -1)}) {
+      const Vec2 c(sgn.x > 0 ? r.max.x : r.min.x, sgn.y > 0 ? r.max.y : r.min.y);
+      if (!plan.OnIsland(c + sgn * 2.5f, 6)) continue;
+      bool clear = true;
+      for (const Lot& other : plan.lots) {
+        GroundRect o = other.Footprint();
+        o.min -= Vec2(4);
+        o.max += Vec2(4);
+        if (&other != &lot && o.Contains(c)) clear = false;
+      }
+      if (!clear) continue;
+      // Just off the edge, and beside it with his back to one face, the view turned either way.
+      const Vec2 diag = glm::normalize(sgn), across(-diag.y, diag.x);
+      for (const auto& [at, turn] : {std::pair{c + diag * 0.8f, 0.0f}, std::pair{c + diag * 0.8f, 0.5f},
+                                     std::pair{c + diag * 0.8f, -0.5f}, std::pair{c + diag * 0.6f + across * 0.6f, 0.3f},
+                                     std::pair{c + diag * 0.6f - across * 0.6f, -0.3f}})
+        corners.push_back({at, diag, turn});
+    }
+  }
+  ASSERT_GE(stands.size(), 8u);
+  ASSERT_GE(corners.size(), 40u);
+  for (size_t k = 0; k < corners.size(); k += corners.size() / 40) stands.push_back(corners[k]);
+  const Transform* head = FindBone(hero->GetTransform(), "head");
+  ASSERT_NE(head, nullptr);
+  float nearest = 1e9f, steepest = 0;
+  std::string where, steepWhere;
+  auto down = [] {
+    const Vec3 f = CameraManager::Instance()->Camera().transform.Forward();
+    return -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRad2Deg;
+  };
+  for (const Stand& st : stands) {
+    const Vec3 out(st.out.x, 0, st.out.y), across(-st.out.y, 0, st.out.x);
+    interactions->TeleportPlayerToPosition(Vec3(st.at.x, CityPlan::kKerbHeight + 0.2f, st.at.y), LookRotation(out));
+    driver.Wait(1.2f);
+    play::TapAwayWhatHoldsTheGame(driver);
+    play::TurnViewTowards(driver, out * std::cos(st.turn) + across * std::sin(st.turn));
+    const std::string label = fmt::format("at ({:.1f}, {:.1f}), the view turned {:.1f}", st.at.x, st.at.y, st.turn);
+    for (int i = 0; i < 40; ++i) {
+      driver.Step();
+      SceneObject& cam = CameraManager::Instance()->Camera();
+      const Vec3 eye = cam.transform.Position() + ViewLens::Of(cam).drawOffset;
+      if (const float d = Distance(eye, head->Position() + head->Up() * kHeadCentre); d < nearest)
+        nearest = d, where = label;
+      if (const float d = down(); d > steepest) steepest = d, steepWhere = label;
+      if (std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = label + ": " + why;
+    }
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+  EXPECT_EQ(faults, 0) << first;
+  EXPECT_GE(nearest, kHeadClear) << "the eye came within " << nearest << " m of the middle of his head: " << where;
+  EXPECT_LE(steepest, kSteepest) << "the view looked " << steepest << " degrees down: " << steepWhere;
+}
+
 // Facing a wall right up against it, the player turns the view round in one quick drag to look out past him, with
 // the view at its usual tilt and tilted up to the tops of the buildings: the view comes over his head to stand
 // between his back and the wall, and at no frame of the turn or after it is the eye in his head. Though the eye

@@ -413,11 +413,12 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
   ASSERT_NE(spot, nullptr);
   SceneObject* car = spot->Vehicle();
   ASSERT_NE(car, nullptr);
+  // The marks go to the cars nearest him (those parked on the street come first); the pickup is taken as any car.
   ASSERT_TRUE(driver->WaitUntil([&] {
     for (auto& mark : marks->DynamicMarks())
-      if (mark->target.Get() == car) return true;
+      if (SceneObject* marked = mark->target.Get(); marked && marked->Get<DrivableVehicle>()) return true;
     return false;
-  }, 5)) << "the waiting pickup is among the marked cars";
+  }, 5)) << "the cars about him are marked";
   // Far from the hero, the waiting pickup goes back to the pools with the rest of the distant traffic, and its spot
   // parks one from the pools again before he comes near: he makes for whatever stands there, and meanwhile for the
   // spot itself.

@@ -12,6 +12,7 @@
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
 #include "runtime/sectors/stash_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -224,6 +225,37 @@ TEST_F(PlayRuntime, AGuardKnockedDownIsBackOnlyOnAReturnAMinuteAfterHeWasPooled)
   ASSERT_TRUE(driver.WaitUntil([&] { return postObject->ActiveSelf() && post->ControlledObject(); }, 10))
       << "a minute on, the post has its guard again";
   EXPECT_FALSE(post->ControlledObject()->Get<HumanoidStatusNPC>()->Dead);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST_F(PlayRuntime, TheCarsParkedOnTheSpawnStreetStandThereAgainAfterItsSectorSlept) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  const Vec3 spawn = hero->GetTransform().Position();
+  // Where the vehicles standing still near the spawn are: the cars at the kerb of his street.
+  auto standing = [&] {
+    std::vector<Vec3> at;
+    for (DrivableVehicle* v : SceneObject::FindAllOfType<DrivableVehicle>())
+      if (v->Owner().ActiveInHierarchy() && !v->controller && Distance(v->GetTransform().Position(), spawn) < 40)
+        at.push_back(v->GetTransform().Position());
+    return at;
+  };
+  const std::vector<Vec3> parked = standing();
+  ASSERT_GE(parked.size(), 3u) << "the street is lived in";
+
+  // Far off his street sleeps and its cars go; back there, each spot has a car again.
+  hero->GetTransform().SetPosition(spawn + Vec3(260, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return standing().empty(); }, 20)) << "the cars go with their sector";
+  hero->GetTransform().SetPosition(spawn + Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return standing().size() >= parked.size(); }, 10)) << "the cars are back";
+  for (const Vec3& spot : parked) {
+    float nearest = 1e9f;
+    for (const Vec3& car : standing()) nearest = std::min(nearest, Distance(car, spot));
+    EXPECT_LT(nearest, 1.5f) << "a car at " << spot.x << ", " << spot.z;
+  }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

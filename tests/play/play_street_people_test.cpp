@@ -40,9 +40,11 @@ std::vector<ObjectRespawner*> PostsWithTheirPerson(const Vec3& from, float range
   return found;
 }
 
+/// The height of the street itself there: a car parked on it is no pavement.
 float GroundHeightUnder(const Vec3& at) {
   RaycastHit ground;
-  if (!Physics::Raycast(at + Vec3(0, 2, 0), kVec3Down, &ground, 4, static_cast<int32_t>(layers::kGroundMask)))
+  constexpr unsigned kStreet = layers::kGroundMask & ~layers::Mask({layers::kBigDynamic});
+  if (!Physics::Raycast(at + Vec3(0, 2, 0), kVec3Down, &ground, 4, static_cast<int32_t>(kStreet)))
     return -1e9f;
   return ground.point.y;
 }

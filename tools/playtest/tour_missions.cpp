@@ -5,6 +5,7 @@
 // The races section drives the centre circuit from its prompt to its result table, then picks up the dumbbells for
 // the count in the feed and the achievement they earn.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -29,6 +30,8 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -51,29 +54,164 @@ constexpr int kBackingFrames = 75;      ///< Frames he backs off for.
 constexpr float kOutOfTheCorner = 0.2f;
 constexpr float kFadeLiftingSeconds = 2.4f;  ///< From the race's yes to the dark lifting halfway off the grid (s).
 
-/// Drives the car by the keys through the points in turn, no faster than `cruise` (m/s) and slower while it turns,
-/// until `done` holds or the time runs out. What comes up over play meanwhile (the timed ad break) is answered as a
-/// player would, and the time it holds the game does not count.
+// How the tour's driver reads the road, as a careful player does.
+constexpr float kAimAhead = 6;             ///< Least distance along the route that the wheel aims at (m).
+constexpr float kAimAheadPerSpeed = 0.5f;  ///< Seconds of travel added to it.
+constexpr float kBendSpeed = 7;            ///< Speed for a right-angled bend (m/s).
+constexpr float kStraightOn = 15;          ///< Degrees of bend under which the route counts as straight.
+constexpr float kBraking = 4;              ///< Deceleration a careful driver plans with (m/s²).
+constexpr float kKeptGap = 4;              ///< Gap kept to whatever stands or goes ahead (m).
+constexpr float kLaneHalf = 1.2f;          ///< Half the width of the way looked along ahead (m).
+constexpr float kHeldSeconds = 4;          ///< Stood behind something this long, he goes round it (s).
+constexpr float kPushedSeconds = 1.5f;     ///< Pedal down and no way on this long, he backs off (s).
+constexpr float kBackOffSeconds = 1.2f;    ///< He backs off this long before going round (s).
+constexpr float kRoundOffset = 3.5f;       ///< He goes round this far out of the route's line (m).
+constexpr float kRoundSeconds = 6;         ///< Longest he spends going round (s).
+constexpr float kRoundSpeed = 6;           ///< Speed while going round (m/s).
+constexpr float kFrameSeconds = 1.0f / 60;
+
+Vec3 Flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
+
+/// The nearest thing with a body in the way ahead of the car along `dir`, within `reach` of its nose: its body and
+/// its gap to the nose (m), looked for `across` off the way straight ahead. The body `passed` and those of the car and
+/// its driver are not looked at.
+struct InTheWay {
+  Rigidbody* body = nullptr;
+  float gap = 0;
+};
+
+InTheWay LookAhead(DrivableVehicle& car, const Vec3& nose, const Vec3& dir, float reach, const Vec3& across,
+                   const Rigidbody* passed) {
+  const Transform& own = car.Owner().transform;
+  const Player* hero = PlayerInteractionsManager::Instance() ? PlayerInteractionsManager::Instance()->CurrentPlayer()
+                                                             : nullptr;
+  InTheWay nearest;
+  const Vec3 centre = nose + dir * (reach * 0.5f) + across + Vec3(0, 0.3f, 0);
+  for (Collider* c : Physics::OverlapBox(centre, Vec3(kLaneHalf, 0.7f, reach * 0.5f), LookRotation(dir),
+                                         LayerMask::kDefaultRaycast, TriggerQuery::Ignore)) {
+    Rigidbody* body = c->AttachedRigidbody();
+    if (!body || body == passed || c->GetTransform().IsChildOf(own) ||
+        (hero && c->GetTransform().IsChildOf(hero->Owner().transform)))
+      continue;
+    const float gap = Dot(Flat(c->ClosestPoint(nose) - nose), dir);
+    if (!nearest.body || gap < nearest.gap) nearest = {body, gap};
+  }
+  return nearest;
+}
+
+/// Drives the car by the keys along the route through the points in turn, no faster than `cruise` (m/s), until
+/// `done` holds or the time runs out. He steers for a point a little way along the route, slows in time for a bend,
+/// keeps his distance to a car ahead and stops short of one standing, and when held there (or pushing against
+/// something) he backs off and goes round it. What comes up over play meanwhile (the timed ad break) is answered as
+/// a player would, and the time it holds the game does not count.
 void DriveThrough(GameDriver& driver, DrivableVehicle& car, const std::vector<Vec3>& points, float cruise,
                   float seconds, const std::function<bool()>& done) {
   HeldKeys keys(driver);
-  size_t next = 0;
+  Rigidbody* first = car.MainRigidbody();
+  if (!first || points.empty()) return;
+  std::vector<Vec3> route{Flat(first->GetTransform().Position())};
+  for (const Vec3& p : points) route.push_back(Flat(p));
+  size_t leg = 0;  // the route's stretch from route[leg] to route[leg + 1]
+  float heldFor = 0, backing = 0, rounding = 0, roundSide = 0;
+  Ref<Rigidbody> passed;  // what he goes round: a car pooled meanwhile is gone from here too
   for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) {
     AnswerWhatCameUp(driver);
     Rigidbody* body = car.MainRigidbody();
     if (!body) break;
     Transform& t = body->GetTransform();
-    Vec3 to = points[next] - t.Position();
-    to.y = 0;
-    if (Length(to) < 10 && next + 1 < points.size()) {
-      ++next;
-      continue;
+    const Vec3 at = Flat(t.Position()), forward = Normalize(Flat(t.Forward())), right = Normalize(Flat(t.Right()));
+    // On to the next stretch once this one's end is passed.
+    auto along = [&](size_t i) {
+      const Vec3 d = route[i + 1] - route[i];
+      const float l2 = Dot(d, d);
+      return l2 > 1e-4f ? Dot(at - route[i], d) / l2 : 1.0f;
+    };
+    while (leg + 2 < route.size() && along(leg) >= 1) ++leg;
+    // The point aimed at, some way along the route from his place on it.
+    const float speed = Dot(body->Velocity(), forward);
+    float reach = kAimAhead + std::max(speed, 0.0f) * kAimAheadPerSpeed;
+    Vec3 aim = route[leg] + (route[leg + 1] - route[leg]) * std::clamp(along(leg), 0.0f, 1.0f);
+    float toBend = 0;
+    float wanted = cruise;
+    for (size_t i = leg + 1; i < route.size(); ++i) {
+      const float piece = Distance(aim, route[i]);
+      if (reach > 0) {
+        if (piece >= reach) {
+          aim += Normalize(route[i] - aim) * reach;
+          reach = 0;
+        } else {
+          reach -= piece;
+          if (i + 1 == route.size()) aim = route[i];
+        }
+      }
+      // Slow enough by each bend ahead to take it.
+      toBend += i == leg + 1 ? Distance(at, route[i]) : Distance(route[i - 1], route[i]);
+      if (i + 1 < route.size()) {
+        const Vec3 in = route[i] - route[i - 1], out = route[i + 1] - route[i];
+        if (Length(in) < 1e-3f || Length(out) < 1e-3f) continue;
+        const float bend = std::acos(std::clamp(Dot(Normalize(in), Normalize(out)), -1.0f, 1.0f)) * kRad2Deg;
+        if (bend < kStraightOn) continue;
+        const float take = cruise + (kBendSpeed - cruise) * std::clamp(bend / 90, 0.0f, 1.0f);
+        wanted = std::min(wanted, std::sqrt(take * take + 2 * kBraking * toBend));
+      }
     }
-    const Vec3 ahead = Normalize(to);
-    const float side = Dot(ahead, t.Right()), along = Dot(ahead, t.Forward());
-    keys.Hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
-    const float wanted = along < 0.9f ? 8 : cruise, speed = Length(body->Velocity());
-    keys.Hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + 2 ? Key::S : Key::None);
+    // Going round, he keeps out to one side of the route's line until what held him is behind him.
+    const Vec3 stretch = route[leg + 1] - route[leg];
+    const Vec3 onward = Length(stretch) > 1e-3f ? Normalize(stretch) : forward, aside(onward.z, 0, -onward.x);
+    if (rounding > 0) aim += aside * (roundSide * kRoundOffset);
+    Vec3 ahead = aim - at;
+    if (Length(ahead) < 1e-3f) ahead = forward;
+    ahead = Normalize(ahead);
+    const float side = Dot(ahead, right), facing = Dot(ahead, forward);
+    if (facing < 0.9f) wanted = std::min(wanted, 8.0f);
+    // What is in the way ahead: he stops short of it, or follows at a distance.
+    float nose = 0;
+    std::vector<Collider*> own;
+    car.Owner().GetAllInChildren<Collider>(own);
+    for (Collider* c : own)
+      if (!c->IsTrigger())
+        nose = std::max(nose, Dot(Flat(c->ClosestPoint(t.Position() + forward * 20.0f) - t.Position()), forward));
+    const Vec3 front = t.Position() + forward * nose;
+    const float look = kKeptGap + speed * speed / (2 * kBraking) + 3;
+    const InTheWay way = LookAhead(car, front, ahead, look, Vec3(0), passed.Get());
+    if (way.body) {
+      const float goes = std::max(Dot(Flat(way.body->Velocity()), ahead), 0.0f);
+      const float room = std::max(way.gap - kKeptGap, 0.0f);
+      wanted = std::min(wanted, way.gap < kKeptGap * 0.5f ? 0.0f : goes + std::sqrt(2 * kBraking * room));
+    }
+    if (rounding > 0) wanted = std::min(wanted, kRoundSpeed);
+    // Held behind it, or pushing against something with no way on: back off, then go round on the freer side.
+    const bool pushing = keys.Held(1) == Key::W && speed < kStuckSpeed;
+    const bool waiting = way.body && way.gap < kKeptGap + 3 && std::fabs(speed) < kStuckSpeed;
+    heldFor = backing <= 0 && (pushing || waiting) ? heldFor + kFrameSeconds : 0;
+    if (heldFor > (waiting ? kHeldSeconds : kPushedSeconds)) {
+      heldFor = 0;
+      const bool leftFree = !LookAhead(car, front, ahead, look, aside * -kRoundOffset, nullptr).body;
+      const bool rightFree = !LookAhead(car, front, ahead, look, aside * kRoundOffset, nullptr).body;
+      roundSide = leftFree || !rightFree ? -1.0f : 1.0f;
+      passed = way.body;
+      std::fprintf(stderr, "tour: the car was held at (%.0f, %.0f)%s%s; it backs off and goes round on the %s\n",
+                   at.x, at.z, way.body ? " by " : "", way.body ? way.body->Owner().Name().c_str() : "",
+                   roundSide < 0 ? "left" : "right");
+      backing = kBackOffSeconds;
+      rounding = kRoundSeconds;
+    }
+    if (backing > 0) {
+      // Backing off, the wheel turned away from the side he will go round by swings the nose towards it.
+      backing -= kFrameSeconds;
+      keys.Hold(0, roundSide < 0 ? Key::D : Key::A);
+      keys.Hold(1, Key::S);
+    } else {
+      if (rounding > 0) {
+        rounding -= kFrameSeconds;
+        const Rigidbody* round = passed.Get();
+        const bool by = round && Dot(Flat(round->GetTransform().Position()) - at, onward) < -(nose + kKeptGap);
+        if (rounding <= 0 || by) rounding = 0, passed = nullptr;
+      }
+      keys.Hold(0, side > 0.05f ? Key::D : side < -0.05f ? Key::A : Key::None);
+      const float slack = wanted < 1 ? 0.5f : 2;
+      keys.Hold(1, speed < wanted - 0.5f ? Key::W : speed > wanted + slack ? Key::S : Key::None);
+    }
     driver.Step();
   }
   keys.ReleaseAll();

@@ -36,6 +36,17 @@ bool IgnoreCollision::IsWorkingForCurrentCamera() const {
   return kind && std::find(NeededCameraMods.begin(), NeededCameraMods.end(), *kind) != NeededCameraMods.end();
 }
 
+void KeepsWithFadeTarget::OnPhysicsStep() {
+  const TransparentCollision* marker = Owner().Get<TransparentCollision>();
+  const SceneObject* target = marker ? marker->FadeTarget.Get() : nullptr;
+  if (!target) return;
+  Transform& own = GetTransform();
+  const Transform& there = target->transform;
+  // Most stand still for good: only a move is copied, so that the shape is not set again at every step.
+  if (own.Position() == there.Position() && own.Rotation() == there.Rotation()) return;
+  own.SetPositionAndRotation(there.Position(), there.Rotation());
+}
+
 CollisionClass ViewCollision::GetCollisionClass(const Collider& collider, const std::string& ignoreTag,
                                                 const std::string& transparentTag) {
   if (collider.IsTrigger()) return CollisionClass::Trigger;

@@ -34,6 +34,16 @@ class TransparentCollision : public Component {
   Ref<SceneObject> FadeTarget;  ///< The object whose look fades; none means the collider's own object.
 };
 
+/// Keeps a see-through shape that stands beside the object it fades (not under it) where that object stands: a
+/// street lamp knocked loose carries its shape along as it falls and rolls, and the spot where it stood is open to
+/// the view again.
+class KeepsWithFadeTarget : public Component {
+ public:
+  KeepsWithFadeTarget() = default;
+  KeepsWithFadeTarget(const KeepsWithFadeTarget& other) : Component(other) {}
+  void OnPhysicsStep();
+};
+
 class ViewCollision {
  public:
   /// Every layer, the one that default queries skip too: the shapes there exist for the camera alone.

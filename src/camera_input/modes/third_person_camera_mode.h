@@ -32,11 +32,12 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kAboveSurface = 0.35f;
   /// Depth of the hero's feet below the surface within which he counts as swimming at it, not diving (m).
   static constexpr float kSurfaceReach = 2.5f;
-  /// Metres the eye keeps from the hero's head point. With his back to a wall there is no room behind him, so the
-  /// view climbs the wall and looks down over his shoulder rather than sit in his head.
-  static constexpr float kHeadRoom = 0.6f;
+  /// Metres the eye keeps from the hero's head point, which lies below his head's middle: enough that his head does
+  /// not fill the picture. With his back to a wall or a corner there is no room behind him, so the view climbs and
+  /// looks down over his shoulder rather than sit against his head.
+  static constexpr float kHeadRoom = 1.1f;
   /// Metres of line behind the look-at point that a climbed view is tried with: room enough to clear the head.
-  static constexpr float kClimbReach = 1.1f;
+  static constexpr float kClimbReach = 1.6f;
   static constexpr float kClimbStep = 4 * kDeg2Rad;    ///< Radians between the tilts tried for a climb.
   static constexpr float kClimbRise = 120 * kDeg2Rad;  ///< Radians per second the view may climb.
   static constexpr int kClimbRefinements = 3;          ///< Halvings of a step that place the climb's goal.
@@ -55,7 +56,7 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kClimbLookSteepest = 45;
   /// Degrees down that a climbed view looks at most to keep his head in the picture. Pressed to a wall, with his head
   /// right under the eye, it would have to look straight down to show all of it; it shows the top of it instead.
-  static constexpr float kClimbLookSteepestForHead = 60;
+  static constexpr float kClimbLookSteepestForHead = 48;
   /// Degrees inside the bottom edge of the picture at which a climbed view keeps the middle of his head, so that the
   /// whole head shows.
   static constexpr float kHeadInsideTheEdge = 10;

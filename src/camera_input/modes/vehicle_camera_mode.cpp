@@ -61,6 +61,7 @@ void VehicleCameraMode::Init() {
   MakeDebugRing(dbgRing);
   velocityFilter.AddSample(kVec3Zero);
   resetTimeout = 0;
+  slide = shownSlide = 0;
   if (targetDistance <= 0) targetDistance = Param("Distance");
   followBeforeStep = targetPos;
   distanceBeforeStep = targetDistance;
@@ -227,6 +228,7 @@ void VehicleCameraMode::RotateCamera() {
   // The shown view looked up at the car from under an overhead solid; the line it drops from goes on from its own
   // pitch.
   rotY -= shownDuck;
+  rotX -= shownSlide;
   rotY += v * Param("RotationSpeedY");
   rotX += h * Param("RotationSpeedX");
   float down = -rotY * kRad2Deg;
@@ -244,6 +246,19 @@ void VehicleCameraMode::UpdateDir() {
   Math::ToCartesian(rotX, rotY, dir);
   UpdateAutoReset(dir);
   rollbackDistance = Param("Distance") * Clamp01(Param("SpeedRollback") * Length(velocityFilter.GetValue()));
+  shownSlide = 0;
+  if (!Flying()) {
+    // Measured at the distance the view wants, not at the one a wall has already pulled it in to.
+    UpdateSlide(cameraTarget, dir, Param("Distance") + rollbackDistance);
+    if (slide != 0) {
+      float yaw, pitch;
+      Math::ToSpherical(dir, yaw, pitch);
+      Math::ToCartesian(yaw + slide, pitch, dir);
+      shownSlide = slide;
+    }
+  } else {
+    slide = 0;
+  }
   const Vec3 line = cameraTarget - dir * DistanceAsDrawn();
   const Vec3 pos = Flying() ? line : UnderTheOverhead(cameraTarget, line);
   Vec3 look = dir;
@@ -259,6 +274,57 @@ void VehicleCameraMode::UpdateDir() {
     ViewCamera()->transform.SetPositionAndRotation(pos, LookRotation(look));
 }
 
+bool VehicleCameraMode::WallOnTheLine(const Vec3& lookAt, const Vec3& dir, float reach) const {
+  CameraCollision* c = collision.Get();
+  const SceneObject* body = BodyToLookPast();
+  // Swept as wide as the gap kept, so that a wall the line only grazes counts too: the rig keeps the eye's own
+  // sphere off it, and at a glancing angle that pulls the eye in as fast as a wall on the line. Walls only: an
+  // underside over the line is the drop's, the ground under it the pitch's, and what the sphere holds from the
+  // start is beside the look-at point, not on the line.
+  for (const RaycastHit& h :
+       Physics::SphereCastAll(lookAt, kSlideGap, -dir, reach, ViewCollision::kQueryMask, TriggerQuery::Ignore))
+    if (h.collider && h.distance > 0 && std::fabs(h.normal.y) <= kUprightWall &&
+        c->GetCollisionClass(*h.collider) == CollisionClass::Collision && !ViewCollision::Passing(*h.collider) &&
+        !(body && c->IsPartOfBody(*h.collider, *body)))
+      return true;
+  return false;
+}
+
+void VehicleCameraMode::UpdateSlide(const Vec3& lookAt, const Vec3& dir, float distance) {
+  CameraCollision* c = collision.Get();
+  if (!c || !c->Enabled || !IsFinite(lookAt) || !IsFinite(dir) || !(distance > kTinyLook)) {
+    slide = 0;
+    return;
+  }
+  // The line reaches past the eye by the gap the rig keeps before a wall: that end must stay off the wall too.
+  const float reach = distance + ViewCollision::kWallClearance;
+  float yaw, pitch;
+  Math::ToSpherical(dir, yaw, pitch);
+  auto clearAt = [&](float by) {
+    Vec3 turned;
+    Math::ToCartesian(yaw + by, pitch, turned);
+    return !WallOnTheLine(lookAt, turned, reach);
+  };
+  // Let go at an easy pace as far as the walls allow, or hold...
+  const float eased = MoveTowards(slide, 0.0f, kSlideRelease * Time::Delta());
+  if (clearAt(eased)) {
+    slide = eased;
+    return;
+  }
+  if (slide != 0 && clearAt(slide)) return;
+  // ...or turn on by the least that clears the line, within what a frame may turn. A wall met head on asks for
+  // more: the turn stays where it is and the pull-in takes the eye in short of the wall.
+  const float away = slide > 0 ? 1.0f : -1.0f;
+  for (float step : kSlideSteps)
+    for (float side : {away, -away}) {
+      const float by = Clamp(slide + side * step * kDeg2Rad, -kMostSlide, kMostSlide);
+      if (by != slide && clearAt(by)) {
+        slide = by;
+        return;
+      }
+    }
+}
+
 float VehicleCameraMode::DropUnder(const Vec3& lookAt, const Vec3& eye, float raise) const {
   CameraCollision* c = collision.Get();
   const Vec3 end = eye + kVec3Up * raise;
@@ -272,9 +338,17 @@ float VehicleCameraMode::DropUnder(const Vec3& lookAt, const Vec3& eye, float ra
         !ViewCollision::Passing(*h.collider))
       first = h;
   constexpr float kUnderside = -0.7f;  // a face looking this far down is an underside, not a wall
-  if (!first.collider || first.normal.y > kUnderside) return 0;
+  if (!first.collider) return 0;
+  // A line that meets the front edge or the top of a slab held up over the look-at point (an awning seen from a
+  // little above it) passes under it as well as one that meets its underside: the slab's bottom is the underside.
+  float underside = first.point.y;
+  if (first.normal.y > kUnderside) {
+    const float bottom = first.collider->WorldBounds().Min().y;
+    if (!(bottom > lookAt.y + kUnderClearance)) return 0;
+    underside = bottom;
+  }
   // Room beneath it for the eye, no lower than the point it looks at.
-  const float below = first.point.y - kUnderClearance;
+  const float below = underside - kUnderClearance;
   if (below < lookAt.y) return 0;
   return std::max(eye.y - below, 0.0f);
 }

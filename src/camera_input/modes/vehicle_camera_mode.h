@@ -51,6 +51,20 @@ class VehicleCameraMode : public CameraMode {
   /// How far the eye at `eye` must drop for its line to `lookAt`, raised `raise` at the eye's end, to pass under
   /// the first solid it meets, when that is an underside with room beneath it; 0 otherwise.
   float DropUnder(const Vec3& lookAt, const Vec3& eye, float raise) const;
+  /// A wall that the line from the car runs into at a slant (driving along a building, weaving by it, rounding the
+  /// corner of a block) turns the eye along the wall, keeping its distance, instead of sliding it in along the line
+  /// faster than the car drives: the eye pressed against a wall at a glancing angle came metres in within a few
+  /// frames, and under an awning, where it could not slide, leapt in.
+  static constexpr float kUprightWall = 0.3f;            ///< Largest upward share of a face's normal for a wall.
+  static constexpr float kSlideGap = 0.2f;               ///< m the line keeps off the wall's face.
+  static constexpr float kMostSlide = 35 * kDeg2Rad;     ///< Farthest turn along a wall.
+  static constexpr float kSlideRelease = 20 * kDeg2Rad;  ///< Per second, the turn let go once the walls allow it.
+  /// Degrees tried beyond the present turn, least first: the most is as far as a frame may turn the eye.
+  static constexpr float kSlideSteps[] = {0.3f, 0.7f, 1.4f, 2.8f};
+  /// Whether a wall comes within the gap of the line from `lookAt` back along `dir`, up to `reach`.
+  bool WallOnTheLine(const Vec3& lookAt, const Vec3& dir, float reach) const;
+  /// Sets the turn along the walls for the line from `lookAt` back along `dir`, `distance` long.
+  void UpdateSlide(const Vec3& lookAt, const Vec3& dir, float distance);
   /// How far above the vehicle's top the look-at point rises when the body holds it (m).
   static constexpr float kAboveTheBody = 0.3f;
   /// From this far above the look-at point the body's top is looked for (m).
@@ -84,8 +98,10 @@ class VehicleCameraMode : public CameraMode {
   PositionFilter velocityFilter{10, 1};
   bool autoCameraVelocityTurn = false;
   float autoRotSpeed = 0;
-  float duck = 0;       ///< m the eye stands below its line's end, under an overhead solid.
-  float shownDuck = 0;  ///< Radians the shown view looks up more than its line, for that drop.
+  float duck = 0;        ///< m the eye stands below its line's end, under an overhead solid.
+  float shownDuck = 0;   ///< Radians the shown view looks up more than its line, for that drop.
+  float slide = 0;       ///< Radians of yaw the eye is turned along a wall.
+  float shownSlide = 0;  ///< The part of the shown yaw that the turn along a wall added.
 };
 
 /// The chase camera of the gliding or rope-flying hero: it also tilts the view down the flight path.

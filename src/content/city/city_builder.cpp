@@ -900,9 +900,9 @@ class CityMaker {
   /// hero, or round the eye itself, would fill the picture with its inside or hide what the view follows. The
   /// camera alone sees its drawn shape, the box its mesh fills (a sign's panel, a lamp's arm and head); the prop's
   /// own collider stays the trunk it always was. The shape stands beside the prop, not under it, so that a lamp
-  /// knocked loose is the body it always was; it stays where the prop stood, as the prop goes back there when its
-  /// sector is stashed. Each such prop has its own material, so only the one in the way fades.
-  static void SeeThroughForTheView(SceneObject& prop, MeshRenderer& r, SceneObject& holder) {
+  /// knocked loose is the body it always was; it goes where the prop goes, and back with it when its sector is
+  /// stashed. Each such prop has its own material, so only the one in the way fades.
+  static void SeeThroughForTheView(SceneObject& prop, PropKind kind, MeshRenderer& r, SceneObject& holder) {
     auto own = std::make_shared<Material>(*r.materials.front());
     own->name = "SeeThroughProp";
     r.materials = {own};
@@ -913,6 +913,7 @@ class CityMaker {
     shape.layer = layers::kCameraOnly;
     shape.Add<TransparentCollision>().FadeTarget = prop;
     shape.Add<BoxCollider>(drawn.max - drawn.min, (drawn.max + drawn.min) * 0.5f);
+    if (KnocksOver(kind)) shape.Add<KeepsWithFadeTarget>();
   }
 
   bool OnLawn(Vec2 p) const {
@@ -951,7 +952,7 @@ class CityMaker {
       if (IsSolid(p.kind)) o.Add<BoxCollider>(size, Vec3(0, size.y * 0.5f, 0));
       if (ViewPassesThrough(p.kind)) {
         LetFollowViewsPass(o);
-        SeeThroughForTheView(o, r, holder);
+        SeeThroughForTheView(o, p.kind, r, holder);
       }
       if (loose) o.Add<PseudoDynamicObject>();
       ++stats.props;

@@ -68,17 +68,6 @@ void BuildHurtSplash(SceneObject& hud, HitEntity& hero) {
 /// The car templates, shared with the traffic.
 const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemplates(); }
 
-/// A few cars parked along the kerb of the spawn's street, so the first view is a lived-in one.
-void ParkCars(const Vec3& spawn) {
-  const auto& templates = CarTemplates();
-  const float kerbZ = spawn.z - CityPlan::kSidewalkWidth * 0.5f - kParkedFromKerb;
-  const float offsets[] = {-14, 9, 22};
-  for (size_t i = 0; i < std::size(offsets); ++i) {
-    SceneObject& model = *templates[(i * 2 + 1) % templates.size()];
-    Instantiate(model, Vec3(spawn.x + offsets[i], 0.5f, kerbZ), QuatFromEuler(Vec3(0, 90, 0)));
-  }
-}
-
 /// Parks a vehicle through a respawner bound to its sector: it comes out whenever the hero is near, and again a
 /// while after it was taken. A vehicle placed by hand would be sent home as soon as its sector sleeps. A rewarded
 /// vehicle's first entry goes through a video.
@@ -91,6 +80,19 @@ void Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* 
   respawner.RespawnTime = kParkedRespawnTime;
   respawner.rewardedVehicle = rewarded;
   SceneObject::Create(std::string(name) + "Sector").Add<SectorBoundSpot>().spot = berth;
+}
+
+/// A few cars parked along the kerb of the spawn's street, so the first view is a lived-in one. They stand at
+/// respawners like the other parked vehicles, so that the street has its cars again after its sector slept.
+void ParkCars(const Vec3& spawn) {
+  const auto& templates = CarTemplates();
+  const float kerbZ = spawn.z - CityPlan::kSidewalkWidth * 0.5f - kParkedFromKerb;
+  const float offsets[] = {-14, 9, 22};
+  for (size_t i = 0; i < std::size(offsets); ++i) {
+    SceneObject& model = *templates[(i * 2 + 1) % templates.size()];
+    const std::string name = "KerbCarSpot" + std::to_string(i + 1);
+    Park(model, Vec3(spawn.x + offsets[i], 0.5f, kerbZ), QuatFromEuler(Vec3(0, 90, 0)), name.c_str());
+  }
 }
 
 /// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle

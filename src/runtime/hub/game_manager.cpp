@@ -83,7 +83,12 @@ void GameManager::OnLateFrame() {
   }
   if (FactionsManager* factions = FactionsManager::TryInstance()) {
     float stars = static_cast<float>(FactionsManager::WantedStars(factions->GetPlayerRelationsValue(Faction::Police)));
-    if (stars != shownStars) ShowPoliceBtnOnTwoStars(shownStars = stars);
+    // The display takes its first reading without notice, as a slider set at load does: only a change notifies,
+    // so a load does not calm (and send home) the police about the hero.
+    if (stars != shownStars) {
+      if (shownStars >= 0) ShowPoliceBtnOnTwoStars(stars);
+      shownStars = stars;
+    }
   }
   Show(revivePanel, playerDeathRewardedPanel);
   Show(healthButton, watchVideoHealthBtn);
