@@ -437,16 +437,19 @@ void BuildTrainings(Scene& scene) {
     move.AdditionalPointerScalling = 0;  // the stick's area is already a good part of the screen
     move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
     manager.StartTrainings.emplace_back(&move);
-    // Then where the first money comes from: nothing else says that a passer-by knocked down drops it, and a player
-    // who only walks to the jobs has nothing for the shop until one pays. A punch or two passes it, with the game
-    // running, so the first fight starts under it.
+    // Then where the money between jobs comes from: nothing else says that a passer-by knocked down drops it. A
+    // punch passes it, with the game running, so the first fight starts under it. It waits for the punch button to
+    // come back after his first ride, which for a new player is the first job's pickup left at the hospital, between
+    // two jobs. With the opening hints it would come as he walks up to the first job's light, and come back over the
+    // job once the giver's lines are over: a punch asked for where the job asks for the pickup, and the car's hint
+    // held back behind it.
     Transform* character = stick->Parent() ? stick->Parent()->transform.Parent() : nullptr;
     if (Transform* fire = character ? character->Find("Fire") : nullptr) {
       auto& fight = AddTraining<TrainingInput>(panel, "FightTraining", fire->Owner(),
                                                "Punch with X, or this button: someone knocked down drops money to "
                                                "pick up.");
       fight.TestableAxis = {{.AxisName = "Fire", .HoldTime = 0.02f, .IsButton = true}};
-      manager.StartTrainings.emplace_back(&fight);
+      manager.OnActiveTrainings.emplace_back(&fight);
     }
   }
   // The shop's hint waits for the first job that sends the hero shopping, when the ring lights round the shop's
