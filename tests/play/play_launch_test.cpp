@@ -289,6 +289,7 @@ TEST(PlayRuntimeLaunch, ADeviceShortOfMemoryIsToldSoAndPlaysOnAnyway) {
   driver.Step(3);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play anyway"); }, 2)) << "too little memory ends the test at once";
   EXPECT_NE(TextOf("Message").find("less memory"), std::string::npos) << TextOf("Message");
+  EXPECT_FALSE(Shows("Tuning the graphics to your device…")) << "the progress's caption is not left under the card";
   play::ShotIfAsked(driver, "benchmark_memory");
   EXPECT_FALSE(PerformanceDetecting::PerformanceDetected());
   driver.Wait(2);

@@ -410,6 +410,7 @@ TEST_F(PlayMissionsMeta, TheHeroWalksIntoTheMetroUnderAFixedCameraAndOutAtTheOth
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("MetroButton"); }, 5));
   Vec3 stairs = from.Owner().transform.TransformPoint(Vec3(0, 0, 2.0f));
   float before = Distance(hero->Owner().transform.Position(), stairs);
+  EXPECT_TRUE(play::OnScreen("Crosshair"));
   Tap("MetroButton");
   driver->Step(3);
 
@@ -417,6 +418,7 @@ TEST_F(PlayMissionsMeta, TheHeroWalksIntoTheMetroUnderAFixedCameraAndOutAtTheOth
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->ActiveInHierarchy()) << "the cutscene panel stands in for the HUD";
   EXPECT_FALSE(hero->Enabled()) << "the player's own control is off while he walks";
+  EXPECT_FALSE(play::OnScreen("Crosshair")) << "no aiming mark over the walk";
   CameraMode* cutsceneMode = rig->GetCurrentCameraMode();
   ASSERT_NE(cutsceneMode, nullptr);
   EXPECT_NE(cutsceneMode, onFoot);

@@ -40,7 +40,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "services/ads/helpfull_ads_manager.h"
 #include "services/ads/in_game_ad.h"
-#include "services/ads/offline_ads_fullscreen.h"
+#include "services/ads/native_ad_board.h"
 #include "services/analytics/ad_constants.h"
 #include "services/offline/local_analytics.h"
 #include "services/offline/offline_ads_mediation.h"

@@ -189,6 +189,7 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
     if (auto* panel = strip->Get<PowerUpTimeStatusPanel>(); panel && panel->Shown) add(strip);
   add(SceneObject::Find("LevelTimer"));
   add(SceneObject::Find("RadioPanel"));
+  add(SceneObject::Find("VehicleHealth"));
   for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) add(line.Get());
   for (size_t i = 0; i < readouts.size(); ++i)
     for (size_t j = i + 1; j < readouts.size(); ++j)
@@ -515,6 +516,11 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
       driver.Shot(fmt::format("{}/layout_busy_hud_in_a_car_at_{}x{}.png", dir, size.x, size.y));
     ExpectReadoutsApart("busy hud in a car", size);
     ExpectTouchControlsClear("hud in a car", size);
+    // A boost's strip comes up under the car's health (the robot suit folds into a car), clear of the readouts.
+    Rect strip = SceneObject::Find("PowerUpStatus")->Get<RectTransform>()->ScreenRect();
+    for (const char* name : {"VehicleHealth", "ComboPanel", "DangerPanel", "RadioPanel"})
+      EXPECT_FALSE(Overlap(strip, SceneObject::Find(name)->Get<RectTransform>()->ScreenRect()))
+          << size.x << "x" << size.y << ": the power-up strip over " << name << " at the wheel";
     ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
     Press(driver, Key::F);
     ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));

@@ -178,6 +178,37 @@ TEST_F(Pools, ItemsInUseAreListedInOrderOfTakingUpToTheBuffer) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(buffer[i], taken[i]->Get<Counter>());
 }
 
+// Borrowed parts (a vehicle's controller, its guns) sit at their holder's origin whether they came from a pool or,
+// in a scene without pools, were copied; going back, a pooled one is parked and a copy is destroyed.
+TEST_F(Pools, TakeOrInstantiateSitsAtTheHolderAndGoesBackOrIsDestroyed) {
+  SceneObject& holder = SceneObject::Create("Holder");
+  holder.transform.SetPosition({3, 1, -2});
+  holder.transform.SetRotation(QuatFromEuler(Vec3(0, 90, 0)));
+  for (bool withPools : {true, false}) {
+    SCOPED_TRACE(withPools ? "pools" : "no pools");
+    if (!withPools) {
+      SceneObject::DestroyImmediate(pools->Owner());
+      pools = nullptr;
+    }
+    SceneObject& part = TakeFromPoolOrInstantiate(*prefab, holder);
+    EXPECT_EQ(part.Parent(), &holder);
+    EXPECT_EQ(part.transform.LocalPosition(), kVec3Zero);
+    EXPECT_LT(Length(part.transform.Position() - Vec3(3, 1, -2)), 1e-5f);
+    EXPECT_LT(Length(part.transform.Forward() - holder.transform.Forward()), 1e-5f);
+    EXPECT_EQ(withPools, pools != nullptr && pools->IsInUse(part));
+    Ref<SceneObject> kept(&part);
+    ReturnToPoolOrDestroy(part);
+    Steps(1);
+    if (withPools) {
+      ASSERT_FALSE(kept.IsNone());
+      EXPECT_EQ(part.Parent()->name, "Car_Pool");
+      EXPECT_EQ(pools->VacantCount("Car"), 2);
+    } else {
+      EXPECT_TRUE(kept.IsNone());
+    }
+  }
+}
+
 TEST_F(Pools, TheAccessorThrowsWithoutAManagerAndTheTestAccessorDoesNot) {
   EXPECT_EQ(&PoolManager::Instance(), pools);
   SceneObject::DestroyImmediate(pools->Owner());

@@ -451,7 +451,7 @@ TEST_F(ServiceRules, AttributionSubscriptionsNeedAConnectedInitializer) {
 }  // namespace
 }  // namespace bay
 
-#include "services/ads/offline_ads_fullscreen.h"
+#include "services/ads/native_ad_board.h"
 
 namespace bay {
 namespace {

@@ -363,7 +363,7 @@ bool PlaytestRunner::RunMissions(const std::string& dir) {
     return false;
   }
   tap("DialogPanel");
-  driver.Step(2);
+  driver.Wait(kLineTypedSeconds);  // the line typed out to its end
   shot("dialog");
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
     driver.Tap("DialogPanel");

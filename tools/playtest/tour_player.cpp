@@ -150,6 +150,7 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
   AnimationController* motor = hero->animController.Get();
   Transform& body = hero->GetTransform();
   const Vec3 start = body.Position();
+  const Quat startFacing = body.Rotation();  // down the street from the spawn, clear of the weapon booth beside it
 
   // Each move starts from his feet: a knock-down on the way is waited out.
   auto standing = [&] {
@@ -238,11 +239,13 @@ bool PlaytestRunner::RunPlayer(const std::string& dir) {
 
   // Flight: up and away over the street.
   standing();
-  place(start + Vec3(0, 0.3f, 0), body.Rotation());
+  place(start + Vec3(0, 0.3f, 0), startFacing);
   Press(driver, Key::V);
-  driver.SetKey(Key::W, true);
+  // Up first, over the weapon booth's awning down the pavement, then on along the street.
   driver.SetKey(Key::Space, true);
   driver.Wait(1.5f);
+  driver.SetKey(Key::W, true);
+  driver.Wait(0.5f);
   driver.SetKey(Key::Space, false);
   driver.Wait(1);
   SwingView(driver, 160);

@@ -526,10 +526,12 @@ void BuildCutscenes(Scene& scene, SceneObject& canvas, SceneObject& gamePanel, M
   cutscenes.CutsceneAnimator = panel;
   cutscenes.mainAnimator = gamePanel;
   cutscenes.MenuManager = panels;
+  // The touch controls go with the HUD, and so does what stands beside them on their layer: the crosshair, the
+  // wanted stars, the kill-chain meter. An aiming mark over a walk down the metro stairs reads as a fault.
   for (SceneObject* root : scene.Roots())
     if (root->name == "UI")
       if (SceneObject* controls = root->FindDeep("Controls"); controls && controls->Get<ControlsPanelManager>())
-        cutscenes.Controls = controls;
+        cutscenes.Controls = controls->Parent() ? controls->Parent() : controls;
   panel.SetActive(false);
   BuildMetroCutscenes(scene);
 

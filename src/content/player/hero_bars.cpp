@@ -10,6 +10,7 @@
 #include "platform/animation/animator_controller.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -29,6 +30,7 @@ constexpr Vec2 kHealthSize{kWidth, 30};
 constexpr Vec2 kStaminaSize{kWidth, 20};
 constexpr float kGap = 10;
 constexpr Vec2 kVehicleChipSize{250, 46};
+constexpr float kColumnGap = 6;  ///< Between the entries of the column under the bars.
 constexpr float kBlinkLength = 0.35f;  ///< s.
 constexpr float kBlinkPeak = 0.7f;     ///< Alpha of the flash at its brightest.
 
@@ -80,10 +82,9 @@ StatBar& Bar(SceneObject& gamePanel, const std::string& name, Vec2 size, float t
   return bar;
 }
 
-/// The driven vehicle's health under the stamina bar: a car icon and the number, shown only while he drives.
-void VehicleHealthChip(SceneObject& gamePanel, float top) {
-  SceneObject& chip = Element("VehicleHealth", gamePanel, {0, 1}, {0, 1},
-                              {kLeft + kVehicleChipSize.x / 2, top - kVehicleChipSize.y / 2}, kVehicleChipSize);
+/// The driven vehicle's health, first in the column: a car icon and the number, shown only while he drives.
+void VehicleHealthChip(SceneObject& gamePanel, SceneObject& column) {
+  SceneObject& chip = Element("VehicleHealth", column, {0, 1}, {0, 1}, {0, 0}, kVehicleChipSize, {0, 1});
   Panel(chip, kTouchFill).raycastTarget = false;
   AddIcon(chip, "Icon", Icon::Car, {0, 0.5f}, {30, 0}, 34).raycastTarget = false;
   Text& number = AddLabel(chip, "Health", "", {0, 0}, {1, 1}, {24, 0}, {-72, 0}, kCaptionSize, TextAnchor::MiddleLeft);
@@ -97,14 +98,25 @@ void VehicleHealthChip(SceneObject& gamePanel, float top) {
 
 }  // namespace
 
-void BuildHeroBars(SceneObject& gamePanel, Player& hero) {
+SceneObject& BuildUnderBarsColumn(SceneObject& gamePanel) {
+  const float top = kTop - kHealthSize.y - kStaminaSize.y - 2 * kGap;
+  SceneObject& column = Element("UnderBars", gamePanel, {0, 1}, {0, 1}, {kLeft, top}, {kWidth, 0}, {0, 1});
+  // Only active entries are laid out, so an entry put away gives its place to the next.
+  auto& stack = column.Add<VerticalLayoutGroup>();
+  stack.spacing = kColumnGap;
+  stack.childControlWidth = stack.childControlHeight = false;
+  stack.childAlignment = TextAnchor::UpperLeft;
+  return column;
+}
+
+void BuildHeroBars(SceneObject& gamePanel, SceneObject& underBars, Player& hero) {
   StatBar& health = Bar(gamePanel, "HealthBar", kHealthSize, kTop, Rgba(palette::kUiHealth));
   StatBar& stamina = Bar(gamePanel, "StaminaBar", kStaminaSize, kTop - kHealthSize.y - kGap, Rgba(palette::kUiStamina));
   health.Setup(hero.Health.Max, hero.Health.Current);
   stamina.Setup(hero.Stamina.Max, hero.Stamina.Current);
   hero.Health.StatDisplay = &health;
   hero.Stamina.StatDisplay = &stamina;
-  VehicleHealthChip(gamePanel, kTop - kHealthSize.y - kStaminaSize.y - 2 * kGap);
+  VehicleHealthChip(gamePanel, underBars);
 }
 
 }  // namespace bay

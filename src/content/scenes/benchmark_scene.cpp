@@ -72,7 +72,10 @@ void BenchmarkScreen(PerformanceDetecting& detecting) {
   memory.minRAMRequired = FloatToInt(detecting.MinRam);
   Ref<CheckRAM> memoryRef(memory);
   Ref<Text> messageRef(message);
-  result.Add<EnablePanelActivation>().enableEvent.Add(nullptr, 0, [memoryRef, messageRef] {
+  Ref<SceneObject> stripRef(strip);
+  result.Add<EnablePanelActivation>().enableEvent.Add(nullptr, 0, [memoryRef, messageRef, stripRef] {
+    // The tests are over: the card stands in for the progress, whose caption would peek out under its foot.
+    if (SceneObject* progress = stripRef.Get()) progress->SetActive(false);
     CheckRAM* check = memoryRef.Get();
     Text* text = messageRef.Get();
     if (!check || !text) return;

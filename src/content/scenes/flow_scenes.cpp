@@ -751,7 +751,8 @@ void BuildGameScene(Scene& scene) {
   shopButton.Owner().Add<KeyShortcut>(Key::B);
   SceneObject& bar = MakeTopBar(gamePanel);
   BindWallet(bar);
-  if (Player* player = hero.Get<Player>()) BuildHeroBars(gamePanel, *player);
+  SceneObject& underBars = BuildUnderBarsColumn(gamePanel);
+  if (Player* player = hero.Get<Player>()) BuildHeroBars(gamePanel, underBars, *player);
   MiniMap* miniMap = nullptr;
   if (Camera* camera = view ? view->Get<Camera>() : nullptr) {
     miniMap = &BuildHudMinimap(gamePanel, hero, *camera);
@@ -879,7 +880,7 @@ void BuildGameScene(Scene& scene) {
   if (auto* heroWeapons = hero.Get<WeaponController>();
       heroWeapons && hero::kGemSlot < static_cast<int>(heroWeapons->WeaponSet.Slots.size()))
     heroWeapons->WeaponSet.Slots[hero::kGemSlot].BuyToUnlock = shopParts.weaponSlot;
-  content::BuildPowerUpStatus(gamePanel);
+  content::BuildPowerUpStatus(underBars);
   content::PlaceWeaponBooth(world.weapons, gamePanel, world.controls);
   BindWallet(*shopParts.panel->FindDeep("TopBar"));
   ShopScreenSwitch& shopSwitch = canvas.Add<ShopScreenSwitch>();

@@ -86,11 +86,6 @@ Camera& Stage(Scene& scene, Vec2 halfSize, const Vec4& colour, const Viewpoint& 
   return eye;
 }
 
-void ApplyPose(const RigObjects& rig, const LocalPose& pose) {
-  for (size_t i = 0; i < rig.bones.size() && i < pose.positions.size(); ++i)
-    rig.bones[i]->transform.SetLocalPose(pose.positions[i], pose.rotations[i]);
-}
-
 /// The strip's figures and the clip they show; the tour asks for one clip after another.
 class ClipStrip : public Component {
  public:
@@ -154,7 +149,7 @@ void BuildPeopleLineUpScene(Scene& scene) {
     figure.transform.SetRotation(QuatFromEuler(Vec3(0, 180, 0)));  // facing the front camera
     RigObjects rig = BuildSkinnedFigure(figure, all[i]);
     // Each at its own moment of the idle, so the row does not stand in step.
-    if (idle) ApplyPose(rig, SampleClip(humanoid::Skeleton(), *idle, 0.3f * float(i)));
+    if (idle) PoseRig(rig, SampleClip(humanoid::Skeleton(), *idle, 0.3f * float(i)));
   }
 }
 
@@ -270,7 +265,7 @@ bool PoseClipStrip(std::string_view name) {
     RigObjects& figure = strip->figures[size_t(i)];
     if (SceneObject* root = figure.metarig ? figure.metarig->Parent() : nullptr)
       root->transform.SetPosition({marks[size_t(i)] - middle, 0, 0});
-    ApplyPose(figure, poses[size_t(i)]);
+    PoseRig(figure, poses[size_t(i)]);
   }
   if (Camera* camera = strip->camera.Get()) FrameRow(*camera, (rowEnd - rowStart) * 0.5f);
   return true;

@@ -95,7 +95,10 @@ void Row(SceneObject& page, const StatRow& spec, PanelsList tab, UpgradeScreen& 
 
   Image& fill = MakeBar(row, "Levels", {1, 0.5f}, {-310, 12}, {220, 22}, Rgba(palette::kUiAccent));
   fill.type = ImageType::Simple;
-  Slider& bar = Gauge(*fill.Owner().Parent(), fill.Owner());
+  SceneObject& track = *fill.Owner().Parent();
+  // Darker than the row it stands on, in the bar's own light shade it would not show until a level is bought.
+  if (Image* back = track.Get<Image>()) back->color = Rgba(palette::kUiPanel);
+  Slider& bar = Gauge(track, fill.Owner());
   bar.SetRange(0, static_cast<float>(StatsManager::kMaxStatLevel));
   bar.SetWholeNumbers(true);
   bar.SetValueWithoutNotify(0);

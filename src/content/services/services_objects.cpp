@@ -48,6 +48,7 @@
 #include "services/ads/device_settings_manager.h"
 #include "services/ads/helpfull_ads_manager.h"
 #include "services/ads/in_game_ad.h"
+#include "services/ads/native_ad_board.h"
 #include "services/ads/offline_ads_fullscreen.h"
 #include "services/ads/quorv_admob.h"
 #include "services/ads/testing_ads.h"
@@ -569,7 +570,7 @@ void RegisterAdsTestScene() {
     const std::pair<const char*, void (TestingAds::*)()> calls[] = {
         {"Show app-open", &TestingAds::ShowAppOpen},
         {"Show banner", &TestingAds::ShowBanner},
-        {"Show adaptive banner", &TestingAds::ShowAdaptiveBanner},
+        {"Show adapt. banner", &TestingAds::ShowAdaptiveBanner},
         {"Hide banner", &TestingAds::HideBanner},
         {"Show MREC", &TestingAds::ShowNativeBanner},
         {"Hide MREC", &TestingAds::HideNativeBanner},

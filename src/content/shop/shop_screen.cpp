@@ -937,11 +937,10 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   return parts;
 }
 
-void BuildPowerUpStatus(SceneObject& gamePanel) {
-  // Under the level badge and its bars, right of the second row of buttons, clear of the weapon box and the map.
-  SceneObject& strip = Element("PowerUpStatus", gamePanel, kTopLeft, kTopLeft,
-                               {kMargin + 3 * kSmallButtonSize + 72, -kMargin - kSmallButtonSize - 86}, {400, 150},
-                               {0, 1});
+void BuildPowerUpStatus(SceneObject& underBars) {
+  // Its column stands under the level badge and its bars, right of the second row of buttons, clear of the weapon
+  // box and the map; it stacks the strip under the vehicle's health, as the robot suit folds into a car.
+  SceneObject& strip = Element("PowerUpStatus", underBars, kTopLeft, kTopLeft, {0, 0}, {400, 150}, {0, 1});
   Image& back = Panel(strip, Rgba(palette::Hex(0x141A22, 200)));
   back.raycastTarget = false;
   SceneObject& content = Fill("Content", strip, 8);

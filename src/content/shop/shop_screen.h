@@ -26,8 +26,9 @@ struct ShopParts {
 /// dressed from the catalogue's defaults and lends the powers his buttons; the cars are sold for the garage.
 ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneObject* hero,
                     const std::vector<SceneObject*>& cars);
-/// The HUD's strip of running power-ups under the wallet: icon, time left and a gauge each.
-void BuildPowerUpStatus(SceneObject& gamePanel);
+/// The HUD's strip of running power-ups, icon, time left and a gauge each, as the next entry of the column under
+/// the hero's bars (`underBars`).
+void BuildPowerUpStatus(SceneObject& underBars);
 
 }  // namespace content
 }  // namespace bay

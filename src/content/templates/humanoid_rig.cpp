@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/art/clips.h"
+#include "content/art/pose.h"
 #include "content/layers.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
@@ -31,6 +32,15 @@ RigObjects BuildRigObjects(SceneObject& root) {
     rig.bones[i] = &bone;
   }
   return rig;
+}
+
+void PoseRig(const RigObjects& rig, const LocalPose& pose) {
+  for (size_t i = 0; i < rig.bones.size() && i < pose.positions.size() && i < pose.rotations.size(); ++i)
+    if (SceneObject* bone = rig.bones[i]) bone->transform.SetLocalPose(pose.positions[i], pose.rotations[i]);
+}
+
+void PoseRigAtClipStart(const RigObjects& rig, std::string_view clip) {
+  if (const ClipData* found = FindHumanoidClip(clip)) PoseRig(rig, SampleClip(humanoid::Skeleton(), *found, 0));
 }
 
 RigObjects BuildSkinnedFigure(SceneObject& root, const humanoid::Outfit& outfit) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "content/art/humanoid.h"
 #include "platform/core/scene_object.h"
@@ -23,6 +24,14 @@ RigObjects BuildRigObjects(SceneObject& root);
 RigObjects BuildSkinnedFigure(SceneObject& root, const humanoid::Outfit& outfit);
 /// A bone's path below the figure's root, e.g. "metarig/hips/spine/chest" for the chest.
 std::string BonePath(int bone);
+
+struct LocalPose;
+
+/// Sets the rig's bone objects to `pose` (bone-local, indexed like `humanoid::Bone`); a missing bone is skipped.
+void PoseRig(const RigObjects& rig, const LocalPose& pose);
+/// Sets the rig to the first moment of the humanoid clip named `clip`, as a seat's pose; an unknown clip leaves it
+/// in the bind pose.
+void PoseRigAtClipStart(const RigObjects& rig, std::string_view clip);
 
 class HitEntity;
 

@@ -47,7 +47,6 @@ inline constexpr Vec2 kCenter{0.5f, 0.5f};
 inline constexpr Vec2 kTopLeft{0, 1};
 inline constexpr Vec2 kTopRight{1, 1};
 inline constexpr Vec2 kBottomLeft{0, 0};
-inline constexpr Vec2 kSafeArea{1640, 1080};  ///< What every aspect from 4:3 to 21:9 shows of the canvas.
 /// The screens are laid out for 4:3 and wider; a taller window (a phone held upright) shows the 4:3 layout of its
 /// width with more height.
 inline constexpr float kNarrowestAspect = 4.0f / 3.0f;

@@ -3,14 +3,11 @@
 
 #include <algorithm>
 
-#include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
-#include "content/art/pose.h"
 #include "content/layers.h"
 #include "content/scenes/hud_minimap.h"
 #include "content/sound/sound_library.h"
-#include "content/templates/humanoid_rig.h"
 #include "content/vehicles/vehicle_kit.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "platform/animation/animator.h"
@@ -587,19 +584,8 @@ void AddTyreBursts(SceneObject& root, DrivableCar& car, SpeedCalculator& speed, 
 
 /// The driver's pose as bone objects with the rig's names: the player's bones are blended onto these.
 SceneObject& SeatSkeleton(SceneObject& parent, const ShapeSize& s) {
-  SceneObject& seat = SceneObject::CreateTemplate("PlayerSkeleton", &parent);
-  seat.transform.SetLocalPosition(
-      Vec3(-kDriverSideOffset, kSeatRootHeight, s.cabinOffset + s.frontSeat + kDriverForward));
-  RigObjects rig = BuildRigObjects(seat);
-  const ClipData* drive = FindHumanoidClip("Drive");
-  if (!drive) return seat;
-  LocalPose pose = SampleClip(humanoid::Skeleton(), *drive, 0);
-  for (size_t i = 0; i < rig.bones.size() && i < pose.rotations.size(); ++i) {
-    if (!rig.bones[i]) continue;
-    rig.bones[i]->transform.SetLocalPosition(pose.positions[i]);
-    rig.bones[i]->transform.SetLocalRotation(pose.rotations[i]);
-  }
-  return seat;
+  return vehicle_kit::SeatSkeleton(
+      parent, Vec3(-kDriverSideOffset, kSeatRootHeight, s.cabinOffset + s.frontSeat + kDriverForward), "Drive");
 }
 
 /// The two front doors, shown while the specific is attached: each swings out on its front hinge and shut again

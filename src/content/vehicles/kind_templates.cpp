@@ -5,14 +5,11 @@
 
 #include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
-#include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
-#include "content/art/pose.h"
 #include "content/layers.h"
 #include "content/sound/sound_library.h"
-#include "content/templates/humanoid_rig.h"
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/vehicle_kit.h"
 #include "content/weapons/weapon_templates.h"
@@ -65,6 +62,7 @@ AudioSource& Source(SceneObject& o, float spatial, bool followsSoundVolume = tru
 }
 
 using vehicle_kit::Child;
+using vehicle_kit::SeatSkeleton;
 
 SceneObject& MeshChild(SceneObject& parent, const std::string& name, MeshData mesh, const Vec3& at = Vec3(0)) {
   SceneObject& o = Child(parent, name, at);
@@ -72,22 +70,6 @@ SceneObject& MeshChild(SceneObject& parent, const std::string& name, MeshData me
   r.mesh = Mesh::Create(std::move(mesh));
   r.materials = {Paint()};
   return o;
-}
-
-/// The seated driver's pose as bone objects with the rig's names, for the player's bones to blend onto.
-SceneObject& SeatSkeleton(SceneObject& parent, const Vec3& at, const char* clip) {
-  SceneObject& seat = SceneObject::CreateTemplate("PlayerSkeleton", &parent);
-  seat.transform.SetLocalPosition(at);
-  RigObjects rig = BuildRigObjects(seat);
-  const ClipData* pose = FindHumanoidClip(clip);
-  if (!pose) return seat;
-  LocalPose sample = SampleClip(humanoid::Skeleton(), *pose, 0);
-  for (size_t i = 0; i < rig.bones.size() && i < sample.rotations.size(); ++i) {
-    if (!rig.bones[i]) continue;
-    rig.bones[i]->transform.SetLocalPosition(sample.positions[i]);
-    rig.bones[i]->transform.SetLocalRotation(sample.rotations[i]);
-  }
-  return seat;
 }
 
 /// The parts every kind shares: body, status on the body's collider, detection box, points and controller.

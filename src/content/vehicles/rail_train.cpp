@@ -2,10 +2,8 @@
 
 #include <vector>
 
-#include "content/art/clips.h"
 #include "content/art/humanoid.h"
 #include "content/art/mesh_builder.h"
-#include "content/art/pose.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/art/palette.h"
 #include "content/city/city_plan.h"
@@ -195,14 +193,7 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   // The driver's pose as bone objects with the hero's names, for his skeleton to take on in the cab.
   SceneObject& seat = SceneObject::Create("PlayerSkeleton", specific.driver.Get());
   RigObjects rig = BuildRigObjects(seat);
-  if (const ClipData* pose = FindHumanoidClip("Drive")) {
-    LocalPose sample = SampleClip(humanoid::Skeleton(), *pose, 0);
-    for (size_t i = 0; i < rig.bones.size() && i < sample.rotations.size(); ++i) {
-      if (!rig.bones[i]) continue;
-      rig.bones[i]->transform.SetLocalPosition(sample.positions[i]);
-      rig.bones[i]->transform.SetLocalRotation(sample.rotations[i]);
-    }
-  }
+  PoseRigAtClipStart(rig, "Drive");
   specific.hip = rig.bones[0];
   auto& horn = train.Add<AudioSource>();
   horn.mixerGroup = kWorldSoundGroup;

@@ -1,6 +1,7 @@
 #include "content/vehicles/vehicle_kit.h"
 
 #include "content/layers.h"
+#include "content/templates/humanoid_rig.h"
 #include "content/sound/sound_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/animation/animator_controller.h"
@@ -22,6 +23,13 @@ SceneObject& Child(SceneObject& parent, const std::string& name, const Vec3& at)
   o.layer = layers::kBigDynamic;
   o.transform.SetLocalPosition(at);
   return o;
+}
+
+SceneObject& SeatSkeleton(SceneObject& parent, const Vec3& at, std::string_view clip) {
+  SceneObject& seat = SceneObject::CreateTemplate("PlayerSkeleton", &parent);
+  seat.transform.SetLocalPosition(at);
+  PoseRigAtClipStart(BuildRigObjects(seat), clip);
+  return seat;
 }
 
 MeshData Charred(MeshData mesh) {

@@ -1,8 +1,10 @@
 #pragma once
-/// The small builders that the vehicle templates share: template children on the vehicles' layer, a looping smoke
-/// plume, a wreck's charred look and its fire, a door's swing, and a vehicle's outline with its mission arrow over it.
+/// The small builders that the vehicle templates share: template children on the vehicles' layer, the rider's seat
+/// pose, a looping smoke plume, a wreck's charred look and its fire, a door's swing, and a vehicle's outline with its
+/// mission arrow over it.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/scene_object.h"
 #include "platform/render/mesh_data.h"
@@ -22,6 +24,10 @@ inline constexpr float kArrowOverRoof = 0.7f;   ///< Clear over the top, where t
 
 /// A template child of `parent` on the big dynamic layer, at `at` in the parent's space.
 SceneObject& Child(SceneObject& parent, const std::string& name, const Vec3& at = Vec3(0));
+
+/// The seated rider's pose as template bone objects with the rig's names ("PlayerSkeleton", at `at` in the parent's
+/// space), for the player's bones to blend onto: the first moment of the humanoid clip `clip`.
+SceneObject& SeatSkeleton(SceneObject& parent, const Vec3& at, std::string_view clip);
 
 /// How a looping plume of smoke or flame rises; the smallest particles are a share of the largest.
 struct PlumeShape {

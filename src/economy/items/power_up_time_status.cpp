@@ -98,8 +98,7 @@ void PowerUpTimeStatusPanel::Check() {
     auto it = powerUpToStatus.find(p.RawId());
     if (it != powerUpToStatus.end()) {
       if (PowerUpTimeStatusItem* item = it->second.Get()) {
-        PoolManager* pools = PoolManager::TryInstance();
-        if (!pools || !pools->ReturnToPool(&item->Owner())) SceneObject::Destroy(item->Owner());
+        ReturnToPoolOrDestroy(item->Owner());
       }
       powerUpToStatus.erase(it);
     }

@@ -15,7 +15,6 @@ class WeaponController;
 class PlayerStoreProfile : public Component {
  public:
   static constexpr std::string_view loadoutSavingKey = "Loadout";
-  static constexpr std::string_view kLoadoutKey = loadoutSavingKey;
 
   Ref<WeaponController> weaponController;  ///< Not used here.
 

@@ -71,8 +71,7 @@ void PickUp::CheckStreaming() {
 }
 
 void PickUp::ReturnSelf() {
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!pools || !pools->ReturnToPool(&Owner())) SceneObject::Destroy(Owner());
+  ReturnToPoolOrDestroy(Owner());
 }
 
 bool PickUp::IsTaker(const SceneObject& other) {

@@ -115,8 +115,7 @@ void PickUpManager::RegisterPickup(PickUp& pickUp) {
     PickUp* oldest = dropedPickup.front().Get();
     dropedPickup.erase(dropedPickup.begin());
     takedPickup.insert(oldest->Id());
-    PoolManager* pools = PoolManager::TryInstance();
-    if (!pools || !pools->ReturnToPool(&oldest->Owner())) SceneObject::Destroy(oldest->Owner());
+    ReturnToPoolOrDestroy(oldest->Owner());
   }
   dropedPickup.push_back(&pickUp);
   takedPickup.erase(pickUp.Id());

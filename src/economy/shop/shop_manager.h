@@ -61,8 +61,6 @@ class ShopManager : public Component {
   static constexpr std::string_view BIKeysArrayName = "BoughtItemsKeys";
   static constexpr std::string_view BIValuesArrayName = "BoughtItemsValues";
   static constexpr std::string_view GemsPrefix = "Gems";
-  static constexpr std::string_view kBoughtItemsKey = BIKeysArrayName;
-  static constexpr std::string_view kGemsBoughtItemsKey = "GemsBoughtItemsKeys";
   static constexpr int kMoneyPerGem = 100;
   static constexpr std::string_view kPreviewRoomScene = "ShopRoom";
 

@@ -50,8 +50,7 @@ Routine LeaveACarAtPointTask::ReturnVehicleToPool(Ref<DrivableVehicle> vehicle) 
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   Player* player = interactions ? interactions->Player.Get() : nullptr;
   if (DrivableVehicle* v = vehicle.Get(); v && !(player && player->IsTransformer)) {
-    PoolManager* pools = PoolManager::TryInstance();
-    if (!pools || !pools->ReturnToPool(v)) SceneObject::Destroy(v->Owner());
+    ReturnToPoolOrDestroy(v->Owner());
   }
   co_await NextFrame();
 }

@@ -295,8 +295,7 @@ bool TrafficManager::SpawnVehicleAtPoint(RoadPoint& point) {
 }
 
 void TrafficManager::TrafficVehicleOutOfRange(DrivableVehicle& vehicle, TrafficDriver* /*trafficDriver*/) {
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!pools || !pools->ReturnToPool(&vehicle.Owner())) SceneObject::Destroy(vehicle.Owner());
+  ReturnToPoolOrDestroy(vehicle.Owner());
 }
 
 void TrafficManager::ChangeTrafficDensity(float value) {

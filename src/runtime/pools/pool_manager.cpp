@@ -212,4 +212,19 @@ void PoolManager::DebugReport() {
   if (GameManager::ShowDebugs) Log::Info("{}", text);
 }
 
+SceneObject& TakeFromPoolOrInstantiate(const SceneObject& prefab, SceneObject& parent) {
+  PoolManager* pools = PoolManager::TryInstance();
+  SceneObject* object = pools ? pools->GetFromPool(prefab) : nullptr;
+  if (!object) object = &Instantiate(prefab);
+  object->SetParent(&parent, false);
+  object->transform.SetLocalPosition(kVec3Zero);
+  object->transform.SetLocalRotation(kQuatIdentity);
+  return *object;
+}
+
+void ReturnToPoolOrDestroy(SceneObject& object) {
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools || !pools->ReturnToPool(&object)) SceneObject::Destroy(object);
+}
+
 }  // namespace bay

@@ -142,4 +142,10 @@ class PoolManager : public Component {
   static inline Ref<PoolManager> instance;
 };
 
+/// An instance of `prefab` from the scene's pools, or a fresh copy where the scene has none or the pool is spent,
+/// placed under `parent` at the parent's own position and rotation.
+SceneObject& TakeFromPoolOrInstantiate(const SceneObject& prefab, SceneObject& parent);
+/// Sends `object` back to its pool, or destroys it where it came from none or the scene has no pools.
+void ReturnToPoolOrDestroy(SceneObject& object);
+
 }  // namespace bay

@@ -1,8 +1,8 @@
 #pragma once
 /// House ads and small ad components: a full-screen house ad whose close button appears after 5 s of real time
 /// (and a kind that opens a link), a banner house ad by orientation, a rewarded button that only logs, a
-/// stand-alone banner of the second ads service, the glue of in-world native-ad boards, the guard that keeps one
-/// persistent ads object, and placeholders without behaviour.
+/// stand-alone banner of the second ads service, the guard that keeps one persistent ads object, and placeholders
+/// without behaviour. The in-world boards' native ads are in `native_ad_board.h`.
 
 #include <functional>
 #include <string>
@@ -64,51 +64,6 @@ class BannerAdController : public Component {
 
  private:
   bool hasView = false;
-};
-
-/// The native-ad holder on an in-world board: loaded and impression events, the icon, and the re-arm that lets
-/// the board fetch a fresh ad the next time the player enters.
-class NativeAdHolder : public Component {
- public:
-  Event<> adLoaded;
-  Event<> impression;
-  bool hasDisplay = true;
-  bool hasIcon = true;
-  bool iconHasPicture = false;
-  bool armed = true;
-  int rearms = 0;
-  void Rearm() {
-    armed = true;
-    ++rearms;
-  }
-  /// An armed board fetches an ad when the player enters its volume: loaded, then the impression.
-  void Fetch();
-};
-
-class NativeAdExitHandler : public Component {
- public:
-  static constexpr float kRearmSeconds = 7;  ///< Game time (s).
-  Ref<NativeAdHolder> holder;
-  void OnCreate();
-  void OnStart();
-  /// The player left the board's volume.
-  void PlayerLeft();
-
- private:
-  static Routine Rearm(NativeAdExitHandler* self);
-};
-
-class CheckLogo : public Component {
- public:
-  static constexpr float kLogoDelay = 0.5f;  ///< Game time (s).
-  Ref<NativeAdHolder> nativeAdHolder;
-  float bigImgAlpha = 1;  ///< Alpha of the board's big picture; the board draws it.
-  bool hasBigImage = true;
-  void OnCreate();
-  void OnAdLoaded();
-
- private:
-  static Routine ShowOrHide(CheckLogo* self);
 };
 
 class AdsPrefabController : public Component {

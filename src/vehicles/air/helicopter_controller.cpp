@@ -198,21 +198,13 @@ namespace {
 
 template <class T>
 T* TakeWeapon(const Ref<SceneObject>& prefab, SceneObject* point) {
-  if (!prefab || !point) return nullptr;
-  PoolManager* pools = PoolManager::TryInstance();
-  SceneObject* object = pools ? pools->GetFromPool(*prefab) : nullptr;
-  if (!object) object = &Instantiate(*prefab);
-  object->SetParent(point, false);
-  object->transform.SetLocalPosition(kVec3Zero);
-  object->transform.SetLocalRotation(kQuatIdentity);
-  return object->Get<T>();
+  return prefab && point ? TakeFromPoolOrInstantiate(*prefab, *point).Get<T>() : nullptr;
 }
 
 void GiveWeaponBack(Weapon* weapon) {
   if (!weapon) return;
   weapon->DeInit();
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!pools || !pools->ReturnToPool(&weapon->Owner())) SceneObject::Destroy(weapon->Owner());
+  ReturnToPoolOrDestroy(weapon->Owner());
 }
 
 }  // namespace

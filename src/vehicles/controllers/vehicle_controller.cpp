@@ -83,8 +83,7 @@ void VehicleController::DeInit(std::function<void()> callbackAfterDeInit) {
   if (VehicleSpecific) {
     SceneObject& object = VehicleSpecific->Owner();
     VehicleSpecific = nullptr;
-    PoolManager* pools = PoolManager::TryInstance();
-    if (!pools || !pools->ReturnToPool(&object)) SceneObject::Destroy(object);
+    ReturnToPoolOrDestroy(object);
   }
   if (callbackAfterDeInit) callbackAfterDeInit();
 }

@@ -136,8 +136,7 @@ void VehicleStatus::ClearSmoke() {
   if (SceneObject* smoke = currentSmoke.Get()) {
     for (const Ref<ParticleSystem>& ps : currentSmokeParticleSystems)
       if (ps) ps->Stop(true);
-    PoolManager* pools = PoolManager::TryInstance();
-    if (!pools || !pools->ReturnToPool(smoke)) SceneObject::Destroy(*smoke);
+    ReturnToPoolOrDestroy(*smoke);
   }
   currentSmoke = nullptr;
   currentSmokeParticleSystems.clear();

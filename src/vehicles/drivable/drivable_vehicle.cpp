@@ -198,8 +198,7 @@ void DrivableVehicle::ReleaseController() {
   if (!controller) return;
   SceneObject& object = controller->Owner();
   controller = nullptr;
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!pools || !pools->ReturnToPool(&object)) SceneObject::Destroy(object);
+  ReturnToPoolOrDestroy(object);
 }
 
 bool DrivableVehicle::IsAbleToEnter() {
@@ -293,14 +292,8 @@ void DrivableVehicle::Drive(Component* driver) {
     if (auto* taker = dynamic_cast<HitEntity*>(driver)) status->faction = taker->faction;
   }
   if (Rigidbody* body = MainRigidbody()) body->SetVelocity(kVec3Zero);
-  PoolManager* pools = PoolManager::TryInstance();
   HandOverFromNpc(driver);
-  SceneObject* object = pools ? pools->GetFromPool(*VehicleControllerPrefab) : nullptr;
-  if (!object) object = &Instantiate(*VehicleControllerPrefab);
-  object->SetParent(&Owner(), false);
-  object->transform.SetLocalPosition(kVec3Zero);
-  object->transform.SetLocalRotation(kQuatIdentity);
-  controller = object->Get<VehicleController>();
+  controller = TakeFromPoolOrInstantiate(*VehicleControllerPrefab, Owner()).Get<VehicleController>();
   if (!controller) {
     Log::Error("{} controller template has no VehicleController", Owner().Name());
     return;
@@ -338,8 +331,7 @@ void DrivableVehicle::GetOut() {
     if (lastLeave) vehicle->oldController = nullptr;
     if (VehicleController* done = leaving.Get()) {
       SceneObject& object = done->Owner();
-      PoolManager* pools = PoolManager::TryInstance();
-      if (!pools || !pools->ReturnToPool(&object)) SceneObject::Destroy(object);
+      ReturnToPoolOrDestroy(object);
     }
     if (stillOut && lastLeave)
       if (GameEventManager* bus = GameEventManager::TryInstance()) bus->Event().GetOutVehicleEvent(vehicle);

@@ -37,17 +37,6 @@ bool AnyWheelDown(const DrivableVehicle& vehicle) {
   return false;
 }
 
-SceneObject* TakeFromPool(SceneObject& prefab) {
-  PoolManager* pools = PoolManager::TryInstance();
-  SceneObject* object = pools ? pools->GetFromPool(prefab) : nullptr;
-  return object ? object : &Instantiate(prefab);
-}
-
-void GiveBack(SceneObject& object) {
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!pools || !pools->ReturnToPool(&object)) SceneObject::Destroy(object);
-}
-
 void SetTriggerActive(const Ref<BikeTrigger>& trigger, bool on) {
   BikeTrigger* t = trigger.Get();
   if (!t) return;
@@ -263,11 +252,7 @@ void DrivableHelicopter::Drive(Component* driver) {
   DrivableVehicle::Drive(driver);
   // The water check is a step of the vehicle, not a routine: it runs on, so a sunk helicopter counts as sunk.
   if (!GunController || gunControllerLocal) return;
-  SceneObject* object = TakeFromPool(*GunController);
-  object->SetParent(&Owner(), false);
-  object->transform.SetLocalPosition(kVec3Zero);
-  object->transform.SetLocalRotation(kQuatIdentity);
-  gunControllerLocal = object->Get<HelicopterGunController>();
+  gunControllerLocal = TakeFromPoolOrInstantiate(*GunController, Owner()).Get<HelicopterGunController>();
   if (gunControllerLocal) gunControllerLocal->Init(*this, dynamic_cast<HitEntity*>(driver));
 }
 
@@ -276,7 +261,7 @@ void DrivableHelicopter::ReturnGuns() {
   gunControllerLocal = nullptr;
   if (!guns) return;
   guns->DeInit();
-  GiveBack(guns->Owner());
+  ReturnToPoolOrDestroy(guns->Owner());
 }
 
 void DrivableHelicopter::GetOut() {
@@ -324,11 +309,7 @@ void DrivableTank::CheckLocationOnGround() { OnGround = AnyWheelDown(*this); }
 void DrivableTank::Drive(Component* driver) {
   DrivableVehicle::Drive(driver);
   if (!GunController || gunControll) return;
-  SceneObject* object = TakeFromPool(*GunController);
-  object->SetParent(&Owner(), false);
-  object->transform.SetLocalPosition(kVec3Zero);
-  object->transform.SetLocalRotation(kQuatIdentity);
-  gunControll = object->Get<TankGunController>();
+  gunControll = TakeFromPoolOrInstantiate(*GunController, Owner()).Get<TankGunController>();
   if (gunControll) gunControll->Init(*this, dynamic_cast<HitEntity*>(driver));
 }
 
@@ -337,7 +318,7 @@ void DrivableTank::ReturnGun() {
   gunControll = nullptr;
   if (!gun) return;
   gun->DeInit();
-  GiveBack(gun->Owner());
+  ReturnToPoolOrDestroy(gun->Owner());
 }
 
 void DrivableTank::GetOut() {

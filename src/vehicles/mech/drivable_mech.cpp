@@ -29,17 +29,12 @@ void DrivableMech::Drive(Component* driver) {
   DrivableVehicle::Drive(driver);
   if (Rigidbody* body = MainRigidbody()) body->SetLocks(kLockRotationX | kLockRotationZ);
   if (!GunControllerPrefab || gunControll) return;
-  PoolManager* pools = PoolManager::TryInstance();
-  SceneObject* object = pools ? pools->GetFromPool(*GunControllerPrefab) : nullptr;
-  if (!object) object = &Instantiate(*GunControllerPrefab);
-  if (pools)
-    pools->AddBeforeReturnEvent(object, PoolEventProcessor::PoolEvent::Of(this, 0, [](SceneObject& o) {
+  SceneObject& object = TakeFromPoolOrInstantiate(*GunControllerPrefab, Owner());
+  if (PoolManager* pools = PoolManager::TryInstance())
+    pools->AddBeforeReturnEvent(&object, PoolEventProcessor::PoolEvent::Of(this, 0, [](SceneObject& o) {
                                   if (MechGunController* guns = o.Get<MechGunController>()) guns->DeInit();
                                 }));
-  object->SetParent(&Owner(), false);
-  object->transform.SetLocalPosition(kVec3Zero);
-  object->transform.SetLocalRotation(kQuatIdentity);
-  gunControll = object->Get<MechGunController>();
+  gunControll = object.Get<MechGunController>();
   if (gunControll) gunControll->Init(*this, dynamic_cast<HitEntity*>(driver));
 }
 

@@ -23,14 +23,7 @@ namespace {
 
 template <class T>
 T* TakeWeapon(const Ref<SceneObject>& prefab, SceneObject* parent) {
-  if (!prefab || !parent) return nullptr;
-  PoolManager* pools = PoolManager::TryInstance();
-  SceneObject* object = pools ? pools->GetFromPool(*prefab) : nullptr;
-  if (!object) object = &Instantiate(*prefab);
-  object->SetParent(parent, false);
-  object->transform.SetLocalPosition(kVec3Zero);
-  object->transform.SetLocalRotation(kQuatIdentity);
-  return object->Get<T>();
+  return prefab && parent ? TakeFromPoolOrInstantiate(*prefab, *parent).Get<T>() : nullptr;
 }
 
 void GiveWeaponBack(Weapon* weapon) {
@@ -38,8 +31,7 @@ void GiveWeaponBack(Weapon* weapon) {
   weapon->PerformAttackEvent.Clear();
   weapon->InflictDamageEvent.Clear();
   weapon->DeInit();
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!pools || !pools->ReturnToPool(&weapon->Owner())) SceneObject::Destroy(weapon->Owner());
+  ReturnToPoolOrDestroy(weapon->Owner());
 }
 
 }  // namespace

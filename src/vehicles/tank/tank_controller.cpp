@@ -71,10 +71,7 @@ SceneObject* TakeEffect(const SceneObject& prefab, SceneObject& parent, const Ve
 }
 
 void ReturnEffect(Ref<SceneObject>& effect) {
-  if (SceneObject* o = effect.Get()) {
-    PoolManager* pools = PoolManager::TryInstance();
-    if (!pools || !pools->ReturnToPool(o)) SceneObject::Destroy(*o);
-  }
+  if (SceneObject* o = effect.Get()) ReturnToPoolOrDestroy(*o);
   effect = nullptr;
 }
 
@@ -269,13 +266,7 @@ void TankGunController::Init(DrivableTank& drivableTank, HitEntity* driver) {
   MainGun = drivableTank.MainGun;
   MainGunOut = drivableTank.MainGunOut;
   if (LauncherPrefab && MainGunOut) {
-    PoolManager* pools = PoolManager::TryInstance();
-    SceneObject* object = pools ? pools->GetFromPool(*LauncherPrefab) : nullptr;
-    if (!object) object = &Instantiate(*LauncherPrefab);
-    object->SetParent(MainGunOut.Get(), false);
-    object->transform.SetLocalPosition(kVec3Zero);
-    object->transform.SetLocalRotation(kQuatIdentity);
-    tankWeapon = object->Get<RangeWeaponProjectile>();
+    tankWeapon = TakeFromPoolOrInstantiate(*LauncherPrefab, *MainGunOut.Get()).Get<RangeWeaponProjectile>();
     if (tankWeapon) {
       tankWeapon->Muzzle = MainGunOut;
       tankWeapon->Init();
@@ -381,8 +372,7 @@ void TankGunController::DeInit() {
       Vec3 e = MainGun->transform.EulerAngles();
       MainGun->transform.SetEulerAngles(Vec3(-MaxElevationLimit, e.y, e.z));
     }
-    PoolManager* pools = PoolManager::TryInstance();
-    if (!pools || !pools->ReturnToPool(&gun->Owner())) SceneObject::Destroy(gun->Owner());
+    ReturnToPoolOrDestroy(gun->Owner());
   }
   tankWeapon = nullptr;
   currTankController = nullptr;

@@ -295,8 +295,7 @@ void Transformer::ReleaseCar(SceneObject& carObject) {
   }
   sharing = false;
   car = nullptr;
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!pools || !pools->ReturnToPool(&carObject)) SceneObject::Destroy(carObject);
+  ReturnToPoolOrDestroy(carObject);
 }
 
 Routine Transformer::CarToRobot(Ref<SceneObject> existingCar, Ref<HitEntity> target) {

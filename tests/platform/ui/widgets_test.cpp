@@ -270,6 +270,32 @@ TEST_F(WidgetsTest, ImagesSliceFillAndClip) {
 namespace bay::testing {
 namespace {
 
+// A gauge's fill sits inset in its track, so at nought its rectangle is squeezed past zero width: it draws nothing
+// there, plain or filled, and from a little above nought it draws what is left of its width.
+TEST_F(WidgetsTest, AGaugeFillSqueezedPastZeroWidthDrawsNothing) {
+  for (ImageType type : {ImageType::Simple, ImageType::Filled}) {
+    SceneObject& track = Element("Track", nullptr, {0, 0}, {0, 0}, {300, 300}, {200, 20});
+    SceneObject& fillObject = Element("Fill", &track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    fillObject.Get<RectTransform>()->Stretch(4);
+    Image& fill = fillObject.Add<Image>();
+    fill.type = type;
+    Slider& gauge = track.Add<Slider>();
+    gauge.fillRect = fillObject.Get<RectTransform>();
+    gauge.SetValueWithoutNotify(0);
+    ui.UpdateLayout();
+    UiDrawList list;
+    ui.BuildDrawList(list);
+    EXPECT_TRUE(list.Vertices().empty()) << "an empty gauge shows no stub of its fill";
+    gauge.SetValueWithoutNotify(0.5f);
+    ui.UpdateLayout();
+    list.Clear();
+    ui.BuildDrawList(list);
+    ASSERT_EQ(list.Commands().size(), 1u);
+    EXPECT_NEAR(Area(list.Vertices(), 0, list.Commands()[0].count), (0.5f * 200 - 8) * 12, 0.5f);
+    SceneObject::DestroyImmediate(track);
+  }
+}
+
 TEST_F(WidgetsTest, TemplatesCopyWidgetsWithTheirOwnParts) {
   SceneObject& row = SceneObject::CreateTemplate("Row");
   row.Add<RectTransform>().Place({0, 1}, {0, 1}, {30, -40}, {200, 60}, {0, 1});
