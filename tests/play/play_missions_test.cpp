@@ -76,7 +76,7 @@ class PlayMissions : public ::testing::Test {
   SceneObject* StartTheFirstJob() {
     Boot();
     SceneObject* hero = SceneObject::Find("Hero");
-    if (HasFatalFailure() || !hero || !play::WalkIntoTheFirstJobsLight(*driver, *hero, 20)) return nullptr;
+    if (HasFatalFailure() || !hero || !play::WalkIntoTheFirstJobsLight(*driver, *hero, 40)) return nullptr;
     play::TapAwayWhatHoldsTheGame(*driver);
     for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
       if (spot->QwestName == missions::kFirstWheels) return spot->Vehicle();
@@ -110,7 +110,7 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
 
   // The player walks to the light he sees up the street.
   SceneObject* hero = SceneObject::Find("Hero");
-  bool started = play::WalkIntoTheFirstJobsLight(*driver, *hero, 15);
+  bool started = play::WalkIntoTheFirstJobsLight(*driver, *hero, 40);
   ASSERT_TRUE(started) << "walking into the light starts the mission";
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{first});
   EXPECT_EQ(StartOf(first), nullptr) << "the light is spent";
@@ -243,7 +243,7 @@ TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupAStepOnNotACarStoodJ
 
   SceneObject* hero = SceneObject::Find("Hero");
   ASSERT_NE(hero, nullptr);
-  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 20)) << "walking into the light starts the mission";
+  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 40)) << "walking into the light starts the mission";
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
     Tap("DialogPanel");
     driver->Step();
@@ -560,7 +560,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   ASSERT_NE(first->MarkForMiniMap.Get(), nullptr);
   EXPECT_TRUE(first->MarkForMiniMap->Owner().ActiveInHierarchy() && first->MarkForMiniMap->Drawing());
 
-  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 15));
+  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 40));
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
     Tap("DialogPanel");
     driver->Step();
@@ -707,7 +707,7 @@ TEST_F(PlayMissions, TheFirstJobPaysAtTheFirstGetOutWhereverThePickupStandsOnIts
     auto* interactions = PlayerInteractionsManager::Instance();
     ASSERT_TRUE(first && hero && interactions);
     const int money = PlayerInfoManager::Money();
-    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 15));
+    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 40));
     for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
       Tap("DialogPanel");
       driver->Step();

@@ -177,9 +177,10 @@ inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) 
   driver.Step(1);
 }
 
-/// Walks `who` up his side of the spawn's street to some way short of Marco's light, which stands on the far
-/// sidewalk by the pickup's tail, and from there straight at it across the street, as a player coming from the spawn
-/// does: true once his lines play.
+/// Walks `who` to Marco's light, which stands on the spawn's sidewalk short of the pickup across the street: straight
+/// up the sidewalk from the spawn, as a player coming from it does, or from the far side of the street first up his
+/// own sidewalk to some way short of it and then over: true once his lines play. From the spawn it is a walk of about
+/// twenty seconds.
 inline bool WalkIntoTheFirstJobsLight(GameDriver& driver, SceneObject& who, float seconds) {
   constexpr float kShortOfTheLight = 15;  // m
   const Vec3 light = missions::FirstWheelsStart();
