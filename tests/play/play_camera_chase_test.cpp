@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "camera_input/collision/transparency_manager.h"
 #include "camera_input/collision/view_probes.h"
@@ -203,6 +205,84 @@ TEST_F(PlayCameraChase, WeavingOntoThePavementUnderTheAwningsTheViewDropsUnderTh
   ASSERT_EQ(runs, 16);
   EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m " << where;
   EXPECT_LT(moved, kMostMove) << "the eye leapt by " << moved << " m " << whereMoved;
+  EXPECT_EQ(faults, 0) << first;
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+// The car stands beside a block's face a little short of its corner, its nose pointing away from the corner, so
+// that the view looks back past the corner, and the player turns the view round towards the block in one quick
+// drag: the line from the car to the eye swings onto the corner, as it does when the car backs away from a block
+// it drove at or rounds it. The eye comes in before the corner reaches the line, and at no frame leaps in, where it
+// leapt metres in at the frame the corner crossed; nor does it ever stand where it should not.
+TEST_F(PlayCameraChase, TurningTheViewOntoABlocksCornerTheEyeEasesInBeforeIt) {
+  constexpr float kMostIn = 0.75f;  // m the eye may come in towards the look-at point in a frame
+  constexpr float kOut = 2;         // m from the block's face to the car's middle
+  constexpr float kAlong = 3;       // m along the face from the corner to the car's middle
+  constexpr float kTurn = 1.2f;     // rad the view is turned from behind the car towards the block
+  const CityPlan& plan = SharedCityPlan();
+  struct Stand {
+    Vec2 at, nose, towards;
+  };
+  std::vector<Stand> stands;
+  for (const Lot& lot : plan.lots) {
+    if (lot.height < 6) continue;
+    const GroundRect r = lot.Footprint();
+    for (Vec2 sgn : {Vec2(1, 1), Vec2(1, -1), Vec2(-1, 1), Vec2(-1, -1)}) {
+      const Vec2 c(sgn.x > 0 ? r.max.x : r.min.x, sgn.y > 0 ? r.max.y : r.min.y);
+      const Vec2 at = c + Vec2(sgn.x * kOut, -sgn.y * kAlong), nose(0, -sgn.y);
+      // Open ground round the car and behind it, where the eye stands before the turn.
+      if (!plan.OnIsland(at, 6) || !plan.OnIsland(at - nose * 9.0f, 6)) continue;
+      bool clear = true;
+      for (const Lot& other : plan.lots) {
+        GroundRect o = other.Footprint();
+        o.min -= Vec2(1.5f);
+        o.max += Vec2(1.5f);
+        for (float back = 0; back <= 9; back += 1.5f)
+          if (o.Contains(at - nose * back)) clear = false;
+      }
+      if (clear) stands.push_back({at, nose, Vec2(sgn.x, 0)});
+    }
+  }
+  ASSERT_GE(stands.size(), 8u);
+  const IVec2 screen = Camera::ScreenSize();
+  const float pixelsPerRadian = static_cast<float>(std::max(screen.x, screen.y)) / 8;
+  const Vec2 pad{screen.x * 0.62f, screen.y * 0.55f};
+  float most = 0;
+  int faults = 0;
+  std::string where, first;
+  for (size_t k = 0; k < stands.size(); k += stands.size() / 8) {
+    const Stand& st = stands[k];
+    Put(Vec3(st.at.x, 0, st.at.y), Vec3(st.nose.x, 0, st.nose.y));
+    play::TapAwayWhatHoldsTheGame(driver);
+    // Turned so that the eye swings round towards the block's side of the car.
+    const Vec3 f = play::ViewForward();
+    const float goal = std::atan2(st.nose.x, st.nose.y) +
+                       kTurn * (st.towards.x * st.nose.y > 0 ? 1.0f : -1.0f);
+    const float error = Math::WrapPi(goal - std::atan2(f.x, f.z));
+    driver.Touch(7, InputEvent::Kind::FingerDown, pad);
+    driver.Step();
+    float last = -1;
+    for (int i = 1; i <= 60; ++i) {
+      if (i <= 20) driver.Touch(7, InputEvent::Kind::FingerMove, pad + Vec2(error * pixelsPerRadian * i / 20.0f, 0));
+      driver.Step();
+      const float d = Distance(Eye(), rig->GetCurrentCameraMode()->CameraTargetPoint() +
+                                          ViewLens::Of(rig->Camera()).drawOffset);
+      if (last >= 0 && last - d > most) {
+        most = last - d;
+        where = fmt::format("by the corner near ({:.0f}, {:.0f}), frame {} of the turn", st.at.x, st.at.y, i);
+      }
+      last = d;
+      if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = why;
+    }
+    driver.Touch(7, InputEvent::Kind::FingerUp, pad);
+    driver.Step();
+  }
+  EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m " << where;
   EXPECT_EQ(faults, 0) << first;
 }
 

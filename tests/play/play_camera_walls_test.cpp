@@ -373,30 +373,45 @@ TEST_F(PlayCameraWalls, AimingWithHisBackToAWallKeepsTheSightsWhereThePlayerPutT
 
 // Out from the start along the street, sprinting and walking and turning: past the weapon booth's posts and the
 // corners of the blocks the view stays out, never leaping in at a post it passes or a corner its line runs close
-// by. Only a wall on the line pulls it in.
+// by. Only a wall on the line pulls it in, and a corner that the line swings onto as he sidesteps draws the eye in
+// beforehand. The run is started a few frames apart, so that the corners come onto the line at other moments.
 TEST_F(PlayCameraWalls, SprintingDownTheStreetPastPostsAndCornersTheViewNeverJumpsIn) {
-  constexpr float kMostIn = 0.35f;  // m the eye may come in towards the look-at point in a frame
+  constexpr float kMostIn = 0.35f;   // m the eye may come in towards the look-at point in a frame
+  constexpr int kStartShifts[] = {0, 2, 5};  // frames stood still before the run
   CameraManager* rig = CameraManager::Instance();
-  float last = -1, most = 0;
-  std::string where;
-  for (int f = 0; f < 20 * 60; ++f) {
-    driver.SetKey(Key::W, (f / 300) % 3 != 2);
-    driver.SetKey(Key::LeftShift, f < 600);
-    driver.SetKey(Key::D, (f / 170) % 4 == 1);
-    driver.SetKey(Key::A, (f / 230) % 5 == 3);
-    driver.Step();
-    const CameraMode* mode = rig->GetCurrentCameraMode();
-    const float d = Distance(rig->Camera().transform.Position(), mode->CameraTargetPoint());
-    if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = why;
-    if (last >= 0 && last - d > most) {
-      most = last - d;
-      const Vec3 hero = mode->Target.Get()->transform.Position();
-      where = fmt::format("frame {}, the hero at ({:.1f}, {:.1f})", f, hero.x, hero.z);
+  const Vec3 start = hero->GetTransform().Position();
+  const Quat facing = hero->GetTransform().Rotation();
+  for (const int shift : kStartShifts) {
+    if (shift > 0) {
+      interactions->TeleportPlayerToPosition(start, facing);
+      driver.Step(3);
+      play::TurnViewTowards(driver, facing * kVec3Forward);
+      driver.Wait(1.2f);
+      play::TapAwayWhatHoldsTheGame(driver);
     }
-    last = d;
+    driver.Step(shift);
+    float last = -1, most = 0;
+    std::string where;
+    for (int f = 0; f < 20 * 60; ++f) {
+      driver.SetKey(Key::W, (f / 300) % 3 != 2);
+      driver.SetKey(Key::LeftShift, f < 600);
+      driver.SetKey(Key::D, (f / 170) % 4 == 1);
+      driver.SetKey(Key::A, (f / 230) % 5 == 3);
+      driver.Step();
+      const CameraMode* mode = rig->GetCurrentCameraMode();
+      const float d = Distance(rig->Camera().transform.Position(), mode->CameraTargetPoint());
+      if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = why;
+      if (last >= 0 && last - d > most) {
+        most = last - d;
+        const Vec3 at = mode->Target.Get()->transform.Position();
+        where = fmt::format("frame {}, the hero at ({:.1f}, {:.1f})", f, at.x, at.z);
+      }
+      last = d;
+    }
+    for (Key k : {Key::W, Key::LeftShift, Key::D, Key::A}) driver.SetKey(k, false);
+    EXPECT_LT(most, kMostIn) << "started " << shift << " frames late, the eye leapt in by " << most << " m at "
+                             << where;
   }
-  driver.SetKey(Key::W, false);
-  EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m at " << where;
   EXPECT_EQ(faults, 0) << first;
 }
 

@@ -1173,8 +1173,10 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
   constexpr float kRollsOnAtLeast = 15;     // km/h out of the quarter turn
   // Frames of 1/60 s waited at the start line before the run up: each phase of the 50 Hz physics steps, and some seconds.
   constexpr int kShifts[] = {0, 1, 2, 3, 4, 30, 60, 120};
-  // No passer-by steps into the many runs: what the car meets is the street alone.
-  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountPedestrians = 0;
+  // No passer-by nor car of the traffic comes into the many runs: what the car meets is the street alone. The cap on
+  // cars alone did not hold them off, for a knock that costs a wanted star raises it again, and a police car or a
+  // car of the traffic met in the crossing stopped one run or another dead.
+  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->AllowSpawnTraffic(false);
   const Vec3 spot = missions::FirstWheelsCarSpot();
   const Vec2 crossing = roads::NextCrossingEast({spot.x, spot.z});
   // The avenue north of the crossing, one lane each way; the run up is in the inner east-going lane, clear of the

@@ -354,6 +354,9 @@ TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffer
   // The parcel in hand brings the time for the two blocks on, over the clock's first time.
   QwestTimerManager& timer = QwestTimerManager::Instance();
   EXPECT_GT(timer.CurrentTimerValue(), timer.MaxTimerValue()) << where();
+  // The partner's word at the metro may come up before the notice and hides the feed until it is tapped away, as
+  // a player does; the notice then comes up.
+  play::TapAwayWhatHoldsTheGame(*driver);
   EXPECT_TRUE(driver->WaitUntil([] { return OnScreen("+100 seconds"); }, 2));
   Shot("parcel_at_metro");
   // Back out onto the middle of the sidewalk (the parcel waits by the metro's stairwell, which stands to the west of

@@ -88,24 +88,85 @@ float YawBetween(Vec3 a, Vec3 b) {
   return std::acos(std::clamp(Dot(Normalize(a), Normalize(b)), -1.0f, 1.0f)) * kRad2Deg;
 }
 
-// Standing still, forward or back, he answers at once: the first physics step after the key reads it, the animator
-// gives him his speed after it, and the next step moves him. With 50 steps a second under 60 frames a frame now and
-// then has no step, so that is the fourth frame at the latest (67 ms).
-TEST_F(PlayPlayerMoves, ForwardOrBackMovesHimByTheFourthFrameAfterTheKey) {
+// Standing still, forward or back, he answers at once: the physics step that reads the key (the one that gives the
+// motor its forward amount) already moves him, at the pace the walk opens with, rather than waiting for the root
+// motion of the evaluation after it. Let go, he stands in the next step.
+TEST_F(PlayPlayerMoves, ForwardOrBackMovesHimInTheStepThatReadsTheKey) {
   Transform& body = hero->GetTransform();
+  const AnimationController& motor = *hero->animController;
   play::TapAwayWhatHoldsTheGame(driver);
-  for (Key key : {Key::W, Key::S, Key::W}) {
+  auto moved = [&](Vec3 from) { return Length(Vec3(body.Position().x - from.x, 0, body.Position().z - from.z)); };
+  // S last: it turns him to face the view, after which W would point to one side of him as much as ahead.
+  for (Key key : {Key::W, Key::W, Key::S}) {
     SCOPED_TRACE(static_cast<int>(key));
     driver.Wait(1.01f);  // a different phase of the steps against the frames each time
     const Vec3 from = body.Position();
     driver.SetKey(key, true);
     int frames = 0;
-    while (frames < 10 && Length(Vec3(body.Position().x - from.x, 0, body.Position().z - from.z)) < 0.002f) {
+    while (frames < 10 && std::fabs(motor.GetForwardAmount()) < 0.01f) {
       driver.Step();
       ++frames;
     }
+    ASSERT_GT(std::fabs(motor.GetForwardAmount()), 0.01f) << "the key reaches the motor";
+    EXPECT_GT(moved(from), 0.01f) << "in the step that read it";
+    driver.Wait(0.3f);
     driver.SetKey(key, false);
-    EXPECT_LE(frames, 4) << "frames from the key to the first stride";
+    driver.Step(2);
+    const Vec3 let = body.Position();
+    driver.Wait(0.2f);
+    EXPECT_LT(moved(let), 0.01f) << "let go, he stands at once";
+  }
+}
+
+/// A key pressed from a stand or a run, and where it points in the view: degrees to its right.
+struct TurnCase {
+  const char* name;
+  std::vector<Key> running;  ///< Held for a second first; released as the key goes down.
+  std::vector<Key> keys;
+  float bearing;
+};
+
+// A key to his side or behind him turns him and runs him on at once: within a quarter of a second he goes the way it
+// points near his full running pace, from a stand and from a run, straight back too. (Turning on the spot at the
+// general rate, he made a fifth of his pace and went 40 to 70 degrees off in that time.)
+TEST_F(PlayPlayerMoves, AKeyToHisSideOrBackTurnsAndRunsHimWithinAQuarterSecond) {
+  constexpr float kSettle = 0.15f, kWindow = 0.1f;  // seconds after the key: the pace is measured over the window
+  Transform& body = hero->GetTransform();
+  SceneObject* view = SceneObject::FindWithTag("MainCamera");
+  ASSERT_NE(view, nullptr);
+  play::TapAwayWhatHoldsTheGame(driver);
+  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+
+  driver.SetKey(Key::W, true);
+  driver.Wait(1);
+  const Vec3 runFrom = body.Position();
+  driver.Wait(0.5f);
+  const float pace = Length(flat(body.Position() - runFrom)) / 0.5f;
+  driver.SetKey(Key::W, false);
+  ASSERT_GT(pace, 3.0f) << "his run";
+
+  const TurnCase cases[] = {{"A from a stand", {}, {Key::A}, -90},
+                            {"D from a stand", {}, {Key::D}, 90},
+                            {"S from a run", {Key::W}, {Key::S}, 180},
+                            {"A from a run", {Key::W}, {Key::A}, -90},
+                            {"SD from a run", {Key::W}, {Key::S, Key::D}, 135}};
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver.Wait(0.6f);
+    for (Key k : c.running) driver.SetKey(k, true);
+    if (!c.running.empty()) driver.Wait(1);
+    for (Key k : c.running) driver.SetKey(k, false);
+    for (Key k : c.keys) driver.SetKey(k, true);
+    driver.Wait(kSettle);
+    const Vec3 from = body.Position();
+    driver.Wait(kWindow);
+    const Vec3 went = flat(body.Position() - from);
+    for (Key k : c.keys) driver.SetKey(k, false);
+    const Vec3 f = Normalize(flat(view->transform.Forward()));
+    const float b = glm::radians(c.bearing);
+    const Vec3 way = f * std::cos(b) + Vec3(f.z, 0, -f.x) * std::sin(b);
+    EXPECT_GT(Length(went) / kWindow, 0.7f * pace) << "near his running pace";
+    EXPECT_LT(YawBetween(went, way), 30.0f) << "the way the key points";
   }
 }
 

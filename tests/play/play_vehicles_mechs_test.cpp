@@ -417,8 +417,8 @@ TEST_F(PlayVehicles, TheRobotWillNotFoldWithItsNoseToAWallButFoldsAlongIt) {
   EXPECT_EQ(transformer->currentForm, TransformerForm::Robot);
   EXPECT_FALSE(interactions->inVehicle);
 
-  // A step back from the face leaves the car's width beside it.
-  Hold(Key::S, 0.7f);
+  // A few steps back from the face (S turns him round at once and runs him) leave the car's width beside it.
+  Hold(Key::S, 0.4f);
   driver.Wait(0.3f);
   const Vec3 along = Normalize(Cross(normal, kVec3Up));
   play::TurnViewTowards(driver, along);

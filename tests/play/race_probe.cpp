@@ -110,4 +110,12 @@ std::string StandingsReport() {
   return out;
 }
 
+std::pair<int, int> PlayerLapAndCheckpoint() {
+  if (RacePositionController* standings = RacePositionController::Instance())
+    for (Racer* r : standings->GetRaceTable())
+      if (DrivableVehicle* v = r->GetDrivableVehicle(); v && v->Owner().CompareTag("PlayerRacer"))
+        return {r->GetLap(), r->waypointIndex};
+  return {-1, -1};
+}
+
 }  // namespace bay

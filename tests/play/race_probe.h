@@ -29,5 +29,7 @@ float LeadingRivalWayToTheLine();
 std::string RaceTrace();
 /// Each racer in the standings: name, lap, next checkpoint and where its car is, for reading a race that went wrong.
 std::string StandingsReport();
+/// The lap and the next checkpoint of the player's racer in the standings (both from 0); -1 and -1 without one.
+std::pair<int, int> PlayerLapAndCheckpoint();
 
 }  // namespace bay

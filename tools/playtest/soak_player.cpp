@@ -41,6 +41,7 @@
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 namespace {
@@ -105,7 +106,12 @@ constexpr std::array kDismissals = {"CloseDialog", "ClosePowerDialog", "RaceResu
 SoakPlayer::SoakPlayer(GameDriver& driver, uint64_t seed, bool menuTrips)
     : driver(driver), rng(seed), menuTrips(menuTrips) {}
 
-SceneObject* SoakPlayer::Hero() const { return SceneObject::Find("Hero"); }
+// Whoever is in control: the hero, or the character a suit put in his place while the hero is put away.
+SceneObject* SoakPlayer::Hero() const {
+  if (const PlayerManager* players = PlayerManager::Instance())
+    if (Player* current = players->GetPlayer(); current && current->Owner().ActiveInHierarchy()) return &current->Owner();
+  return SceneObject::Find("Hero");
+}
 
 // Seated or on the way in or out. The game's own driving flag follows the view, and a view such as the weapon
 // booth's reads as driving on foot.
@@ -322,9 +328,9 @@ void SoakPlayer::Act() {
     if (!Dismiss() && !(ActiveSceneName() == kMenuScene && TapIfShown("Play"))) Frames(30);
     return;
   }
-  static constexpr std::array<int, 12> kWeights = {23, 10, 8, 15, 12, 6, 5, 8, 3, 3, 2, 5};
+  static constexpr std::array<int, 13> kWeights = {21, 10, 8, 15, 12, 6, 5, 8, 3, 3, 2, 2, 5};
   int roll = Pick(100), choice = 0;
-  while (choice < 11 && roll >= kWeights[choice]) roll -= kWeights[choice++];
+  while (choice < 12 && roll >= kWeights[choice]) roll -= kWeights[choice++];
   switch (choice) {
     case 0: return Walk(false);
     case 1: return Walk(true);
@@ -337,6 +343,7 @@ void SoakPlayer::Act() {
     case 8: return menuTrips ? ToTheMenuAndBack() : Look();
     case 9: return Travel();
     case 10: return FallFromHigh();
+    case 11: return RideTrain();
     default: return Look();
   }
 }
@@ -391,14 +398,16 @@ void SoakPlayer::Fight() {
   if (!victim) return Look();
   Ref<HumanoidStatusNPC> target(victim);
   auto at = [&] { return target ? target->GetTransform().Position() : Hero()->transform.Position(); };
-  auto check = [&] { return Check(); };
+  // A suit that runs out mid-walk puts the robot away and the hero back: the walk ends with the one it steered.
+  const Ref<SceneObject> self(hero);
+  auto check = [&] { return Check() && self.Get() == Hero(); };
   // Heading straight for somebody (or for a car, below), a wall or the sea's bank in the line holds him up: that is
   // the path's doing, not a stuck hero, so only the random walks, where a way back is always among the choices,
   // count towards one.
   triedToMove = false;
   WalkTo(driver, *hero, at, [&] { return !target || !InPlay() || Distance(at(), Hero()->transform.Position()) < 1.2f; },
          12, 0.15f, check);
-  if (!target || !InPlay()) return;
+  if (!target || !InPlay() || self.Get() != Hero()) return;
   driver.SetKey(Key::X, true);
   WalkTo(driver, *hero, at, [&] { return !target || target->Dead || !InPlay(); }, 6, 0.6f, check);
   driver.SetKey(Key::X, false);
@@ -417,6 +426,7 @@ void SoakPlayer::Fight() {
 
 void SoakPlayer::Drive() {
   SceneObject* hero = Hero();
+  if (hero->Get<Transformer>() && !InVehicle() && Pick(2) == 0) return FoldIntoCar();
   DrivableVehicle* choice = nullptr;
   float best = kVehicleSearch;
   bool choiceNew = false;
@@ -433,10 +443,11 @@ void SoakPlayer::Drive() {
   auto at = [&] { return vehicle ? vehicle->Owner().transform.Position() : Hero()->transform.Position(); };
   triedToMove = false;
   driver.SetKey(Key::LeftShift, true);
+  const Ref<SceneObject> self(hero);
   WalkTo(driver, *hero, at, [&] { return !vehicle || !InPlay() || Distance(at(), Hero()->transform.Position()) < 3; },
-         30, 0.3f, [&] { return Check(); });
+         30, 0.3f, [&] { return Check() && self.Get() == Hero(); });
   driver.SetKey(Key::LeftShift, false);
-  if (!vehicle || !InPlay()) return;
+  if (!vehicle || !InPlay() || self.Get() != Hero()) return;
   Press(driver, Key::F);
   if (!driver.WaitUntil(InVehicle, 4) || !Check()) return;
   Did(fmt::format("drove a {}", KindName(vehicle.Get())));
@@ -470,6 +481,26 @@ void SoakPlayer::Drive() {
     if (!driver.WaitUntil(free, 5))
       fault = fmt::format("the hero got out of the {} but is still held", KindName(vehicle.Get()));
   }
+  Check();
+}
+
+void SoakPlayer::FoldIntoCar() {
+  triedToMove = false;
+  Ref<Transformer> robot(Hero()->Get<Transformer>());
+  Press(driver, Key::T);
+  if (!driver.WaitUntil(InVehicle, kFoldSeconds) || !Check()) return;
+  Did("drove a robot car");
+  driver.SetKey(Key::W, true);
+  Frames(static_cast<int>(Uniform(2, 6) * 60));
+  driver.SetKey(Key::W, false);
+  Frames(90);
+  // Folded back up, he stands as the robot again within the unfolding's time; the suit may have run out meanwhile,
+  // and then the hero is back instead.
+  if (!robot || !InVehicle() || !InPlay()) return;
+  Press(driver, Key::T);
+  auto standing = [&] { return !robot || (!InVehicle() && !robot->transformating); };
+  if (!driver.WaitUntil(standing, kFoldSeconds) && fault.empty() && InPlay())
+    fault = "the robot never stood up out of its car form";
   Check();
 }
 
@@ -564,6 +595,45 @@ void SoakPlayer::Travel() {
   if (fault.empty() && InPlay()) Drive();
 }
 
+void SoakPlayer::RideTrain() {
+  if (InVehicle()) return Drive();
+  GameManager* hub = GameManager::Instance();
+  SceneObject* train = SceneObject::Find("RailTrain", true);
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  if (!hub || !train || !interactions || hub->getInTrain) return Walk(false);
+  triedToMove = false;
+  const Transform& t = train->transform;
+  const Vec3 stand = t.Position() - t.Right() * kTrainSide.x - t.Forward() * kTrainSide.y + Vec3(0, 0.3f, 0);
+  if (!interactions->TeleportPlayerToPosition(stand, LookRotation(t.Right(), kVec3Up))) return Walk(false);
+  Did("trips to the train");
+  if (!driver.WaitUntil([] { return Shown("TrainButton"); }, 3) || !Check() || !TapIfShown("TrainButton")) return;
+  if (!hub->getInTrain) return;
+  Did("drove a train");
+  // The panel's buttons are modes, not pedals: one tap of the accelerator and the train speeds up until braked.
+  if (!driver.WaitUntil([] { return Shown("TrainAccelerator"); }, 3) || !Check()) return;
+  const Ref<SceneObject> rail(train);
+  const Vec3 from = t.Position();
+  Press(driver, Key::W);
+  Frames(static_cast<int>(Uniform(4, 12) * 60));
+  if (Pick(2) == 0) Press(driver, Key::H);
+  Press(driver, Key::S);
+  Frames(120);
+  if (rail) did["metres by train"] += static_cast<int>(Distance(rail->transform.Position(), from));
+  // Leaving stops the train dead and sets him down beside the track, on his own feet again.
+  hub = GameManager::Instance();
+  if (hub && hub->getInTrain && InPlay() && driver.WaitUntil([] { return Shown("TrainButton"); }, 3)) TapIfShown("TrainButton");
+  if (!fault.empty() || !InPlay()) return;
+  auto free = [] {
+    const GameManager* hub = GameManager::Instance();
+    SceneObject* h = SceneObject::Find("Hero");
+    const Player* p = h ? h->Get<Player>() : nullptr;
+    if (!p || p->Dead || p->CurrentRagdoll() || Time::Scale() == 0) return true;
+    return hub && !hub->getInTrain && p->Enabled() && !h->Parent();
+  };
+  if (!driver.WaitUntil(free, 5)) fault = "the hero left the train but is still held";
+  Check();
+}
+
 void SoakPlayer::Shop() {
   triedToMove = false;
   // Money first, from a video, as a player short of it does: the offer asks, the video plays, the wallet fills.
@@ -591,6 +661,7 @@ void SoakPlayer::Shop() {
       }
     }
   }
+  const bool suit = !savingUp && Pick(3) == 0 && WearTheRobotSuit();
   for (const char* what : kBrowse) {
     if (Pick(3) == 0 || (savingUp && std::string_view(what) == "BuyButton")) continue;
     if (TapIfShown(what) && std::string_view(what) == "BuyButton") Did("buy taps");
@@ -598,6 +669,21 @@ void SoakPlayer::Shop() {
   }
   TapIfShown("CloseShopButton");
   Frames(30);
+  // The suit is on for a short while only: its car form is tried out at once.
+  if (suit && InPlay() && Hero()->Get<Transformer>()) FoldIntoCar();
+}
+
+bool SoakPlayer::WearTheRobotSuit() {
+  if (!TapIfShown("Boosts")) return false;
+  Frames(20);
+  if (!ScrollShelfTo("Robot Suit") || !TapIfShown("Robot Suit")) return false;
+  Frames(20);
+  if (TapIfShown("BuyButton")) Did("buy taps");
+  Frames(20);
+  const bool worn = TapIfShown("EquipButton");
+  if (worn) Did("suits worn");
+  Frames(20);
+  return worn;
 }
 
 bool SoakPlayer::ScrollShelfTo(const char* item) {

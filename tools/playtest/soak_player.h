@@ -1,7 +1,8 @@
 #pragma once
 /// A seeded random player for long unattended runs. From a first launch he plays on: walks, sprints, jumps, fights,
-/// drives every kind of vehicle he can find, flies, shops, opens panels, dies, and goes to the menu and back. Every
-/// frame is checked for a logged error, a NaN pose, a hero under the world and a game stuck for a minute.
+/// drives every kind of vehicle he can find and the rail train, flies, shops, opens panels, dies, and goes to the menu
+/// and back. Every frame is checked for a logged error, a NaN pose, a hero under the world and a game stuck for a
+/// minute.
 
 #include <cstdint>
 #include <deque>
@@ -23,6 +24,8 @@ class SoakPlayer {
   static constexpr float kStuckSeconds = 60;    ///< No progress for this long is a stuck game (game seconds).
   static constexpr float kVehicleSearch = 150;  ///< Vehicles farther than this are not walked to (m).
   static constexpr float kTravelOffset = 7;     ///< A trip to a parked vehicle ends this far from its berth (m).
+  /// A trip to the train ends beside the cab, this far to its left and behind its middle (m).
+  static constexpr Vec2 kTrainSide{3.4f, 4.7f};
   static constexpr float kFatalClimb = 100;     ///< A fall from this high over the take-off kills (m).
   static constexpr float kClimbSeconds = 40;    ///< Longest climb before he gives up on the height (game s).
   static constexpr float kClimbLook = 0.011f;   ///< Finger movement per frame that turns the view up (screen heights).
@@ -33,6 +36,7 @@ class SoakPlayer {
   /// Where a stroke starts: on the look pad, clear of its buttons (shares of the screen's width and height).
   static constexpr Vec2 kLookFrom{0.64f, 0.61f};
   static constexpr float kFallSeconds = 12;     ///< Longest wait for the ground after letting go (game s).
+  static constexpr float kFoldSeconds = 6;      ///< Longest wait for the robot to fold into its car or out (game s).
   static constexpr float kVideoSeconds = 8;     ///< Longest wait for a video offer's ad to play out (s).
 
   /// `menuTrips` false keeps him in one city for the whole run, so its pools can be followed as they fill.
@@ -63,12 +67,19 @@ class SoakPlayer {
   void Jump();
   void Fight();
   void Drive();
+  /// In the robot suit: folds into the car form, drives it a little and stands up again.
+  void FoldIntoCar();
   /// Goes by fast travel to a parked kind of vehicle not driven yet, which the streets never bring by, and drives it.
   void Travel();
+  /// Goes by fast travel to the rail train, boards it by its button, drives it from its panel and steps off.
+  void RideTrain();
   void Fly();
   /// Flies high, then lets go of the flight and falls to his death, as a player trying the fall out would.
   void FallFromHigh();
   void Shop();
+  /// On the boosts' shelf: buys the robot suit when he has not yet, and puts it on when it is not recharging; true
+  /// once it is on.
+  bool WearTheRobotSuit();
   void OpenPanel();
   void ToTheMenuAndBack();
   void Look();

@@ -74,11 +74,13 @@ void CameraCollision::ProcessCollision(const Vec3& cameraTarget, const Vec3& tar
   solidDistance = Physics::kInfinity;
   solidPassing = false;
   passingFarFace = Physics::kInfinity;
+  probeStart = cameraTarget;
   if (Enabled && targetCollision) {
     collisionTarget = targetCollision->CalculateTarget(targetHead, cameraTarget);
     Config* c = config.Get();
     // An unknown probe name keeps the requested distance.
     Vec3 from = targetHead + (cameraTarget - targetHead) * collisionTarget;
+    probeStart = from;
     if (ViewCollision* probe = GetCollisionAlgorithm(c ? c->GetSelection("CollisionAlgorithm").value_or("") : "")) {
       allowed = probe->Process(from, dir, distance);
       solidDistance = probe->SolidDistance();
@@ -91,6 +93,25 @@ void CameraCollision::ProcessCollision(const Vec3& cameraTarget, const Vec3& tar
   }
   collisionDistance = allowed;
   ControllCameraNearClipPlanes(collisionDistance);
+}
+
+float CameraCollision::StandingSolidOn(const Vec3& from, const Vec3& to) {
+  const Vec3 line = to - from;
+  const float length = Length(line);
+  if (!Enabled || !(length > kTinyLength) || !std::isfinite(length)) return Physics::kInfinity;
+  Config* c = config.Get();
+  const std::string ignore = Tag(c, "IgnoreCollisionTag"), transparent = Tag(c, "TransparentCollisionTag");
+  const int n = Physics::RaycastNonAlloc(from, line / length, lineHits, length + ViewCollision::kWallClearance,
+                                         ViewCollision::kQueryMask, TriggerQuery::Ignore);
+  float nearest = Physics::kInfinity;
+  for (int i = 0; i < n; ++i) {
+    const RaycastHit& h = lineHits[static_cast<size_t>(i)];
+    if (h.collider && h.distance < nearest &&
+        ViewCollision::GetCollisionClass(*h.collider, ignore, transparent) == CollisionClass::Collision &&
+        !ViewCollision::Passing(*h.collider))
+      nearest = h.distance;
+  }
+  return nearest;
 }
 
 void CameraCollision::ControllCameraNearClipPlanes(float d) {

@@ -3,6 +3,7 @@
 /// that line is clear, and the view probe the collision set names how far behind the look-at point the camera may
 /// stand. See-through obstacles are passed through and handed to the occluder fading.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,6 +73,11 @@ class CameraCollision : public Component {
   Config* GetConfig() const { return config.Get(); }
   /// How far behind the probe's start the last `ProcessCollision` met a solid (m); infinity when it met none.
   float SolidDistance() const { return solidDistance; }
+  /// Where the last `ProcessCollision` started its view probe: the farthest clear point of the head-to-look-at line.
+  const Vec3& ProbeStart() const { return probeStart; }
+  /// How far from `from` the segment to `to` (and the gap kept before a wall beyond it) meets a standing solid (m);
+  /// infinity when it meets none. A body passing across the view does not count: where it will be is its own.
+  float StandingSolidOn(const Vec3& from, const Vec3& to);
 
  private:
   friend class EyeClearance;
@@ -88,6 +94,8 @@ class CameraCollision : public Component {
   float KeepOutOfTheSolid(float before, float eased) const;
 
   float solidDistance = Physics::kInfinity;
+  Vec3 probeStart{0};
+  std::array<RaycastHit, 10> lineHits;  ///< Scratch for `StandingSolidOn`.
   bool solidPassing = false;  ///< Whether that solid is passing across the view.
   /// How far behind the probe's start the line leaves a passing solid (m); infinity when it reaches past the wanted
   /// distance.

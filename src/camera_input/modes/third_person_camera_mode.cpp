@@ -75,6 +75,7 @@ void ThirdPersonCameraMode::Init() {
   resetTimeout = 0;
   climb = climbVelocity = shownClimb = climbGoal = aimHold = 0;
   posed = false;
+  lookAhead.Reset();
   if (targetDistance <= 0) targetDistance = Param("Distance");
   distanceBeforeStep = targetDistance;
   MakeDebugRing(dbgRing);
@@ -135,6 +136,7 @@ void ThirdPersonCameraMode::CutOnJump(const Vec3& hero) {
     targetPos = lastTargetPos = followBeforeStep = hero;
     springVelocity = kVec3Zero;
     climb = climbVelocity = climbGoal = 0;
+    lookAhead.Cut();
   }
   lastHeroSample = hero;
 }
@@ -144,8 +146,14 @@ void ThirdPersonCameraMode::UpdateCollision() {
   if (!cam) return;
   Vec3 L = targetPos + GetOffsetPos();
   Vec3 H = GetTargetHeadPos();
-  CameraCollision::PullIn(collision.Get(), L, H, cam->transform.Forward(), Param("Distance"), collisionTargetDist,
-                          collisionDistance, targetDistance, currCollisionTargetDist, collisionTargetVelocity);
+  const Vec3 forward = cam->transform.Forward();
+  const float distance = Param("Distance");
+  CameraCollision* col = collision.Get();
+  CameraCollision::PullIn(col, L, H, forward, distance, collisionTargetDist, collisionDistance, targetDistance,
+                          currCollisionTargetDist, collisionTargetVelocity);
+  if (!col) return;
+  targetDistance = std::min(
+      targetDistance, lookAhead.MostDistance(col, distanceBeforeStep, col->ProbeStart(), forward, distance, Time::Delta()));
 }
 
 void ThirdPersonCameraMode::PostUpdate() {
@@ -170,7 +178,11 @@ void ThirdPersonCameraMode::PostUpdate() {
   UpdateYRotation();
   UpdateDir();
   UpdateAutoAim();
-  if (SceneObject* cam = ViewCamera()) poseForward = cam->transform.Forward(), posed = true;
+  if (SceneObject* cam = ViewCamera()) {
+    const Vec3 forward = cam->transform.Forward();
+    lookAhead.NoteForward(forward, Time::Delta());
+    poseForward = forward, posed = true;
+  }
 }
 
 void ThirdPersonCameraMode::UpdateAutoAim() {

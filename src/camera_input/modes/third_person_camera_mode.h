@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "camera_input/collision/line_look_ahead.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/camera_manager.h"
 
@@ -161,6 +162,8 @@ class ThirdPersonCameraMode : public CameraMode {
   Vec3 targetPos{0}, lastTargetPos{0}, springVelocity{0};
   Vec3 followBeforeStep{0};  ///< The follow point before the last physics step moved it.
   Vec3 lastHeroSample{0};
+  /// Draws the eye in before a wall corner that the sweeping line will reach.
+  LineLookAhead lookAhead;
   float activateTimeout = 0;
   /// The forward this mode last wrote, before the rig blended it with the pose of the mode it took over from.
   Vec3 poseForward{0};

@@ -1,5 +1,6 @@
 #include "camera_input/modes/vehicle_camera_mode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera_input/collision/camera_collision.h"
@@ -62,6 +63,7 @@ void VehicleCameraMode::Init() {
   velocityFilter.AddSample(kVec3Zero);
   resetTimeout = 0;
   slide = shownSlide = 0;
+  lookAhead.Reset();
   if (targetDistance <= 0) targetDistance = Param("Distance");
   followBeforeStep = targetPos;
   distanceBeforeStep = targetDistance;
@@ -177,9 +179,16 @@ void VehicleCameraMode::UpdateCollision() {
   SceneObject* cam = ViewCamera();
   if (!cam) return;
   Vec3 L = targetPos + GetOffsetPos();
-  CameraCollision::PullIn(collision.Get(), L, GetTargetHeadPos(), cam->transform.Forward(),
-                          Param("Distance") + rollbackDistance, collisionTargetDist, collisionDistance, targetDistance,
-                          currCollisionTargetDist, collisionTargetVelocity);
+  const Vec3 forward = cam->transform.Forward();
+  const float distance = Param("Distance") + rollbackDistance;
+  CameraCollision* col = collision.Get();
+  CameraCollision::PullIn(col, L, GetTargetHeadPos(), forward, distance, collisionTargetDist, collisionDistance,
+                          targetDistance, currCollisionTargetDist, collisionTargetVelocity);
+  // Rounding a block or backing away from one, the view's line swings onto the building's corner: the eye comes in
+  // before the corner reaches the line rather than leaping metres in at the frame it crosses.
+  if (col && !Flying())
+    targetDistance = std::min(targetDistance, lookAhead.MostDistance(col, distanceBeforeStep, col->ProbeStart(),
+                                                                     forward, distance, Time::Delta()));
 }
 
 void VehicleCameraMode::PostUpdate() {
@@ -192,6 +201,7 @@ void VehicleCameraMode::PostUpdate() {
   Vec3 H = GetTargetHeadPos();
   cameraTarget = OutOfTheBody(L + (H - L) * Clamp01(1 - currCollisionTargetDist));
   UpdateDir();
+  lookAhead.NoteForward(cam->transform.Forward(), Time::Delta());
 }
 
 Vec3 VehicleCameraMode::OutOfTheBody(const Vec3& point) const {

@@ -2,6 +2,7 @@
 /// The chase camera of the driven vehicle: it backs off as the vehicle speeds up and, once the player stops turning
 /// the view, swings round to look along the direction of travel with an accelerating turn.
 
+#include "camera_input/collision/line_look_ahead.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/camera_manager.h"
 
@@ -102,6 +103,7 @@ class VehicleCameraMode : public CameraMode {
   float shownDuck = 0;   ///< Radians the shown view looks up more than its line, for that drop.
   float slide = 0;       ///< Radians of yaw the eye is turned along a wall.
   float shownSlide = 0;  ///< The part of the shown yaw that the turn along a wall added.
+  LineLookAhead lookAhead;  ///< Draws the eye in before a wall corner that the sweeping line will reach.
 };
 
 /// The chase camera of the gliding or rope-flying hero: it also tilts the view down the flight path.

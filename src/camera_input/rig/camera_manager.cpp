@@ -233,6 +233,9 @@ void CameraManager::OnLateFrame() {
   CameraMode* m = currMode.Get();
   if (!m) return;
   if (Time::Delta() > 0) m->PostUpdate();
+  const bool blending = transition;
+  const ModePose own{Camera().transform.Position(), Camera().transform.Rotation(),
+                     ViewLens::Of(Camera()).fieldOfView};
   if (transition) {
     // A following view swings round the hero it looks at; the others go where their scene puts them.
     const Vec3 hero = m->CameraTargetPoint();
@@ -245,7 +248,7 @@ void CameraManager::OnLateFrame() {
   // does, or the two would slide against each other at the beat of the two rates.
   const Vec3 offset = DrawOffsetOf(m->Target.Get());
   ViewLens::Of(Camera()).drawOffset = offset;
-  KeepEyeClear(*m, offset);
+  KeepEyeClear(*m, offset, blending && transition ? &own : nullptr);
   ViewKeepOut::HideWhatHoldsTheEye(Camera().transform.Position() + offset);
 }
 
@@ -256,16 +259,37 @@ Vec3 CameraManager::DrawOffsetOf(const SceneObject* target) {
   return IsFinite(offset) ? offset : kVec3Zero;
 }
 
-void CameraManager::KeepEyeClear(CameraMode& mode, const Vec3& drawOffset) {
+void CameraManager::KeepEyeClear(CameraMode& mode, const Vec3& drawOffset, const ModePose* own) {
   CameraCollision* collision = CameraCollision::Instance();
   if (!collision || !mode.KeepsEyeClear()) return;
   // The pose as it is drawn, with the followed body's drawing offset, against the walls where they stand.
   Transform& t = Camera().transform;
-  const Vec3 eye = t.Position() + drawOffset, lookAt = mode.CameraTargetPoint() + drawOffset;
-  Vec3 clear = collision->ClearEye(lookAt, eye, mode.BodyToLookPast());
-  // Drawn pieces that the eye keeps out of bring it further in, where the line may graze a wall it had passed.
-  if (const Vec3 kept = collision->Enabled ? ViewKeepOut::Clear(lookAt, clear) : clear; kept != clear)
-    clear = collision->ClearEye(lookAt, kept, mode.BodyToLookPast());
+  const Vec3 lookAt = mode.CameraTargetPoint() + drawOffset;
+  auto cleared = [&](const Vec3& eye) {
+    Vec3 clear = collision->ClearEye(lookAt, eye, mode.BodyToLookPast());
+    // Drawn pieces that the eye keeps out of bring it further in, where the line may graze a wall it had passed.
+    if (const Vec3 kept = collision->Enabled ? ViewKeepOut::Clear(lookAt, clear) : clear; kept != clear)
+      clear = collision->ClearEye(lookAt, kept, mode.BodyToLookPast());
+    return clear;
+  };
+  Vec3 eye = t.Position() + drawOffset;
+  Vec3 clear = cleared(eye);
+  // A blend carries the eye along a path of its own from the view before, which a solid beside the hero (the car
+  // he has just stepped out of) may cross, while the mode keeps its own pose clear. A blended eye held in nearer
+  // him than half the way the mode's own eye stands would sit in his head: the blend gives way to the mode's pose.
+  if (own && clear != eye) {
+    const Vec3 ownEye = own->position + drawOffset;
+    const Vec3 ownClear = cleared(ownEye);
+    if (Distance(clear, lookAt) < kBlendYieldShare * Distance(ownClear, lookAt)) {
+      t.SetPositionAndRotation(own->position, own->rotation);
+      ViewLens::Of(Camera()).fieldOfView = own->fieldOfView;
+      oldModeTransform.Reset(Camera());
+      transition = false;
+      finishedCallbak.Raise();
+      eye = ownEye;
+      clear = ownClear;
+    }
+  }
   if (clear == eye || !IsFinite(clear - drawOffset)) return;
   t.SetPosition(clear - drawOffset);
   mode.EyeHeldShort(Distance(clear, lookAt));

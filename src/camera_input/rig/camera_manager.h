@@ -121,8 +121,18 @@ class CameraManager : public Component {
   static Vec3 DrawOffsetOf(const SceneObject* target);
 
  private:
-  /// The last word on the frame's pose: the eye, drawn where the frame draws it, stands clear of solids.
-  void KeepEyeClear(CameraMode& mode, const Vec3& drawOffset);
+  /// A mode's pose of a frame, as it wrote it before a blend moved the camera.
+  struct ModePose {
+    Vec3 position;
+    Quat rotation;
+    float fieldOfView;
+  };
+  /// Share of the way the mode's own eye stands from the look-at point, nearer than which a solid may not hold a
+  /// blended eye: the blend gives way to the mode's pose instead.
+  static constexpr float kBlendYieldShare = 0.5f;
+  /// The last word on the frame's pose: the eye, drawn where the frame draws it, stands clear of solids. While a
+  /// blend runs, `own` is the mode's own pose of this frame.
+  void KeepEyeClear(CameraMode& mode, const Vec3& drawOffset, const ModePose* own = nullptr);
   static inline Ref<CameraManager> instance;
   std::map<Modes::Type, Ref<CameraMode>> cameraModes;
   bool transition = false;

@@ -244,6 +244,7 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   motor.ObstaclesLayerMask = static_cast<int32_t>(layers::kObstacleMask);
   motor.advancedSettings.climbVelocityLow = hero::kClimbVelocity;
   motor.advancedSettings.climbVelocityMedium = hero::kClimbVelocity;
+  motor.advancedSettings.stationaryTurnSpeed = hero::kStationaryTurnSpeed;
   motor.CharacterModel = &model;
   // Moving or in the air the hero slides along whatever he touches: walls do not hold him back.
   motor.advancedSettings.zeroFrictionMaterial = {0, 0, 0, FrictionCombine::Minimum};

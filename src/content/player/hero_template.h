@@ -19,6 +19,10 @@ inline constexpr float kJumpPower = 7;         ///< Launch speed (m/s): a flat j
 inline constexpr float kHeadShotFactor = 2;    ///< A shot to the head counts this many times.
 inline constexpr float kTriggerSpeed = 8;      ///< Superhero landing speed, above the jump's (m/s).
 inline constexpr float kClimbVelocity = 10;    ///< Vault smoothing factor; 1 would teleport onto the wall.
+/// Turn rate at a stand (degrees per second for each radian still to turn): he faces a key at his side in about a
+/// tenth of a second and runs off that way, rather than turning on the spot for a third of one. On the run the
+/// general rate stays.
+inline constexpr float kStationaryTurnSpeed = 720;
 inline constexpr float kSensorRise = 0.5f;     ///< The ground probe starts this far above the feet (m).
 inline constexpr float kSensorReach = 0.75f;   ///< And ends a quarter metre below them (m).
 inline constexpr float kSensorTriggerRadius = 0.3f;

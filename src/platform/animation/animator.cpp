@@ -387,6 +387,27 @@ void Animator::ApplyRootMotionStep(float deltaTime) {
   }
 }
 
+Vec3 Animator::RootMotionAhead(float deltaTime) const {
+  if (!IsInitialized() || !(deltaTime > 0)) return Vec3(0);
+  const Runtime& rt = Rt();
+  if (rt.layers.empty() || rt.layers[0].states.empty()) return Vec3(0);
+  const Runtime::Layer& layer = rt.layers[0];
+  RootDelta ahead;
+  if (layer.inTransition) {
+    // The blend as the evaluation would weigh it after this step's advance.
+    float done = layer.transitionTime + std::fabs(deltaTime * speed);
+    float w = layer.transitionDuration > 0 ? Clamp01(done / layer.transitionDuration) : 1.0f;
+    rt.AddRootAhead(layer, layer.current, layer.fromSnapshot ? 0.0f : 1 - w, deltaTime, ahead);
+    rt.AddRootAhead(layer, layer.next, w, deltaTime, ahead);
+  } else {
+    rt.AddRootAhead(layer, layer.current.state >= 0 ? layer.current : Runtime::Playback{layer.defaultState}, 1,
+                    deltaTime, ahead);
+  }
+  const Transform* space = rt.RootSpace(layer);
+  Vec3 d = (space ? *space : Owner().transform).TransformVector(ahead.position);
+  return IsFinite(d) ? d : Vec3(0);
+}
+
 Vec3 Animator::RootPosition() const { return Owner().transform.Position() + deltaPosition; }
 
 Quat Animator::RootRotation() const { return NormalizeQuat(Owner().transform.Rotation() * deltaRotation); }

@@ -115,6 +115,9 @@ class Animator : public Component {
   /// Where root motion would put the object: its current pose moved by the last delta.
   Vec3 RootPosition() const;
   Quat RootRotation() const;
+  /// The root motion (world space, m) the base layer would give over the next `deltaTime` at the parameters as they
+  /// stand now, advancing nothing: for a mover that acts before the evaluation and would otherwise lag it a step.
+  Vec3 RootMotionAhead(float deltaTime) const;
   /// Applies the last root motion to the transform (or the object's `RootMotionReceiver`).
   void ApplyBuiltinRootMotion();
 

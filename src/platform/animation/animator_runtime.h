@@ -115,6 +115,12 @@ struct Animator::Runtime {
   void PoseCurrentStates();
   void ApplyPending(int index, Layer& layer);
   void Advance(int index, Layer& layer, Playback& playback, float weight, float deltaTime);
+  /// How far a state's normalised time moves in `deltaTime`.
+  double NormalizedStep(const State& state, float deltaTime) const;
+  /// Adds the root motion `Advance` would give the playback over `deltaTime` at a share `weight`, advancing nothing.
+  void AddRootAhead(const Layer& layer, const Playback& playback, float weight, float deltaTime, RootDelta& out) const;
+  /// The space root motion is measured in: the parent of the first root bone of the layer's playing states.
+  Transform* RootSpace(const Layer& layer) const;
   void CheckTransitions(int index, Layer& layer);
   bool TryTransitions(int index, Layer& layer, const std::vector<Transition>& list, const Playback* source, bool any);
   bool ConditionsHold(const Transition& t) const;

@@ -444,15 +444,72 @@ void Runtime::ApplyPending(int index, Layer& layer) {
   Enter(index, layer, layer.current);
 }
 
+namespace {
+/// The clip's playback seconds at two normalised state times. Whole loops already played are taken off in double,
+/// so hours of looping keep single-precision steps exact.
+void ClipSpan(const ClipData& clip, double from, double to, double& t0, double& t1) {
+  t0 = from * clip.length;
+  t1 = to * clip.length;
+  if (clip.loop && clip.length > 0) {
+    double played = std::floor(std::min(t0, t1) / clip.length) * clip.length;
+    t0 -= played;
+    t1 -= played;
+  }
+}
+
+/// Adds one clip's root motion between two of its playback times, at a share `k`; playing backwards subtracts it.
+void AddClipRoot(RootDelta& root, const ClipData& clip, double t0, double t1, float k) {
+  bool forward = t1 >= t0;
+  RootDelta d = ClipRootDelta(clip, static_cast<float>(forward ? t0 : t1), static_cast<float>(forward ? t1 : t0));
+  if (!forward) k = -k;
+  root.position += d.position * k;
+  root.yaw += d.yaw * k;
+}
+}  // namespace
+
+double Runtime::NormalizedStep(const State& s, float dt) const {
+  double step = static_cast<double>(dt) * self.speed * StateSpeed(s);
+  return step == 0 ? 0 : step / std::max(StateLength(s), kMinStateLength);
+}
+
+void Runtime::AddRootAhead(const Layer& layer, const Playback& p, float weight, float dt, RootDelta& out) const {
+  if (p.state < 0 || !(weight > 0)) return;
+  const State& s = layer.states[p.state];
+  double step = NormalizedStep(s, dt);
+  if (step == 0 || s.clips.empty()) return;
+  std::vector<float> w;
+  ChildWeights(s, w);
+  for (size_t i = 0; i < s.clips.size(); ++i) {
+    if (s.clips[i] < 0 || w[i] <= 0) continue;
+    const ClipBinding& b = clips[s.clips[i]];
+    if (b.rootTrack < 0) continue;
+    double t0 = 0, t1 = 0;
+    ClipSpan(*b.clip, p.time, p.time + step, t0, t1);
+    AddClipRoot(out, *b.clip, t0, t1, weight * w[i]);
+  }
+}
+
+Transform* Runtime::RootSpace(const Layer& layer) const {
+  for (const Playback* p : {&layer.current, &layer.next}) {
+    if (p->state < 0) continue;
+    for (int c : layer.states[p->state].clips) {
+      if (c < 0) continue;
+      const ClipBinding& b = clips[c];
+      if (b.rootTrack >= 0 && b.bone[b.rootTrack] >= 0)
+        if (SceneObject* bone = bones[b.bone[b.rootTrack]].bone.Get()) return bone->transform.Parent();
+    }
+  }
+  return nullptr;
+}
+
 void Runtime::Advance(int index, Layer& layer, Playback& p, float weight, float dt) {
   const State& s = layer.states[p.state];
-  float length = StateLength(s);
-  double step = static_cast<double>(dt) * self.speed * StateSpeed(s);
+  double step = NormalizedStep(s, dt);
   double from = p.time;
   p.before = from;
   p.wasFresh = p.fresh;
   if (step == 0) return;
-  p.time += step / std::max(length, kMinStateLength);
+  p.time += step;
   bool fresh = p.fresh;
   p.fresh = false;
   if (s.clips.empty()) return;
@@ -466,19 +523,10 @@ void Runtime::Advance(int index, Layer& layer, Playback& p, float weight, float 
     if (s.clips[i] < 0 || w[i] <= 0) continue;
     const ClipBinding& b = clips[s.clips[i]];
     const ClipData& clip = *b.clip;
-    double t0 = from * clip.length, t1 = p.time * clip.length;
-    if (clip.loop && clip.length > 0) {
-      // Whole loops already played are taken off in double, so hours of looping keep single-precision steps exact.
-      double played = std::floor(std::min(t0, t1) / clip.length) * clip.length;
-      t0 -= played;
-      t1 -= played;
-    }
+    double t0 = 0, t1 = 0;
+    ClipSpan(clip, from, p.time, t0, t1);
     if (index == 0 && b.rootTrack >= 0 && weight > 0) {
-      bool forward = t1 >= t0;
-      RootDelta d = ClipRootDelta(clip, static_cast<float>(forward ? t0 : t1), static_cast<float>(forward ? t1 : t0));
-      float k = weight * w[i] * (forward ? 1.0f : -1.0f);
-      root.position += d.position * k;
-      root.yaw += d.yaw * k;
+      AddClipRoot(root, clip, t0, t1, weight * w[i]);
       if (!rootSpace && b.bone[b.rootTrack] >= 0)
         if (SceneObject* bone = bones[b.bone[b.rootTrack]].bone.Get()) rootSpace = bone->transform.Parent();
     }

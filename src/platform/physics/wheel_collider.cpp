@@ -125,6 +125,7 @@ void WheelCollider::OnDisable() {
   groundHit = {};
   compression = 0;
   previousCompression = -1;
+  surfaceBefore = false;
   anchored = false;
 }
 
@@ -217,6 +218,7 @@ bool WheelCollider::Probe(BodyHost& body) {
     groundCollider = nullptr;
     compression = 0;
     previousCompression = -1;
+    surfaceBefore = false;
     groundBody = nullptr;
     anchored = false;
     return false;
@@ -307,6 +309,21 @@ void WheelCollider::Simulate(BodyHost& body, float dt, int groundedWheels) {
   // damper answering it alone would give twenty times a wheel's load for a step, throwing the car's corner up and the
   // pole off spinning, to come back under the next wheel. On a loose body the damper stops only what really closes.
   if (under) damping = std::min(damping, pair * closing / dt);
+  // A step in the ground (a kerb's edge) makes the same leap on solid ground: the ray meets the kerb's top at once,
+  // and a damper answering the leap's speed gave ten times a wheel's load for one step, kicking the car's corner up
+  // and off its tyre for the steps after. Like a damper that blows off at speed, it answers what really closes at
+  // full strength (a landing, a dive under the brakes, the body's own bounce), but a leap that nothing closes no
+  // harder than the spring can push at full compression: the spring takes the step, the wheel rides up it. What
+  // closes is the speed onto the ground the wheel stood on the step before, along the travel. Not along the body's
+  // own up, which tilts as the car pitches, so that at speed the forward motion would hide a dive or make up a
+  // closing; and not onto the ground met now, whose normal leans back at a kerb's rounded edge.
+  const Vec3 across = surfaceBefore && Dot(up, normalBefore) > 0.5f ? normalBefore : up;
+  const float nearing = std::max(0.0f, -Dot(v, across)) / Dot(up, across);
+  const float fullSpring = sprung * std::max(0.0f, Dot(-g, up)) +
+                           suspensionSpring.spring * (1 - suspensionSpring.targetPosition) * suspensionDistance;
+  damping = std::min(damping, std::max(suspensionSpring.damper * nearing, fullSpring - steady));
+  normalBefore = n;
+  surfaceBefore = true;
   float fz = steady + damping + kBumpStopFactor * suspensionSpring.spring * overTravel;
   if (overTravel > 0) fz = std::min(fz, steady + pair * (closing + kBumpRecovery * overTravel / dt) / dt);
   fz = std::max(0.0f, fz);

@@ -88,6 +88,8 @@ class WheelCollider : public Component {
   WheelHit groundHit;
   float compression = 0;
   float previousCompression = -1;
+  Vec3 normalBefore{0, 1, 0};  ///< Ground normal the last driven step stood on.
+  bool surfaceBefore = false;  ///< `normalBefore` is from a step on the ground.
   float spin = 0;       ///< rad/s.
   float spinAngle = 0;  ///< rad.
   Vec3 anchor{0};

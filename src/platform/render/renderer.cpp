@@ -260,9 +260,13 @@ Mat4 DrawMatrix(const Transform& t, const RenderPoseProvider* provider) {
   return t.LocalToWorld();
 }
 
+bool InCullingMask(const Camera& camera, int layer) {
+  return (camera.cullingMask & (1u << Clamp(layer, 0, kLayerCount - 1))) != 0;
+}
+
 bool LayerVisible(const Camera& camera, const ViewState& view, int layer, const Aabb& b) {
-  int l = Clamp(layer, 0, kLayerCount - 1);
-  if (!(camera.cullingMask & (1u << l))) return false;
+  if (!InCullingMask(camera, layer)) return false;
+  const int l = Clamp(layer, 0, kLayerCount - 1);
   float limit = camera.layerCullDistances[static_cast<size_t>(l)];
   if (limit <= 0) return true;
   Vec3 nearest = glm::clamp(view.position, b.min, b.max);
@@ -323,7 +327,9 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
   }
 
   for (auto& cell : StaticBatcher::Shared().Cells()) {
-    if (cell->ranges.empty() || !frustum.Intersects(cell->bounds)) {
+    // A view of a few layers (the map, the overlays) passes over the city's cells without testing their bounds.
+    const bool masked = !shadowPass && !(cell->layers & camera.cullingMask);
+    if (cell->ranges.empty() || masked || !frustum.Intersects(cell->bounds)) {
       stats.culled += static_cast<int>(cell->ranges.size());
       continue;
     }
@@ -369,6 +375,11 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     Mesh* mesh = r->DrawnMesh();
     if (!mesh || r->materials.empty()) continue;
     if (shadowPass && !r->castShadows) continue;
+    // Its layer is checked before its pose is, which walks up to the body that carries it.
+    if (!shadowPass && !InCullingMask(camera, r->Owner().layer)) {
+      ++stats.culled;
+      continue;
+    }
     Mat4 model = DrawMatrix(r->GetTransform(), poses);
     Aabb b = mesh->LocalBounds().Transformed(model);
     int layer = r->Owner().layer;
@@ -402,6 +413,11 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
   for (SkinnedMeshRenderer* r : RenderList<SkinnedMeshRenderer>::Items()) {
     if (!r->mesh || r->materials.empty()) continue;
     if (shadowPass && !r->castShadows) continue;
+    // Its bounds read every bone's pose.
+    if (!shadowPass && !InCullingMask(camera, r->Owner().layer)) {
+      ++stats.culled;
+      continue;
+    }
     Aabb b = r->WorldBounds();
     const float away = Length(b.Center() - v.position);
     if (shadowPass && r->shadowCastDistance > 0 && away > r->shadowCastDistance) continue;
@@ -918,12 +934,11 @@ void Renderer::OnRender() {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     switch (camera->clear) {
-      case CameraClear::Sky: {
-        Vec3 h = settings.skyHorizon;
-        glClearColor(h.x, h.y, h.z, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      case CameraClear::Sky:
+        // The sky is drawn after the opaque surfaces over every pixel they leave at the far depth, so each pixel
+        // gets its colour from one or the other: clearing the colour first is a pass over the picture for nothing.
+        glClear(GL_DEPTH_BUFFER_BIT);
         break;
-      }
       case CameraClear::SolidColor: {
         Vec4 c = glm::clamp(camera->backgroundColor, Vec4(0), Vec4(1));
         glClearColor(c.x, c.y, c.z, c.w);

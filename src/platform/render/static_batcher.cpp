@@ -254,6 +254,7 @@ void StaticBatcher::Build(Cell& cell, FacetedMeshes& faceted) {
   std::vector<uint32_t> triangles;
   std::vector<std::pair<std::pair<int, int>, uint32_t>> byBlock;
   cell.ranges.clear();
+  cell.layers = 0;
   cell.casterIndexCount = 0;
   cell.bounds = Aabb{};
   for (const Part& p : parts) {
@@ -295,6 +296,7 @@ void StaticBatcher::Build(Cell& cell, FacetedMeshes& faceted) {
           Range{p.material, layer, receive, p.flat, static_cast<uint32_t>(indices.size()), 0, Aabb{}});
     }
     Range& range = cell.ranges.back();
+    cell.layers |= 1u << Clamp(layer, 0, kLayerCount - 1);
     const uint32_t firstIndex = static_cast<uint32_t>(indices.size());
     // Only the corners the triangles use become vertices.
     remap.assign(n, kUnplaced);

@@ -51,6 +51,7 @@ class StaticBatcher {
     uint32_t casterIndexCount = 0;  ///< Shadow casters come first in the index buffer.
     std::vector<ShadowBlock> shadowBlocks;
     Aabb bounds;
+    uint32_t layers = 0;  ///< Bit per layer that one of its ranges is on.
     unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
     /// Casters again as shared positions only: the shadow pass shades a third of the vertices.
     unsigned shadowVao = 0, shadowVertexBuffer = 0, shadowIndexBuffer = 0;

@@ -37,7 +37,7 @@ Rect Image::AspectFit(Rect r) const {
 void Image::Populate(UiDrawList& list, float) {
   Rect r = GetRectTransform().LocalRect();
   // Squeezed to nothing or past it, as a gauge's fill inset in its track is at nought, it covers nothing: drawn, its
-  // turned-over rectangle would show as a stub of the fill.
+  // turned-over rectangle would show as a sliver of the fill.
   if (r.Empty()) return;
   Vec4 uv = sprite ? sprite->UvRect() : Vec4{0, 0, 1, 1};
   if (sprite && sprite->image)

@@ -36,9 +36,9 @@ Rect RectTransform::LocalRect() const {
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-void RectTransform::Remember() const {
-  appliedParent = ParentRect();
-  appliedReference = AnchorReference(ParentLocalRect());
+void RectTransform::Remember(const RectTransform* parent, Vec2 reference) const {
+  appliedParent = parent;
+  appliedReference = reference;
   applied = true;
   trustReference = false;
 }
@@ -54,12 +54,14 @@ Vec2 RectTransform::AnchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-  Vec2 reference = AnchorReference(ParentLocalRect());
+  // The parent's rectangle is measured once: it walks up to the root, and layout places every element each frame.
+  const RectTransform* parent = ParentRect();
+  const Vec2 reference = AnchorReference(parent ? parent->LocalRect() : Rect{});
   Vec3 local = Owner().transform.LocalPosition();
   Vec3 placed{reference.x + p.x, reference.y + p.y, local.z};
   // Layout re-places every element each frame; an unchanged place must not count as a move.
   if (placed != local) Owner().transform.SetLocalPosition(placed);
-  Remember();
+  Remember(parent, reference);
 }
 
 void RectTransform::Apply() { SetAnchoredPosition(AnchoredPosition()); }

@@ -60,7 +60,8 @@ class RectTransform : public Component {
  private:
   Rect ParentLocalRect() const;
   Vec2 AnchorReference(const Rect& parent) const;
-  void Remember() const;
+  /// Records the placement just made: the parent it was made under and the anchor reference it measured from.
+  void Remember(const RectTransform* parent, Vec2 reference) const;
 
   Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, sizeDelta{100, 100};
   mutable Vec2 appliedReference{0};  ///< Anchor reference point when the transform was last placed.

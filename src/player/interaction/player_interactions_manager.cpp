@@ -563,7 +563,7 @@ void PlayerInteractionsManager::OnLateFrame() {
   if (motor && motor->tweakStart) SeatBlend();
 }
 
-void PlayerInteractionsManager::WalkInLerp() {
+void PlayerInteractionsManager::WalkInLerp(bool finish) {
   DrivableVehicle* vehicle = LastDrivableVehicle.Get();
   bay::Player* player = CurrentPlayer();
   if (!vehicle || !player) {
@@ -581,7 +581,7 @@ void PlayerInteractionsManager::WalkInLerp() {
   }
   Transform& target = points[index]->transform;
   Transform& self = player->GetTransform();
-  float f = Clamp01(MovePlayerToVehicleSpeed * Time::Delta());
+  float f = finish ? 1.0f : Clamp01(MovePlayerToVehicleSpeed * Time::Delta());
   self.SetPosition(Lerp(self.Position(), target.Position(), f));
   self.SetRotation(Slerp(self.Rotation(), target.Rotation(), RotatePlayerToVehicleSpeed));
   Vec3 gap = self.Position() - target.Position();
@@ -601,6 +601,9 @@ void PlayerInteractionsManager::SeatBlend() {
     return;
   }
   if (Animator* animator = motor->MainAnimator.Get()) animator->SetEnabled(false);
+  // The seat takes him from here: a slide to the entry point still under way ends where it was going, rather than
+  // leaving him short of the point that the get-in clip was played from.
+  if (MovePlayerToVehicle) WalkInLerp(true);
   if (tweakTimer > tweakTimeOut) {
     sitInVehicle = true;
     tweakTimer = 0;

@@ -159,7 +159,8 @@ class PlayerInteractionsManager : public Component {
   bool StandsFreeAfterExit() const;
   void GetInVehicleEvent();
   void RestoreOnFootView(bool followPlayer);
-  void WalkInLerp();
+  /// Slides the player a share of the way to the entry point; `finish` puts him there.
+  void WalkInLerp(bool finish = false);
   /// Sends the player walking to entry point `index` (0 when the vehicle lacks it), or takes over at once when the
   /// vehicle has no entry point; the seat blend will last `seatBlendLength` seconds.
   void WalkToEntryPoint(size_t index, float seatBlendLength);

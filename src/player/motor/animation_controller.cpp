@@ -202,6 +202,7 @@ void AnimationController::Move(const Input& in) {
   if (!IsSuperFlying) CheckForObstacles();
   lookPos = input.lookPos;
   velocity = rbody ? rbody->Velocity() : Vec3(0);
+  const bool fromRest = Length(Vec3(velocity.x, 0, velocity.z)) < kMinSnapSpeed;
   ConvertMoveInput();
   TurnTowardsCameraForward();
   ScaleCapsule();
@@ -234,6 +235,7 @@ void AnimationController::Move(const Input& in) {
         if (SceneObject* button = b.Get(); button && button->ActiveSelf()) button->SetActive(false);
   }
   UpdateAnimator();
+  if (fromRest) TakeOpeningPace();
   // On the way round an overhang the tween alone moves the body; the climb's push would drive it into the awning.
   if (roundingOverhang) velocity = Vec3(0);
   if (rbody) {
@@ -633,6 +635,23 @@ void AnimationController::OnAnimatorMove() {
   }
   isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
              input.attackState.rangedAttackState != RangedAttackState::Recharge;
+}
+
+void AnimationController::TakeOpeningPace() {
+  // The root motion of the stick read in this step comes with the evaluation after it, and it is what the step
+  // after moves him by: started from a stand, the step itself would stand still. It takes the pace the clips open
+  // with at the parameters just written instead, so the key moves him in the step that reads it.
+  Animator* a = MainAnimator.Get();
+  const float dt = Time::Delta();
+  // A kinematic body (seated in a vehicle, or placed by a script) is put where it goes, never walked there.
+  if (!a || !rbody || rbody->IsKinematic() || !(dt > 0) || !a->applyRootMotion || !AnimOnGround || IsSuperFlying ||
+      Swimming() || isGetinOutState || input.closeIn || IsZero(input.camMove) || !ShouldStickToTheGround())
+    return;
+  if (animState != AnimState::Move && animState != AnimState::MoveAim && animState != AnimState::Crouch) return;
+  const Vec3 ahead = a->RootMotionAhead(dt);
+  const Vec3 pace = SlideAlongHeavyBodies(Vec3(ahead.x, 0, ahead.z) * (moveSpeedMultiplier / dt));
+  velocity.x = pace.x;
+  velocity.z = pace.z;
 }
 
 Vec3 AnimationController::CloseInVelocity(float dt) const {

@@ -306,6 +306,8 @@ class AnimationController : public Component {
   Vec3 SlideAlongHeavyBodies(Vec3 velocity) const;
   /// The ground velocity of a swing's lunge: straight to `Input::closeInTo` at `kCloseInSpeed`.
   Vec3 CloseInVelocity(float dt) const;
+  /// From a stand, the step that reads the stick moves him at the pace the walk opens with (see the definition).
+  void TakeOpeningPace();
   Rigidbody* Body() const;
 
   bool CanShootInCurrentState() const;

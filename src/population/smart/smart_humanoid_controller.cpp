@@ -34,6 +34,10 @@ namespace bay {
 namespace {
 constexpr float kOffMeshSearch = 40;  ///< m around an enemy off the walkable mesh searched for its nearest point.
 constexpr float kMeshEdgeReach = 1.5f;  ///< m from that point within which the NPC counts as there.
+/// m from the walkable mesh within which an NPC off it counts as back on it. Well inside the metre the agent
+/// looks round itself for the mesh: standing 1.4 m off it, an officer counted as back on it while his agent still
+/// found no mesh, so that he planned no way anywhere and stood for good.
+constexpr float kBackOnMesh = 0.5f;
 // Spots to see an enemy up out of reach from: rings round the ground below him, out to the distance the NPC
 // stands and fights at and in to half of it, with the nearest few that show him tried for a way there.
 constexpr int kVantageRings = 6;
@@ -577,7 +581,7 @@ bool SmartHumanoidController::MoveForEnemyOutOfReach(HitEntity& target, float mi
   const NavHit back = navigation && navigation->Mesh().IsBaked()
                           ? navigation->Mesh().SamplePosition(at, kOffMeshSearch, kNavLandAreas)
                           : NavHit();
-  if (back.hit && FlatDistance(back.position, at) > kMeshEdgeReach) {
+  if (back.hit && FlatDistance(back.position, at) > kBackOnMesh) {
     directApproach = true;
     approachPoint = back.position;
     moveToDestination = true;

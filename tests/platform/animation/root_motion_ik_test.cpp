@@ -7,17 +7,17 @@ namespace {
 constexpr float kWalkSpeed = 1.5f;  ///< m/s: the walk clip's hips travel 1.5 m in its 1 s loop.
 
 /// One stride: the hips travel forward and bob, the legs swing in opposition, and the hips may turn.
-std::shared_ptr<ClipData> WalkClip(float turnDegrees = 0) {
+std::shared_ptr<ClipData> WalkClip(float turnDegrees = 0, float speed = kWalkSpeed, float length = 1) {
   auto c = std::make_shared<ClipData>();
   c->name = "walk";
-  c->length = 1;
+  c->length = length;
   c->loop = true;
   c->rootMotion = true;
   c->rootBone = "Hips";
   BoneTrack hips{"Hips", {}, {}, {}};
   for (int i = 0; i <= 4; ++i) {
-    float t = i * 0.25f;
-    hips.position.push_back({t, {0, 1 - 0.03f * (i % 2), kWalkSpeed * t}});
+    float t = i * 0.25f * length;
+    hips.position.push_back({t, {0, 1 - 0.03f * (i % 2), speed * t}});
     hips.rotation.push_back({t, AngleAxis(turnDegrees * t, kVec3Up)});
   }
   c->bones.push_back(hips);
@@ -120,6 +120,41 @@ TEST_F(RootMotion, ATurningClipTurnsTheObjectAndRootRotationUsesTheCurrentRotati
   EXPECT_NEAR(YawOf(a.Owner().transform.Rotation() * Inverse(Bone(a, "Hips").Rotation())), 0, 0.5f);
   a.Owner().transform.SetRotation(AngleAxis(30, kVec3Up));  // a motor turned it since
   EXPECT_NEAR(YawOf(a.RootRotation()), 30 + YawOf(a.DeltaRotation()), 1e-3f);
+}
+
+// What a mover acting before the evaluation reads: the root motion the next frame will give at the parameters it
+// has just set, for a blend of loops of different lengths, in and out of a cross-fade, facing off the world axes.
+TEST_F(RootMotion, TheMotionAheadIsWhatTheNextEvaluationGives) {
+  auto c = std::make_shared<AnimatorController>();
+  c->Float("Forward");
+  AnimatorLayer& base = c->Layer("Base");
+  base.State("Move", BlendTree::Simple1D("Forward", {{WalkClip(0, 0), 0},
+                                                     {WalkClip(0, kWalkSpeed), 0.5f},
+                                                     {WalkClip(0, 3 * kWalkSpeed, 0.7f), 1}}));
+  base.State("Sprint", WalkClip(0, 5 * kWalkSpeed, 0.6f));
+  Animator& a = MakeFigure(c);
+  a.Owner().transform.SetRotation(AngleAxis(90, kVec3Up));
+  Motor& motor = a.Owner().Add<Motor>();
+  Run(0.4f);
+  EXPECT_NEAR(Length(motor.travelled), 0, 1e-5f) << "standing";
+  constexpr float kFrame = 1.0f / 60;
+  for (float forward : {1.0f, 0.75f, 0.25f}) {
+    a.SetFloat("Forward", forward);
+    const Vec3 ahead = a.RootMotionAhead(kFrame);
+    Run(kFrame);
+    EXPECT_GT(Length(ahead), 0.01f) << forward;
+    EXPECT_NEAR(Distance(ahead, a.DeltaPosition()), 0, 1e-5f) << "at forward " << forward;
+    EXPECT_NEAR(ahead.z, 0, 1e-5f) << "along the figure's facing, +x";
+  }
+  a.CrossFadeInFixedTime("Sprint", 0.2f);
+  Run(kFrame);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(a.IsInTransition(0));
+    const Vec3 ahead = a.RootMotionAhead(kFrame);
+    Run(kFrame);
+    EXPECT_NEAR(Distance(ahead, a.DeltaPosition()), 0, 1e-5f) << "in the cross-fade, frame " << i;
+  }
+  EXPECT_EQ(a.RootMotionAhead(0), Vec3(0));
 }
 
 /// Reaches for fixed goals in the inverse-kinematics callback.
