@@ -208,6 +208,20 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
   }
 }
 
+/// Sets the hero down on the spawn's sidewalk a few steps past Marco's light, facing on up it as he faced it from
+/// `standingAt`, with the view behind him: a walk from the spawn that is after something else goes on from there.
+/// Held W from the spawn goes straight up the sidewalk into the first job's lines, and the other way, a few steps
+/// behind the spawn, the centre race asks whether to start.
+inline void StepPastTheFirstJobsLight(GameDriver& driver, const Vec3& standingAt) {
+  constexpr float kPastTheLight = 6;  // m, clear of its ring and of Marco beside it
+  const Vec3 light = missions::FirstWheelsStart();
+  const Vec3 on = glm::normalize(Vec3(light.x - standingAt.x, 0, light.z - standingAt.z));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + on * kPastTheLight + Vec3(0, 0.1f, 0),
+                                                                  LookRotation(on, kVec3Up));
+  driver.Step(3);
+  TurnViewTowards(driver, on);
+}
+
 /// Drags a finger over the look pad until the middle of the view, where the crosshair is, lies on the point that
 /// `point` gives, read anew before each drag and led by as far as it moved during the last one: a player keeps the
 /// crosshair on a runner, not on where he was. The view turns and tilts. The tilt's sense on the pad is read from how
