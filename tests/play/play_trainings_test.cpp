@@ -30,6 +30,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/math/math.h"
+#include "platform/storage/preferences.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "play/play_support.h"
@@ -519,6 +520,21 @@ TEST_F(PlayTrainings, UnderTheWalkingHintTheSkipControlsKeySkipsTheTips) {
   EXPECT_EQ(Current(), "");
   driver->Wait(5);
   EXPECT_EQ(Current(), "") << "nothing more starts";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Skipped with its key and the game killed straight after, before any later save: the next start shows no tip.
+TEST_F(PlayTrainings, TipsSkippedByTheKeyStayOffAfterTheGameIsKilledAndStartedAgain) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step(2);
+  PressKey(Key::K);
+  ASSERT_EQ(Current(), "");
+  Preferences::CutOffDiskAfter(0);  // killed here: nothing more reaches the disk
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  Preferences::CutOffDiskAfter(-1);
+  EXPECT_TRUE(BaseProfile::SkipTraining());
+  EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 12)) << Current() << " came back";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
