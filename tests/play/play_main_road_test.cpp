@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -683,7 +684,7 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
 /// of a new player's first gear he owns.
 class MoneyClock : public Component {
  public:
-  static constexpr int kMinutes[] = {1, 3, 5, 10, 15};
+  static constexpr int kMinutes[] = {1, 2, 3, 5, 10, 15};
   double began = 0;
   size_t next = 0;
   void OnFrame() {
@@ -716,7 +717,13 @@ class PlayNewPlayer : public PlayMainRoad {
     driver.Step(2);
     return ShopManager::BoughtAlredy(id);
   }
-  static constexpr double kPlayOnMinutes = 5;  ///< Game minutes of play before he stops.
+  /// Game minutes of play before he stops: two, a minute of street play past the shop, unless
+  /// BAYLINE_NEW_PLAYER_MINUTES asks for more (15 prints every mark of the clock, in a few minutes of run time).
+  static double PlayOnMinutes() {
+    const char* asked = std::getenv("BAYLINE_NEW_PLAYER_MINUTES");
+    const double minutes = asked ? std::atof(asked) : 0;
+    return minutes > 0 ? minutes : 2;
+  }
   static constexpr int kMostFights = 200;      ///< A bound on the street play, should the clock stand.
   MoneyClock* clock = nullptr;
 };
@@ -784,13 +791,17 @@ TEST_F(PlayNewPlayer, TheBonusTheFirstJobAndAFewFightsPayForAPistolItsRoundsAndA
               MoneyClock::Owned().c_str());
   EXPECT_LT(Minutes(), 10) << "a pistol, its rounds and a first power within ten minutes of natural play";
 
-  // He plays on in the street for a while, as he likes, and the clock notes what the fights go on paying. (Played on
-  // to the quarter hour, the last two marks print too; that takes a few minutes more.)
-  for (int fight = 0; fight < kMostFights && Minutes() < kPlayOnMinutes; ++fight) {
+  // He plays on in the street for a while, as he likes, and the clock notes what the fights go on paying: with the
+  // pistol bought, the street still pays.
+  const int leftTheShopWith = PlayerInfoManager::Money();
+  const double playOn = PlayOnMinutes();
+  for (int fight = 0; fight < kMostFights && Minutes() < playOn; ++fight) {
     const int purse = PlayerInfoManager::Money();
     std::string why;
     if (PunchDownAPasserBy(driver) && PlayerInfoManager::Money() == purse) PickUpTheMoney(driver, why);
   }
+  EXPECT_GE(Minutes(), playOn) << "the clock ran on through the fights";
+  EXPECT_GT(PlayerInfoManager::Money(), leftTheShopWith) << "fights after the shop go on paying";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
