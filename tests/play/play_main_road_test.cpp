@@ -717,12 +717,12 @@ class PlayNewPlayer : public PlayMainRoad {
     driver.Step(2);
     return ShopManager::BoughtAlredy(id);
   }
-  /// Game minutes of play before he stops: two, a minute of street play past the shop, unless
-  /// BAYLINE_NEW_PLAYER_MINUTES asks for more (15 prints every mark of the clock, in a few minutes of run time).
+  /// Game minutes of play before he stops: five, unless BAYLINE_NEW_PLAYER_MINUTES asks for another length (15
+  /// prints every mark of the clock, in a few minutes more of run time).
   static double PlayOnMinutes() {
     const char* asked = std::getenv("BAYLINE_NEW_PLAYER_MINUTES");
     const double minutes = asked ? std::atof(asked) : 0;
-    return minutes > 0 ? minutes : 2;
+    return minutes > 0 ? minutes : 5;
   }
   static constexpr int kMostFights = 200;      ///< A bound on the street play, should the clock stand.
   MoneyClock* clock = nullptr;
