@@ -296,7 +296,7 @@ TEST(PlayHudLevels, ALevelFromTheListIsTimedALostMissionOffersAnotherTryAndLeads
   auto giveUp = [&] {
     SceneObject* hero = SceneObject::Find("Hero");
     ASSERT_NE(hero, nullptr);
-    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(driver, *hero, 15))
+    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(driver, *hero, 40))
         << "he stopped at " << hero->transform.Position().x << ", " << hero->transform.Position().z;
     for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
       driver.Tap("DialogPanel");

@@ -1,11 +1,14 @@
 // The main road through the game, from a first launch, played by input only: the start-up, walking about the
-// city, a street fight for money, the shop, the first mission by car, and what a restart keeps.
+// city, a street fight for money, the shop, the first mission by car, and what a restart keeps; and a new player's
+// first minutes, timed by what they pay.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -23,6 +26,7 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/loadout.h"
 #include "economy/loadout/player_store_profile.h"
+#include "economy/loadout/stuff_manager.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/values/wanted_stars_display.h"
@@ -91,6 +95,85 @@ class PlayMainRoad : public ::testing::Test {
     ASSERT_TRUE(ok) << what << ": " << why;
     driver.Step(2);
   }
+  /// A first launch played up to the city: the splash, the first-run benchmark, consent, the profile, the menu's
+  /// Play, and the game scene with its hero and camera.
+  void FromAFirstLaunchIntoTheCity(GameDriver& driver) {
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == PerformanceDetecting::kSceneName; }, 6))
+        << "a first launch measures the device";
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kMenuScene; }, 30));
+    driver.Step(2);
+    Tap(driver, "I agree");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 12));
+    Tap(driver, "ConfirmAvatarButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
+    Tap(driver, "SaveProfileButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play"); }, 12)) << "the menu, after the profile's ad";
+    Tap(driver, "Play");
+    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kGameScene && Hero() && Camera(); }, 10));
+  }
+
+  /// The first job from its giver's lines on, by the keys: in at the marked pickup's door, round two corners to the
+  /// hospital, out in its light, the giver's thanks and the pay on top of `beforeJob`.
+  void DriveThePickupToTheHospital(GameDriver& driver, SceneObject& hero, int beforeJob) {
+    TapAwayWhatHoldsTheGame(driver);
+    ASSERT_FALSE(DialogManager::Instance().Playing()) << "the giver's lines are tapped through";
+    SceneObject* pickup = nullptr;
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+    ASSERT_TRUE(pickup) << "the job's pickup waits at the kerb";
+    auto* interactions = PlayerInteractionsManager::Instance();
+    // Round its tail to the driver's door, on the road side, wherever he comes from.
+    Transform& bed = pickup->transform;
+    auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
+    // Brushed on the way round, the parked pickup may roll a little: he follows its door and waits for it to stand.
+    auto tail = [&] { return bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f; };
+    auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
+    // Where Marco's lines end, across the road from it, he goes round its tail to its door; where it already stands
+    // beside him, the get-in button offers it at once.
+    auto offered = [&] { return BodySpeed(*pickup) < 0.3f && Shows("GetInVehicle") && OfferedVehicle() == pickup; };
+    if (!driver.WaitUntil(offered, 1)) {
+      WalkTo(driver, hero, tail, [&] { return flat(tail()) < 1.5f; }, 15);
+      ASSERT_TRUE(WalkTo(driver, hero, door, [&] { return flat(door()) < 1.2f && offered(); }, 25))
+          << "at the pickup's door the get-in button offers it";
+    }
+    Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
+    driver.Step(2);
+    // The job's arrow floats over the roof, where the view behind the car sees it, not inside the cab.
+    SceneObject* arrow = SceneObject::Find("DirectionArrow");
+    ASSERT_TRUE(arrow && arrow->ActiveInHierarchy()) << "the arrow shows the way from the car";
+    EXPECT_GT(arrow->transform.Position().y, pickup->transform.Position().y + 2.0f) << "above the roof";
+    driver.Wait(1);
+    driver.Shot(play::ShotPath("main_road_in_the_pickup"));
+    // Knocked while it stood at the kerb, the pickup may have rolled on past the corner he turns at: he backs it up
+    // to there first, then brakes to a stand.
+    const std::vector<Vec3> way = FirstWheelsRoute();
+    auto pastTheCorner = [&] {
+      Vec3 to = way.front() - bed.Position();
+      to.y = 0;
+      return Length(to) > 7 && Dot(Normalize(to), bed.Forward()) < -0.5f;
+    };
+    for (int frame = 0; frame < 60 * 25 && pastTheCorner(); ++frame) {
+      driver.SetKey(Key::S, BodySpeed(*pickup) < 4);
+      driver.Step();
+    }
+    driver.SetKey(Key::S, false);
+    driver.SetKey(Key::W, true);
+    driver.WaitUntil([&] { return BodySpeed(*pickup) < 0.5f; }, 3);
+    driver.SetKey(Key::W, false);
+    const bool reached = DriveAlong(driver, *pickup, way, 60);
+    driver.Shot(play::ShotPath("main_road_at_the_hospital"));
+    ASSERT_TRUE(reached) << "stopped at " << pickup->transform.Position().x << ", " << pickup->transform.Position().z;
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+    Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
+    ASSERT_TRUE(driver.WaitUntil([] { return DialogManager::Instance().Playing(); }, 3)) << "the giver thanks him";
+    TapAwayWhatHoldsTheGame(driver);
+    EXPECT_GE(PlayerInfoManager::Money(), beforeJob + 500) << "the job pays";
+    EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels)));
+    EXPECT_EQ(Time::Scale(), 1);
+  }
+
   static SceneObject* Hero() { return SceneObject::Find("Hero"); }
   static SceneObject* Camera() { return SceneObject::FindWithTag("MainCamera"); }
   /// Where the view is drawn from.
@@ -268,18 +351,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     ASSERT_TRUE(driver.Boot());
 
     // 1. Splash, the first-run benchmark, consent, the menu and play.
-    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == PerformanceDetecting::kSceneName; }, 6))
-        << "a first launch measures the device";
-    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kMenuScene; }, 30));
-    driver.Step(2);
-    Tap(driver, "I agree");
-    ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 12));
-    Tap(driver, "ConfirmAvatarButton");
-    ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
-    Tap(driver, "SaveProfileButton");
-    ASSERT_TRUE(driver.WaitUntil([] { return Shows("Play"); }, 12)) << "the menu, after the profile's ad";
-    Tap(driver, "Play");
-    ASSERT_TRUE(driver.WaitUntil([] { return ActiveScene() == kGameScene && Hero() && Camera(); }, 10));
+    FromAFirstLaunchIntoTheCity(driver);
+    if (HasFatalFailure()) return;
     driver.Wait(1.5f);
     SceneObject& hero = *Hero();
     EXPECT_TRUE(Shows("PauseButton")) << "the HUD is up";
@@ -566,63 +639,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     }
     ASSERT_TRUE(met) << "walking into the light starts the mission; he stopped at " << hero.transform.Position().x
                      << ", " << hero.transform.Position().z;
-    TapAwayWhatHoldsTheGame(driver);
-    ASSERT_FALSE(DialogManager::Instance().Playing()) << "the giver's lines are tapped through";
-    SceneObject* pickup = nullptr;
-    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
-      if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
-    ASSERT_TRUE(pickup) << "the job's pickup waits at the kerb";
-    auto* interactions = PlayerInteractionsManager::Instance();
-    // Round its tail to the driver's door, on the road side, wherever he comes from.
-    Transform& bed = pickup->transform;
-    auto flat = [&](const Vec3& p) { return Distance(hero.transform.Position() * Vec3(1, 0, 1), p * Vec3(1, 0, 1)); };
-    // Brushed on the way round, the parked pickup may roll a little: he follows its door and waits for it to stand.
-    auto tail = [&] { return bed.Position() - bed.Forward() * 5.0f - bed.Right() * 2.2f; };
-    auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
-    // Where Marco's lines end, by the pickup's cab, the get-in button offers it at once; from anywhere else he goes
-    // round to its door.
-    auto offered = [&] { return BodySpeed(*pickup) < 0.3f && Shows("GetInVehicle") && OfferedVehicle() == pickup; };
-    if (!driver.WaitUntil(offered, 1)) {
-      WalkTo(driver, hero, tail, [&] { return flat(tail()) < 1.5f; }, 15);
-      ASSERT_TRUE(WalkTo(driver, hero, door, [&] { return flat(door()) < 1.2f && offered(); }, 25))
-          << "at the pickup's door the get-in button offers it";
-    }
-    Press(driver, Key::F);
-    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
-    driver.Step(2);
-    // The job's arrow floats over the roof, where the view behind the car sees it, not inside the cab.
-    SceneObject* arrow = SceneObject::Find("DirectionArrow");
-    ASSERT_TRUE(arrow && arrow->ActiveInHierarchy()) << "the arrow shows the way from the car";
-    EXPECT_GT(arrow->transform.Position().y, pickup->transform.Position().y + 2.0f) << "above the roof";
-    driver.Wait(1);
-    driver.Shot(play::ShotPath("main_road_in_the_pickup"));
-    // Knocked while it stood at the kerb, the pickup may have rolled on past the corner he turns at: he backs it up
-    // to there first, then brakes to a stand.
-    const std::vector<Vec3> way = FirstWheelsRoute();
-    auto pastTheCorner = [&] {
-      Vec3 to = way.front() - bed.Position();
-      to.y = 0;
-      return Length(to) > 7 && Dot(Normalize(to), bed.Forward()) < -0.5f;
-    };
-    for (int frame = 0; frame < 60 * 25 && pastTheCorner(); ++frame) {
-      driver.SetKey(Key::S, BodySpeed(*pickup) < 4);
-      driver.Step();
-    }
-    driver.SetKey(Key::S, false);
-    driver.SetKey(Key::W, true);
-    driver.WaitUntil([&] { return BodySpeed(*pickup) < 0.5f; }, 3);
-    driver.SetKey(Key::W, false);
-    const bool reached = DriveAlong(driver, *pickup, way, 60);
-    driver.Shot(play::ShotPath("main_road_at_the_hospital"));
-    ASSERT_TRUE(reached) << "stopped at " << pickup->transform.Position().x << ", " << pickup->transform.Position().z;
-    ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
-    Press(driver, Key::F);
-    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
-    ASSERT_TRUE(driver.WaitUntil([] { return DialogManager::Instance().Playing(); }, 3)) << "the giver thanks him";
-    TapAwayWhatHoldsTheGame(driver);
-    EXPECT_GE(PlayerInfoManager::Money(), beforeJob + 500) << "the job pays";
-    EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kFirstWheels)));
-    EXPECT_EQ(Time::Scale(), 1);
+    DriveThePickupToTheHospital(driver, hero, beforeJob);
+    if (HasFatalFailure()) return;
     money = PlayerInfoManager::Money();
 
     // Home by the pause panel, as a session ends.
@@ -660,6 +678,131 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
     EXPECT_TRUE(weapons->WeaponSet.Slots[2].WeaponInstance) << "the pistol is in his hands' reach";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
+}
+
+/// Prints, as play passes each of the marked game minutes since he came into the city, the money he holds and what
+/// of a new player's first gear he owns.
+class MoneyClock : public Component {
+ public:
+  static constexpr int kMinutes[] = {1, 2, 3, 5, 10, 15};
+  double began = 0;
+  size_t next = 0;
+  void OnFrame() {
+    for (; next < std::size(kMinutes) && Time::Now() - began >= kMinutes[next] * 60.0; ++next)
+      std::printf("minute %d: money %d, owns %s\n", kMinutes[next], PlayerInfoManager::Money(), Owned().c_str());
+  }
+  static std::string Owned() {
+    std::string list;
+    for (auto [id, name] : {std::pair{kPistol, "pistol"}, std::pair{kRounds9mm, "9mm rounds"},
+                            std::pair{content::item_ids::kWallClimb, "wall climb"}})
+      if (ShopManager::BoughtAlredy(id)) list += list.empty() ? name : std::string(", ") + name;
+    return list.empty() ? "nothing" : list;
+  }
+};
+
+/// A new player's first minutes as he plays them from a fresh profile: the day's bonus claimed, the tips skipped,
+/// up the sidewalk into the first job's light and the job done, a few passers-by punched down for their money, then
+/// the shop for a pistol, its rounds and the first power. The wallet is printed at the marked minutes of play.
+class PlayNewPlayer : public PlayMainRoad {
+ protected:
+  /// Game minutes since he came into the city.
+  double Minutes() const { return (Time::Now() - clock->began) / 60; }
+  /// Buys the named entry of a tab, as a player taps them; false when he cannot.
+  bool Buy(GameDriver& driver, std::string_view tab, std::string_view entry, int id) {
+    if (!driver.Tap(tab)) return false;
+    driver.Step(2);
+    if (ShopManager::SelectedShopItem() != ItemsManager::GetItem(id) && !driver.Tap(entry)) return false;
+    driver.Step(2);
+    if (!Shows("BuyButton") || !driver.Tap("BuyButton")) return false;
+    driver.Step(2);
+    return ShopManager::BoughtAlredy(id);
+  }
+  /// Game minutes of play before he stops: five, unless BAYLINE_NEW_PLAYER_MINUTES asks for another length (15
+  /// prints every mark of the clock, in a few minutes more of run time).
+  static double PlayOnMinutes() {
+    const char* asked = std::getenv("BAYLINE_NEW_PLAYER_MINUTES");
+    const double minutes = asked ? std::atof(asked) : 0;
+    return minutes > 0 ? minutes : 5;
+  }
+  static constexpr int kMostFights = 200;      ///< A bound on the street play, should the clock stand.
+  MoneyClock* clock = nullptr;
+};
+
+TEST_F(PlayNewPlayer, TheBonusTheFirstJobAndAFewFightsPayForAPistolItsRoundsAndAPowerWellWithinTenMinutes) {
+  // As a player meets the game: with the day's bonus and the tips.
+  DriverOptions options = At("Splash", profile);
+  options.dailyBonus = options.trainings = true;
+  GameDriver driver(options);
+  ASSERT_TRUE(driver.Boot());
+  FromAFirstLaunchIntoTheCity(driver);
+  if (HasFatalFailure()) return;
+  clock = &SceneObject::Create("MoneyClock").Add<MoneyClock>();
+  clock->began = Time::Now();
+  SceneObject& hero = *Hero();
+
+  // The day's bonus comes up first; then the tips, which he skips.
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetBonusButton"); }, 5)) << "a first day's bonus is offered";
+  Tap(driver, "GetBonusButton");
+  const int bonus = PlayerInfoManager::Money();
+  EXPECT_GT(bonus, 0) << "the bonus pays";
+  if (driver.WaitUntil([] { return Shows("SkipTrainingButton"); }, 8)) Tap(driver, "SkipTrainingButton");
+  TapAwayWhatHoldsTheGame(driver);
+
+  // Straight up his sidewalk from where he came in, as the tip says: the first job's light is on his way.
+  const float side = hero.transform.Position().z;
+  ASSERT_TRUE(WalkIntoTheFirstJobsLight(driver, hero, 40)) << "he stopped at " << hero.transform.Position().x
+                                                              << ", " << hero.transform.Position().z;
+  EXPECT_NEAR(hero.transform.Position().z, side, CityPlan::kSidewalkWidth) << "without leaving his sidewalk";
+  std::printf("the first job taken at minute %.1f\n", Minutes());
+  DriveThePickupToTheHospital(driver, hero, PlayerInfoManager::Money());
+  if (HasFatalFailure()) return;
+  std::printf("the first job paid at minute %.1f: money %d\n", Minutes(), PlayerInfoManager::Money());
+
+  // A few fights in the street by the hospital, each for the note the fallen drops.
+  constexpr int kFights = 3;
+  int won = 0;
+  for (int fight = 0; fight < kFights + 3 && won < kFights; ++fight) {
+    const int purse = PlayerInfoManager::Money();
+    if (!PunchDownAPasserBy(driver)) continue;
+    ++won;
+    std::string why;
+    if (PlayerInfoManager::Money() == purse) PickUpTheMoney(driver, why);
+    std::printf("fight %d won at minute %.1f: money %d %s\n", won, Minutes(), PlayerInfoManager::Money(),
+                why.c_str());
+  }
+  EXPECT_EQ(won, kFights) << "passers-by are punched down";
+
+  // The shop, by its key: the pistol into the wheel's second slot, a box of its rounds, and the power the shelf
+  // opens on into a slot of its own.
+  TapAwayWhatHoldsTheGame(driver);
+  ASSERT_TRUE(HeroOnHisFeet(driver));
+  Press(driver, Key::B);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("CloseShopButton"); }, 3));
+  const int before = PlayerInfoManager::Money();
+  EXPECT_TRUE(Buy(driver, "Weapons", "Pistol", kPistol)) << "with " << before;
+  if (Shows("Slot2")) Tap(driver, "Slot2");
+  EXPECT_TRUE(Buy(driver, "Ammo", "9mm Rounds", kRounds9mm)) << "with " << PlayerInfoManager::Money();
+  EXPECT_TRUE(Buy(driver, "Powers", "Wall Climb", content::item_ids::kWallClimb)) << "with " << PlayerInfoManager::Money();
+  if (Shows("EquipButton")) Tap(driver, "EquipButton");
+  if (Shows("PassiveSlot1")) Tap(driver, "PassiveSlot1");
+  EXPECT_TRUE(StuffManager::AlredyEquiped(*ItemsManager::GetItem(content::item_ids::kWallClimb)));
+  Tap(driver, "CloseShopButton");
+  std::printf("the shop left at minute %.1f: money %d, owns %s\n", Minutes(), PlayerInfoManager::Money(),
+              MoneyClock::Owned().c_str());
+  EXPECT_LT(Minutes(), 10) << "a pistol, its rounds and a first power within ten minutes of natural play";
+
+  // He plays on in the street for a while, as he likes, and the clock notes what the fights go on paying: with the
+  // pistol bought, the street still pays.
+  const int leftTheShopWith = PlayerInfoManager::Money();
+  const double playOn = PlayOnMinutes();
+  for (int fight = 0; fight < kMostFights && Minutes() < playOn; ++fight) {
+    const int purse = PlayerInfoManager::Money();
+    std::string why;
+    if (PunchDownAPasserBy(driver) && PlayerInfoManager::Money() == purse) PickUpTheMoney(driver, why);
+  }
+  EXPECT_GE(Minutes(), playOn) << "the clock ran on through the fights";
+  EXPECT_GT(PlayerInfoManager::Money(), leftTheShopWith) << "fights after the shop go on paying";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 }  // namespace

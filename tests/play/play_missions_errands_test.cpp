@@ -431,9 +431,9 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
     const Transform& t = waiting ? waiting->transform : parked;
     return t.Position() - t.Right() * 2.2f;
   };
-  // Along the sidewalk past the avenue, then over the street to its door, clear of Marco's light behind it. A start
-  // light that stands on the sidewalk's line on the way is passed on its house side: walking into it would ask about
-  // its own job.
+  // Along the sidewalk past the avenue, then over the street to its door from well short of Marco's light, which
+  // stands on this sidewalk abreast of it. A start light that stands on the sidewalk's line on the way is passed on
+  // its house side: walking into it would ask about its own job.
   const float walkway = hero.transform.Position().z;
   const Vec3 pickupAt = parked.Position();
   std::vector<Vec2> way;
@@ -446,7 +446,6 @@ TEST_F(PlayMissionsMeta, TheCoastCruiseTakesAMarkedCarToTheBeachPaysAndOffersThe
     }
   }
   way.push_back({pickupAt.x - 12, walkway});
-  way.push_back({pickupAt.x - 2, walkway + 0.7f});
   ASSERT_TRUE(RunVia(door, way, [&] { return play::Shows("GetInVehicle") && spot->Vehicle() &&
                                              OfferedVehicle() == spot->Vehicle(); }, 40))
       << "walked to the pickup at " << door().x << ", " << door().z << ", stopped at "

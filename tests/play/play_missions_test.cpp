@@ -76,7 +76,7 @@ class PlayMissions : public ::testing::Test {
   SceneObject* StartTheFirstJob() {
     Boot();
     SceneObject* hero = SceneObject::Find("Hero");
-    if (HasFatalFailure() || !hero || !play::WalkIntoTheFirstJobsLight(*driver, *hero, 20)) return nullptr;
+    if (HasFatalFailure() || !hero || !play::WalkIntoTheFirstJobsLight(*driver, *hero, 40)) return nullptr;
     play::TapAwayWhatHoldsTheGame(*driver);
     for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
       if (spot->QwestName == missions::kFirstWheels) return spot->Vehicle();
@@ -110,7 +110,7 @@ TEST_F(PlayMissions, WalkingIntoTheFirstLightStartsItsDialogAndTheMissionsPanelL
 
   // The player walks to the light he sees up the street.
   SceneObject* hero = SceneObject::Find("Hero");
-  bool started = play::WalkIntoTheFirstJobsLight(*driver, *hero, 15);
+  bool started = play::WalkIntoTheFirstJobsLight(*driver, *hero, 40);
   ASSERT_TRUE(started) << "walking into the light starts the mission";
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{first});
   EXPECT_EQ(StartOf(first), nullptr) << "the light is spent";
@@ -219,10 +219,10 @@ TEST_F(PlayMissions, LookPadTouchesCaughtByANewDialogNeitherCompleteNorSkipItsLi
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// When Marco's lines end the hero stands where he walked into the light, by the pickup's tail, and a car that pulled
-// up behind the pickup stands close by as well: that car's nose is as near him as the pickup's middle, and a step or
-// two on towards the marked pickup F takes it, not the other car.
-TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupAStepOnNotACarStoodJustBehindIt) {
+// When Marco's lines end the hero crosses the street from his light to the pickup, and a car that pulled up behind the
+// pickup stands on his way: its nose comes as near him as the pickup's middle, and by the marked pickup F takes it, not
+// the other car.
+TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupNotACarStoodJustBehindIt) {
   Boot();
   SceneObject* pickup = nullptr;
   for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
@@ -243,19 +243,17 @@ TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupAStepOnNotACarStoodJ
 
   SceneObject* hero = SceneObject::Find("Hero");
   ASSERT_NE(hero, nullptr);
-  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 20)) << "walking into the light starts the mission";
+  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 40)) << "walking into the light starts the mission";
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
     Tap("DialogPanel");
     driver->Step();
   }
   ASSERT_FALSE(DialogManager::Instance().Playing());
-  // He walks on along the sidewalk towards the marked pickup and presses F once the button offers it.
-  const Vec3 stood = hero->transform.Position();
-  const Vec3 abreast = bed.Position() + bed.Right() * 2.0f;
-  ASSERT_TRUE(WalkTo(*driver, *hero, [&] { return abreast; },
-                     [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 3))
+  // He crosses to the marked pickup's door and presses F once the button offers it.
+  const Vec3 door = bed.Position() - bed.Right() * 2.2f;
+  ASSERT_TRUE(WalkTo(*driver, *hero, [&] { return door; },
+                     [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
       << "the pickup is offered by it";
-  EXPECT_LT(Distance(hero->transform.Position() * Vec3(1, 0, 1), stood * Vec3(1, 0, 1)), 2.5f) << "a step or two on";
   play::Press(*driver, Key::F);
   auto* interactions = PlayerInteractionsManager::Instance();
   ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
@@ -269,9 +267,9 @@ TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupAStepOnNotACarStoodJ
 
 // A player makes for the first job's light as he sees it, turning the view onto it as he goes: from the spawn, from
 // across the street past the avenue, from the middle of the road and along the light's own sidewalk. Each time he
-// steps into its ring without touching the pickup on the way, and when Marco's lines end F takes the pickup where he
-// stands. With the light abreast of the pickup's cab, the pickup stood between it and the road, and a walker coming
-// across the street ran into it.
+// steps into its ring without touching the pickup on the way, and when Marco's lines end he crosses to the pickup,
+// which F takes. With the light abreast of the pickup's cab, the pickup stood between it and the road, and a walker
+// coming across the street ran into it.
 TEST_F(PlayMissions, WalkedStraightAtFromTheStreetTheFirstLightIsMetBeforeItsPickupWhichFThenTakes) {
   const Vec3 light = missions::FirstWheelsStart();
   const Vec2 spawn = SharedCityPlan().FindLandmark("PlayerSpawn")->position;
@@ -327,8 +325,10 @@ TEST_F(PlayMissions, WalkedStraightAtFromTheStreetTheFirstLightIsMetBeforeItsPic
       driver->Step();
     }
     ASSERT_FALSE(DialogManager::Instance().Playing());
-    ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 1)) << "the pickup is in reach";
-    EXPECT_EQ(OfferedVehicle(), pickup);
+    const Transform& bed = pickup->transform;
+    ASSERT_TRUE(WalkTo(*driver, *hero, [&] { return bed.Position() - bed.Right() * 2.2f; },
+                       [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 15))
+        << "over the street the pickup is offered";
     play::Press(*driver, Key::F);
     ASSERT_TRUE(driver->WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
     EXPECT_EQ(OfferedVehicle(), pickup) << "he gets into the pickup";
@@ -560,7 +560,7 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   ASSERT_NE(first->MarkForMiniMap.Get(), nullptr);
   EXPECT_TRUE(first->MarkForMiniMap->Owner().ActiveInHierarchy() && first->MarkForMiniMap->Drawing());
 
-  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 15));
+  ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 40));
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
     Tap("DialogPanel");
     driver->Step();
@@ -707,7 +707,7 @@ TEST_F(PlayMissions, TheFirstJobPaysAtTheFirstGetOutWhereverThePickupStandsOnIts
     auto* interactions = PlayerInteractionsManager::Instance();
     ASSERT_TRUE(first && hero && interactions);
     const int money = PlayerInfoManager::Money();
-    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 15));
+    ASSERT_TRUE(play::WalkIntoTheFirstJobsLight(*driver, *hero, 40));
     for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
       Tap("DialogPanel");
       driver->Step();

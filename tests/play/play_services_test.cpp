@@ -60,6 +60,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using play::ActiveScene;
+using play::StepPastTheFirstJobsLight;
 
 bool Shows(std::string_view name) {
   SceneObject* o = SceneObject::Find(name);
@@ -495,6 +496,9 @@ TEST(PlayServices, TheSharedHelperTapsAwayTheTimedBreakItsAdAndTheRatePopupSoPla
   // Walking the whole time but for the last seconds: a rate popup that falls due waits for the keys to rest, which
   // the break's card may bring about first; the helper then taps it away before a frame shows it, so whether it came
   // is read from its stored flag.
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  ASSERT_NE(hero, nullptr);
+  StepPastTheFirstJobsLight(driver, hero->GetTransform().Position());
   driver.SetKey(Key::W, true);
   for (int frame = 0; frame < 75 * 60; ++frame) {
     if (frame == 70 * 60) driver.SetKey(Key::W, false);
@@ -877,6 +881,7 @@ TEST(PlayServices, OutOfBreathOneOfferNoLetsPlayGoOnAndAYesLaterRestoresHalfTheS
   hero->Stamina.Set(6);  // a long sprint behind him
   HelpfullAdsManager* help = HelpfullAdsManager::Instance();
   ASSERT_NE(help, nullptr);
+  StepPastTheFirstJobsLight(driver, hero->GetTransform().Position());
   driver.SetKey(Key::W, true);
   driver.SetKey(Key::LeftShift, true);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("YesNoContent"); }, 6)) << "below 5 the offer comes";

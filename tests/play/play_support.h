@@ -177,9 +177,10 @@ inline void DragOnTheLookPad(GameDriver& driver, Vec2 from, Vec2 by, int steps) 
   driver.Step(1);
 }
 
-/// Walks `who` up his side of the spawn's street to some way short of Marco's light, which stands on the far
-/// sidewalk by the pickup's tail, and from there straight at it across the street, as a player coming from the spawn
-/// does: true once his lines play.
+/// Walks `who` to Marco's light, which stands on the spawn's sidewalk short of the pickup across the street: straight
+/// up the sidewalk from the spawn, as a player coming from it does, or from the far side of the street first up his
+/// own sidewalk to some way short of it and then over: true once his lines play. From the spawn it is a walk of about
+/// twenty seconds.
 inline bool WalkIntoTheFirstJobsLight(GameDriver& driver, SceneObject& who, float seconds) {
   constexpr float kShortOfTheLight = 15;  // m
   const Vec3 light = missions::FirstWheelsStart();
@@ -205,6 +206,20 @@ inline void TurnViewTowards(GameDriver& driver, const Vec3& direction) {
     DragOnTheLookPad(driver, at, Vec2(error * pixelsPerRadian, 0), 20);
     driver.Step(1);
   }
+}
+
+/// Sets the hero down on the spawn's sidewalk a few steps past Marco's light, facing on up it as he faced it from
+/// `standingAt`, with the view behind him: a walk from the spawn that is after something else goes on from there.
+/// Held W from the spawn goes straight up the sidewalk into the first job's lines, and the other way, a few steps
+/// behind the spawn, the centre race asks whether to start.
+inline void StepPastTheFirstJobsLight(GameDriver& driver, const Vec3& standingAt) {
+  constexpr float kPastTheLight = 6;  // m, clear of its ring and of Marco beside it
+  const Vec3 light = missions::FirstWheelsStart();
+  const Vec3 on = glm::normalize(Vec3(light.x - standingAt.x, 0, light.z - standingAt.z));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + on * kPastTheLight + Vec3(0, 0.1f, 0),
+                                                                  LookRotation(on, kVec3Up));
+  driver.Step(3);
+  TurnViewTowards(driver, on);
 }
 
 /// Drags a finger over the look pad until the middle of the view, where the crosshair is, lies on the point that

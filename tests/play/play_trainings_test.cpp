@@ -1,6 +1,7 @@
 // The tutorial hints of a fresh profile, played by input: the jobs hint points at the map and holds the game until a
-// tap, the walking training passes by use of the keys and the punch hint by a punch, the shop hint waits for a job to
-// light the shop's ring, and none returns after a relaunch; the skip control turns them off.
+// tap, the walking training passes by use of the keys, the punch hint waits for the end of the first ride and passes
+// by a punch, the shop hint waits for a job to light the shop's ring, and none returns after a relaunch; the skip
+// control turns them off.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "app/game_driver.h"
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_controller.h"
+#include "content/missions/island_missions.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
 #include "content/shop/shop_catalogue.h"
@@ -22,11 +24,13 @@
 #include "economy/shop/shop_manager.h"
 #include "hud/highlights/ui_highlights_manager.h"
 #include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/math/math.h"
+#include "platform/storage/preferences.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "play/play_support.h"
@@ -60,7 +64,7 @@ class PlayTrainings : public ::testing::Test {
     TrainingBase* t = m ? m->CurrentTraining() : nullptr;
     return t ? t->TrainingName : "";
   }
-  /// Past the opening hints: the jobs' hint tapped away, the walk hint walked off and the punch hint punched off.
+  /// Past the opening hints: the jobs' hint tapped away and the walk hint walked off.
   void PassTheOpeningHints() {
     ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
     driver->Step();  // on screen before the finger goes down
@@ -71,12 +75,9 @@ class PlayTrainings : public ::testing::Test {
     driver->Wait(2.3f);
     driver->SetKey(Key::W, false);
     ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
-    ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 8));
-    PressKey(Key::X);
-    ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2));
   }
-  /// Past the first two hints, to the first job's giver, whose lines are tapped through: the hero then stands by
-  /// the job's pickup with the get-in button showing, and the car's hint is due.
+  /// Past the first two hints, to the first job's giver, whose lines are tapped through, and over the street to the
+  /// job's pickup: he stops as the get-in button shows for it, and the car's hint is due.
   void PlayThroughTheFirstJobsLines() {
     ASSERT_NO_FATAL_FAILURE(PassTheOpeningHints());
     Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
@@ -88,6 +89,20 @@ class PlayTrainings : public ::testing::Test {
       driver->Step();
     }
     ASSERT_FALSE(dialogs.Playing());
+    ASSERT_TRUE(WalkUpToThePickup(hero->Owner())) << "he stopped at " << hero->GetTransform().Position().x << ", "
+                                                  << hero->GetTransform().Position().z;
+  }
+  /// From where the giver's lines end, on the spawn's sidewalk, over the street to the driver's door of the first
+  /// job's pickup at the far kerb: true once the get-in button offers it.
+  bool WalkUpToThePickup(SceneObject& hero) {
+    SceneObject* pickup = nullptr;
+    for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
+      if (spot->QwestName == missions::kFirstWheels) pickup = spot->Vehicle();
+    if (!pickup) return false;
+    Transform& bed = pickup->transform;
+    return play::WalkTo(
+        *driver, hero, [&] { return bed.Position() - bed.Right() * 2.2f; },
+        [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 20);
   }
   void PressKey(Key key) {
     driver->SetKey(key, true);
@@ -177,26 +192,9 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   EXPECT_EQ(Current(), "") << "the stick under the veil took the finger";
   EXPECT_TRUE(TrainingManager::IsCompleted("MoveTraining"));
 
-  // Then where the first money comes from, pointed out on the punch button: the game runs under it, a tap on the
-  // veil does not pass it, and the first punch does.
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 8)) << "the punch after the walk";
-  driver->Step(2);
-  EXPECT_GT(Time::Scale(), 0);
-  EXPECT_TRUE(input.CursorCaptured()) << "a player who walks on under it still turns the view with the mouse";
-  SceneObject* onFoot = SceneObject::Find("MoveStick")->Parent();
-  const Rect fire = onFoot->Parent()->transform.Find("Fire")->Owner().Get<RectTransform>()->ScreenRect();
-  const Rect onFire = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
-  EXPECT_TRUE(onFire.Contains(fire.Center())) << "the hint lies over the punch button";
-  EXPECT_NE(SceneObject::Find("TrainingMessage")->Get<Text>()->text.find("money"), std::string::npos);
-  Shot("training_fight");
-  driver->Tap("TrainingPanel");
-  driver->Step(5);
-  EXPECT_EQ(Current(), "FightTraining") << "a tap does not pass it";
-  PressKey(Key::X);
-  EXPECT_EQ(Current(), "") << "X punches it away";
-
-  // The shop's hint does not stop a walk up the street: it waits for a job to light the ring on the shop's button.
-  EXPECT_FALSE(driver->WaitUntil([] { return Current() == "ShopTraining"; }, 8)) << "it does not come by itself";
+  // Neither the punch's hint nor the shop's stops the walk up the street: one waits for the end of the first ride,
+  // the other for a job to light the ring on the shop's button.
+  EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 8)) << Current() << " came by itself";
   UIHighlightsManager* highlights = UIHighlightsManager::Instance();
   ASSERT_NE(highlights, nullptr);
   highlights->ActivateShopButtonsHighlights(true);
@@ -218,7 +216,7 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   UIHighlightsManager::Instance()->ActivateShopButtonsHighlights(true);
   driver->Wait(5);
   EXPECT_EQ(Current(), "");
-  for (const char* done : {"JobsTraining", "MoveTraining", "FightTraining", "ShopTraining"})
+  for (const char* done : {"JobsTraining", "MoveTraining", "ShopTraining"})
     EXPECT_TRUE(TrainingManager::IsCompleted(done)) << done;
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
@@ -247,7 +245,8 @@ TEST_F(PlayTrainings, TheWalkingHintWaitsWhileTheFullMapIsOpen) {
 }
 
 // The car's hint belongs to the first job: standing by a parked car before it brings nothing, and Marco's lines,
-// which hide the controls, hold it back; it comes over the button by his pickup once they are tapped through.
+// which hide the controls, hold it back; once they are tapped through it comes over the button by his pickup, across
+// the street.
 TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver) {
   Boot();
   ASSERT_NO_FATAL_FAILURE(PassTheOpeningHints());
@@ -274,7 +273,8 @@ TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver)
     driver->Step();
   }
   ASSERT_FALSE(dialogs.Playing());
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5)) << "after the lines, at once";
+  ASSERT_TRUE(WalkUpToThePickup(hero->Owner())) << "over the street to the pickup";
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5)) << "by the pickup, soon";
   driver->Step(2);
   Shot("training_get_in");
   ASSERT_TRUE(play::OnScreen("GetInVehicle")) << "drawn under the veil";
@@ -287,6 +287,42 @@ TEST_F(PlayTrainings, TheCarHintComesByTheFirstJobsCarOnceItsGiversLinesAreOver)
   ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
   driver->Step(2);
   EXPECT_EQ(Current(), "");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A new player walks up to the first job as the opening hints say, with no punch on the way: once the giver's lines
+// are over the car's hint comes by the pickup, not a punch hint over the job. The punch hint comes when the punch
+// button is back after that first ride, over the button, with the game running; a tap does not pass it, a punch does.
+TEST_F(PlayTrainings, ThePunchHintWaitsForTheEndOfTheFirstRideNotOverTheFirstJob) {
+  Boot();
+  PlayThroughTheFirstJobsLines();
+  ASSERT_TRUE(driver->WaitUntil([] { return !Current().empty(); }, 5));
+  ASSERT_EQ(Current(), "GetInTraining") << "over the first job's pickup";
+  PressKey(Key::F);
+  PlayerInteractionsManager& hero = *PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(driver->WaitUntil([&hero] { return hero.inVehicle; }, 5)) << "F ends the hint and gets him in";
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
+  EXPECT_EQ(Current(), "") << "nothing at the wheel";
+  PressKey(Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&hero] { return !hero.inVehicle; }, 10));
+
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 8)) << "out of the ride, the punch";
+  driver->Step(2);
+  EXPECT_GT(Time::Scale(), 0);
+  Input& input = *driver->App().GetInput();
+  EXPECT_TRUE(input.CursorCaptured()) << "a player who walks on under it still turns the view with the mouse";
+  SceneObject* onFoot = SceneObject::Find("MoveStick")->Parent();
+  const Rect fire = onFoot->Parent()->transform.Find("Fire")->Owner().Get<RectTransform>()->ScreenRect();
+  const Rect onFire = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(onFire.Contains(fire.Center())) << "the hint lies over the punch button";
+  EXPECT_NE(SceneObject::Find("TrainingMessage")->Get<Text>()->text.find("money"), std::string::npos);
+  Shot("training_fight");
+  driver->Tap("TrainingPanel");
+  driver->Step(5);
+  EXPECT_EQ(Current(), "FightTraining") << "a tap does not pass it";
+  PressKey(Key::X);
+  EXPECT_EQ(Current(), "") << "X punches it away";
+  EXPECT_TRUE(TrainingManager::IsCompleted("FightTraining"));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -352,6 +388,10 @@ TEST_F(PlayTrainings, TheCarHintDoesNotComeOnceItsKeyWasPressed) {
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
   PressKey(Key::F);
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 10)) << "out, the button comes back";
+  // Out of his first ride the punch hint comes, and a punch passes it.
+  ASSERT_TRUE(driver->WaitUntil([] { return !Current().empty(); }, 6));
+  ASSERT_EQ(Current(), "FightTraining");
+  PressKey(Key::X);
   EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 6)) << Current() << " came by the button again";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
@@ -480,6 +520,21 @@ TEST_F(PlayTrainings, UnderTheWalkingHintTheSkipControlsKeySkipsTheTips) {
   EXPECT_EQ(Current(), "");
   driver->Wait(5);
   EXPECT_EQ(Current(), "") << "nothing more starts";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Skipped with its key and the game killed straight after, before any later save: the next start shows no tip.
+TEST_F(PlayTrainings, TipsSkippedByTheKeyStayOffAfterTheGameIsKilledAndStartedAgain) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step(2);
+  PressKey(Key::K);
+  ASSERT_EQ(Current(), "");
+  Preferences::CutOffDiskAfter(0);  // killed here: nothing more reaches the disk
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  Preferences::CutOffDiskAfter(-1);
+  EXPECT_TRUE(BaseProfile::SkipTraining());
+  EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 12)) << Current() << " came back";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -625,6 +625,8 @@ bool PlaytestRunner::RunRaces(const std::string& dir) {
   shot("collected_all");
   tap("Great");
   driver.Wait(0.5f);
+  // The rating card may come due with the last dumbbell; it would lie over the achievement and the missions button.
+  AnswerWhatCameUp(driver);
   shot("achievement");
   if (tap("MissionsButton")) {
     driver.Step(2);

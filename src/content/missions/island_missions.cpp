@@ -70,11 +70,10 @@ constexpr float kTriggerRise = 0.9f;      ///< Height of a mission trigger's cen
 constexpr float kHospitalForecourt = 2.1f;
 /// From a metro entrance's middle to a point before its stairs: the stairwell reaches 1.7 m that way (m).
 constexpr float kBeforeTheStairs = 3.3f;
-constexpr float kStartIntoSidewalk = 0.7f;  ///< The first start trigger stands this far into the sidewalk (m).
 constexpr float kPickupHalfLength = 2.45f;  ///< Half the first job's pickup, from its middle to its tail (m).
-/// ...abreast of the pickup's rear bumper, this far ahead of its tail (m): a walker coming up the street towards the
-/// light meets its ring before the pickup, and is within reach of the pickup wherever the ring takes him.
-constexpr float kStartPastTheTail = 0.5f;
+/// The first start trigger stands this far short of abreast of the pickup's tail (m): where his giver's lines stop
+/// him, the pickup waits across the road a little ahead, in the view behind him.
+constexpr float kStartShortOfTheTail = 3;
 /// A giver waits just past the ring's edge, between his light and his car: in sight as the hero walks up, and not
 /// in the way of the step into the light.
 constexpr float kGiverPastTheRing = kStartRadius + 0.8f;
@@ -269,7 +268,7 @@ void LinkCarChain(StealAVehicleTaskNode& steal, DriveToPointTaskNode& drive, Lea
 
 constexpr const char* kFirstWheelsStartDialog = R"({"DialogName":"FirstWheelsStart","Replics":[
   {"Actor":"Marco","Replica":"Hey, you! You look like someone who can drive."},
-  {"Actor":"Marco","Replica":"My pickup is parked right here by the kerb. Take it to the hospital."},
+  {"Actor":"Marco","Replica":"My pickup waits across the road, at the far kerb. Take it to the hospital."},
   {"Actor":"Marco","Replica":"Left at the next avenue, by the army yard's fence, then left at the first crossing up it. Leave it by the door and the cash is yours."},
   {"Actor":"Marco","Replica":"Ease off or brake before each corner: she turns like a truck. Miss one? The arrow points to the door."}]})";
 // Said as the car comes onto the ring, so the driver knows that this is where to stop and get out.
@@ -451,16 +450,12 @@ void PlaceGiver(SceneObject& root, const char* name, const char* outfitName, std
 }  // namespace
 
 Vec3 FirstWheelsStart() {
-  // On the sidewalk by the pickup's tail, the end a walker from the spawn comes to first: walking straight at the
-  // light he steps into its ring before he reaches the pickup, which then stands beside him, within reach. Abreast
-  // of its cab, the pickup stood between the light and the road, and a walker who went round it on the road side
-  // passed the ring without touching it. On the sidewalk, not in the kerb lane behind the pickup, he stands out of
-  // the traffic's way: a car that pulled up behind him there was the nearest one, and F took that.
+  // On the spawn's own sidewalk, on its walking line, just short of the pickup across the road: a walker who keeps
+  // to the sidewalk from the spawn walks straight into the light past the crossing. Across the road by the pickup,
+  // the light stood off his way and went out of his view to the side as he came near, and he walked on past it.
   const Vec3 spot = FirstWheelsCarSpot();
-  const float outwards = spot.z < NearestRoadNode(Vec2(spot.x, spot.z)).y ? -1.0f : 1.0f;  // from the road to its kerb
-  const float kerbZ = spot.z + outwards * kPickupFromKerb;
   const float tailX = spot.x - kPickupHalfLength;  // the pickup faces east
-  return Vec3(tailX + kStartPastTheTail, CityPlan::kKerbHeight, kerbZ + outwards * kStartIntoSidewalk);
+  return Vec3(tailX - kStartShortOfTheTail, CityPlan::kKerbHeight, Place("PlayerSpawn").y);
 }
 
 Vec3 FirstWheelsCarSpot() {

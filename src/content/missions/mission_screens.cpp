@@ -425,10 +425,10 @@ void BuildTrainings(Scene& scene) {
   // Where the money is comes first, while the hero still stands where he came in: a hint that holds the game
   // stops no walk then, and the walking training after it lets him go straight up the street to the job.
   if (SceneObject* map = find("MiniMapFrame")) {
-    // The light stands on the far kerb beyond the avenue, where a walk up this sidewalk passes it by.
+    // The light stands on this sidewalk beyond the avenue: a walk straight up it from the spawn goes into it.
     auto& jobs = AddTraining<TrainingBase>(
         panel, "JobsTraining", *map,
-        "Orange marks are paid jobs: walk into the light past the crossing, over the road.");
+        "Orange marks are paid jobs: the first is the light up this sidewalk. Walk into it.");
     manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* stick = find("MoveStick")) {
@@ -437,16 +437,19 @@ void BuildTrainings(Scene& scene) {
     move.AdditionalPointerScalling = 0;  // the stick's area is already a good part of the screen
     move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
     manager.StartTrainings.emplace_back(&move);
-    // Then where the first money comes from: nothing else says that a passer-by knocked down drops it, and a player
-    // who only walks to the jobs has nothing for the shop until one pays. A punch or two passes it, with the game
-    // running, so the first fight starts under it.
+    // Then where the money between jobs comes from: nothing else says that a passer-by knocked down drops it. A
+    // punch passes it, with the game running, so the first fight starts under it. It waits for the punch button to
+    // come back after his first ride, which for a new player is the first job's pickup left at the hospital, between
+    // two jobs. With the opening hints it would come as he walks up to the first job's light, and come back over the
+    // job once the giver's lines are over: a punch asked for where the job asks for the pickup, and the car's hint
+    // held back behind it.
     Transform* character = stick->Parent() ? stick->Parent()->transform.Parent() : nullptr;
     if (Transform* fire = character ? character->Find("Fire") : nullptr) {
       auto& fight = AddTraining<TrainingInput>(panel, "FightTraining", fire->Owner(),
                                                "Punch with X, or this button: someone knocked down drops money to "
                                                "pick up.");
       fight.TestableAxis = {{.AxisName = "Fire", .HoldTime = 0.02f, .IsButton = true}};
-      manager.StartTrainings.emplace_back(&fight);
+      manager.OnActiveTrainings.emplace_back(&fight);
     }
   }
   // The shop's hint waits for the first job that sends the hero shopping, when the ring lights round the shop's
