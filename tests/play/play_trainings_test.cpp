@@ -244,6 +244,41 @@ TEST_F(PlayTrainings, TheWalkingHintWaitsWhileTheFullMapIsOpen) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The pause card holds the hints back as the map does, and P still shuts it: a hint that came over it would take
+// its taps and keys, and leave the player paused under its veil. The walking hint, up when P is pressed, steps aside
+// for the card and comes back with play.
+TEST_F(PlayTrainings, NoHintComesOverThePauseCardAndPStillShutsIt) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step();  // on screen before the finger goes down
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  driver->Step(2);
+  ASSERT_EQ(Current(), "");
+  PressKey(Key::P);
+  SceneObject* pause = SceneObject::Find("PausePanel");  // found while it shows
+  ASSERT_TRUE(pause && pause->ActiveInHierarchy()) << "P opens the pause card";
+  EXPECT_FALSE(driver->WaitUntil([] { return !Current().empty(); }, 8)) << Current() << " came over the pause card";
+  PressKey(Key::P);
+  EXPECT_FALSE(pause->ActiveInHierarchy()) << "P shuts the pause card";
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8)) << "it comes once play goes on";
+
+  // Paused by a finger on the pause button through the walking hint's veil: the veil goes while the card shows, and
+  // the hint is back after it.
+  SceneObject* veil = SceneObject::Find("TrainingPanel");
+  ASSERT_TRUE(veil && veil->ActiveInHierarchy());
+  SceneObject* pauseButton = SceneObject::Find("PauseButton");
+  ASSERT_NE(pauseButton, nullptr);
+  play::TapOn(*driver, *pauseButton);
+  ASSERT_TRUE(pause->ActiveInHierarchy()) << "the pause button opens the card under the walking hint";
+  EXPECT_FALSE(veil->ActiveInHierarchy()) << "the hint's veil lies over the pause card";
+  PressKey(Key::P);
+  EXPECT_FALSE(pause->ActiveInHierarchy()) << "P shuts the pause card";
+  EXPECT_EQ(Current(), "MoveTraining");
+  EXPECT_TRUE(veil->ActiveInHierarchy()) << "the walking hint comes back";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // The car's hint belongs to the first job: standing by a parked car before it brings nothing, and Marco's lines,
 // which hide the controls, hold it back; once they are tapped through it comes over the button by his pickup, across
 // the street.

@@ -189,6 +189,9 @@ bool TrainingManager::PanelShownOver(const TrainingBase& training) {
   // over the veil, would take the tap meant for the hint.
   for (const SceneObject* p = element ? &element->Owner() : nullptr; p; p = p->Parent())
     if (const Canvas* c = p->Get<Canvas>(); c && !c->Enabled()) return true;
+  // A game stopped by something other than this hint (the pause card, the shop, a result card) shows a screen of
+  // its own: a hint over it would take its taps and keys and leave the player paused under the veil.
+  if (GameplayUtils::OnPause() && !training.timeWasFreezed) return true;
   Input* input = Input::Current();
   if (!input || !input->GameKeysHeld()) return false;
   // A hint that points into the panel itself (a station on the metro map) is what that panel is for.
@@ -220,6 +223,8 @@ void TrainingManager::StepAsideUnderPanels(TrainingBase& training) {
   if (covered == steppedAside) return;
   steppedAside = covered;
   panel->SetActive(!covered);
+  // The back keys are off only while the hint's veil shows: the panel over it takes them (P shuts the pause card).
+  BackButton::ChangeBackButtonsStatus(covered);
   if (covered) return;
   // What came over it may have set the game running again: a hint that holds the game holds it again.
   if (training.timeWasFreezed && !GameplayUtils::OnPause()) GameplayUtils::PauseGame();

@@ -142,7 +142,8 @@ class TrainingManager : public Component {
   bool Skipped() const { return trainingSkipped; }
   static bool IsCompleted(std::string_view name);
   /// True while a panel that appears over play (one that holds the game's keys) shows and `training` points
-  /// at something outside it, or while the canvas of what it points at is switched off (under a dialog).
+  /// at something outside it, while the canvas of what it points at is switched off (under a dialog), or while
+  /// the game stands paused by something other than `training` itself.
   static bool PanelShownOver(const TrainingBase& training);
 
  private:
