@@ -76,7 +76,7 @@ class VehicleCameraMode : public CameraMode {
   /// Degrees tried beside the line and metres tried under it, least first: the most is a frame's move of half a
   /// metre or so at the chase distance.
   static constexpr float kDodgeTurns[] = {0.5f, 1, 1.5f, 2, 3, 4, 5, 6};
-  static constexpr float kMostDodgedSlide = 60 * kDeg2Rad;  ///< Farthest turn along a wall, those turns included.
+  static constexpr float kMostDodgedSlide = 75 * kDeg2Rad;  ///< Farthest turn along a wall, those turns included.
   static constexpr float kDodgeDrops[] = {0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
   /// Where the rig lets the eye at `eye` stand on its line from `lookAt`, with the body's drawing offset `drawn`.
   Vec3 ClearedEye(const Vec3& lookAt, const Vec3& eye, const Vec3& drawn) const;
