@@ -91,6 +91,53 @@ TEST_F(TouchLayer, PinchTwistAndPanReadAsTheyShould) {
   Frame(2);
 }
 
+// A thumb on each side at once: the left one holds the stick, the right one drags the camera panel. Both read
+// together, and lifting either leaves the other's control following its own finger, also once a new finger lands
+// in the place the lifted one had.
+TEST_F(TouchLayer, AStickAndACameraPanelFollowATwoThumbGrip) {
+  using K = InputEvent::Kind;
+  layer->CreateMasterControl("Horizontal", "Vertical", ControlType::Stick, ControlSide::Left);
+  layer->CreateMasterControl("Mouse X", "Mouse Y", ControlType::CameraPanel, ControlSide::Right);
+  // A finger put down and slid straight up by the stick's whole reach (its circle's radius less its hit's).
+  auto pushUp = [&](int finger, Vec2 at) {
+    Finger(finger, K::FingerDown, at);
+    Frame();
+    Finger(finger, K::FingerMove, at + Vec2(0, 64));
+    Frame();
+  };
+  Vec2 look{1500, 500};
+  auto drag = [&] {
+    look.x += 20;
+    Finger(2, K::FingerMove, look);
+    Frame();
+  };
+  pushUp(1, {300, 300});
+  ASSERT_FLOAT_EQ(layer->GetAxis("Vertical"), 1);
+  Finger(2, K::FingerDown, look);
+  Frame();
+  for (int i = 0; i < 3; ++i) {
+    drag();
+    EXPECT_GT(layer->GetAxis("Mouse X"), 0) << "the panel follows the right thumb";
+    EXPECT_FLOAT_EQ(layer->GetAxis("Vertical"), 1) << "while the stick stays held";
+  }
+  Finger(1, K::FingerUp, {300, 364});
+  Frame(2);
+  EXPECT_EQ(layer->GetAxis("Vertical"), 0) << "the lifted stick lets go";
+  drag();
+  EXPECT_GT(layer->GetAxis("Mouse X"), 0) << "the panel goes on following the right thumb";
+  pushUp(3, {320, 300});
+  drag();
+  EXPECT_FLOAT_EQ(layer->GetAxis("Vertical"), 1) << "a new left thumb takes the stick";
+  EXPECT_GT(layer->GetAxis("Mouse X"), 0) << "and the panel keeps the right one";
+  Finger(2, K::FingerUp, look);
+  Frame(2);
+  EXPECT_EQ(layer->GetAxis("Mouse X"), 0) << "the lifted panel lets go";
+  EXPECT_FLOAT_EQ(layer->GetAxis("Vertical"), 1) << "the stick stays held";
+  Finger(3, K::FingerUp, {320, 364});
+  Frame(2);
+  EXPECT_EQ(layer->GetAxis("Vertical"), 0);
+}
+
 TEST_F(TouchLayer, LayoutRoundTripsKeepsOrderAndFollowsNoUnknownFinger) {
   auto& b = layer->CreateButton("Fire");
   b.TextureDefault = "fire";

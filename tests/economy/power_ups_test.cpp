@@ -86,6 +86,44 @@ TEST_F(PowerUps, BuyingMoreOfARunningInstantPowerUpKeepsItRunning) {
   EXPECT_EQ(p.RemainingDuration, 120);
 }
 
+// A power-up's price, its owned count and its stored times land in one save: a game killed during the purchase
+// comes back with the money and nothing bought, or with it paid for, owned and ready to run.
+TEST_F(PowerUps, AKilledPurchaseKeepsThePowerUpWithItsPrice) {
+  GameItemPowerUp& p = PowerUp(5);
+  p.ShopVariables.InstantEquip = true;
+  StartShop();
+  for (int cut = 0;; ++cut) {
+    SCOPED_TRACE("killed after " + std::to_string(cut) + " saves");
+    ASSERT_LT(cut, 20) << "the purchase never ended";
+    if (p.IsActive()) p.Deactivate();
+    Preferences::DeleteAll();
+    ShopManager::LoadBI();
+    PlayerInfoManager::SetMoney(1000);
+    info->SaveAllInfoValues();
+    Preferences::CutOffDiskAfter(cut);
+    ASSERT_TRUE(shop->Buy(&p));
+    const bool whole = !Preferences::DiskWasCutOff();
+    Preferences::CutOffDiskAfter(0);
+    prefs->Reopen();
+    ShopManager::LoadBI();
+    const bool owned = ShopManager::BoughtAlredy(p);
+    EXPECT_EQ(BaseProfile::GetValue<int32_t>(PlayerInfoManager::Key(PlayerInfoType::Money)), owned ? 800 : 1000);
+    EXPECT_EQ(BaseProfile::HasKey("duration5"), owned);
+    EXPECT_EQ(BaseProfile::HasKey("cdStart5"), owned);
+    if (owned) {
+      p.RemainingDuration = 0;
+      p.cdStartTime = 0;
+      p.UpdateItem();
+      EXPECT_EQ(p.RemainingDuration, 60);
+      EXPECT_TRUE(p.CanBeEquiped());
+    }
+    if (whole) {
+      EXPECT_TRUE(owned) << "a purchase that had ended is kept";
+      break;
+    }
+  }
+}
+
 TEST_F(PowerUps, TheChangerSwapsTheHeroAndGivesHimBackWithHisPowers) {
   GameItemFly& fly = Item<GameItemFly>("Fly", 1);
   fly.IsActive = true;

@@ -170,6 +170,73 @@ TEST_F(PlayTouch, FingersAloneWalkLookSprintJumpFightAimAndDrive) {
   EXPECT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "the get-out button";
 }
 
+// Two thumbs at once, as a phone is held: on foot the stick walks him while the other thumb drags the look pad, in
+// the car the pedal lever drives while the other turns the wheel. Both act together, and lifting either thumb
+// leaves what the other holds as it was.
+TEST_F(PlayTouch, TwoThumbsActAtOnceAndLiftingOneLeavesTheOther) {
+  auto turnedSince = [&](float yaw) { return std::fabs(std::remainder(Yaw() - yaw, 360.0f)); };
+  // A finger put down at `from` and slid by `by` a frame for `steps` frames; it stays down at the end.
+  auto dragLook = [&](int finger, Vec2 from, Vec2 by, int steps) {
+    driver.Touch(finger, Kind::FingerDown, from);
+    driver.Step();
+    for (int i = 1; i <= steps; ++i) {
+      driver.Touch(finger, Kind::FingerMove, from + by * static_cast<float>(i));
+      driver.Step();
+    }
+    return from + by * static_cast<float>(steps);
+  };
+  const Vec2 pad = At("LookPad");
+  const Vec2 stick = Press(1, At("MoveStick"), {0, 120});
+  driver.Wait(0.5f);
+  ASSERT_GT(VirtualInput::GetAxis("Vertical"), 0.5f) << "the stick is pushed forward";
+  Vec3 from = HeroAt();
+  float yaw = Yaw();
+  Vec2 look = dragLook(2, pad, {-8, 0}, 30);
+  EXPECT_GT(VirtualInput::GetAxis("Vertical"), 0.5f) << "the stick stays pushed while the other thumb looks round";
+  EXPECT_GT(turnedSince(yaw), 10) << "the look pad turns the view while the stick is held";
+  EXPECT_GT(Distance(HeroAt(), from), 0.5f) << "he walks while the view turns";
+  Lift(2, look);
+  from = HeroAt();
+  driver.Wait(1);
+  EXPECT_GT(VirtualInput::GetAxis("Vertical"), 0.5f) << "lifting the look thumb leaves the stick pushed";
+  EXPECT_GT(Distance(HeroAt(), from), 1) << "and he walks on";
+  look = dragLook(2, pad, {-8, 0}, 5);
+  Lift(1, stick);
+  EXPECT_EQ(VirtualInput::GetAxis("Vertical"), 0) << "the lifted stick lets go";
+  yaw = Yaw();
+  for (int i = 1; i <= 20; ++i) {
+    driver.Touch(2, Kind::FingerMove, look + Vec2(-8.0f * i, 0));
+    driver.Step();
+  }
+  EXPECT_GT(turnedSince(yaw), 10) << "the look thumb still turns the view after the stick's is lifted";
+  Lift(2, look + Vec2(-160, 0));
+  driver.Wait(0.5f);
+
+  TakeThePickupOut(6);
+  const Vec3 heading = c().Forward();
+  const Vec2 pedal = Press(1, At("Pedals"), {0, 120});
+  driver.Wait(1);
+  ASSERT_GT(VirtualInput::GetAxis("Vertical"), 0.5f) << "the lever is pushed to the gas";
+  // Turned not far, and not for long, so that the car does not reach the kerb.
+  const Vec2 steer = TurnWheel(2, 90);
+  EXPECT_GT(VirtualInput::GetAxis("Horizontal"), 0.3f) << "the wheel is turned";
+  EXPECT_GT(VirtualInput::GetAxis("Vertical"), 0.5f) << "the lever stays on the gas while the wheel is turned";
+  driver.Wait(0.5f);
+  EXPECT_GT(Speed(), 4) << "the car drives";
+  EXPECT_GT(Dot(Cross(heading, c().Forward()), Vec3(0, 1, 0)), 0.02f) << "and turns right at once";
+  Lift(2, steer);
+  const float speed = Speed();
+  driver.Wait(0.3f);
+  EXPECT_GT(VirtualInput::GetAxis("Vertical"), 0.5f) << "lifting the wheel thumb leaves the lever on the gas";
+  EXPECT_GT(Speed(), speed) << "and the car still gathers speed";
+  const Vec2 again = TurnWheel(2, 90);
+  Lift(1, pedal);
+  EXPECT_EQ(VirtualInput::GetAxis("Vertical"), 0) << "the lifted lever lets go";
+  driver.Wait(0.5f);
+  EXPECT_GT(VirtualInput::GetAxis("Horizontal"), 0.3f) << "lifting the lever's thumb leaves the wheel turned";
+  Lift(2, again);
+}
+
 // One stroke of a thumb round the car's wheel steers most of the way to the lock, as a phone driver needs for a
 // corner; a short flick beyond it reaches the lock, and let go, the wheel comes back.
 TEST_F(PlayTouch, OneThumbStrokeRoundTheWheelSteersMostOfTheWay) {

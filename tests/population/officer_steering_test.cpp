@@ -122,6 +122,36 @@ TEST_F(OfficerSteering, AnOfficerGetsRoundWhatStandsAcrossHisWayByItsNearerEnd) 
   }
 }
 
+// A car that edges sideways to stay across his way, so its ends never come nearer: after 6 s of going round it
+// the officer gives the way round up, lets his sensors veer him off it for 2 s, and only then tries again.
+TEST_F(OfficerSteering, AnOfficerGivesUpAWayRoundThatNeverEnds) {
+  Bake();
+  SceneObject& car = Car(Vec3(0, 0, 2.2f));
+  car.Get<Rigidbody>()->SetKinematic(true);
+  SceneObject& officer = Officer(Vec3(0, 0, 0));
+  auto& brain = *dynamic_cast<SmartHumanoidController*>(officer.Get<BaseNPC>()->CurrentController());
+  std::vector<double> starts, ends;
+  bool veeredWhileResting = false;
+  const double begin = Time::Now();
+  Run(12, [&] {
+    const Vec3 at = officer.transform.Position();
+    car.transform.SetPosition(Vec3(at.x, 0.75f, 2.2f));
+    const bool going = brain.detour.side != 0;
+    if (going && starts.size() == ends.size()) starts.push_back(Time::Now() - begin);
+    if (!going && starts.size() > ends.size()) ends.push_back(Time::Now() - begin);
+    if (!going && !ends.empty() && starts.size() == ends.size() && brain.evadeTimer > 0) veeredWhileResting = true;
+  });
+  EXPECT_LT(officer.transform.Position().z, 1.5f) << "he got past a car that kept ahead of him";
+  ASSERT_GE(ends.size(), 1u) << "he never gave the way round up";
+  ASSERT_GE(starts.size(), 2u) << "he never took up a way round again";
+  EXPECT_LT(starts[0], 1) << "he walked into the car before going round it";
+  EXPECT_NEAR(ends[0] - starts[0], 6, 0.1) << "the way round was given up after the wrong while";
+  // The next one waits out the rest, and starts once the car is felt across the way again.
+  EXPECT_GT(starts[1] - ends[0], 1.95) << "the next way round did not wait out the rest";
+  EXPECT_LT(starts[1] - ends[0], 3) << "he went on veering off the car long after the rest";
+  EXPECT_TRUE(veeredWhileResting) << "nothing steered him off the car while he rested";
+}
+
 /// A house of 10 by 10 m and 6.5 m high whose front wall faces -z at z = 15, with the hero on its roof 1.5 m in
 /// from the front edge; the walking mesh covers the square round it, and its roof apart.
 class OfficersBelowARoof : public OfficerSteering {
