@@ -27,6 +27,7 @@
 #include "platform/sdk/store_review.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -41,9 +42,11 @@
 #include "services/ads/helpfull_ads_manager.h"
 #include "services/ads/in_game_ad.h"
 #include "services/ads/native_ad_board.h"
+#include "services/ads/offline_ads_fullscreen.h"
 #include "services/analytics/ad_constants.h"
 #include "services/offline/local_analytics.h"
 #include "services/offline/offline_ads_mediation.h"
+#include "services/offline/offline_ads_network.h"
 #include "services/offline/offline_prompts.h"
 #include "services/offline/overlay_dialogs.h"
 #include "services/prompts/firebase_manager.h"
@@ -987,6 +990,72 @@ TEST(PlayServices, TheAdsTestSceneShowsEachFormatFromItsButtons) {
   Log::SetFilter(filter);
   EXPECT_NE(last.find("Rewarded Ad Available"), std::string::npos) << last;
   EXPECT_EQ(play::TextOf("DebugText"), "\n======================================\n" + last);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+TEST(PlayServices, TheAdsTestScenesHouseAdsAndItsOwnBannerComeUpFromTheirButtons) {
+  RegisterScenes();
+  DataFolder data(R"({})");
+  DriverOptions o = WithData(data);
+  o.scene = "AdsTest";
+  GameDriver driver(o);
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(2);
+  int skipped = 0, rewardLogs = 0, ownLoaded = 0;
+  const LogLevel filter = Log::Filter();
+  Log::SetFilter(LogLevel::Info);
+  const int listener = Log::AddListener([&](LogLevel, std::string_view m) {
+    skipped += m == "house ad closed: Skipped";
+    rewardLogs += m == "Show Reward Ad";
+    ownLoaded += m == "Banner loaded.";
+  });
+
+  // The house ad's cross comes up after five seconds, and closing it answers Skipped once.
+  TapOrFail(driver, "House ad");
+  EXPECT_TRUE(Shows("HouseAd"));
+  driver.Wait(4.5f);
+  EXPECT_FALSE(Shows("HouseAdClose")) << "no way out before the ad's wait";
+  driver.Wait(1);
+  TapOrFail(driver, "HouseAdClose");
+  EXPECT_FALSE(Shows("HouseAd"));
+  EXPECT_EQ(skipped, 1);
+
+  // The linked one opens the game's store page from its picture.
+  TapOrFail(driver, "Link house ad");
+  TapOrFail(driver, "LinkHouseAdPoster");
+  EXPECT_EQ(Application::LastOpenedUrl(),
+            std::string(FirebaseManager::kStorePrefix) + FirebaseManager::applicationIdentifier);
+  driver.Wait(5.5f);
+  TapOrFail(driver, "LinkHouseAdClose");
+  EXPECT_FALSE(Shows("LinkHouseAd"));
+  EXPECT_EQ(skipped, 2);
+
+  // The house banner takes its landscape picture on this wide screen.
+  TapOrFail(driver, "House banner");
+  SceneObject* houseBanner = SceneObject::Find("HouseBanner");
+  ASSERT_TRUE(houseBanner && houseBanner->ActiveInHierarchy());
+  ASSERT_TRUE(houseBanner->Get<Image>()->sprite);
+  EXPECT_EQ(houseBanner->Get<Image>()->sprite, houseBanner->Get<OfflineAdsBanner>()->Land);
+
+  TapOrFail(driver, "Reward button");
+  EXPECT_EQ(rewardLogs, 1);
+
+  // The second network's stand-alone banner: loaded, hidden, shown and dropped by its four buttons.
+  auto* network = dynamic_cast<OfflineAdsNetwork*>(SdkRegistry::Get<AdsNetwork>());
+  ASSERT_NE(network, nullptr);
+  TapOrFail(driver, "Load own banner");
+  EXPECT_TRUE(driver.WaitUntil([network] { return network->BannerVisible(); }, 2));
+  EXPECT_EQ(ownLoaded, 1);
+  driver.Step(2);
+  EXPECT_TRUE(Shows("BannerPlaceholder"));
+  TapOrFail(driver, "Hide own banner");
+  EXPECT_FALSE(network->BannerVisible());
+  TapOrFail(driver, "Show own banner");
+  EXPECT_TRUE(network->BannerVisible());
+  TapOrFail(driver, "Drop own banner");
+  EXPECT_FALSE(network->BannerCreated());
+  Log::RemoveListener(listener);
+  Log::SetFilter(filter);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -11,6 +11,8 @@
 #include "missions/engine/qwest_timer_manager.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "player/stats/character_stat.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
@@ -648,6 +650,28 @@ TEST_F(Play, HouseAdClosesAfterFiveSecondsWithSkipped) {
   ad.CloseButtonClick();
   EXPECT_EQ(skipped, 1);
   EXPECT_FALSE(full.ActiveSelf());
+}
+
+TEST_F(Play, HouseBannerTakesThePictureOfItsOrientation) {
+  Boot();
+  auto land = Sprite::FromImage(std::make_shared<ImageData>(), {}, 1, "land");
+  auto port = Sprite::FromImage(std::make_shared<ImageData>(), {}, 1, "port");
+  auto earlier = Sprite::FromImage(std::make_shared<ImageData>(), {}, 1, "earlier");
+  const std::pair<ScreenOrientation, std::shared_ptr<const Sprite>> cases[] = {
+      {ScreenOrientation::LandscapeLeft, land},
+      {ScreenOrientation::Portrait, port},
+      {ScreenOrientation::LandscapeRight, earlier},
+      {ScreenOrientation::PortraitUpsideDown, earlier}};
+  for (const auto& [orientation, expected] : cases) {
+    SceneObject& o = SceneObject::Create("HouseBanner");
+    Image& image = o.Add<Image>();
+    image.sprite = earlier;
+    OfflineAdsBanner& banner = o.Add<OfflineAdsBanner>();
+    banner.Land = land;
+    banner.Port = port;
+    banner.SetOrientation(orientation);
+    EXPECT_EQ(image.sprite, expected) << static_cast<int>(orientation);
+  }
 }
 
 }  // namespace

@@ -327,6 +327,12 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     shot("ads_test");
     tap("Hide MREC");
   }
+  // A house ad once its cross has come up, over the house banner.
+  if (tap("House banner") && tap("House ad")) {
+    driver.Wait(5.5f);
+    shot("ads_test_house_ad");
+    tap("HouseAdClose");
+  }
   return ok;
 }
 

@@ -22,6 +22,7 @@
 #include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "missions/training/training_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -32,6 +33,7 @@
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/system/system_info.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -391,6 +393,123 @@ void FreeMoneyButton(SceneObject& hudPanel) {
   });
 }
 
+// ---- House ads of the ads test scene ----
+
+constexpr int kHouseAdSortOrder = 60;  ///< Above the harness and its waiting panel.
+
+/// A wide picture for the house banner: the board's ground colour, its white star at the left and the yellow band.
+ImageData HouseBannerPicture(int width, int height) {
+  ImageData image = textures::Blank(width, height, palette::kUiAccent);
+  ImageData star = textures::MakeIcon(textures::Icon::Star, height * 3 / 4);
+  const int off = (height - star.height) / 2;
+  for (int y = 0; y < star.height; ++y)
+    for (int x = 0; x < star.width; ++x) {
+      const uint8_t* src = &star.pixels[static_cast<size_t>(y * star.width + x) * 4];
+      uint8_t* dst = &image.pixels[static_cast<size_t>((y + off) * width + x + off) * 4];
+      const float a = src[3] / 255.0f;
+      for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(dst[c] * (1 - a) + 255 * a);
+    }
+  const palette::Srgb band = palette::kUiStar;
+  for (int y = height / 8; y < height / 4; ++y)
+    for (int x = height; x < width - height / 4; ++x) {
+      uint8_t* dst = &image.pixels[static_cast<size_t>(y * width + x) * 4];
+      dst[0] = band.r;
+      dst[1] = band.g;
+      dst[2] = band.b;
+    }
+  return image;
+}
+
+/// A full-screen house ad: a shaded page with a card, the board's poster as the ad's click, and the close button
+/// that the ad itself brings up after its wait. Built hidden under `house`.
+template <class Ad>
+Ad& HouseAd(SceneObject& house, const std::string& name, const std::string& title, const std::string& note) {
+  using namespace theme;
+  SceneObject& page = Fill(name, house);
+  page.Add<Image>().color = {0.02f, 0.03f, 0.05f, 0.85f};  // takes the clicks meant for the harness below
+  Ad& ad = page.Add<Ad>();
+  SceneObject& card = Element("Card", page, kCenter, kCenter, {0, 0}, {900, 640});
+  Panel(card);
+  AddLabel(card, "Title", title, {0, 1}, {1, 1}, {0, -70}, {-240, 70}, kHeadingSize).face = FontFace::Bold;
+  SceneObject& poster = Element(name + "Poster", card, kCenter, kCenter, {0, 0}, {320, 320});
+  poster.Add<Image>().sprite = Sprite::FromImage(std::make_shared<ImageData>(Poster(256)), {}, 1, "house_ad");
+  Ref<Ad> handle(ad);
+  OnClick(poster.Add<Button>(), [handle] {
+    if (Ad* a = handle.Get()) a->Click();
+  });
+  AddLabel(card, "Note", note, {0, 0}, {1, 0}, {0, 80}, {-80, 60}, kBodySize).color = Rgba(palette::kUiTextMuted);
+  Button& close = MakeButton(card, name + "Close", "", ButtonStyle::Icon, {1, 1}, {-76, -76},
+                             {kSmallButtonSize * 0.8f, kSmallButtonSize * 0.8f}, static_cast<int>(Icon::Close));
+  OnClick(close, [handle] {
+    if (Ad* a = handle.Get()) a->CloseButtonClick();
+  });
+  close.Owner().SetActive(false);
+  ad.CloseButton = close.Owner();
+  page.SetActive(false);
+  return ad;
+}
+
+/// The house ads, the house banner, the stand-alone banner of the second network and the rewarded button that only
+/// logs, each with its buttons: a column under the MREC and a row under the harness's grid.
+/// `first` is the column's top button and `step` the distance between columns (x) and rows (y).
+void HouseAdsOfTheTestScene(SceneObject& canvas, Vec2 first, Vec2 step, Vec2 buttonSize) {
+  using namespace theme;
+  SceneObject& house = MakeCanvas("HouseAds", kHouseAdSortOrder);
+  OfflineAdsFullscreen& full = HouseAd<OfflineAdsFullscreen>(house, "HouseAd", "Bayline", "The bay is waiting.");
+  ExternalLinkFullscreen& link =
+      HouseAd<ExternalLinkFullscreen>(house, "LinkHouseAd", "Bayline", "Tap the picture to visit the store.");
+  link.ExternalLink = FirebaseManager::kStorePrefix + FirebaseManager::applicationIdentifier;
+  auto closed = [](AdsResult r) { Log::Info("house ad closed: {}", r == AdsResult::Skipped ? "Skipped" : "other"); };
+
+  // Bottom left, beside the banner's place.
+  SceneObject& bannerObject = Element("HouseBanner", canvas, {0, 0}, {0, 0}, {310, 62}, {560, 84});
+  bannerObject.Add<Image>();
+  OfflineAdsBanner& banner = bannerObject.Add<OfflineAdsBanner>();
+  banner.Land = Sprite::FromImage(std::make_shared<ImageData>(HouseBannerPicture(512, 80)), {}, 1, "house_banner_land");
+  banner.Port = Sprite::FromImage(std::make_shared<ImageData>(HouseBannerPicture(256, 80)), {}, 1, "house_banner_port");
+  bannerObject.SetActive(false);
+
+  BannerAdController& own = SceneObject::Create("StandaloneBanner").Add<BannerAdController>();
+  Ref<OfflineAdsFullscreen> fullHandle(full);
+  Ref<ExternalLinkFullscreen> linkHandle(link);
+  Ref<OfflineAdsBanner> bannerHandle(banner);
+  Ref<BannerAdController> ownHandle(own);
+  const std::pair<const char*, std::function<void()>> column[] = {
+      {"House ad", [fullHandle, closed] { if (auto* a = fullHandle.Get()) a->ShowAd(closed); }},
+      {"Link house ad", [linkHandle, closed] { if (auto* a = linkHandle.Get()) a->ShowAd(closed); }},
+      {"House banner",
+       [bannerHandle] {
+         OfflineAdsBanner* b = bannerHandle.Get();
+         if (!b) return;
+         b->Owner().SetActive(true);
+         const bool wide = SystemInfo::ScreenWidth() >= SystemInfo::ScreenHeight();
+         b->SetOrientation(wide ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+       }},
+      {"Reward button", {}}};
+  const std::pair<const char*, void (BannerAdController::*)()> row[] = {
+      {"Load own banner", &BannerAdController::RequestBanner},
+      {"Show own banner", &BannerAdController::ShowBanner},
+      {"Hide own banner", &BannerAdController::HideBanner},
+      {"Drop own banner", &BannerAdController::DestroyBanner}};
+  for (int i = 0; i < static_cast<int>(std::size(column)); ++i) {
+    Button& b = MakeButton(canvas, fmt::format("House{}", i), column[i].first, ButtonStyle::Secondary, kCenter,
+                           {first.x, first.y - step.y * static_cast<float>(i)}, buttonSize);
+    if (column[i].second) {
+      OnClick(b, column[i].second);
+    } else {
+      // The button that only logs carries its component itself.
+      Ref<RewardedAds> logs(b.Owner().Add<RewardedAds>());
+      OnClick(b, logs, &RewardedAds::Click);
+    }
+  }
+  const float rowY = first.y - step.y * static_cast<float>(std::size(column));
+  for (int i = 0; i < static_cast<int>(std::size(row)); ++i) {
+    Button& b = MakeButton(canvas, fmt::format("OwnBanner{}", i), row[i].first, ButtonStyle::Secondary, kCenter,
+                           {first.x + step.x * static_cast<float>(i), rowY}, buttonSize);
+    OnClick(b, ownHandle, row[i].second);
+  }
+}
+
 }  // namespace
 
 void BuildMenuRateButton(SceneObject& menuPanel) {
@@ -597,21 +716,13 @@ void RegisterAdsTestScene() {
                              kButtonSize);
       OnClick(b, t, calls[i].second);
     }
-    Text& log = AddLabel(canvas, "DebugText", "", {0.5f, 0}, {0.5f, 0}, {0, 150}, {1600, 200}, kCaptionSize,
+    // A column left of the grid, under the MREC, and a row under it.
+    HouseAdsOfTheTestScene(canvas, {kWideCardOffset.x - 2 * kColumnStep, kTopRow - 2 * kRowStep},
+                           {kColumnStep, kRowStep}, kButtonSize);
+    Text& log = AddLabel(canvas, "DebugText", "", {0.5f, 0}, {0.5f, 0}, {0, 110}, {1600, 200}, kCaptionSize,
                          TextAnchor::UpperCenter);
     log.color = Rgba(palette::kUiTextMuted);
     testing.debugText = log;
-    SceneObject& house = SceneObject::Create("HouseAds");
-    SceneObject& full = SceneObject::Create("OfflineFullscreen", &house);
-    full.Add<OfflineAdsFullscreen>().CloseButton = &Child(full, "CloseButton");
-    SceneObject& link = SceneObject::Create("ExternalLinkFullscreen", &house);
-    link.Add<ExternalLinkFullscreen>().CloseButton = &Child(link, "CloseButton");
-    house.SetActive(false);
-    OfflineAdsBanner& banner = SceneObject::Create("OfflineBanner").Add<OfflineAdsBanner>();
-    banner.Land = "house_banner_land";
-    banner.Port = "house_banner_port";
-    SceneObject::Create("StandaloneBanner").Add<BannerAdController>();
-    SceneObject::Create("RewardedButton").Add<RewardedAds>();
     SceneObject& board = SceneObject::Create("NativeAdBoard");
     board.Add<NativeAdHolder>();
     board.Add<NativeAdExitHandler>();

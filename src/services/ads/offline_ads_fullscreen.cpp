@@ -8,6 +8,7 @@
 #include "platform/sdk/sdk_registry.h"
 #include "platform/system/application.h"
 #include "platform/system/system_info.h"
+#include "platform/ui/image.h"
 #include "services/device/services_settings.h"
 
 namespace bay {
@@ -42,11 +43,12 @@ void OfflineAdsFullscreen::CloseButtonClick() {
 void ExternalLinkFullscreen::Click() { Application::OpenUrl(ExternalLink); }
 
 void OfflineAdsBanner::SetOrientation(ScreenOrientation orientation) {
-  if (!hasImage) return;
+  Image* image = Owner().Get<Image>();
+  if (!image) return;
   if (orientation == ScreenOrientation::LandscapeLeft)
-    picture = Land;
+    image->sprite = Land;
   else if (orientation == ScreenOrientation::Portrait)
-    picture = Port;
+    image->sprite = Port;
 }
 
 void RewardedAds::Click() { Log::Info("Show Reward Ad"); }

@@ -5,6 +5,7 @@
 /// without behaviour. The in-world boards' native ads are in `native_ad_board.h`.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/component.h"
@@ -15,6 +16,7 @@
 namespace bay {
 
 class SceneObject;
+class Sprite;
 
 class OfflineAdsFullscreen : public Component {
  public:
@@ -39,11 +41,12 @@ class ExternalLinkFullscreen : public OfflineAdsFullscreen {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
+/// A banner house ad: the picture of its object's image follows the screen's orientation.
 class OfflineAdsBanner : public Component {
  public:
-  std::string Land, Port;  ///< Picture names for landscape and portrait.
-  bool hasImage = true;
-  std::string picture;  ///< The picture shown now.
+  std::shared_ptr<const Sprite> Land, Port;  ///< Pictures for landscape and portrait.
+  /// Landscape-left shows `Land` and portrait `Port`; another orientation, or an object without an image, keeps
+  /// the picture it has.
   void SetOrientation(ScreenOrientation orientation);
 };
 
