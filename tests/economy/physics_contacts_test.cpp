@@ -76,7 +76,7 @@ TEST_F(EconomyPhysics, AnNpcVehicleDrivesThroughWithoutTakingIt) {
 }
 
 // A passer-by falls walking along a house with the wall at his right hand: his money lands on his side of the wall,
-// where the hero can walk over it, never inside the house. A kerb does not stop it.
+// where the hero can walk over it, never inside the house. A kerb does not stop it, and the money lies on top of it.
 TEST_F(EconomyPhysics, AFallenPasserByLeavesHisMoneyOnHisSideOfAWall) {
   for (const layers::LayerInfo& l : layers::AllLayers()) LayerNames::Set(l.number, l.name);
   SceneObject& t = SceneObject::CreateTemplate("Money");
@@ -95,12 +95,13 @@ TEST_F(EconomyPhysics, AFallenPasserByLeavesHisMoneyOnHisSideOfAWall) {
     int layer;
     float face, height;  ///< The near face's distance to his right and the obstacle's height (m); 0: none.
     float lowestX, highestX;
+    float y;  ///< The height it lies at (m).
   } cases[] = {
-      {"open pavement", layers::kSimpleStaticObject, 0, 0, 1, 1},
-      {"a house wall 0.6 m to his right", layers::kSimpleStaticObject, 0.6f, 4, 0, 0.6f - kClearance},
-      {"a house wall at his shoulder", layers::kSimpleStaticObject, 0.2f, 4, 0, 0},
-      {"a house wall past where it falls", layers::kSimpleStaticObject, 1.5f, 4, 1, 1},
-      {"a kerb 0.5 m to his right", layers::kTerrain, 0.5f, 0.15f, 1, 1},
+      {"open pavement", layers::kSimpleStaticObject, 0, 0, 1, 1, 0},
+      {"a house wall 0.6 m to his right", layers::kSimpleStaticObject, 0.6f, 4, 0, 0.6f - kClearance, 0},
+      {"a house wall at his shoulder", layers::kSimpleStaticObject, 0.2f, 4, 0, 0, 0},
+      {"a house wall past where it falls", layers::kSimpleStaticObject, 1.5f, 4, 1, 1, 0},
+      {"a kerb 0.5 m to his right", layers::kTerrain, 0.5f, 0.15f, 1, 1, 0.15f},
   };
   for (const auto& c : cases) {
     SceneObject* wall = nullptr;
@@ -116,6 +117,7 @@ TEST_F(EconomyPhysics, AFallenPasserByLeavesHisMoneyOnHisSideOfAWall) {
     EXPECT_GE(at.x, c.lowestX - 1e-3f) << c.what;
     EXPECT_LE(at.x, c.highestX + 1e-3f) << c.what;
     EXPECT_NEAR(at.z, 0, 1e-3f) << c.what;
+    EXPECT_NEAR(at.y, c.y, 1e-3f) << c.what;
     if (wall) SceneObject::Destroy(*wall);
     Steps(1);
   }

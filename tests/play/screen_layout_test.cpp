@@ -17,6 +17,8 @@
 #include "economy/loadout/stuff_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/log/in_game_log_manager.h"
+#include "missions/engine/qwest_complete_panel.h"
+#include "missions/engine/universal_reward.h"
 #include "hud/values/danger_indicator.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/hub/game_manager.h"
@@ -49,6 +51,19 @@ bool Inside(SceneObject& o, SceneObject& ancestor) {
   for (SceneObject* p = &o; p; p = p->Parent())
     if (p == &ancestor) return true;
   return false;
+}
+
+/// The touch controls that draw something, on show: the round buttons, the aim pads, the sticks' rings and the
+/// wheel. The look pad and a floating stick's wide zone draw nothing.
+std::vector<SceneObject*> DrawnTouchControlsOnShow(Ui& ui) {
+  std::vector<SceneObject*> shown;
+  for (VirtualButton* b : SceneObject::FindAllOfType<VirtualButton>()) shown.push_back(&b->Owner());
+  for (JoyPad* pad : SceneObject::FindAllOfType<JoyPad>()) shown.push_back(&pad->Owner());
+  for (Joystick* stick : SceneObject::FindAllOfType<Joystick>())
+    if (SceneObject* base = stick->Base.Get()) shown.push_back(base);
+  for (Wheel* wheel : SceneObject::FindAllOfType<Wheel>()) shown.push_back(&wheel->Owner());
+  std::erase_if(shown, [&](SceneObject* o) { return !ui.IsVisible(*o); });
+  return shown;
 }
 
 /// Every control on show lies inside the screen, no two overlap, none lies under an ad space on show (the banner
@@ -96,7 +111,8 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
   for (const char* name : {"WordMark", "FullMapFrame", "PolicyCard", "AvatarCard", "ProfileCard", "PickerCard", "PlayerFormCard",
                            "SettingsCard", "PauseCard", "Dialog", "MetroMap", "CheatCodePanel", "DailyBonusCard",
                            "AdBreakCard", "WeaponBoothPanel", "InfoPanel", "BuyBar",
-                           "UpgradeCard", "LevelsCard"}) {
+                           "UpgradeCard", "LevelsCard", "CompleteCard",
+                           "WeaponDialog", "PowerDialog", "OutfitDialog"}) {
     SceneObject* o = SceneObject::Find(name);
     if (!o || !ui.IsVisible(*o)) continue;
     cards.push_back({name, o->Get<RectTransform>()->ScreenRect()});
@@ -129,8 +145,9 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
       }
     }
   }
-  // The message lines that a tip, an offer or a card holds on screen stay readable beside the ads and the card:
-  // the words each line takes, not its whole box.
+  // The message lines on show while a tip, an offer or a card holds play lie clear of the ads, the card and the
+  // touch controls, so what is left in sight reads whole: the words each line takes, not its whole box.
+  const std::vector<SceneObject*> touch = DrawnTouchControlsOnShow(ui);
   if (InGameLogManager* feed = InGameLogManager::TryInstance())
     for (const Ref<SceneObject>& line : feed->ShownMessages()) {
       SceneObject* o = line.Get();
@@ -142,6 +159,9 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
         EXPECT_FALSE(Overlap(r, at)) << where << ": the line " << t->PlainText() << " under " << ad->Name();
       for (const auto& [card, at] : cards)
         EXPECT_FALSE(Overlap(r, at)) << where << ": the line " << t->PlainText() << " under " << card;
+      for (SceneObject* control : touch)
+        EXPECT_FALSE(Overlap(r, control->Get<RectTransform>()->ScreenRect()))
+            << where << ": the line " << t->PlainText() << " over " << control->Name();
     }
   EXPECT_FALSE(controls.empty()) << where;
   for (size_t i = 0; i < controls.size(); ++i)
@@ -424,6 +444,19 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     ExpectTidy(driver, std::string("shop on ") + item, size);
     ExpectShopColumnWhole(std::string("shop on ") + item, size);
   }
+  // The slot dialogs over the shelves stand clear of the MREC in the shop's corner.
+  SceneObject* dialogs = SceneObject::Find("DialogPanelPlaceholder", true);
+  ASSERT_NE(dialogs, nullptr);
+  dialogs->SetActive(true);
+  for (const char* name : {"WeaponDialog", "PowerDialog", "OutfitDialog"}) {
+    SceneObject* dialog = SceneObject::Find(name, true);
+    ASSERT_NE(dialog, nullptr) << name;
+    dialog->SetActive(true);
+    driver.Step(1);
+    ExpectTidy(driver, std::string("shop's ") + name, size);
+    dialog->SetActive(false);
+  }
+  dialogs->SetActive(false);
   Open(driver, "CloseShopButton");
   CloseAnyAd(driver, 0.5f);
   // At the weapon booth across the street the card stands clear of what the hero can still do; leaving it brings
@@ -454,8 +487,19 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   ASSERT_TRUE(Ui::Current()->IsVisible(*SceneObject::Find("Fly"))) << "the flight button comes up";
   ExpectTouchButtonsClearOfAds("hud with powers", size);
   // The phone stands below the top bar: the wallet and the free-money offer stay whole while dialling.
+  // Nothing that it covers peeks out round its edges: the round map and the touch buttons go while it is out.
   Open(driver, "PhoneButton");
-  ExpectCardClearOf("PhonePanel", {"TopBar", "FreeMoneyButton"}, "phone", size);
+  ExpectCardClearOf("PhonePanel", {"TopBar", "FreeMoneyButton", "MiniMapFrame"}, "phone", size);
+  {
+    Ui& ui = *Ui::Current();
+    const Rect phone = SceneObject::Find("PhonePanel")->Get<RectTransform>()->ScreenRect();
+    for (SceneObject* control : DrawnTouchControlsOnShow(ui))
+      EXPECT_FALSE(Overlap(phone, control->Get<RectTransform>()->ScreenRect()))
+          << "phone at " << size.x << "x" << size.y << ": " << control->Name() << " under it";
+    EXPECT_TRUE(ui.WouldReach(*SceneObject::Find("MoveStick"),
+                              SceneObject::Find("MoveStick")->Get<RectTransform>()->ScreenRect().Center()))
+        << "phone at " << size.x << "x" << size.y << ": the move stick takes no finger";
+  }
   // On the keypad the number, the twelve keys and the bottom row stand apart on every screen shape.
   Open(driver, "KeypadApp");
   Ui::Current()->UpdateLayout();
@@ -543,6 +587,15 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   ASSERT_TRUE(AdShows("MrecPlaceholder")) << "the pause asks for the MREC";
   ExpectTidy(driver, "pause", size);
   Open(driver, "Resume");
+  // A mission's result card, which holds play beside the MREC over the HUD, cuts no line that came up before it.
+  InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestFinished, "Centre circuit race");
+  driver.Wait(0.8f);
+  UniversalReward paid;
+  paid.MoneyReward = 500;
+  QwestCompletePanel::Instance().ShowCompletedQwestInfo("Mission complete", paid);
+  driver.Step(2);
+  ExpectTidy(driver, "mission complete", size);
+  Open(driver, "CompleteOkButton");
   // The timed ad break, called up at once: its card and its button stand clear of the ad spaces.
   InGameAd* adBreak = InGameAd::Instance();
   ASSERT_NE(adBreak, nullptr);

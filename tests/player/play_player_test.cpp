@@ -355,3 +355,38 @@ TEST_F(PlayPlayer, AHeroThrownDownOverDeepWaterDrownsAndHisBodyFloats) {
 }
 
 }  // namespace bay
+
+namespace bay {
+
+// A minigun or a launcher in hand and not aimed is carried, the barrel level or lowered ahead, not hung straight
+// down from the hand; seated in a vehicle, with the motor at rest, the arms leave the carry to the seat's clip.
+TEST_F(PlayPlayer, AHeavyGunIsCarriedAheadAndPutDownInAVehicle) {
+  SpawnHero(Vec3(0, 0.05f, 0));
+  Run(0.3f);
+  WeaponController* weapons = player->Owner().Get<WeaponController>();
+  ASSERT_NE(weapons, nullptr);
+  SceneObject* holder = weapons->weaponHolder.Get();
+  ASSERT_NE(holder, nullptr);
+  SceneObject& gunObject = SceneObject::Create("HeavyGun", holder);
+  RangedWeapon& gun = gunObject.Add<RangedWeapon>();
+  gun.Muzzle = &SceneObject::Create("Muzzle", &gunObject);
+  weapons->WeaponSet.Slots[4].WeaponInstance = &gun;
+  weapons->ChooseSlot(4);
+  ASSERT_EQ(weapons->CurrentWeapon(), &gun);
+  for (RangedWeaponType kind : {RangedWeaponType::Minigun, RangedWeaponType::RocketLauncher}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    gun.RangedWeaponType = kind;
+    Run(1);
+    const Vec3 barrel = gunObject.transform.Forward();
+    const Vec3 facing = player->Owner().transform.Forward();
+    EXPECT_GT(barrel.y, -0.7f) << "not hanging down from the hand";
+    EXPECT_GT(Dot(Normalize(Vec3(barrel.x, 0, barrel.z)), facing), 0.5f) << "pointing ahead";
+  }
+  // As seating him does.
+  motor->SetEnabled(false);
+  player->SetEnabled(false);
+  Run(0.5f);
+  EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsName("Empty")) << animator->GetCurrentStateInfo(1).name;
+}
+
+}  // namespace bay

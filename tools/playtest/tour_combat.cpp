@@ -83,6 +83,8 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
   // The minigun from its loan slot (one video), held up and, where the fire button can be reached, spun and fired.
   if (pick(hero::kLoanSlots[0])) {
     fire(2.2f);
+    // Out of reach of the fire button, he is seen carrying it once the arms have settled.
+    if (fireAt == Vec2(0)) driver.Wait(0.8f);
     shot("minigun");
     release();
   }

@@ -13,8 +13,8 @@ using R = RangedWeaponType;
 const GunPoseGroup kGunPoses[] = {
     {"Pistol", {R::Pistol, R::Revolver, R::Lasergun}},
     {"Rifle", {R::Shotgun, R::SemiRiffle, R::AssaultRifle}},
-    {"Heavy", {R::Launcher, R::RocketLauncher}},
-    {"Minigun", {R::Minigun}},
+    {"Heavy", {R::Launcher, R::RocketLauncher}, true},
+    {"Minigun", {R::Minigun}, true},
     {"Eyes", {R::FireEyes}},
 };
 }  // namespace
@@ -58,22 +58,42 @@ void BuildArmsLayer(AnimatorController& c, const ArmsLayerShape& shape) {
 
   for (const GunPoseGroup& g : shape.guns) {
     const std::string aim = std::string("Aim") + g.name, shoot = std::string("Shoot") + g.name;
+    const bool carried = g.carried && shape.carryHeldBy;
+    const std::string carry = std::string("Carry") + g.name;
     arms.State(aim, SharedHumanoidClip(aim));
     arms.State(shoot, SharedHumanoidClip(shoot))
         .SpeedParameter("ShootSpeed")
         .behaviours.push_back(shape.shootingAssistant);
-    for (R kind : g.kinds)
+    if (carried) arms.State(carry, SharedHumanoidClip(carry));
+    auto toOtherGuns = [&](const std::string& from) {
+      for (int other = static_cast<int>(R::None); other <= static_cast<int>(R::FireEyes); ++other)
+        if (std::find(g.kinds.begin(), g.kinds.end(), static_cast<R>(other)) == g.kinds.end())
+          arms.Transition(from, "Empty").Equals("RangedWeaponType", static_cast<float>(other)).FixedDuration(0.1f);
+    };
+    for (R kind : g.kinds) {
       arms.Transition("Empty", aim)
           .If("Strafe")
           .Equals("RangedWeaponType", static_cast<float>(kind))
           .FixedDuration(0.1f);
+      if (carried)
+        arms.Transition("Empty", carry)
+            .IfNot("Strafe")
+            .If(shape.carryHeldBy)
+            .Equals("RangedWeaponType", static_cast<float>(kind))
+            .FixedDuration(0.2f);
+    }
     arms.Transition(aim, shoot).If("RangedWeaponShoot").FixedDuration(0.05f);
     arms.Transition(shoot, aim).IfNot(shape.shootingHeldBy).ExitTime(0.95f).FixedDuration(0.05f);
     for (const std::string& from : {aim, shoot}) {
+      // Lowered from the aim, a carried gun goes back to its carry.
+      if (carried) arms.Transition(from, carry).IfNot("Strafe").If(shape.carryHeldBy).FixedDuration(0.2f);
       arms.Transition(from, "Empty").IfNot("Strafe").FixedDuration(0.15f);
-      for (int other = static_cast<int>(R::None); other <= static_cast<int>(R::FireEyes); ++other)
-        if (std::find(g.kinds.begin(), g.kinds.end(), static_cast<R>(other)) == g.kinds.end())
-          arms.Transition(from, "Empty").Equals("RangedWeaponType", static_cast<float>(other)).FixedDuration(0.1f);
+      toOtherGuns(from);
+    }
+    if (carried) {
+      toOtherGuns(carry);
+      arms.Transition(carry, aim).If("Strafe").FixedDuration(0.1f);
+      arms.Transition(carry, "Empty").IfNot(shape.carryHeldBy).FixedDuration(0.15f);
     }
   }
 }

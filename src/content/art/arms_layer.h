@@ -10,9 +10,12 @@
 namespace bay {
 
 /// Guns held alike: one aim pose ("Aim" + `name`) and one shooting loop ("Shoot" + `name`) serve every kind listed.
+/// A group that is `carried` also has a pose for when it is not aimed ("Carry" + `name`): guns too big to hang from
+/// one hand.
 struct GunPoseGroup {
   const char* name;
   std::vector<RangedWeaponType> kinds;
+  bool carried = false;
 };
 
 /// The groups of the clip library: pistols, rifles, launchers, the minigun, and the eyes (the fire eyes, fired with the
@@ -31,13 +34,17 @@ struct ArmsLayerShape {
   bool smash = false;
   /// When set, the float parameter the swings play at: the holder's upgraded melee speed quickens the blow itself.
   const char* meleeSpeedParameter = nullptr;
+  /// When set, the bool parameter that lets a carried group's gun be carried; without it such guns hang from the
+  /// hand like the rest.
+  const char* carryHeldBy = nullptr;
   StateBehaviourFactory smashAssistant;  ///< Optional: put on the smash state.
 };
 
 /// Adds layer "Arms" over the spine: rest state "Empty"; one state per swing id ("Melee" + id, tagged "Melee"), entered
 /// on "DoMelee" with "Melee" equal to the id; per gun group an aim pose entered on "Strafe" with a listed
 /// "RangedWeaponType" and a one-second shooting loop at speed "ShootSpeed" while "RangedWeaponShoot" holds. Another
-/// gun (or none) in hand goes back to rest, from where the new gun's pose starts.
+/// gun (or none) in hand goes back to rest, from where the new gun's pose starts. A carried group's gun, not aimed,
+/// is carried while `carryHeldBy` holds.
 void BuildArmsLayer(AnimatorController& c, const ArmsLayerShape& shape);
 
 /// The factory that `AnimatorState::Behaviour<T>` would add.

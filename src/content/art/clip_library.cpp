@@ -553,6 +553,17 @@ std::vector<ClipData> MakeLibrary() {
       {{0.0f, With(minigun, {J(kChest, -2, 14)}), {0, -0.04f, -0.01f}},
        {0.1f, minigun, {0, -0.04f, 0}},
        {0.6f, minigun, {0, -0.04f, 0}}});
+  // Carried, not aimed, in the right hand alone and clear of the body, so that the view from behind still sees the
+  // gun: the launcher rests on the shoulder with its mouth tipped up, the minigun hangs at the hip with its barrels
+  // lowered ahead. The trunk stays square to the walk.
+  const std::vector<JointAngles> heavyCarried =
+      With(Relaxed(), {J(kUpperArmR, -55, -10, 10), J(kForearmR, -105), J(kHandR, 58, 0, -10), J(kChest, 0, 3)});
+  add({.name = "CarryHeavy", .length = 2.0f, .loop = true},
+      {{0.0f, heavyCarried, {}}, {1.0f, With(heavyCarried, {J(kChest, -1, 3), J(kUpperArmR, -56, -10, 10)}), {}}});
+  const std::vector<JointAngles> minigunCarried =
+      With(Relaxed(), {J(kUpperArmR, 0, -10, 26), J(kForearmR, -62), J(kHandR, 0, 0, 0), J(kChest, 1, 6), J(kSpine, 2, 2)});
+  add({.name = "CarryMinigun", .length = 2.0f, .loop = true},
+      {{0.0f, minigunCarried, {}}, {1.0f, With(minigunCarried, {J(kChest, 0, 6), J(kForearmR, -64)}), {}}});
   // Fire from the eyes: the hands stay down, the trunk and head lean into the beams.
   const std::vector<JointAngles> eyes = With(Relaxed(), {J(kChest, 4), J(kNeck, 3), J(kHead, 4)});
   add({.name = "AimEyes", .length = 2.0f, .loop = true}, {{0.0f, eyes, {}}, {1.0f, With(eyes, {J(kChest, 6)}), {}}});

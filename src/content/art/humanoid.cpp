@@ -26,6 +26,11 @@ constexpr int kFarThinSides = 4;
 const Vec3 kHeadCentre(0, 1.66f, 0.015f);
 const Vec3 kHeadRadii(0.098f, 0.118f, 0.108f);
 constexpr float kGarmentLip = 0.006f;  ///< How far a cuff or hem stands proud of what it covers (m).
+constexpr float kChestWidthShare = 0.35f;  ///< Of a build's extra girth, the share the chest gains in width.
+/// A vest's armholes: across the shoulders it is this much narrower than the top under it, so the arms and the
+/// sleeves' tops show at its sides.
+constexpr float kArmholeCut = 0.2f;
+constexpr float kArmholeFrom = 1.18f;  ///< Height where the armholes start (m).
 
 SkeletonDef MakeSkeleton() {
   SkeletonDef s;
@@ -148,10 +153,13 @@ class FigureBuilder {
 
   std::vector<Station> TorsoStations() const {
     float w = outfit.build, h = outfit.hips;
+    // The arms hang from the same shoulder joints whatever the build, so a heavy-set chest grows mostly in depth:
+    // grown in width as much, it would swallow the upper arms.
+    float chest = 1.0f + (w - 1.0f) * kChestWidthShare;
     return {{0.82f, 0.24f * h, 0.17f, 0.0f},         {0.95f, 0.35f * h * w, 0.22f * w, -0.005f},
             {1.00f, 0.33f * w, 0.21f * w, 0.0f},     {1.05f, 0.31f * w, 0.20f * w, 0.0f},
-            {1.15f, 0.315f * w, 0.205f * w, 0.005f}, {1.29f, 0.37f * w, 0.23f * w, 0.012f},
-            {1.40f, 0.39f * w, 0.21f * w, 0.0f},     {1.47f, 0.30f * w, 0.16f * w, -0.005f},
+            {1.15f, 0.315f * w, 0.205f * w, 0.005f}, {1.29f, 0.37f * chest, 0.23f * w, 0.012f},
+            {1.40f, 0.39f * chest, 0.21f * w, 0.0f}, {1.47f, 0.30f * chest, 0.16f * w, -0.005f},
             {1.49f, 0.14f, 0.11f, -0.005f}};
   }
 
@@ -178,9 +186,14 @@ class FigureBuilder {
     }
   }
 
-  /// Lofts the torso between two heights, `grow` (m) outside the skin, into one slot.
-  void TorsoBand(Slot slot, Srgb colour, float yFrom, float yTo, float grow) {
+  /// Lofts the torso between two heights, `grow` (m) outside the skin, into one slot. With `armholes` the band
+  /// narrows over the shoulders, as a vest does.
+  void TorsoBand(Slot slot, Srgb colour, float yFrom, float yTo, float grow, bool armholes = false) {
     auto st = TorsoStations();
+    if (armholes)
+      for (Station& station : st)
+        if (station.y > kArmholeFrom)
+          station.width *= 1.0f - kArmholeCut * std::min((station.y - kArmholeFrom) / (1.40f - kArmholeFrom), 1.0f);
     auto profile = TorsoProfile();
     const Quat up = AngleAxis(-90.0f, kVec3Right);
     for (size_t i = 0; i + 1 < st.size(); ++i) {
@@ -223,11 +236,21 @@ class FigureBuilder {
         Vec3 a(0, y0, FrontZ(y0)), b(0, y1, FrontZ(y1));
         shirt.Box({(a + b) * 0.5f, FromToRotation(kVec3Up, b - a)}, {0.09f, Length(b - a) + 0.01f, 0.012f});
       }
+      // The lapels open in a V towards the shoulders. Like the strip they lie along the chest in pieces: one flat
+      // piece would stand clear of the chest where it falls back to the collar, through a shirt or a vest over it.
       MeshBuilder& lapel = In(Slot::Top, palette::Shade(o.topColor, 0.8f));
       lapel.BindBone(kChest);
+      const float lapelCuts[] = {1.28f, 1.40f, 1.44f};
       for (int side : {-1, 1}) {
-        lapel.Box({{side * 0.06f, 1.36f, FrontZ(1.36f) + 0.004f}, AngleAxis(side * -14.0f, kVec3Forward)},
-                  {0.03f, 0.16f, 0.012f});
+        const Vec3 v = AngleAxis(side * -14.0f, kVec3Forward) * kVec3Up;
+        auto at = [&](float y) {
+          float x = side * 0.06f + v.x / v.y * (y - 1.36f);
+          return Vec3(x, y, FrontZ(y) + 0.004f);
+        };
+        for (int i = 0; i < 2; ++i) {
+          Vec3 a = at(lapelCuts[i]), b = at(lapelCuts[i + 1]);
+          lapel.Box({(a + b) * 0.5f, FromToRotation(kVec3Up, b - a)}, {0.03f, Length(b - a) + 0.004f, 0.012f});
+        }
       }
     }
     if (o.top == TopStyle::Hoodie) {
@@ -261,7 +284,7 @@ class FigureBuilder {
       badge.Box({{-0.09f, 1.37f, FrontZ(1.37f) + over + 0.01f}, AngleAxis(45, kVec3Forward)}, {0.03f, 0.03f, 0.008f});
     }
     if (o.outer != OuterStyle::None) {
-      TorsoBand(Slot::Outer, o.outerColor, 1.04f, 1.43f, 0.018f);
+      TorsoBand(Slot::Outer, o.outerColor, 1.04f, 1.43f, 0.018f, true);
       if (o.outer == OuterStyle::Tactical) {
         MeshBuilder& pouch = In(Slot::Outer, palette::Shade(o.outerColor, 0.8f));
         BindTorso(pouch, 1.1f);

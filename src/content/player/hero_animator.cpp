@@ -37,6 +37,7 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
   c->Trigger("ShootRopeFly").Trigger("ShootRopeDrag").Bool("UseSuperheroLandings").Bool("Flying");
   c->Trigger("RopeFail").Bool("Gliding").Bool("IsFlying").Float("GroundedSpeedMultiplier", 1).Bool("DoSmash");
   c->Trigger("DoAbility").Float("ShootSpeed", 1).Int("PhoneState").Trigger("ClimbOver");
+  c->Bool(std::string(AnimationController::CarryGunParameter));
 
   AnimatorLayer& base = c->Layer("Base").IkPass();
   base.State("Grounded", BlendTree::Simple1D("Forward", {{Clip("WalkBack"), -kHeroWalkForward},
@@ -173,7 +174,8 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
                       .shootingAssistant = MakeBehaviour<ShootingAssistant>(),
                       .guns = AllGunPoses(),
                       .smash = true,
-                      .meleeSpeedParameter = "MeleeWeaponAttackSpeed"});
+                      .meleeSpeedParameter = "MeleeWeaponAttackSpeed",
+                      .carryHeldBy = AnimationController::CarryGunParameter.data()});
   // Layer 2: the phone held up to the face while it is out; the hub raises the layer's weight with it.
   AnimatorLayer& phone = c->Layer("Phone").Mask({"shoulder.R"}).Weight(0);
   phone.State("PhoneAway", std::shared_ptr<const ClipData>());

@@ -760,13 +760,12 @@ void BuildGameScene(Scene& scene) {
   }
 
   // The message feed: lines come up on the left, right of the video offers' column, under the second row of
-  // buttons and over the move stick, and rise as they fade, never higher than the buttons.
+  // buttons and over the move stick, and rise as they fade, never higher than the buttons. A tip, an offer or a
+  // card brings the MREC up into that gap: the lines it covers, and those a card would cut, wait out of sight.
   constexpr float kFeedTop = kMargin + 2 * kSmallButtonSize + 24 + 16;
   constexpr float kFeedLeft = kMargin + kSmallButtonSize + kOfferGap;
   SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kFeedLeft, -kFeedTop},
                                    {kFeedLineWidth, kFeedRise + kFeedLineHeight}, {0, 1});
-  // A tip, an offer or a card brings the MREC up into that gap: the lines step down, under it.
-  feedPanel.Add<StepsAsideForMrec>();
   SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {0, 0}, {0, kFeedLineHeight / 2},
                                {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
@@ -779,6 +778,7 @@ void BuildGameScene(Scene& scene) {
   shade.outline = true;
   shade.effectColor = {0, 0, 0, 0.8f};
   FeedLineMotion& motion = sample.Add<FeedLineMotion>();
+  sample.Add<HidesLineUnderCover>();
   InGameLogManager& feed = canvas.Add<InGameLogManager>();
   feed.TextSample = sampleText;
   feed.InGameLogPanel = feedPanel;

@@ -17,6 +17,7 @@
 #include "economy/items/game_item_vehicle.h"
 #include "hud/menus/back_button.h"
 #include "hud/menus/enable_panel_activation.h"
+#include "hud/menus/hides_covered_controls.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -194,6 +195,9 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
   // Its keys and apps take the mouse, as a card's buttons do: a cursor held for mouse-look would press at the
   // middle of the view and leave no way to put the phone away.
   phone.Add<FreesCursor>();
+  // The buttons and the round map that it covers go while it is out, rims and key caps and all.
+  HidesCoveredControls& covers = phone.Add<HidesCoveredControls>();
+  if (SceneObject* map = gamePanel.FindDeep("MiniMapFrame")) covers.alsoHides.emplace_back(*map);
   auto& cheats = phone.Add<PhoneCallCheatsManager>();
   Ref<PhoneCallCheatsManager> c(cheats);
   cheats.callDialSound = sounds::Clip("Countdown");

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/scenes/flow_scenes.h"
+#include "content/ui/over_play_screen.h"
 #include "content/ui/theme.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -220,6 +221,36 @@ void HidesUnderMrec::OnLateFrame() {
               ad->y < at.y + at.height;
   }
   group->alpha = covered ? 0.0f : 1.0f;
+}
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+void HidesLineUnderCover::OnLateFrame() {
+  RectTransform* r = Owner().Get<RectTransform>();
+  Text* t = Owner().Get<Text>();
+  if (!r || !t) return;
+  // The words, not the box: a short line takes less than its box, a long one runs on past it to the right.
+  Rect words = r->ScreenRect();
+  const Vec2 size = r->Size();
+  if (size.y > 0 && !t->text.empty()) words.width = t->PreferredWidth() * words.height / size.y;
+  bool covered = false;
+  if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) covered = Overlap(words, *ad);
+  for (const Rect& card : OverPlayScreen::CardsOnShow()) covered = covered || Overlap(words, card);
+  CanvasGroup* group = Owner().Get<CanvasGroup>();
+  if (!group && !covered) return;
+  if (!group) group = &Owner().Add<CanvasGroup>();
+  group->alpha = covered ? 0.0f : 1.0f;
+}
+
+void HidesLineUnderCover::OnDisable() {
+  // A pooled line comes back for another message: it starts in sight.
+  if (CanvasGroup* group = Owner().Get<CanvasGroup>()) group->alpha = 1;
 }
 
 void ServicesOverlayView::ShowFullScreen() {

@@ -76,6 +76,16 @@ class HidesUnderMrec : public Component {
   void OnLateFrame();
 };
 
+/// Puts a line of the HUD's message feed out of sight while the MREC or a card over play would cut its words, and
+/// shows it again once they go. The line stays where the feed put it and keeps its time: most screens that bring up
+/// the MREC or a card pause the game, so the line is still there to read when play goes on. Stepped aside instead,
+/// it would lie over the move stick, the only room left beside the MREC.
+class HidesLineUnderCover : public Component {
+ public:
+  void OnLateFrame();
+  void OnDisable();
+};
+
 namespace services_content {
 /// Builds the overlay canvas; it survives scene loads once woken.
 SceneObject& BuildServicesOverlay();

@@ -121,7 +121,10 @@ SceneObject& BuildSpinningModel(SpinningPickUpShape shape) {
   SceneObject& model = SceneObject::Create(shape.modelName, &spin);
   model.layer = layers::kEffects;
   if (shape.scale != 1) model.transform.SetLocalScale(Vec3(shape.scale));
-  AddPlainModel(model, std::move(shape.mesh), shape.material);
+  MeshRenderer& renderer = AddPlainModel(model, std::move(shape.mesh), shape.material);
+  if (shape.glow != Vec3(0))
+    if (Material* material = renderer.materials.empty() ? nullptr : renderer.materials.front().get())
+      material->emission = shape.glow;
   return spin;
 }
 

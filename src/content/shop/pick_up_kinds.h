@@ -23,6 +23,7 @@ struct SpinningPickUpShape {
   float triggerHeight = 0.4f;  ///< The trigger's centre above the ground.
   float lift = 0.4f;           ///< The spin centre above the ground.
   float scale = 1;             ///< Of the model.
+  Vec3 glow{0};                ///< Light the model gives off, display colour (none by default).
 };
 
 /// A pick-up template: a trigger, and the model on a child "Spin" that the pick-up turns. Returns that child.

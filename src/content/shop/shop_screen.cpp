@@ -79,6 +79,9 @@ constexpr float kHeaderRow = -kMargin - kTopBarHeight / 2;
 /// Two rows of cards fit whole in the shelves above the MREC, so the lower row is not cut through its price.
 constexpr Vec2 kCardSize{280, 224};
 constexpr float kMrecGap = 20;  ///< Between the MREC's top and the shelves' foot while it shows.
+/// The slot dialogs stand on this line, above the MREC in the shop's lower left corner: centred, dialogs this wide
+/// reach down under the ad.
+constexpr float kDialogFoot = ServicesOverlayView::kShopMrecTop + kMrecGap;
 
 /// The shelves end above the MREC while it stands in the shop's lower left corner, so no card hides under the ad;
 /// without one they reach down to the margin.
@@ -570,8 +573,11 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   infoManager.ReqNotSatisfiedColor = Rgba(palette::kUiNegative);
   ShopInfoPanel& basic = InfoPanel<ShopInfoPanel>(info, "DefaultInfo", ItemsTypes::None);
   ShopInfoPanelAmmo& ammoInfo = InfoPanel<ShopInfoPanelAmmo>(info, "AmmoInfo", ItemsTypes::PatronContainer);
-  ammoInfo.AmmoTypeText = Caption(ammoInfo.Owner(), "AmmoType", "", {0, 1}, {1, 1}, {0, -270}, {-60, 44}, kBodySize);
-  ammoInfo.CurrAmmoAmountText = Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -314}, {-60, 44}, kBodySize);
+  // The rounds' facts in the weapons' small type, row under row as theirs.
+  ammoInfo.AmmoTypeText =
+      Caption(ammoInfo.Owner(), "AmmoType", "", {0, 1}, {1, 1}, {0, -262}, {-60, 40}, kCaptionSize);
+  ammoInfo.CurrAmmoAmountText =
+      Caption(ammoInfo.Owner(), "Owned", "", {0, 1}, {1, 1}, {0, -298}, {-60, 40}, kCaptionSize);
   ShopInfoPanelWeapons& weaponInfo = InfoPanel<ShopInfoPanelWeapons>(info, "WeaponInfo", ItemsTypes::Weapon);
   SceneObject& wo = weaponInfo.Owner();
   weaponInfo.DamageSlider = StatBar(wo, "Damage", "Damage", -262, Rgba(palette::kUiNegative));
@@ -693,7 +699,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   // The dialogs: the backdrop, the weapon-slot dialog, the exchange and the gems notice.
   SceneObject& dialogs = Fill("DialogPanelPlaceholder", panel);
   Veil(dialogs, "DialogVeil");
-  SceneObject& weaponDialog = Element("WeaponDialog", dialogs, kCenter, kCenter, {0, 0}, {1360, 520});
+  SceneObject& weaponDialog = Element("WeaponDialog", dialogs, {0.5f, 0}, {0.5f, 0}, {0, kDialogFoot + 520 / 2},
+                                      {1360, 520});
   Panel(weaponDialog);
   Caption(weaponDialog, "Title", "Choose a slot", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
           TextAnchor::MiddleCenter)
@@ -724,14 +731,15 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   weaponDialog.SetActive(false);
 
   // The power slots: three active powers above, five passive ones below.
-  SceneObject& powerDialog = Element("PowerDialog", dialogs, kCenter, kCenter, {0, 0}, {1300, 700});
+  SceneObject& powerDialog = Element("PowerDialog", dialogs, {0.5f, 0}, {0.5f, 0}, {0, kDialogFoot + 700 / 2},
+                                      {1300, 700});
   Panel(powerDialog);
   Caption(powerDialog, "Title", "Choose a power slot", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
           TextAnchor::MiddleCenter)
       .face = FontFace::Bold;
   // Which row a power goes in is not plain from its name: the slots that can take it are the bright ones.
   Caption(powerDialog, "Hint", "Tap a bright slot: the power works from there.", {0, 1}, {1, 1}, {0, -112},
-          {-80, 36}, kCaptionSize, TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
+          {-240, 36}, kCaptionSize, TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
   SuperPowerDialogPanel& powerPanel = powerDialog.Add<SuperPowerDialogPanel>();
   powerPanel.DialogPanelTypes = {ItemsTypes::Ability};
   auto powerSlot = [&](bool active, int index, Vec2 at) {
@@ -758,7 +766,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   powerDialog.SetActive(false);
 
   // What the hero wears now, slot by slot; opened by the "Outfit" button of the buy bar.
-  SceneObject& outfitDialog = Element("OutfitDialog", dialogs, kCenter, kCenter, {0, 0}, {1300, 640});
+  SceneObject& outfitDialog = Element("OutfitDialog", dialogs, {0.5f, 0}, {0.5f, 0}, {0, kDialogFoot + 640 / 2},
+                                      {1300, 640});
   Panel(outfitDialog);
   Caption(outfitDialog, "Title", "Wearing now", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
           TextAnchor::MiddleCenter)

@@ -82,13 +82,40 @@ MeshData Mask(palette::Srgb color) {
   return b.Build();
 }
 
+/// A strap through `points`, in the figure's space: a flat band from one point to the next.
+void Strap(MeshBuilder& b, std::initializer_list<Vec3> points, float width, float thickness) {
+  const Vec3* previous = nullptr;
+  for (const Vec3& p : points) {
+    if (previous) {
+      const Vec3 d = p - *previous;
+      b.Box({(*previous + p) * 0.5f, FromToRotation(kVec3Up, d)}, {width, Length(d) + thickness, thickness});
+    }
+    previous = &p;
+  }
+}
+
+/// A backpack worn on both shoulders. Its front lies on the back, so a swimmer's pack rides on him at the
+/// surface rather than on the water above him; its lower half bends with the spine as the torso does.
 MeshData Backpack(palette::Srgb color) {
+  constexpr float kBack = -0.112f;  // the hero's back, just inside its surface (m, along z)
+  constexpr float kDepth = 0.1f;
   MeshBuilder b("Backpack");
-  b.BindBone(humanoid::kChest);
+  b.BindBlend(humanoid::kSpine, humanoid::kChest, ChestAt(), kVec3Up, 0.07f);
   b.SetColor(color);
-  b.Box({ChestAt() + Vec3(0, 0.02f, -0.2f)}, {0.3f, 0.38f, 0.14f});
+  b.Box({Vec3(0, ChestAt().y + 0.02f, kBack - kDepth * 0.5f)}, {0.3f, 0.38f, kDepth});
   b.SetColor(palette::Shade(color, 0.75f));
-  b.Box({ChestAt() + Vec3(0, -0.06f, -0.285f)}, {0.22f, 0.16f, 0.05f});
+  b.Box({Vec3(0, ChestAt().y - 0.06f, kBack - kDepth - 0.02f)}, {0.22f, 0.16f, 0.04f});
+  // The shoulder straps: up from the pack, over the shoulders clear of a shirt worn over the jacket, and down the
+  // chest.
+  b.BindBone(humanoid::kChest);
+  b.SetColor(palette::Shade(color, 0.6f));
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * 0.095f;
+    Strap(b,
+          {{x, 1.36f, -0.13f}, {x, 1.46f, -0.118f}, {x, 1.505f, -0.06f}, {x, 1.51f, 0.04f}, {x, 1.45f, 0.115f},
+           {x, 1.36f, 0.15f}, {x, 1.26f, 0.165f}},
+          0.045f, 0.01f);
+  }
   return b.Build();
 }
 

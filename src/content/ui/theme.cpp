@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "content/ui/over_play_screen.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -269,7 +270,7 @@ SceneObject& Veil(SceneObject& parent, const std::string& name) {
 
 SceneObject& OverPlayPanel(const std::string& name, SceneObject& parent, const std::string& veilName, GameKeys keys) {
   SceneObject& panel = Fill(name, parent);
-  Veil(panel, veilName);
+  panel.Add<OverPlayScreen>().veil = Veil(panel, veilName);
   panel.Add<FreesCursor>();
   if (keys == GameKeys::Held) panel.Add<HoldsGameKeys>();
   return panel;

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "combat/ammo/ammo_manager.h"
+#include "content/art/glow.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/layers.h"
@@ -30,7 +31,14 @@ namespace bay::content {
 
 namespace {
 
-constexpr float kMoneyTriggerRadius = 0.6f;  ///< Walking within this of a dropped note takes it (m).
+constexpr float kMoneyTriggerRadius = 0.6f;  ///< Walking within this of a dropped wad takes it (m).
+/// The wad's middle above the ground: clear of a kerb, of a fallen body's arm and of the hero's feet (m).
+constexpr float kMoneyLift = 0.45f;
+constexpr Vec3 kMoneyWadSize{0.4f, 0.22f, 0.07f};  ///< Wide, tall and thick (m): big enough to find on the street.
+/// Light the wad gives off, times its colour: it reads on dark asphalt and in a building's shade.
+constexpr float kMoneyGlow = 0.45f;
+constexpr float kMoneyHaloRadius = 0.4f;  ///< Of the soft ring of light on the ground under it (m).
+constexpr float kMoneyHaloAlpha = 0.3f;
 
 template <class T>
 T& Ensure(const char* name) {
@@ -38,20 +46,28 @@ T& Ensure(const char* name) {
   return SceneObject::Create(name).Add<T>();
 }
 
-/// A folded green note.
+/// A banded wad of notes on its edge, in the green the money counter shows, with a soft ring of light under it.
+/// Turning, it shows its broad face to a camera behind the hero twice a turn: a flat note showed only a sliver
+/// from the height he looks from, dark green on the asphalt.
 SceneObject& MoneyTemplate() {
-  MeshBuilder b("MoneyNote");
-  b.SetColor(palette::kPaintGreen);
-  b.Box({0.32f, 0.02f, 0.16f});
+  MeshBuilder b("MoneyWad");
+  b.SetColor(palette::kUiMoney);
+  b.BevelBox(kMoneyWadSize, 0.012f);
   b.SetColor(palette::kGold);
-  b.Box({{0, 0.012f, 0}}, {0.1f, 0.005f, 0.1f});
-  return SpinningPickUp<MoneyPickup>({.name = "MoneyPickup",
-                                      .mesh = b.Build(),
-                                      .material = "Money",
-                                      .modelName = "Note",
-                                      .radius = kMoneyTriggerRadius,
-                                      .lift = 0.35f})
-      .Owner();
+  b.Box({0.07f, kMoneyWadSize.y + 0.01f, kMoneyWadSize.z + 0.01f});
+  const Vec4 green = palette::Display(palette::kUiMoney);
+  SceneObject& root = SpinningPickUp<MoneyPickup>({.name = "MoneyPickup",
+                                                   .mesh = b.Build(),
+                                                   .material = "Money",
+                                                   .modelName = "Note",
+                                                   .radius = kMoneyTriggerRadius,
+                                                   .lift = kMoneyLift,
+                                                   .glow = Vec3(green.x, green.y, green.z) * kMoneyGlow})
+                          .Owner();
+  MeshBuilder halo("MoneyHalo");
+  halo.Cylinder(kMoneyHaloRadius, kMoneyHaloRadius, 0.02f, 16, true);
+  AddGlowModel(root, "Halo", halo, GlowMaterial(palette::kUiMoney, kMoneyHaloAlpha, "MoneyHalo"));
+  return root;
 }
 
 /// A small olive box of rounds, dropped by an armed one; walking over it adds a stack of its kind.

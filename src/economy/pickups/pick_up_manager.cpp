@@ -63,11 +63,15 @@ Vec3 PickUpManager::DropPointBeside(const Vec3& from, const Vec3& aside) {
       LayerMask::Of(LayerNames::NameToLayer("Terrain"), LayerNames::NameToLayer("SimpleStaticObject"));
   const Vec3 lift(0, kDropCastHeight, 0);
   RaycastHit hit;
-  if (!Physics::Linecast(from + lift, aside + lift, &hit, walls, TriggerQuery::Ignore)) return aside;
-  const Vec3 way = aside - from;
-  const float reach = Length(way);
-  if (reach <= 0) return from;
-  return from + way * (std::max(0.0f, hit.distance - kDropWallClearance) / reach);
+  Vec3 at = aside;
+  if (Physics::Linecast(from + lift, aside + lift, &hit, walls, TriggerQuery::Ignore)) {
+    const Vec3 way = aside - from;
+    const float reach = Length(way);
+    at = reach <= 0 ? from : from + way * (std::max(0.0f, hit.distance - kDropWallClearance) / reach);
+  }
+  // The body stood on a kerb or beside one: the drop lies on what is under it, not sunk in the kerb or over the road.
+  if (Physics::Linecast(at + lift, at - Vec3(0, kDropGroundReach, 0), &hit, walls, TriggerQuery::Ignore)) at.y = hit.point.y;
+  return at;
 }
 
 void PickUpManager::GenerateMoneyOnPoint(const Vec3& position) {

@@ -31,6 +31,7 @@ class PickUpManager : public Component {
   static constexpr int MaxPlacedPickups = 20;
   static constexpr float kDropCastHeight = 0.5f;     ///< Where walls are looked for, above the feet and kerbs (m).
   static constexpr float kDropWallClearance = 0.3f;  ///< Kept between a drop and the wall that cut it short (m).
+  static constexpr float kDropGroundReach = 1;      ///< How far below the feet a drop still finds the ground (m).
   static inline int MinMoney = 80;   ///< Inclusive.
   static inline int MaxMoney = 120;  ///< Inclusive.
 
@@ -44,7 +45,7 @@ class PickUpManager : public Component {
 
   /// Where a drop meant for `aside` lands when it falls from a body standing at `from`: there, unless a building or
   /// a wall stands between the two, and then short of it on the body's side, so nothing is left inside a house
-  /// where nobody can walk to it.
+  /// where nobody can walk to it. It lies on the ground found under that point.
   static Vec3 DropPointBeside(const Vec3& from, const Vec3& aside);
 
   void GenerateMoneyOnPoint(const Vec3& position);

@@ -15,6 +15,7 @@
 #include "combat/explosions/explosion.h"
 #include "player/aiming/target_manager.h"
 #include "player/character/player.h"
+#include "combat/weapons/weapon_controller.h"
 #include "platform/physics/physics.h"
 #include "runtime/pools/pool_manager.h"
 #include "player/motor/tweener.h"
@@ -119,6 +120,18 @@ bool AnimationController::HasRobotInFront() const {
 
 bool AnimationController::Swimming() const { return isPlayer && player && player->IsSwiming; }
 
+bool AnimationController::HandsFreeToCarry() const {
+  return !Swimming() && !IsSuperFlying && !ropeIsActive && !isGetinOutState && animState != AnimState::WallClimb &&
+         animState != AnimState::Obstacle;
+}
+
+bool AnimationController::GunInSight() const {
+  // Put away, as for the phone, a gun leaves the hands as they were.
+  WeaponController* weapons = player ? player->weaponController.Get() : nullptr;
+  Weapon* held = weapons ? weapons->CurrentWeapon() : nullptr;
+  return held && held->Owner().ActiveInHierarchy();
+}
+
 bool AnimationController::CanShootInCurrentState() const {
   bool stateOk =
       !ropeIsActive && animState != AnimState::WallClimb && (IsSuperFlying || Swimming() || AnimOnGround) && isAiming;
@@ -181,6 +194,11 @@ void AnimationController::OnPhysicsStep() {
   previousIsAnimOnGround = AnimOnGround;
   FUCounts += 1;
   if (UseSuperFly) ShowFlyButtons();
+}
+
+void AnimationController::OnDisable() {
+  // Seated in a vehicle the motor rests, and the arms belong to the seat's clip.
+  if (Animator* a = MainAnimator.Get(); a && a->IsInitialized()) a->SetBool(CarryGunParameter, false);
 }
 
 void AnimationController::ShowFlyButtons() {
@@ -596,6 +614,7 @@ void AnimationController::UpdateAnimator() {
   }
   a->SetBool("RangedWeaponShoot", atk.rangedAttackState == RangedAttackState::Shoot);
   a->SetInt("RangedWeaponType", static_cast<int>(atk.rangedWeaponType));
+  a->SetBool(CarryGunParameter, atk.rangedWeaponType != RangedWeaponType::None && GunInSight() && HandsFreeToCarry());
   a->SetBool("RangedWeaponRecharge", atk.rangedAttackState == RangedAttackState::Recharge);
 }
 

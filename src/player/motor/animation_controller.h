@@ -36,6 +36,9 @@ class AnimationController : public Component {
   static constexpr float ExitTimeMultipler = 0.7f;     ///< Share of a get-in/out clip after which it ends.
   static constexpr std::string_view GetOutState = "GetOut";  ///< The base layer's state that plays the get-out clip.
   static constexpr int BaseLayer = 0;
+  /// Animator bool: the gun in hand is carried, not aimed, while the hands are free for it (on foot, neither
+  /// swimming, climbing, on the rope nor flying). Off while the motor rests, as in a vehicle.
+  static constexpr std::string_view CarryGunParameter = "CarryGun";
   static constexpr float half = 0.5f;
   static constexpr float kCapsuleHeightSpeed = 4;  ///< Capsule height change (m/s).
   static constexpr float kCapsuleCenterSpeed = 2;  ///< Capsule centre change (m/s).
@@ -246,6 +249,7 @@ class AnimationController : public Component {
   int turnAnimMult = 1;
 
   void OnPhysicsStep();
+  void OnDisable();
   void OnAnimatorMove();
   void OnAnimatorIK(int layer);
   void OnCollisionEnter(const Collision& collision);
@@ -311,6 +315,10 @@ class AnimationController : public Component {
   Rigidbody* Body() const;
 
   bool CanShootInCurrentState() const;
+  /// The hands are free to carry a gun: on foot, and neither swimming, climbing, vaulting, on the rope nor flying.
+  bool HandsFreeToCarry() const;
+  /// A weapon is in hand and shown.
+  bool GunInSight() const;
   bool NeedSpeedCheckInCurrentState() const;
   bool NeedCollisionCheckInCurrentState() const;
   bool CanRotate() const;

@@ -1,0 +1,76 @@
+#include "hud/menus/hides_covered_controls.h"
+
+#include <algorithm>
+
+#include "camera_input/touch/touch_widgets.h"
+#include "hud/menus/hides_touch_controls.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace bay {
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+/// The controls that draw something of their own: the round buttons, the aim pads, the sticks that stay put and
+/// the wheel. The look pad and a floating stick's zone draw nothing and keep working round the panel.
+std::vector<SceneObject*> DrawnControls(SceneObject& root) {
+  std::vector<SceneObject*> out;
+  std::vector<VirtualButton*> buttons;
+  root.GetAllInChildren<VirtualButton>(buttons);
+  for (VirtualButton* b : buttons) out.push_back(&b->Owner());
+  std::vector<JoyPad*> pads;
+  root.GetAllInChildren<JoyPad>(pads);
+  for (JoyPad* p : pads) out.push_back(&p->Owner());
+  std::vector<Joystick*> sticks;
+  root.GetAllInChildren<Joystick>(sticks);
+  for (Joystick* s : sticks)
+    if (SceneObject* base = s->Base.Get(); base && s->StaticPosition) out.push_back(base);
+  std::vector<Wheel*> wheels;
+  root.GetAllInChildren<Wheel>(wheels);
+  for (Wheel* w : wheels) out.push_back(&w->Owner());
+  return out;
+}
+
+}  // namespace
+
+void HidesCoveredControls::OnLateFrame() {
+  RectTransform* own = Owner().Get<RectTransform>();
+  if (!own) return;
+  const Rect panel = own->ScreenRect();
+  std::vector<SceneObject*> candidates;
+  if (Canvas* controls = HidesTouchControls::ControlsCanvas()) candidates = DrawnControls(controls->Owner());
+  for (const Ref<SceneObject>& o : alsoHides)
+    if (o.Get()) candidates.push_back(o.Get());
+  for (SceneObject* o : candidates) {
+    RectTransform* r = o->ActiveInHierarchy() ? o->Get<RectTransform>() : nullptr;
+    if (r && Overlap(r->ScreenRect(), panel)) Hide(*o);
+  }
+}
+
+void HidesCoveredControls::Hide(SceneObject& o) {
+  if (std::any_of(hidden.begin(), hidden.end(), [&](const Hidden& h) { return h.object.Get() == &o; })) return;
+  CanvasGroup* group = o.Get<CanvasGroup>();
+  if (!group) group = &o.Add<CanvasGroup>();
+  hidden.push_back({Ref<SceneObject>(o), Ref<CanvasGroup>(*group), group->alpha, group->interactable,
+                    group->blocksRaycasts});
+  group->alpha = 0;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+}
+
+void HidesCoveredControls::OnDisable() {
+  for (const Hidden& h : hidden)
+    if (CanvasGroup* group = h.group.Get()) {
+      group->alpha = h.alpha;
+      group->interactable = h.interactable;
+      group->blocksRaycasts = h.blocksRaycasts;
+    }
+  hidden.clear();
+}
+
+}  // namespace bay
