@@ -3,14 +3,15 @@
 #include "platform/system/screen.h"
 #include "platform/ui/text.h"
 #include "runtime/flow/main_menu.h"
-#include "services/prompts/inapp_review_manager.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
 #include "services/ads/quorv_admob.h"
 #include "services/ads/testing_ads.h"
 #include "services/analytics/quorv_analysis_manager.h"
+#include "services/prompts/inapp_review_manager.h"
 #include "services_fixture.h"
+#include "support/log_guard.h"
 
 namespace bay {
 namespace {
@@ -164,6 +165,72 @@ TEST_F(Ads, SecondStartIsIgnored) {
   Real(4);
   EXPECT_EQ(paid, 1) << "callbacks are registered once";
 }
+
+// The banner is set up with its width, placement, background and options before it is first shown, and the MREC with
+// its placement; the service's revenue of a view's first load names that placement.
+TEST_F(Ads, BannerAndMrecAreSetUpWithTheirLook) {
+  struct Look {
+    bool smart, adaptive, background;
+    float width, alpha;
+  };
+  const Look looks[] = {{false, false, false, 320, 0}, {true, true, true, 1280, 1}};
+  for (const Look& look : looks) {
+    QuorvRemoteConfig::Use_AppOpen_Ad = false;
+    Boot();
+    SceneObject& o = SceneObject::Create("Ads");
+    AdController& c = o.Add<AdController>();
+    c.isSmartBanner = look.smart;
+    c.isAdaptiveBanner = look.adaptive;
+    c.shouldHaveBannerBg = look.background;
+    c.StartAdController();
+    Real(0.1f);
+    const OfflineAdsMediation::View& banner = Mediation().ViewOf(AdFormat::Banner);
+    EXPECT_EQ(banner.width, look.width);
+    EXPECT_EQ(banner.placement, "Banner");
+    EXPECT_EQ(banner.background[3], look.alpha);
+    EXPECT_EQ(banner.extras.count("adaptive_banner"), look.adaptive ? 1u : 0u);
+    EXPECT_EQ(Mediation().ViewOf(AdFormat::Mrec).placement, "MRec");
+    EXPECT_FALSE(banner.visible) << "created hidden";
+    SceneObject::DestroyImmediate(o);
+    OfflineServices::Uninstall(engine);
+  }
+}
+
+struct MrecPlaceCase {
+  const char* name;
+  AdController::CustomMrecPos anchor;
+  bool offsetByBanner;
+  bool banner;  ///< A banner unit is set, so the banner is set up before the MREC.
+  float y;      ///< Density-independent units from the top.
+};
+
+class CustomMrec : public Ads, public ::testing::WithParamInterface<MrecPlaceCase> {};
+
+// A custom MREC is centred across the screen and kept its offset from the chosen edge: 70 units, or 1.3 banner
+// heights as the service lays the banner out (60 units when there is none).
+TEST_P(CustomMrec, IsCreatedAtItsComputedPlace) {
+  const MrecPlaceCase& c = GetParam();
+  Boot(0, c.banner ? "{}" : R"({"bannerAdUnitId": ""})");
+  SystemInfo::SetScreen(1580, 1000, 2 * SystemInfo::kDefaultDpi);
+  AdController& controller = SceneObject::Create("Ads").Add<AdController>();
+  controller.customMrecPosition = true;
+  controller.MrecPosition = c.anchor;
+  controller.useBannerHeightForMrecOffset = c.offsetByBanner;
+  controller.StartAdController();
+  Real(1);
+  const OfflineAdsMediation::View& view = Mediation().ViewOf(AdFormat::Mrec);
+  ASSERT_TRUE(view.created && view.atPoint);
+  EXPECT_FLOAT_EQ(view.x, 245) << "(1580 - 300 x 2) / 2 pixels, at density 2";
+  EXPECT_FLOAT_EQ(view.y, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CustomMrec,
+    ::testing::Values(MrecPlaceCase{"Bottom", AdController::CustomMrecPos::Bottom, false, true, 180},
+                      MrecPlaceCase{"Top", AdController::CustomMrecPos::Top, false, true, 70},
+                      MrecPlaceCase{"TopByBanner", AdController::CustomMrecPos::Top, true, true, 65},
+                      MrecPlaceCase{"BottomWithoutBanner", AdController::CustomMrecPos::Bottom, true, false, 172}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SplashCase {
   const char* name;
@@ -353,7 +420,8 @@ TEST_F(Facade, SecondAdsServiceQueueRunsOneActionPerTick) {
   EXPECT_LT(ran.size(), 5u);
   Real(0.2f);
   EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
-  admob.density = 2.625f;
+  // The banner height follows the screen's density, 262.5 going to the even neighbour.
+  SystemInfo::SetScreen(1280, 720, 2.625f * SystemInfo::kDefaultDpi);
   EXPECT_EQ(admob.GetBannerHeightDp(100), 262);
   // Show and hide before any banner do nothing; a banner that loads hides the mediation banner.
   admob.ShowBanner();
@@ -374,6 +442,12 @@ TEST_F(Facade, HarnessListenerPicksUpTheRemoteValueItsKeyNames) {
   RemoteValues& remote = *SdkRegistry::Get<RemoteValues>();
   remote.Fetch([&remote](FetchEnd) { remote.Activate(); });
   Real(0.5f);
+  {
+    AllowLoggedErrors asked;
+    EXPECT_EQ(PluginCallbacksTest::Instance(), nullptr);
+  }
+  ASSERT_FALSE(logged.empty());
+  EXPECT_EQ(logged.back().first, LogLevel::Error) << "asking for the listener before there is one is an error";
   PluginCallbacksTest& harness = SceneObject::Create("Harness").Add<PluginCallbacksTest>();
   const std::pair<const char*, int> cases[] = {
       {"fraction", 12}, {"negative", -3}, {"huge", 2147483647}, {"tiny", -2147483647 - 1}};

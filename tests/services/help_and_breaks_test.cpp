@@ -87,6 +87,22 @@ TEST_F(Play, StartupOrderAndRemoteValues) {
   EXPECT_EQ(QuorvAnalysisManager::InstanceIfAny()->Owner().Name(), "AdsPrefab");
 }
 
+// A test build says so in the ads object's name, once, and opens the mediation debugger when the service is ready.
+TEST_F(Play, TestAdsMarkTheAdsObjectAndOpenTheDebugger) {
+  WriteFile("remote_config.json", kQuiet);
+  Boot(0, R"({"adStatus": "Test"})");
+  SceneObject& ads = services_content::BuildAdsObject();
+  EXPECT_EQ(ads.Name(), "AdsPrefab(** Test ADs **)");
+  Real(3);
+  EXPECT_EQ(Mediation().debuggerShown, 1);
+  AdController& controller = *ads.Get<AdController>();
+  controller.OnSettingsChanged();
+  EXPECT_EQ(ads.Name(), "AdsPrefab(** Test ADs **)");
+  controller.adStatus = AdController::AdStatus::Live;
+  controller.OnSettingsChanged();
+  EXPECT_EQ(ads.Name(), "AdsPrefab");
+}
+
 TEST_F(Play, KeysComeFromTheSettingsAndAreNeverLogged) {
   Log::SetFilter(LogLevel::Debug);
   WriteFile("remote_config.json", R"({"deviceIds": ["device-under-test"]})");

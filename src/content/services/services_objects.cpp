@@ -154,6 +154,7 @@ SceneObject& BuildAdsObject() {
   AdController& controller = ads.Add<AdController>();
   controller.adStatus =
       ServicesSettings::Current().liveAds ? AdController::AdStatus::Live : AdController::AdStatus::Test;
+  controller.OnSettingsChanged();
   ads.Add<DeviceSettingsManager>()._adsSettingsPrefab = ShippedAdsSettings();
   ads.Add<QuorvAdmob>();
   ads.Add<TenjinSdkInitializer>();

@@ -76,6 +76,19 @@ class AdsMediation {
 
   /// Banner and MREC views: created once, then shown and hidden; calls before creation do nothing.
   virtual void CreateView(AdFormat format, const std::string& adUnitId, AdPosition position) = 0;
+  /// A view whose top left corner sits at (x, y), density-independent units from the screen's top left.
+  virtual void CreateViewAt(AdFormat format, const std::string& adUnitId, float x, float y) = 0;
+  /// A created view's laid-out height (density-independent units); 0 before it is created.
+  virtual float ViewHeight(AdFormat format, const std::string& adUnitId) const = 0;
+  /// The width a banner view is created with (set before creating it).
+  virtual void SetViewWidth(AdFormat /*format*/, const std::string& /*adUnitId*/, float /*width*/) {}
+  /// A created view's placement, an option of its own by name, and the colour behind it (0..1, alpha last).
+  virtual void SetViewPlacement(AdFormat /*format*/, const std::string& /*adUnitId*/,
+                                const std::string& /*placement*/) {}
+  virtual void SetViewExtraParameter(AdFormat /*format*/, const std::string& /*adUnitId*/, const std::string& /*key*/,
+                                     const std::string& /*value*/) {}
+  virtual void SetViewBackground(AdFormat /*format*/, const std::string& /*adUnitId*/, float /*r*/, float /*g*/,
+                                 float /*b*/, float /*a*/) {}
   virtual void Load(AdFormat format, const std::string& adUnitId) = 0;
   /// A full-screen ad is not ready from its show until its next load.
   virtual bool IsReady(AdFormat format, const std::string& adUnitId) const = 0;

@@ -82,6 +82,15 @@ void AdController::OnCreate() {
   AdConstants::CountGameSession();
 }
 
+void AdController::OnSettingsChanged() {
+  std::string& name = Owner().name;
+  const size_t at = name.find(kTestNameSuffix);
+  if (adStatus == AdStatus::Test && at == std::string::npos)
+    name += kTestNameSuffix;
+  else if (adStatus == AdStatus::Live && at != std::string::npos)
+    name.erase(at, std::string_view(kTestNameSuffix).size());
+}
+
 void AdController::OnDestroy() {
   StopListening();
   if (registered && instance.Get() == this) instance = nullptr;
@@ -461,8 +470,8 @@ void AdController::OnFirebaseCompleteFetching(const std::map<std::string, std::s
   onFirebaseRemoteConfigSuccess.Raise(values);
 }
 
-void AdController::TrackAdRevenue(const char* label, const AdInfo& info) {
-  if (QuorvAnalysisManager* a = QuorvAnalysisManager::InstanceIfAny()) a->PaidAdAnalytics(label, info);
+void AdController::TrackAdRevenue(const char* label, const AdInfo& adInfo) {
+  if (QuorvAnalysisManager* a = QuorvAnalysisManager::InstanceIfAny()) a->PaidAdAnalytics(label, adInfo);
 }
 
 void AdController::StopListening() {

@@ -42,6 +42,7 @@ class AdController : public Component {
   static constexpr int kMrecHeight = 250;
   static constexpr float kDefaultBannerHeight = 60;  ///< When the service reports 0.
   static constexpr float kBannerHeightOffset = 1.3f;
+  static constexpr const char* kTestNameSuffix = "(** Test ADs **)";
 
   // Settings.
   AdStatus adStatus = AdStatus::Live;  ///< Test opens the mediation debugger once the service is ready.
@@ -73,8 +74,6 @@ class AdController : public Component {
   Ref<InappReviewManager> iapInstance;
   int appOpenSplashCall = 0;
   bool isIntersitialOpened = false;
-  /// Custom MREC place of the last set-up, density-independent units.
-  float mrecX = 0, mrecY = 0;
 
   static inline std::function<void()> gaveRewardAction;
   static inline bool showMrecAfterAppOpen = false;
@@ -95,6 +94,8 @@ class AdController : public Component {
   void OnCreate();
   void OnDestroy();
   void OnPause(bool paused);
+  /// Once the settings were applied: the object's name carries a mark while it serves test ads.
+  void OnSettingsChanged();
 
   /// Start-up; a second call is ignored.
   void StartAdController();
@@ -156,7 +157,7 @@ class AdController : public Component {
   void ReloadAppOpen();
   void NoAdAvailable();
   void DecideReward();
-  void TrackAdRevenue(const char* label, const AdInfo& info);
+  void TrackAdRevenue(const char* label, const AdInfo& adInfo);
   void StopListening();
 
   bool registered = false;

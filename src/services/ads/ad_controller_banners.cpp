@@ -64,11 +64,15 @@ void AdController::SetupBanner() {
     Log::Info("-------- Banner ad revenue paid --------");
     TrackAdRevenue("Banner", info);
   });
+  const std::string unit = AdsIds::BannerAdUnitId();
+  Sdk()->SetViewWidth(AdFormat::Banner, unit,
+                      isSmartBanner ? static_cast<float>(SystemInfo::ScreenWidth()) : static_cast<float>(kBannerWidth));
   isBannerAdShowing = false;
-  // The service sizes the view itself; smart banners take the screen width.
-  Log::Debug("banner width {}", isSmartBanner ? SystemInfo::ScreenWidth() : kBannerWidth);
-  Sdk()->CreateView(AdFormat::Banner, AdsIds::BannerAdUnitId(), bannerPosition);
-  Sdk()->Hide(AdFormat::Banner, AdsIds::BannerAdUnitId());
+  Sdk()->CreateView(AdFormat::Banner, unit, bannerPosition);
+  Sdk()->Hide(AdFormat::Banner, unit);
+  Sdk()->SetViewPlacement(AdFormat::Banner, unit, "Banner");
+  if (isAdaptiveBanner) Sdk()->SetViewExtraParameter(AdFormat::Banner, unit, "adaptive_banner", "true");
+  Sdk()->SetViewBackground(AdFormat::Banner, unit, 0, 0, 0, shouldHaveBannerBg ? 1.0f : 0.0f);
   if (showBannerOnIntialization && !QuorvRemoteConfig::use_admob_banner) LoadBanner();
 }
 
@@ -97,15 +101,18 @@ void AdController::SetupMRec() {
   });
   isMRECBannerAdShowing = false;
   if (customMrecPosition) {
+    // The window is the safe area on a desktop; the banner was set up just before, so its height is known.
     float density = SystemInfo::ScreenDpi() / SystemInfo::kDefaultDpi;
+    float bannerHeight = Sdk()->ViewHeight(AdFormat::Banner, AdsIds::BannerAdUnitId());
+    float x = 0, y = 0;
     CustomMrecPlace(static_cast<float>(SystemInfo::ScreenWidth()), static_cast<float>(SystemInfo::ScreenHeight()),
-                    density, kDefaultBannerHeight, MrecPosition, useBannerHeightForMrecOffset, mrecOffset, mrecX,
-                    mrecY);
-    Sdk()->CreateView(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), AdPosition::Centered);
+                    density, bannerHeight, MrecPosition, useBannerHeightForMrecOffset, mrecOffset, x, y);
+    Sdk()->CreateViewAt(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), x, y);
   } else {
     Sdk()->CreateView(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), NativeBannerPos);
   }
   Sdk()->Hide(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId());
+  Sdk()->SetViewPlacement(AdFormat::Mrec, AdsIds::MRECBannerAdUnitId(), "MRec");
 }
 
 void AdController::ShowBannerAd(BannerAdTypes type, const std::string& placement) {

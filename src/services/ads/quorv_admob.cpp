@@ -111,7 +111,9 @@ void QuorvAdmob::LoadBanner() {
 }
 
 int QuorvAdmob::GetBannerHeightDp(int desiredDp) const {
-  return static_cast<int>(std::nearbyint(static_cast<double>(density) * desiredDp));
+  // As the window last reported it, so a banner asked for after a change of display is sized for the new one.
+  const double density = static_cast<double>(SystemInfo::ScreenDpi()) / SystemInfo::kDefaultDpi;
+  return static_cast<int>(std::nearbyint(density * desiredDp));
 }
 
 void QuorvAdmob::SetHeight(const std::string& height) {

@@ -31,7 +31,6 @@ class QuorvAdmob : public Component {
   float anchoredBannerHeight = 100;  ///< Density-independent units.
   std::string appOpenID;
   int appOpenRetryCount = 0;
-  float density = 1;  ///< Pixels per density-independent unit.
 
   static QuorvAdmob* Instance();
   static QuorvAdmob* InstanceIfAny() { return instance.Get(); }
@@ -44,6 +43,7 @@ class QuorvAdmob : public Component {
   void EnqueueOnMainThread(std::function<void()> action);
   void LoadBanner();
   void RequestBanner();
+  /// `desiredDp` in pixels at the screen's density, halves to the even neighbour.
   int GetBannerHeightDp(int desiredDp) const;
   void ShowBanner();
   void HideBanner();

@@ -103,7 +103,7 @@ void TestingAds::TestEvent() {
 
 PluginCallbacksTest* PluginCallbacksTest::Instance() {
   if (!instance)
-    Log::Warning("AdController instance is null. Make sure the instance is initialized before accessing it.");
+    Log::Error("AdController instance is null. Make sure the instance is initialized before accessing it.");
   return instance.Get();
 }
 

@@ -12,6 +12,8 @@ constexpr float kShowAnswerSeconds = 0.05f;
 constexpr int kErrorNoFill = 204;
 constexpr int kErrorDisplay = -23;
 constexpr int kErrorNoUnit = -1;
+constexpr float kBannerHeight = 50;  ///< The standard banner, density-independent units.
+constexpr float kMrecHeight = 250;
 const char* FormatName(AdFormat f) {
   switch (f) {
     case AdFormat::Banner:
@@ -66,6 +68,37 @@ void OfflineAdsMediation::CreateView(AdFormat format, const std::string& unit, A
   v.position = position;
   // Views load themselves once created.
   Load(format, unit);
+}
+
+void OfflineAdsMediation::CreateViewAt(AdFormat format, const std::string& unit, float x, float y) {
+  CreateView(format, unit, AdPosition::TopLeft);
+  View& v = views[static_cast<int>(format)];
+  v.atPoint = true;
+  v.x = x;
+  v.y = y;
+}
+
+float OfflineAdsMediation::ViewHeight(AdFormat format, const std::string&) const {
+  if (!views[static_cast<int>(format)].created) return 0;
+  return format == AdFormat::Mrec ? kMrecHeight : kBannerHeight;
+}
+
+void OfflineAdsMediation::SetViewPlacement(AdFormat format, const std::string&, const std::string& placement) {
+  if (View& v = ViewFor(format); v.created) v.placement = placement;
+}
+
+void OfflineAdsMediation::SetViewExtraParameter(AdFormat format, const std::string&, const std::string& key,
+                                                const std::string& value) {
+  if (View& v = ViewFor(format); v.created) v.extras[key] = value;
+}
+
+void OfflineAdsMediation::SetViewBackground(AdFormat format, const std::string&, float r, float g, float b, float a) {
+  View& v = ViewFor(format);
+  if (!v.created) return;
+  v.background[0] = r;
+  v.background[1] = g;
+  v.background[2] = b;
+  v.background[3] = a;
 }
 
 void OfflineAdsMediation::Load(AdFormat format, const std::string& unit) {

@@ -35,6 +35,11 @@ class OfflineAdsMediation : public AdsMediation {
     std::string adUnitId;
     std::string placement;
     AdPosition position = AdPosition::BottomCenter;
+    bool atPoint = false;  ///< Created at (x, y) instead of at `position`.
+    float x = 0, y = 0;    ///< Density-independent units from the top left.
+    float width = 0;       ///< As set before creation; 0: the format's own.
+    float background[4] = {0, 0, 0, 0};
+    std::map<std::string, std::string> extras;
   };
 
   OfflineAdsMediation(OfflineScheduler& scheduler, float loadSeconds, float fullScreenSeconds, float rewardedSeconds);
@@ -50,6 +55,13 @@ class OfflineAdsMediation : public AdsMediation {
   bool doNotSell = true;
   int debuggerShown = 0;
   void CreateView(AdFormat format, const std::string& adUnitId, AdPosition position) override;
+  void CreateViewAt(AdFormat format, const std::string& adUnitId, float x, float y) override;
+  float ViewHeight(AdFormat format, const std::string& adUnitId) const override;
+  void SetViewWidth(AdFormat format, const std::string&, float width) override { ViewFor(format).width = width; }
+  void SetViewPlacement(AdFormat format, const std::string& adUnitId, const std::string& placement) override;
+  void SetViewExtraParameter(AdFormat format, const std::string& adUnitId, const std::string& key,
+                             const std::string& value) override;
+  void SetViewBackground(AdFormat format, const std::string& adUnitId, float r, float g, float b, float a) override;
   void Load(AdFormat format, const std::string& adUnitId) override;
   bool IsReady(AdFormat format, const std::string& adUnitId) const override;
   void Show(AdFormat format, const std::string& adUnitId, const std::string& placement) override;
@@ -69,6 +81,7 @@ class OfflineAdsMediation : public AdsMediation {
 
  private:
   void Answer(std::function<void()> action, float delay = 0);
+  View& ViewFor(AdFormat format) { return views[static_cast<int>(format)]; }
   AdInfo InfoFor(AdFormat format, const std::string& unit, const std::string& placement) const;
   void EarnReward(uint64_t showId);
   void Finish(uint64_t showId);
