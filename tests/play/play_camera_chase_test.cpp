@@ -1,6 +1,7 @@
 // The chase view about the streets' furniture: a lamp post or a signal pole where the eye stands, or just before
 // it, fades out of the way as a tree does, instead of filling the picture with its inside or hiding the car; and a
-// car weaving onto the pavement under the shops' awnings has the eye drop under them instead of leaping in.
+// car weaving onto the pavement under the shops' awnings, forwards or backing, has the eye drop under them or turn
+// off their edges instead of leaping in.
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,74 @@ TEST_F(PlayCameraChase, WeavingOntoThePavementUnderTheAwningsTheViewDropsUnderTh
   EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m " << where;
   EXPECT_LT(moved, kMostMove) << "the eye leapt by " << moved << " m " << whereMoved;
   EXPECT_EQ(faults, 0) << first;
+}
+
+// Backing down the shop street at a brisk reverse, weaving, in the kerb lane and up on the pavement under the
+// awnings: the line from the car to the eye runs along an awning's front edge or the face of the next block, and
+// as the car swings, the edge or the block's corner comes onto it. The eye is turned or dropped off it and comes in
+// at an easy pace, where it leapt metres in within a frame; and at no frame does it stand where it should not.
+TEST_F(PlayCameraChase, BackingDownTheShopStreetTheViewNeverLeapsInOffAnAwningOrACorner) {
+  constexpr float kMostIn = 0.75f;   // m the eye may come in towards the look-at point in a frame
+  constexpr float kMostMove = 1.2f;  // m the eye may move about the look-at point in a frame
+  constexpr float kReverse = 8;      // m/s backing up
+  struct Case {
+    const char* where;
+    bool pavement;  // out from the shop's face on the pavement, or out from the kerb in the road
+    float out;      // m from there to the car's middle
+    int phase;      // frames of each of: in towards the shops, straight, out again, straight
+  };
+  const Case cases[] = {{"in the kerb lane", false, 0.8f, 40}, {"on the pavement", true, 1.6f, 25}};
+  const CityPlan& plan = SharedCityPlan();
+  auto onRoad = [](Vec2 q) {
+    RaycastHit g;
+    return Physics::Raycast(Vec3(q.x, 5, q.y), kVec3Down, &g, 10, static_cast<int32_t>(layers::Mask({layers::kTerrain})),
+                            TriggerQuery::Ignore) &&
+           g.point.y < CityPlan::kKerbHeight * 0.5f;
+  };
+  for (const Case& c : cases) {
+    int runs = 0, faults = 0;
+    float most = 0, moved = 0;
+    std::string where, whereMoved, first;
+    for (const Lot& lot : plan.lots) {
+      if (!lot.shopFront || runs >= 16) continue;
+      for (float side : {-1.0f, 1.0f}) {
+        const float face = side < 0 ? lot.area.min.y : lot.area.max.y;
+        Vec2 kerb(lot.area.Center().x, face);
+        int steps = 0;
+        while (!onRoad(kerb) && steps++ < 40) kerb.y += side * 0.5f;
+        if (steps >= 40) continue;
+        ++runs;
+        // Nose on along the front, backing past it from beyond its far end.
+        Put(Vec3(lot.area.max.x + 12, 0, (c.pavement ? face : kerb.y) + side * c.out), Vec3(1, 0, 0));
+        const Key toShops = side < 0 ? Key::A : Key::D, away = side < 0 ? Key::D : Key::A;
+        float last = -1;
+        Vec3 lastAbout(0);
+        for (int f = 0; f < 6 * 60; ++f) {
+          driver.SetKey(Key::S, -ForwardSpeed(*car) < kReverse);
+          const int phase = (f / c.phase) % 4;
+          driver.SetKey(toShops, phase == 1);
+          driver.SetKey(away, phase == 3);
+          driver.Step();
+          const Vec3 about =
+              Eye() - (rig->GetCurrentCameraMode()->CameraTargetPoint() + ViewLens::Of(rig->Camera()).drawOffset);
+          const float d = Length(about);
+          const std::string here =
+              fmt::format("{} by the shops at ({:.0f}, {:.0f}), frame {}", c.where, lot.area.Center().x, face, f);
+          if (last >= 0 && last - d > most) most = last - d, where = here;
+          if (last >= 0 && Distance(about, lastAbout) > moved) moved = Distance(about, lastAbout), whereMoved = here;
+          last = d;
+          lastAbout = about;
+          if (const std::string why = play::ViewFault(); !why.empty() && faults++ == 0) first = here + ": " + why;
+        }
+        for (Key k : {Key::S, Key::A, Key::D}) driver.SetKey(k, false);
+        play::TapAwayWhatHoldsTheGame(driver);
+      }
+    }
+    ASSERT_EQ(runs, 16) << c.where;
+    EXPECT_LT(most, kMostIn) << "the eye leapt in by " << most << " m " << where;
+    EXPECT_LT(moved, kMostMove) << "the eye leapt by " << moved << " m " << whereMoved;
+    EXPECT_EQ(faults, 0) << first;
+  }
 }
 
 }  // namespace

@@ -368,7 +368,9 @@ float ThirdPersonCameraMode::LookClimb(const Vec3& direction, float by, const Ve
   SceneObject* cam = ViewCamera();
   const float halfView = (cam ? ViewLens::Of(*cam).fieldOfView : Param("FOV")) * 0.5f - kHeadInsideTheEdge;
   const float headDown = -std::atan2(toHead.y, ahead) - halfView * kDeg2Rad;
-  const float wanted = std::clamp(headDown, kClimbLookSteepest * kDeg2Rad, kClimbLookSteepestForHead * kDeg2Rad) + pitch;
+  // No further: looking on down the climbed line, at the point over his shoulders, a view high on the wall behind
+  // him showed the pavement at his feet and little of the street he walks along.
+  const float wanted = std::min(headDown, kClimbLookSteepestForHead * kDeg2Rad) + pitch;
   return std::clamp(std::isfinite(wanted) ? wanted : by, 0.0f, by);
 }
 

@@ -51,12 +51,10 @@ class ThirdPersonCameraMode : public CameraMode {
   /// Seconds over which an aim press brings a climbed view's sights up to the player's line, and a release lets
   /// them tilt down again.
   static constexpr float kAimHoldBlend = 0.1f;
-  /// Degrees down that a climbed view looks at most, unless it must look further to keep his head in the picture:
-  /// high up the wall behind him its eye looks down over his shoulder at the ground before him, with his head low in
-  /// the picture, rather than straight down on his head. A player who tilts the view steeper himself keeps his line.
-  static constexpr float kClimbLookSteepest = 45;
-  /// Degrees down that a climbed view looks at most to keep his head in the picture. Pressed to a wall, with his head
-  /// right under the eye, it would have to look straight down to show all of it; it shows the top of it instead.
+  /// Degrees down that a climbed view looks at most. High up the wall behind him, its eye looks only as far down as
+  /// keeps his head low in the picture, and out over it at the street, rather than down on his head; pressed to the
+  /// wall, with his head right under the eye, it would have to look straight down to show all of it, and shows the
+  /// top of it instead. A player who tilts the view steeper himself keeps his line.
   static constexpr float kClimbLookSteepestForHead = 48;
   /// Degrees inside the bottom edge of the picture at which a climbed view keeps the middle of his head, so that the
   /// whole head shows.
@@ -113,7 +111,8 @@ class ThirdPersonCameraMode : public CameraMode {
   /// The player's line tilted `climb` radians further down (no further than the pitch limit allows).
   Vec3 Climbed(const Vec3& direction, float climb) const;
   /// How much of the climb `by` (radians) the view's own direction, from the eye at `eye`, shows from the player's
-  /// line `direction`: all of it, up to the steepest a climbed view looks or as much more as shows his head.
+  /// line `direction`: as much as keeps his head inside the bottom of the picture, up to the steepest a climbed view
+  /// looks.
   float LookClimb(const Vec3& direction, float by, const Vec3& eye);
   /// The middle of the followed character's head, as his pose has it; his head point when he has no head bone.
   Vec3 HeadMiddle();

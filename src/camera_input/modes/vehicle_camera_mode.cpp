@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/config/config.h"
@@ -63,6 +64,7 @@ void VehicleCameraMode::Init() {
   velocityFilter.AddSample(kVec3Zero);
   resetTimeout = 0;
   slide = shownSlide = 0;
+  shownDistance = -1;
   lookAhead.Reset();
   if (targetDistance <= 0) targetDistance = Param("Distance");
   followBeforeStep = targetPos;
@@ -185,10 +187,13 @@ void VehicleCameraMode::UpdateCollision() {
   CameraCollision::PullIn(col, L, GetTargetHeadPos(), forward, distance, collisionTargetDist, collisionDistance,
                           targetDistance, currCollisionTargetDist, collisionTargetVelocity);
   // Rounding a block or backing away from one, the view's line swings onto the building's corner: the eye comes in
-  // before the corner reaches the line rather than leaping metres in at the frame it crosses.
+  // before the corner reaches the line rather than leaping metres in at the frame it crosses. A corner seen late
+  // draws it in no faster than the rig may bring it in; it is turned off the corner meanwhile.
   if (col && !Flying())
-    targetDistance = std::min(targetDistance, lookAhead.MostDistance(col, distanceBeforeStep, col->ProbeStart(),
-                                                                     forward, distance, Time::Delta()));
+    targetDistance = std::min(targetDistance,
+                              std::max(lookAhead.MostDistance(col, distanceBeforeStep, col->ProbeStart(), forward,
+                                                              distance, Time::Delta()),
+                                       distanceBeforeStep - kMostInRate * Time::Delta()));
 }
 
 void VehicleCameraMode::PostUpdate() {
@@ -269,8 +274,9 @@ void VehicleCameraMode::UpdateDir() {
   } else {
     slide = 0;
   }
-  const Vec3 line = cameraTarget - dir * DistanceAsDrawn();
-  const Vec3 pos = Flying() ? line : UnderTheOverhead(cameraTarget, line);
+  Vec3 line = cameraTarget - dir * DistanceAsDrawn();
+  Vec3 pos = Flying() ? line : UnderTheOverhead(cameraTarget, line);
+  if (!Flying()) KeepOffTheCut(dir, line, pos);
   Vec3 look = dir;
   shownDuck = 0;
   if (pos != line) {
@@ -282,6 +288,93 @@ void VehicleCameraMode::UpdateDir() {
   }
   if (IsFinite(pos) && IsFinite(look) && SqrLength(look) > 0)
     ViewCamera()->transform.SetPositionAndRotation(pos, LookRotation(look));
+}
+
+Vec3 VehicleCameraMode::ClearedEye(const Vec3& lookAt, const Vec3& eye, const Vec3& drawn) const {
+  const CameraCollision* c = collision.Get();
+  return c ? c->ClearEye(lookAt + drawn, eye + drawn, BodyToLookPast()) - drawn : eye;
+}
+
+Vec3 VehicleCameraMode::CutFace(const Vec3& lookAt, const Vec3& eye) const {
+  CameraCollision* c = collision.Get();
+  const SceneObject* body = BodyToLookPast();
+  const Vec3 line = eye - lookAt;
+  const float length = Length(line);
+  if (!c || !(length > kTinyLook)) return kVec3Zero;
+  float nearest = Physics::kInfinity;
+  Vec3 normal = kVec3Zero;
+  for (const RaycastHit& h : Physics::SphereCastAll(lookAt, CameraCollision::kEyeRadius, line / length, length,
+                                                    ViewCollision::kQueryMask, TriggerQuery::Ignore))
+    if (h.collider && h.distance > 0 && h.distance < nearest &&
+        c->GetCollisionClass(*h.collider) == CollisionClass::Collision && !ViewCollision::Passing(*h.collider) &&
+        !(body && c->IsPartOfBody(*h.collider, *body)))
+      nearest = h.distance, normal = h.normal;
+  return normal;
+}
+
+void VehicleCameraMode::KeepOffTheCut(Vec3& dir, Vec3& line, Vec3& pos) {
+  CameraCollision* c = collision.Get();
+  const float dt = Time::Delta();
+  if (!c || !c->Enabled || !IsFinite(pos) || !IsFinite(cameraTarget) || !(dt > 0)) {
+    shownDistance = -1;
+    return;
+  }
+  // Where the frame draws the body, as the rig keeps the eye clear.
+  const Vec3 drawn = CameraManager::DrawOffsetOf(Target.Get());
+  auto shows = [&](const Vec3& eye) { return Distance(ClearedEye(cameraTarget, eye, drawn), cameraTarget); };
+  const float now = shows(pos);
+  // The mode's own pull-in is its own business.
+  const float least = std::min(shownDistance - kMostInRate * dt, Distance(pos, cameraTarget));
+  if (!(shownDistance >= 0) || now >= least) {
+    shownDistance = now;
+    return;
+  }
+  // The eye comes in towards where the rig would put it as fast as it may, and is turned off the wall that cuts the
+  // line, or dropped under it, meanwhile, so that it stands in the open at every frame on its way in. Turned only
+  // away from that wall: slipped past its corner the other way, the line is cut again as soon as the car comes on.
+  const float in = std::max(now, least);
+  const Vec3 face = CutFace(cameraTarget + drawn, pos + drawn);
+  // A face that looks mostly up or down (an awning's underside) leaves both ways open.
+  const Vec3 across = std::fabs(face.y) <= kUprightWall ? Vec3(face.x, 0, face.z) : kVec3Zero;
+  struct Dodge {
+    float move, turn, drop;
+  };
+  std::vector<Dodge> dodges;
+  for (float t : kDodgeTurns)
+    for (float side : {-1.0f, 1.0f}) dodges.push_back({in * t * kDeg2Rad, side * t * kDeg2Rad, 0});
+  if (face.y <= kUprightWall)
+    for (float d : kDodgeDrops) dodges.push_back({d, 0, d});
+  std::stable_sort(dodges.begin(), dodges.end(), [](const Dodge& a, const Dodge& b) { return a.move < b.move; });
+  const Vec3 nearer = cameraTarget + (pos - cameraTarget) * (in / Distance(pos, cameraTarget));
+  auto dodged = [&](const Dodge& d) {
+    return cameraTarget + AngleAxis(d.turn * kRad2Deg, kVec3Up) * (nearer - cameraTarget) - kVec3Up * d.drop;
+  };
+  constexpr float kHeld = 0.01f;  // m the rig may still take off a dodged eye
+  const Dodge* found = nullptr;
+  for (const Dodge& d : dodges) {
+    const Vec3 eye = dodged(d);
+    if (d.turn != 0 && (Dot(eye - nearer, across) < 0 || std::fabs(slide + d.turn) > kMostDodgedSlide)) continue;
+    if (shows(eye) >= Distance(eye, cameraTarget) - kHeld) {
+      found = &d;
+      break;
+    }
+  }
+  if (!found) {
+    // Nowhere near keeps it out: it comes in, as it must.
+    shownDistance = now;
+    return;
+  }
+  if (found->turn != 0) {
+    const Quat turn = AngleAxis(found->turn * kRad2Deg, kVec3Up);
+    slide += found->turn;
+    shownSlide += found->turn;
+    dir = turn * dir;
+  }
+  duck += found->drop;
+  pos = dodged(*found);
+  line = cameraTarget - dir * in;
+  EyeHeldShort(in);
+  shownDistance = Distance(pos, cameraTarget);
 }
 
 bool VehicleCameraMode::WallOnTheLine(const Vec3& lookAt, const Vec3& dir, float reach) const {
@@ -324,10 +417,12 @@ void VehicleCameraMode::UpdateSlide(const Vec3& lookAt, const Vec3& dir, float d
   if (slide != 0 && clearAt(slide)) return;
   // ...or turn on by the least that clears the line, within what a frame may turn. A wall met head on asks for
   // more: the turn stays where it is and the pull-in takes the eye in short of the wall.
-  const float away = slide > 0 ? 1.0f : -1.0f;
+  // A turn that keeps the eye off a corner may have taken it beyond the farthest; it comes back from there only by
+  // letting go.
+  const float away = slide > 0 ? 1.0f : -1.0f, most = std::max(kMostSlide, std::fabs(slide));
   for (float step : kSlideSteps)
     for (float side : {away, -away}) {
-      const float by = Clamp(slide + side * step * kDeg2Rad, -kMostSlide, kMostSlide);
+      const float by = Clamp(slide + side * step * kDeg2Rad, -most, most);
       if (by != slide && clearAt(by)) {
         slide = by;
         return;

@@ -66,6 +66,26 @@ class VehicleCameraMode : public CameraMode {
   bool WallOnTheLine(const Vec3& lookAt, const Vec3& dir, float reach) const;
   /// Sets the turn along the walls for the line from `lookAt` back along `dir`, `distance` long.
   void UpdateSlide(const Vec3& lookAt, const Vec3& dir, float distance);
+  /// A corner or an awning's edge that the line runs along at a graze cuts it metres in from the eye as soon as the
+  /// line swings a hair onto it, and the rig, which keeps the eye out of the walls, then brings the eye in there at
+  /// once: reversing down the shop street, the view came metres in within a frame as the line, swinging with the car,
+  /// caught the corner of the next block or the front edge of an awning. Where the eye would come in faster than
+  /// this, it is turned or dropped by the least that keeps it out there instead, and the pull-in takes it in from
+  /// there at its own pace.
+  static constexpr float kMostInRate = 15;  ///< m/s the eye may come in by the rig's keeping it out of the walls.
+  /// Degrees tried beside the line and metres tried under it, least first: the most is a frame's move of half a
+  /// metre or so at the chase distance.
+  static constexpr float kDodgeTurns[] = {0.5f, 1, 1.5f, 2, 3, 4, 5, 6};
+  static constexpr float kMostDodgedSlide = 75 * kDeg2Rad;  ///< Farthest turn along a wall, those turns included.
+  static constexpr float kDodgeDrops[] = {0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
+  /// Where the rig lets the eye at `eye` stand on its line from `lookAt`, with the body's drawing offset `drawn`.
+  Vec3 ClearedEye(const Vec3& lookAt, const Vec3& eye, const Vec3& drawn) const;
+  /// Turns or drops the eye at `pos`, on the line `dir` from the look-at point, where the rig would otherwise bring it
+  /// in faster than `kMostInRate`; `line` is its place before any drop. Notes how far from the look-at point it shows.
+  void KeepOffTheCut(Vec3& dir, Vec3& line, Vec3& pos);
+  /// The outward normal of the first solid that the eye's sphere meets on its way from `lookAt` to `eye`; zero when
+  /// it meets none.
+  Vec3 CutFace(const Vec3& lookAt, const Vec3& eye) const;
   /// How far above the vehicle's top the look-at point rises when the body holds it (m).
   static constexpr float kAboveTheBody = 0.3f;
   /// From this far above the look-at point the body's top is looked for (m).
@@ -104,6 +124,7 @@ class VehicleCameraMode : public CameraMode {
   float slide = 0;       ///< Radians of yaw the eye is turned along a wall.
   float shownSlide = 0;  ///< The part of the shown yaw that the turn along a wall added.
   LineLookAhead lookAhead;  ///< Draws the eye in before a wall corner that the sweeping line will reach.
+  float shownDistance = -1;  ///< m from the look-at point that the eye showed last frame, once kept out; -1 afresh.
 };
 
 /// The chase camera of the gliding or rope-flying hero: it also tilts the view down the flight path.
