@@ -421,6 +421,9 @@ void BuildTrainings(Scene& scene) {
   });
   OnClick(skip, handle, &TrainingManager::SkipTraining);
 
+  for (const char* screen : {"PausePanel", "PauseSettingsPanel"})
+    if (SceneObject* o = find(screen)) manager.WaitBehindScreens.emplace_back(o);
+
   // The trainings point at controls built before them; without one, that training is left out.
   // Where the money is comes first, while the hero still stands where he came in: a hint that holds the game
   // stops no walk then, and the walking training after it lets him go straight up the street to the job.

@@ -189,9 +189,11 @@ bool TrainingManager::PanelShownOver(const TrainingBase& training) {
   // over the veil, would take the tap meant for the hint.
   for (const SceneObject* p = element ? &element->Owner() : nullptr; p; p = p->Parent())
     if (const Canvas* c = p->Get<Canvas>(); c && !c->Enabled()) return true;
-  // A game stopped by something other than this hint (the pause card, the shop, a result card) shows a screen of
-  // its own: a hint over it would take its taps and keys and leave the player paused under the veil.
-  if (GameplayUtils::OnPause() && !training.timeWasFreezed) return true;
+  // The pause card lets the game's keys through for P to shut it, but a hint over it would take its taps and turn
+  // the back keys off, and leave the player paused under the veil.
+  if (const TrainingManager* m = instance.Get())
+    for (const Ref<SceneObject>& screen : m->WaitBehindScreens)
+      if (screen && screen->ActiveInHierarchy()) return true;
   Input* input = Input::Current();
   if (!input || !input->GameKeysHeld()) return false;
   // A hint that points into the panel itself (a station on the metro map) is what that panel is for.

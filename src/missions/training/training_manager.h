@@ -110,6 +110,8 @@ class TrainingManager : public Component {
   Ref<Text> ToContinueMessageText;
   std::vector<Ref<RectTransform>> Pointers;
   Ref<RectTransform> EmptyHelper;
+  /// Screens over play that leave the game's keys to it (the pause card), behind which hints wait or step aside.
+  std::vector<Ref<SceneObject>> WaitBehindScreens;
 
   void OnCreate();
   void OnStart();
@@ -143,7 +145,7 @@ class TrainingManager : public Component {
   static bool IsCompleted(std::string_view name);
   /// True while a panel that appears over play (one that holds the game's keys) shows and `training` points
   /// at something outside it, while the canvas of what it points at is switched off (under a dialog), or while
-  /// the game stands paused by something other than `training` itself.
+  /// one of `WaitBehindScreens` shows.
   static bool PanelShownOver(const TrainingBase& training);
 
  private:
