@@ -64,12 +64,18 @@ class PlayTrainings : public ::testing::Test {
     TrainingBase* t = m ? m->CurrentTraining() : nullptr;
     return t ? t->TrainingName : "";
   }
-  /// Past the opening hints: the jobs' hint tapped away and the walk hint walked off.
-  void PassTheOpeningHints() {
+  /// The first hint, on the map, up and tapped away.
+  void TapAwayTheJobsHint() {
     ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
     driver->Step();  // on screen before the finger goes down
     std::string why;
     ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+    driver->Step(2);
+    ASSERT_EQ(Current(), "");
+  }
+  /// Past the opening hints: the jobs' hint tapped away and the walk hint walked off.
+  void PassTheOpeningHints() {
+    ASSERT_NO_FATAL_FAILURE(TapAwayTheJobsHint());
     ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
     driver->SetKey(Key::W, true);
     driver->Wait(2.3f);
@@ -225,12 +231,8 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
 // gone: it waits in its place until the map is closed, then comes over the game.
 TEST_F(PlayTrainings, TheWalkingHintWaitsWhileTheFullMapIsOpen) {
   Boot();
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
-  driver->Step();  // on screen before the finger goes down
+  ASSERT_NO_FATAL_FAILURE(TapAwayTheJobsHint());
   std::string why;
-  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
-  driver->Step(2);
-  ASSERT_EQ(Current(), "");
   driver->SetKey(Key::M, true);
   driver->Step(2);
   driver->SetKey(Key::M, false);
@@ -245,16 +247,11 @@ TEST_F(PlayTrainings, TheWalkingHintWaitsWhileTheFullMapIsOpen) {
 }
 
 // The pause card holds the hints back as the map does, and P still shuts it: a hint that came over it would take
-// its taps and keys, and leave the player paused under its veil. The walking hint, up when P is pressed, steps aside
-// for the card and comes back with play.
+// its taps and keys, and leave the player paused under its veil. The walking hint, up when the pause button is tapped
+// through its veil, steps aside for the card and comes back with play.
 TEST_F(PlayTrainings, NoHintComesOverThePauseCardAndPStillShutsIt) {
   Boot();
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
-  driver->Step();  // on screen before the finger goes down
-  std::string why;
-  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
-  driver->Step(2);
-  ASSERT_EQ(Current(), "");
+  ASSERT_NO_FATAL_FAILURE(TapAwayTheJobsHint());
   PressKey(Key::P);
   SceneObject* pause = SceneObject::Find("PausePanel");  // found while it shows
   ASSERT_TRUE(pause && pause->ActiveInHierarchy()) << "P opens the pause card";
