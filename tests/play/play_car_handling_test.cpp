@@ -26,6 +26,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/ui/ui.h"
@@ -999,6 +1000,69 @@ TEST_F(PlayCarHandling, AVanBackedOrDrivenIntoAWallAtFullThrottleStaysOnItsWheel
 
 TEST_F(PlayCarHandling, ThePickupBackedOrDrivenIntoAWallAtFullThrottleStaysOnItsWheels) {
   PushesIntoAWall(Pickup(), "pickup");
+}
+
+// Run nose first into a wall met at an angle and left against it, the car gets away along it on W with the wheel
+// turned away from the wall, as a driver scrapes out of a bad corner, and on every ride, not only the first. Its body
+// gripped the wall as a parked car grips: the pull that drives the car pressed the nose to the wall so hard that four
+// seconds of W and the turned wheel moved it a few centimetres, and only backing off set it free.
+TEST_F(PlayCarHandling, NoseToAWallMetAtAnAngleTheCarDrivesAwayAlongItWithTheWheelTurned) {
+  constexpr float kWallAhead = 12;        // m from the start line
+  constexpr float kMeetAt = 15;           // km/h
+  constexpr float kHeld = 4;              // s of W and the steering key from when the nose meets the wall
+  constexpr float kGetsAwayAtLeast = 3;   // m: clear of the spot it stood against (it stood within 0.4 m)
+  constexpr float kNoseReach = 4.5f;      // m ahead of the car's middle: its nose at an angled wall, give or take a metre
+  constexpr float kIntoIt = 1;            // s
+  struct Row {
+    float angle;  ///< Degrees the wall stands turned from square across the car's way.
+    Key away;     ///< The steering key that turns the nose away from the wall.
+  };
+  const Row rows[] = {{35, Key::A}, {-35, Key::D}, {45, Key::A}};
+  for (int ride = 0; ride < 2; ++ride) {
+    SCOPED_TRACE(ride == 0 ? "first ride" : "ride after getting out and back in");
+    TakeTheWheel(Pickup());
+    if (HasFatalFailure()) return;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::to_string(int(row.angle)) + " degrees");
+      SceneObject& wall = SceneObject::Create("TestWall");
+      wall.layer = layers::kSimpleStaticObject;
+      wall.transform.SetPositionAndRotation(Vec3(kStartX + kWallAhead, kDeckHeight + 1.5f, 0),
+                                            AngleAxis(row.angle, kVec3Up));
+      wall.Add<BoxCollider>(Vec3(1, 3, 60), Vec3(0));
+      struct Away {
+        bool met = false;
+        float moved = 0;
+      };
+      const Away away = Measured(0, [&] {
+        Away r;
+        for (float t = 0; t < 8 && !r.met; t += frameLength) {
+          driver.SetKey(Key::W, Kmh() < kMeetAt);
+          Tick();
+          RaycastHit hit;
+          const Transform& c = car->transform;
+          r.met = Physics::Raycast(c.Position(), c.Forward(), &hit, kNoseReach) && hit.collider &&
+                  &hit.collider->Owner() == &wall;
+        }
+        if (!r.met) return r;
+        // On into the wall with W alone, as he comes to a stand against it.
+        driver.SetKey(Key::W, true);
+        For(kIntoIt);
+        const Vec3 metAt = car->transform.Position();
+        driver.SetKey(row.away, true);
+        For(kHeld);
+        driver.SetKey(row.away, false);
+        driver.SetKey(Key::W, false);
+        r.moved = Distance(metAt, car->transform.Position());
+        return r;
+      });
+      SceneObject::DestroyImmediate(wall);
+      std::printf("pickup, ride %d, nose to a wall at %.0f deg: %.1f s of W and the wheel turned away moved it %.1f m\n",
+                  ride + 1, row.angle, kHeld, away.moved);
+      EXPECT_TRUE(away.met) << "it ran up to the wall";
+      EXPECT_GT(away.moved, kGetsAwayAtLeast) << "it gets away along the wall";
+    }
+    LeaveIt();
+  }
 }
 
 // Each of the city's vehicles, taken by F on the deck and driven by the keys, pulls away to its pace in a few

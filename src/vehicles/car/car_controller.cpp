@@ -8,6 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/virtual_input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "player/stats/stats_manager.h"
@@ -65,6 +66,7 @@ void CarController::Init(bay::DrivableVehicle& drivableVehicle) {
   for (const Ref<WheelCollider>& wheel : wheels) wheel->brakeTorque = 0;
   carSpecific = dynamic_cast<CarSpecific*>(VehicleSpecific.Get());
   vehicleStatus = drivableVehicle.GetVehicleStatus();
+  SetBodySurface(drivingFrictionMaterial);
   if (carSpecific) {
     vehicleSound = drivableVehicle.SoundsPrefab;
     if (vehicleSound && !carSpecific->EngineSounds.empty()) vehicleSound->EngineSounds = carSpecific->EngineSounds;
@@ -283,6 +285,17 @@ void CarController::StopVehicle(bool inMoment) {
     wheel->motorTorque = 0;
     wheel->brakeTorque = kBrakeTorque;
   }
+  SetBodySurface(standartFrictionMaterial);
+}
+
+void CarController::SetBodySurface(const PhysicsMaterial& material) {
+  VehicleStatus* status = vehicleStatus.Get();
+  if (!status) return;
+  if (Collider* main = status->MainCollider.Get()) main->SetMaterial(material);
+  std::vector<Collider*> body;
+  status->Owner().GetAll<Collider>(body);
+  for (Collider* collider : body)
+    if (!collider->IsTrigger()) collider->SetMaterial(material);
 }
 
 bool CarController::EnabledToExit() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/wheel_collider.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/controllers/vehicle_sound.h"
@@ -17,7 +18,6 @@
 namespace bay {
 
 class CarSpecific;
-class PhysicsMaterial;
 class SceneObject;
 class SpeedCalculator;
 class VehicleSound;
@@ -57,6 +57,12 @@ class CarController : public VehicleController {
   /// to hold a pace lifts too briefly to brake the car between its pushes.
   float CoastingBuildUp = 0.5f;
   float coastingTime = 0;  ///< Seconds since the throttle was last let go.
+  /// The body's surface while the car stands parked: given to its colliders when it is stopped.
+  PhysicsMaterial standartFrictionMaterial;
+  /// The body's surface while the player drives, given to its colliders when he takes the wheel. A body that grips
+  /// what it meets as a parked one does sticks there: the pull that drives the car pressed its nose to a wall met at
+  /// an angle so hard that W held with the wheels turned away moved it a few centimetres in four seconds.
+  PhysicsMaterial drivingFrictionMaterial;
   float speed = 0;  ///< km/h along the forward axis.
   Ref<CarSpecific> carSpecific;
   Ref<VehicleStatus> vehicleStatus;
@@ -105,6 +111,8 @@ class CarController : public VehicleController {
   float Stat(int stat) const;
   /// Turns the steered wheels to `steer` (-1 to 1) of full lock.
   void TurnWheels(float steer);
+  /// Gives the solid colliders of the body (the status's object, its main collider among them) `material`.
+  void SetBodySurface(const PhysicsMaterial& material);
   void Drive(float throttle);
   void Coast(float throttle);
   Ref<SpeedCalculator> speedometer;  ///< The driven car's, while it writes to the readout.
