@@ -66,7 +66,6 @@ void CarController::Init(bay::DrivableVehicle& drivableVehicle) {
   for (const Ref<WheelCollider>& wheel : wheels) wheel->brakeTorque = 0;
   carSpecific = dynamic_cast<CarSpecific*>(VehicleSpecific.Get());
   vehicleStatus = drivableVehicle.GetVehicleStatus();
-  SetBodySurface(drivingFrictionMaterial);
   if (carSpecific) {
     vehicleSound = drivableVehicle.SoundsPrefab;
     if (vehicleSound && !carSpecific->EngineSounds.empty()) vehicleSound->EngineSounds = carSpecific->EngineSounds;
@@ -115,6 +114,11 @@ void CarController::OnPhysicsStep() {
   // The wheels take the axis the step drives by: set only in the frame, after the steps, a let-go key would leave
   // them turned for the whole of the next frame's steps, and at a low frame rate the car ran on round the turn.
   TurnWheels(steer);
+  const bool slow = std::fabs(speed) < ScrapingSpeed;
+  if (slow != scraping) {
+    scraping = slow;
+    SetBodySurface(slow ? drivingFrictionMaterial : standartFrictionMaterial);
+  }
   isBraking = throttle * std::trunc(speed) < 0;
   BrakeEffect();
   if (!engineEnabled) throttle = 0;
@@ -286,6 +290,7 @@ void CarController::StopVehicle(bool inMoment) {
     wheel->brakeTorque = kBrakeTorque;
   }
   SetBodySurface(standartFrictionMaterial);
+  scraping = false;
 }
 
 void CarController::SetBodySurface(const PhysicsMaterial& material) {

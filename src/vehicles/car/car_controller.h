@@ -59,10 +59,12 @@ class CarController : public VehicleController {
   float coastingTime = 0;  ///< Seconds since the throttle was last let go.
   /// The body's surface while the car stands parked: given to its colliders when it is stopped.
   PhysicsMaterial standartFrictionMaterial;
-  /// The body's surface while the player drives, given to its colliders when he takes the wheel. A body that grips
-  /// what it meets as a parked one does sticks there: the pull that drives the car pressed its nose to a wall met at
-  /// an angle so hard that W held with the wheels turned away moved it a few centimetres in four seconds.
+  /// The body's surface while the player drives slower than `ScrapingSpeed`. A body that grips what it meets as a
+  /// parked one does sticks there: the pull that drives the car pressed its nose to a wall met at an angle so hard
+  /// that W held with the wheels turned away moved it a few centimetres in four seconds. Faster, the body keeps
+  /// `standartFrictionMaterial`: a car that slid off what it clipped at speed, a post at a corner's kerb, spun away.
   PhysicsMaterial drivingFrictionMaterial;
+  float ScrapingSpeed = 0;  ///< km/h; 0: the body keeps `standartFrictionMaterial` at any speed.
   float speed = 0;  ///< km/h along the forward axis.
   Ref<CarSpecific> carSpecific;
   Ref<VehicleStatus> vehicleStatus;
@@ -116,6 +118,7 @@ class CarController : public VehicleController {
   void Drive(float throttle);
   void Coast(float throttle);
   Ref<SpeedCalculator> speedometer;  ///< The driven car's, while it writes to the readout.
+  bool scraping = false;  ///< The body has `drivingFrictionMaterial`.
 };
 
 }  // namespace bay
