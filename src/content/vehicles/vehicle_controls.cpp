@@ -48,15 +48,22 @@ constexpr float kKeySteerCrawlReturn = 0.3f;
 // quarter round takes a little over two seconds, time enough to see the new street come square and let go. At full
 // lock up to town speed the turn quickened with speed to 65 deg/s, and a player let go too late.
 constexpr float kKeyFullLockSpeed = 4.7f;  ///< m/s (17 km/h) up to which a held key gives full lock.
-constexpr float kKeyFalloff = 1;           ///< Past it the reach falls as the speed grows: 0.56 of full lock at 30 km/h.
-// Out of town the wheel eases off steeply, so that a held key follows a bend and a tap changes lane.
-/// m/s (45 km/h), from which the reach falls by the steeper falloff. From 40 km/h, where a corner is still taken,
-/// the turn slowed to 39 deg/s at 45 and a corner taken just over 40 ran out wide.
-constexpr float kKeyKneeSpeed = 12.5f;
-constexpr float kKeyFalloffPastKnee = 2.6f;
-/// Share of full lock a held key still gives from 49 km/h on: enough for two taps to change lane at 60, with the
-/// wheel turned that far only over the ramp's moment.
-constexpr float kKeyLeastReach = 0.3f;
+constexpr float kKeyFalloff = 1;           ///< Past it the reach falls as the speed grows: 0.68 of full lock at 25 km/h.
+// Past a corner's speed the wheel turns as far as keeps the car's sideways pull even, at about half what the tyres
+// hold, so that a key held a moment too long at town speed bends the car over by about a lane rather than onto the
+// pavement. Turned at 44 deg/s up to 45 km/h, the pickup pulled a g round a held key at 40 km/h, and a press of half
+// a second at 30 mph swung it 10 degrees and onto the kerb within the second.
+/// m/s (25 km/h), from which the reach falls by the square of the speed.
+constexpr float kKeyKneeSpeed = 6.9f;
+constexpr float kKeyFalloffPastKnee = 2;
+/// Share of full lock a held key still gives at any speed: a bend of the open road at 100 km/h.
+constexpr float kKeyLeastReach = 0.04f;
+// A key held on into a corner, once it is told from a lane change, turns the wheel as far as at a corner's pace
+// through town speeds, so that a car braked into the corner comes round within the street it turns into. Out of
+// town the wheel eases off steeply from 45 km/h (m/s), and never under 0.3 of full lock.
+constexpr float kKeyCornerKneeSpeed = 12.5f;
+constexpr float kKeyCornerFalloffPastKnee = 2.6f;
+constexpr float kKeyCornerLeastReach = 0.3f;
 /// While a steering key is held, a held W takes the car up to 30 km/h (m/s), from a crawl out of a side street, and past
 /// that keeps it a little under the speed the turn began at, as a driver eases off into a corner, and speeds it up
 /// again once the key is let go. Let speed up round a corner taken at 40 km/h, the pickup came out of it at 60 km/h
@@ -430,6 +437,9 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.KneeSpeed = kKeyKneeSpeed;
   keys.FalloffPastKnee = kKeyFalloffPastKnee;
   keys.LeastReach = kKeyLeastReach;
+  keys.CornerKneeSpeed = kKeyCornerKneeSpeed;
+  keys.CornerFalloffPastKnee = kKeyCornerFalloffPastKnee;
+  keys.CornerLeastReach = kKeyCornerLeastReach;
   keys.ReachTime = kKeySteerReachTime;
   keys.LongestReachTime = kKeySteerLongestReachTime;
   keys.ReturnTime = kKeySteerReturn;
