@@ -358,9 +358,10 @@ TEST_F(PlayPlayer, AHeroThrownDownOverDeepWaterDrownsAndHisBodyFloats) {
 
 namespace bay {
 
-// A minigun or a launcher in hand and not aimed is carried, the barrel level or lowered ahead, not hung straight
-// down from the hand; seated in a vehicle, with the motor at rest, the arms leave the carry to the seat's clip.
-TEST_F(PlayPlayer, AHeavyGunIsCarriedAheadAndPutDownInAVehicle) {
+// A long gun (minigun, launcher, rifle, shotgun) in hand and not aimed is carried, the barrel level or lowered
+// ahead, not hung straight down from the hand; seated in a vehicle, with the motor at rest, the arms leave the carry
+// to the seat's clip.
+TEST_F(PlayPlayer, ALongGunIsCarriedAheadAndPutDownInAVehicle) {
   SpawnHero(Vec3(0, 0.05f, 0));
   Run(0.3f);
   WeaponController* weapons = player->Owner().Get<WeaponController>();
@@ -373,7 +374,8 @@ TEST_F(PlayPlayer, AHeavyGunIsCarriedAheadAndPutDownInAVehicle) {
   weapons->WeaponSet.Slots[4].WeaponInstance = &gun;
   weapons->ChooseSlot(4);
   ASSERT_EQ(weapons->CurrentWeapon(), &gun);
-  for (RangedWeaponType kind : {RangedWeaponType::Minigun, RangedWeaponType::RocketLauncher}) {
+  for (RangedWeaponType kind : {RangedWeaponType::Minigun, RangedWeaponType::RocketLauncher,
+                                RangedWeaponType::AssaultRifle, RangedWeaponType::Shotgun}) {
     SCOPED_TRACE(static_cast<int>(kind));
     gun.RangedWeaponType = kind;
     Run(1);
