@@ -392,3 +392,40 @@ TEST_F(PlayPlayer, ALongGunIsCarriedAheadAndPutDownInAVehicle) {
 }
 
 }  // namespace bay
+
+#include "economy/outfits/outfits.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "runtime/test_preferences.h"
+
+namespace bay {
+
+// Swimming, the hero's bag goes out of sight instead of riding on the water above his back, and comes back when he
+// stands on the shore again.
+TEST_F(PlayPlayer, TheBagIsOutOfSightWhileTheHeroSwims) {
+  TestPreferences prefs;
+  Preferences::SetInt("Bag", 1);
+  DeepSea();
+  SpawnHero(Vec3(0, 0.05f, 0));
+  Run(0.3f);
+  PlayerDressManager* dress = player->Owner().Get<PlayerDressManager>();
+  ASSERT_NE(dress, nullptr);
+  ASSERT_GT(dress->bags.size(), 1u);
+  SceneObject* bag = dress->bags[1].Get();
+  ASSERT_TRUE(bag && bag->ActiveSelf()) << "the stored bag is worn";
+  SkinnedMeshRenderer* drawn = bag->Get<SkinnedMeshRenderer>();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->IsActiveAndEnabled()) << "on land";
+
+  player->Owner().transform.SetPosition(Vec3(150, -2.2f, 0));
+  ASSERT_TRUE(RunUntil(2, [&] { return player->IsSwiming; }));
+  Run(0.1f);
+  EXPECT_FALSE(drawn->IsActiveAndEnabled()) << "swimming";
+  EXPECT_TRUE(bag->ActiveSelf()) << "still the chosen bag";
+
+  player->Owner().transform.SetPosition(Vec3(0, 0.05f, 0));
+  ASSERT_TRUE(RunUntil(2, [&] { return !player->IsSwiming; }));
+  Run(0.1f);
+  EXPECT_TRUE(drawn->IsActiveAndEnabled()) << "back on land";
+}
+
+}  // namespace bay
