@@ -358,9 +358,9 @@ TEST_F(PlayPlayer, AHeroThrownDownOverDeepWaterDrownsAndHisBodyFloats) {
 
 namespace bay {
 
-// A long gun (minigun, launcher, rifle, shotgun) in hand and not aimed is carried, the barrel level or lowered
-// ahead, not hung straight down from the hand; seated in a vehicle, with the motor at rest, the arms leave the carry
-// to the seat's clip.
+// A long gun (minigun, launcher, rifle, shotgun) in hand and not aimed is carried with its barrel ahead, not hung
+// straight down from the hand; seated in a vehicle, with the motor at rest, the arms leave the carry to the seat's
+// clip.
 TEST_F(PlayPlayer, ALongGunIsCarriedAheadAndPutDownInAVehicle) {
   SpawnHero(Vec3(0, 0.05f, 0));
   Run(0.3f);
