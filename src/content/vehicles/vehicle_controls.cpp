@@ -18,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "vehicles/controllers/steering_keys.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/transformer/transformer.h"
 
 namespace bay {
@@ -440,6 +441,8 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.CornerKneeSpeed = kKeyCornerKneeSpeed;
   keys.CornerFalloffPastKnee = kKeyCornerFalloffPastKnee;
   keys.CornerLeastReach = kKeyCornerLeastReach;
+  // A ridden animal, which takes the same keys, turns as sharply as it always did: it is no car on the streets.
+  keys.BendsBeforeACorner = [](const DrivableVehicle& vehicle) { return vehicle.GetVehicleType() == VehicleType::Car; };
   keys.ReachTime = kKeySteerReachTime;
   keys.LongestReachTime = kKeySteerLongestReachTime;
   keys.ReturnTime = kKeySteerReturn;

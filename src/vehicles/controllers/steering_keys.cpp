@@ -106,7 +106,8 @@ void SteeringKeys::OnFrame() {
   // Eased into a crossing's corner, the wheel turns further as the car sheds speed, and over the moment it takes at
   // the corner's pace.
   const bool crossingCorner = easingCorner && atCrossing;
-  const bool cornering = held && easing && heldFor >= brakeAfter;
+  const bool bends = !vehicle || !BendsBeforeACorner || BendsBeforeACorner(*vehicle);
+  const bool cornering = (held && easing && heldFor >= brakeAfter) || !bends;
   const float steeredAt = crossingCorner ? speed * Clamp01(CrossingReachShare) : speed;
   const float reach = cornering || crossingCorner ? CornerReach(steeredAt) : Reach(steeredAt);
   lever->KeyReach = crossingCorner && vehicle ? ReachForWheelBase(reach, WheelBase(*vehicle)) : reach;

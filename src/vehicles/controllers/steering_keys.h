@@ -37,6 +37,9 @@ class SteeringKeys : public Component {
   float CornerKneeSpeed = 0;
   float CornerFalloffPastKnee = 1;
   float CornerLeastReach = 0;
+  /// Whether the keys bend the driven vehicle by the three first ones before a corner is told; one that does not
+  /// turns by the corner's reach from the first moment. None: every vehicle does.
+  std::function<bool(const DrivableVehicle&)> BendsBeforeACorner;
   /// Seconds a held key takes to turn the wheel as far as it goes at a crawl; 0 leaves the lever's own ramp. Past
   /// `FullLockSpeed` the moment grows as the reach shrinks, up to `LongestReachTime`.
   float ReachTime = 0;
