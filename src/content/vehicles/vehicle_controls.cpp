@@ -103,6 +103,12 @@ constexpr float kCrossingLead = 8;
 /// m above street level, past which the car is not on the streets (a deck, a roof, a ramp's top).
 constexpr float kOnTheStreetsWithin = 3;
 
+/// Whether the player races: from the start's countdown to the finish.
+bool Racing() {
+  const RaceManager* race = RaceManager::TryInstance();
+  return race && (race->currentRaceState == RaceState::Start || race->currentRaceState == RaceState::Race);
+}
+
 /// Whether a car at `car` is in a crossing of the city's roads or coming up to one.
 bool AtACrossing(const Transform& car) {
   const Vec3 at = car.Position();
@@ -441,8 +447,11 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.CornerKneeSpeed = kKeyCornerKneeSpeed;
   keys.CornerFalloffPastKnee = kKeyCornerFalloffPastKnee;
   keys.CornerLeastReach = kKeyCornerLeastReach;
-  // A ridden animal, which takes the same keys, turns as sharply as it always did: it is no car on the streets.
-  keys.BendsBeforeACorner = [](const DrivableVehicle& vehicle) { return vehicle.GetVehicleType() == VehicleType::Car; };
+  // A ridden animal, which takes the same keys, turns as sharply as it always did: it is no car on the streets. Nor
+  // does a racer's car, whose player steers it round the course's bends at speed.
+  keys.BendsBeforeACorner = [](const DrivableVehicle& vehicle) {
+    return vehicle.GetVehicleType() == VehicleType::Car && !Racing();
+  };
   keys.ReachTime = kKeySteerReachTime;
   keys.LongestReachTime = kKeySteerLongestReachTime;
   keys.ReturnTime = kKeySteerReturn;
@@ -459,10 +468,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.CrossingWheelBase = kKeyCrossingWheelBase;
   keys.CrossingReturnTime = kKeyCrossingReturn;
   keys.AtCrossing = AtACrossing;
-  keys.EasesCorners = [] {
-    const RaceManager* race = RaceManager::TryInstance();
-    return !race || (race->currentRaceState != RaceState::Start && race->currentRaceState != RaceState::Race);
-  };
+  keys.EasesCorners = [] { return !Racing(); };
   // The motorbike turns its front wheel in each physics step: its keys move the lever ahead of them.
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false).KeysBeforePhysics = true;
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
