@@ -57,7 +57,7 @@ class CarController : public VehicleController {
   /// to hold a pace lifts too briefly to brake the car between its pushes.
   float CoastingBuildUp = 0.5f;
   float coastingTime = 0;  ///< Seconds since the throttle was last let go.
-  /// The body's surface while the car stands parked: given to its colliders when it is stopped.
+  /// The body's usual surface: given to its colliders when the car is stopped, and while it is driven at speed.
   PhysicsMaterial standartFrictionMaterial;
   /// The body's surface while the player drives slower than `ScrapingSpeed`. A body that grips what it meets as a
   /// parked one does sticks there: the pull that drives the car pressed its nose to a wall met at an angle so hard
