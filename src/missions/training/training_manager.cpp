@@ -81,6 +81,31 @@ void TrainingObjectTracker::OnPointerDown(PointerEvent& e) {
 
 // ---- The settings switch ----
 
+void TrainingBoxPlacement::OnEnable() {
+  if (placed) return;
+  placed = true;
+  for (size_t i = 0; i < Moved.size(); ++i) {
+    RectTransform* r = Moved[i].target.Get();
+    if (!r) continue;
+    r->SetAnchoredPosition(r->AnchoredPosition() + Moved[i].shift);
+    if (i == 0 && BoxSize != Vec2(0)) {
+      keptSize = r->SizeDelta();
+      r->SetSizeDelta(BoxSize);
+    }
+  }
+}
+
+void TrainingBoxPlacement::OnDisable() {
+  if (!placed) return;
+  placed = false;
+  for (size_t i = 0; i < Moved.size(); ++i) {
+    RectTransform* r = Moved[i].target.Get();
+    if (!r) continue;
+    r->SetAnchoredPosition(r->AnchoredPosition() - Moved[i].shift);
+    if (i == 0 && BoxSize != Vec2(0)) r->SetSizeDelta(keptSize);
+  }
+}
+
 void TrainingToggle::OnEnable() {
   if (!toggle) toggle = Get<bay::Toggle>();
   if (bay::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(!BaseProfile::SkipTraining());

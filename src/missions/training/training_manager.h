@@ -93,6 +93,25 @@ class TrainingToggle : public Component {
   void ToggleAction(bool isChecked);
 };
 
+/// On a training's own object: while that training shows, its text box and the controls beneath it stand elsewhere,
+/// for a hint about something in the street that stands where they usually do.
+class TrainingBoxPlacement : public Component {
+ public:
+  struct Move {
+    Ref<RectTransform> target;
+    Vec2 shift{0};  ///< Added to its anchored position (layout units).
+  };
+  std::vector<Move> Moved;  ///< The text box first, then what goes with it.
+  Vec2 BoxSize{0};          ///< The text box's size meanwhile; zero keeps it (layout units).
+
+  void OnEnable();
+  void OnDisable();
+
+ private:
+  bool placed = false;
+  Vec2 keptSize{0};
+};
+
 class TrainingManager : public Component {
  public:
   static constexpr std::string_view CompletedTrainingsArrayName = "CompletedTrainingsArray";
