@@ -554,6 +554,8 @@ void BuildMissionWorld() {
 
   // The first job, up the street from the spawn: take the marked pickup round two corners to the hospital.
   QwestNode& first = tree.Mission(container, kFirstWheels, "First wheels", FirstWheelsStart(), 500);
+  // Experience too, as every later job gives: the level bar moves from the first job on.
+  first.Rewards.ExperienceReward = 150;
   first.StartDialog = kFirstWheelsStartDialog;
   first.EndDialog = kFirstWheelsEndDialog;
   auto& steal = tree.Task<StealAVehicleTaskNode>(first, "TakeThePickup", "Take the marked pickup");
