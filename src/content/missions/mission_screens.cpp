@@ -62,12 +62,13 @@ using namespace theme;
 
 constexpr int kMissionCanvasOrder = 50;  ///< Above the HUD, below the modal question.
 constexpr int kMissionRecords = 5;       ///< Record 0 (no mission) and four missions under way.
-constexpr float kBoxHeight = 200;        ///< A hint's text box (layout units).
-/// A hint's box lowered below the skyline: from its top place to just under the middle of the view, narrowed to
-/// the gap between the stick and the aim controls and made taller for the lines that narrowing adds (layout units).
-constexpr float kBoxBelowTheSkyline = 405;
+/// A hint's box under the skyline: its top this far below the middle of the view, narrowed towards the gap between
+/// the stick and the aim controls and made taller for the lines that narrowing adds, its skip control a little
+/// under it (layout units).
+constexpr float kUnderTheSkyline = 20;
 constexpr float kLowBoxWidth = 620;
-constexpr float kLowBoxTaller = 40;
+constexpr float kLowBoxHeight = 240;
+constexpr float kLowBoxGap = 15;
 
 std::shared_ptr<const Sprite> RecordSprite(bool marked) {
   static std::shared_ptr<const Sprite> sprites[2];
@@ -395,7 +396,7 @@ void BuildTrainings(Scene& scene) {
   frame.raycastTarget = false;
   SceneObject& helper = Element("TrainingHelper", panel, kCenter, kCenter, {0, 0}, {100, 100});
   // The text sits at the top between the level bar and the wallet, clear of the controls a hint points at.
-  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {0, -150}, {720, kBoxHeight}, {0.5f, 1});
+  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {0, -150}, {720, 200}, {0.5f, 1});
   Panel(box).raycastTarget = false;
   Text& message = AddLabel(box, "TrainingMessage", "", {0, 0.4f}, {1, 1}, {0, 0}, {-60, 0}, kHeadingSize);
   message.raycastTarget = false;
@@ -439,12 +440,12 @@ void BuildTrainings(Scene& scene) {
         panel, "JobsTraining", *map,
         "Orange marks are paid jobs: the first is the light up this sidewalk. Walk into it.");
     // That light stands far up the sidewalk, in the middle of the view at the height of the text box: the box and
-    // its skip control go below the skyline for this hint, between the stick and the aim controls, so the light
-    // the hint speaks of stays in sight over them.
+    // its skip control go just under the skyline, the middle of the view, for this hint, so the light it speaks of
+    // stays in sight over them.
     auto& below = jobs.Owner().Add<TrainingBoxPlacement>();
-    below.Moved = {{box.Get<RectTransform>(), {0, -kBoxBelowTheSkyline}},
-                   {skip.Owner().Get<RectTransform>(), {0, -kBoxBelowTheSkyline - kLowBoxTaller}}};
-    below.BoxSize = Vec2(kLowBoxWidth, kBoxHeight + kLowBoxTaller);
+    const float skipTop = -kUnderTheSkyline - kLowBoxHeight - kLowBoxGap;
+    below.Places = {{box.Get<RectTransform>(), {0.5f, 0.5f}, {0, -kUnderTheSkyline}, {kLowBoxWidth, kLowBoxHeight}},
+                    {skip.Owner().Get<RectTransform>(), {0.5f, 0.5f}, {0, skipTop - kButtonHeight / 2}}};
     manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* stick = find("MoveStick")) {

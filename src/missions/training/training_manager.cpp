@@ -82,28 +82,25 @@ void TrainingObjectTracker::OnPointerDown(PointerEvent& e) {
 // ---- The settings switch ----
 
 void TrainingBoxPlacement::OnEnable() {
-  if (placed) return;
-  placed = true;
-  for (size_t i = 0; i < Moved.size(); ++i) {
-    RectTransform* r = Moved[i].target.Get();
+  if (!kept.empty()) return;
+  for (const Place& p : Places) {
+    RectTransform* r = p.target.Get();
+    kept.push_back(r ? Kept{r->AnchorMin(), r->AnchorMax(), r->AnchoredPosition(), r->SizeDelta()} : Kept{});
     if (!r) continue;
-    r->SetAnchoredPosition(r->AnchoredPosition() + Moved[i].shift);
-    if (i == 0 && BoxSize != Vec2(0)) {
-      keptSize = r->SizeDelta();
-      r->SetSizeDelta(BoxSize);
-    }
+    r->SetAnchors(p.anchor, p.anchor);
+    r->SetAnchoredPosition(p.position);
+    if (p.size != Vec2(0)) r->SetSizeDelta(p.size);
   }
 }
 
 void TrainingBoxPlacement::OnDisable() {
-  if (!placed) return;
-  placed = false;
-  for (size_t i = 0; i < Moved.size(); ++i) {
-    RectTransform* r = Moved[i].target.Get();
-    if (!r) continue;
-    r->SetAnchoredPosition(r->AnchoredPosition() - Moved[i].shift);
-    if (i == 0 && BoxSize != Vec2(0)) r->SetSizeDelta(keptSize);
-  }
+  for (size_t i = 0; i < kept.size() && i < Places.size(); ++i)
+    if (RectTransform* r = Places[i].target.Get()) {
+      r->SetAnchors(kept[i].anchorMin, kept[i].anchorMax);
+      r->SetAnchoredPosition(kept[i].position);
+      r->SetSizeDelta(kept[i].size);
+    }
+  kept.clear();
 }
 
 void TrainingToggle::OnEnable() {

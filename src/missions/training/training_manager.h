@@ -97,19 +97,23 @@ class TrainingToggle : public Component {
 /// for a hint about something in the street that stands where they usually do.
 class TrainingBoxPlacement : public Component {
  public:
-  struct Move {
+  /// Where one element stands meanwhile: anchored at a point of its parent, at an offset from it.
+  struct Place {
     Ref<RectTransform> target;
-    Vec2 shift{0};  ///< Added to its anchored position (layout units).
+    Vec2 anchor{0.5f};  ///< Both anchors, as fractions of the parent's rectangle.
+    Vec2 position{0};   ///< Anchored position (layout units).
+    Vec2 size{0};       ///< Zero keeps its size (layout units).
   };
-  std::vector<Move> Moved;  ///< The text box first, then what goes with it.
-  Vec2 BoxSize{0};          ///< The text box's size meanwhile; zero keeps it (layout units).
+  std::vector<Place> Places;
 
   void OnEnable();
   void OnDisable();
 
  private:
-  bool placed = false;
-  Vec2 keptSize{0};
+  struct Kept {
+    Vec2 anchorMin, anchorMax, position, size;
+  };
+  std::vector<Kept> kept;  ///< What each stood at before, while placed.
 };
 
 class TrainingManager : public Component {
