@@ -26,6 +26,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/ui/ui.h"
@@ -326,9 +327,10 @@ class PlayCarHandling : public play::HeroInTheCity {
     });
   }
 
-  /// At 60 km/h a lane change by the keys: D tapped, then A for as long, then straight on. Returns how far the car
-  /// moved across, and its heading (degrees off east) and yaw rate a second after the last key.
-  LaneChange ChangeLane(float press) {
+  /// At 60 km/h a lane change by the keys: D tapped, `between` seconds on the new line, then A for as long, then
+  /// straight on. Returns how far the car moved across, and its heading (degrees off east) and yaw rate a second
+  /// after the last key.
+  LaneChange ChangeLane(float press, float between) {
     return Measured(0, [&] {
       LaneChange r;
       if (!UpTo(60, 1)) return r;
@@ -337,6 +339,7 @@ class PlayCarHandling : public play::HeroInTheCity {
       driver.SetKey(Key::D, true);
       For(press, pace);
       driver.SetKey(Key::D, false);
+      For(between, pace);
       driver.SetKey(Key::A, true);
       For(press, pace);
       driver.SetKey(Key::A, false);
@@ -441,7 +444,8 @@ class PlayCarHandling : public play::HeroInTheCity {
 // and at the five frames a second of a machine that struggles to draw the city, where each frame the wheels stayed
 // turned after the key came up ran it a good way on round the turn.
 void PlayCarHandling::LetGoOfAHeldSteeringKey(const LetGoRow& row) {
-  constexpr float kTurnsAtLeast = 30, kStillTurning = 5, kRunsOnAtMost = 15, kSlideAtMost = 3;  // deg, deg/s, m/s
+  // The first half second on the key bends the car as a lane change does, so a corner's turn comes after it.
+  constexpr float kTurnsAtLeast = 25, kStillTurning = 5, kRunsOnAtMost = 15, kSlideAtMost = 3;  // deg, deg/s, m/s
   // A slower frame rate leaves it turning no more than the fast one does, 0.4 s after letting go and in all.
   constexpr float kSlowTurnsOnMore = 5, kSlowRunsOnMore = 5;  // deg/s, deg
   SCOPED_TRACE(row.name);
@@ -597,7 +601,9 @@ TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTh
   const float farPavement = 2 * CityPlan::RoadHalfWidth(2) + CityPlan::kSidewalkWidth;
   constexpr float kFasterAtMost = 3, kWiderAtMost = 1;  // km/h over the speed it was taken at; m past the paced one
   constexpr float kRollsOnAtLeast = 15, kCornerPaceAtMost = 32;  // km/h: eased down to a corner's pace, not stopped
-  constexpr float kPastItAtMost = 6;  // m past the far pavement, for a corner begun too fast to fit (coasted: 8 to 16)
+  // m past the far pavement, for a corner begun too fast to fit (coasted: 8 to 16). Its first half second on the key
+  // bends the car as a lane change would, before it is told for a corner: begun at 75 km/h it ends 3 m further on.
+  constexpr float kPastItAtMost = 7;
   for (const char* name : {"pickup", "Hatchback"}) {
     SCOPED_TRACE(name);
     TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));
@@ -651,29 +657,39 @@ TEST_F(PlayCarHandling, HeldIntoACornerWithWStillHeldACarKeepsItsPaceAndEndsOnTh
   }
 }
 
-// With W held, a short tap of a steering key at town speed barely slows the car: only a key held into a corner
-// eases it down to a corner's pace.
+// With W held, a short tap of a steering key at town speed barely slows the car, and so does a tap each way back to
+// back, as a quick wiggle round something in the lane: only a key held into a corner eases it down to a corner's
+// pace. The second tap, counted on from the first, was eased as a corner's turn.
 TEST_F(PlayCarHandling, WithWHeldAShortTapOfASteeringKeyBarelySlowsThePickup) {
-  constexpr float kLostAtMost = 3;  // km/h
+  // km/h: a tap's coast, and two taps' (eased as a corner, the pair of 0.3 s lost 10)
+  constexpr float kLostAtMost = 3, kEachWayLostAtMost = 6;
   TakeTheWheel(Pickup());
   if (HasFatalFailure()) return;
   for (float kmh : {50.0f, 60.0f}) {
     for (float press : {0.2f, 0.3f}) {
-      SCOPED_TRACE(std::to_string(int(kmh)) + " km/h, " + std::to_string(press) + " s");
-      const float slowest = Measured(0, [&] {
-        if (!UpTo(kmh, 1)) return 0.0f;
-        driver.SetKey(Key::W, true);
-        float least = Kmh();
-        const auto note = [&] { least = std::min(least, Kmh()); };
-        driver.SetKey(Key::A, true);
-        For(press, note);
-        driver.SetKey(Key::A, false);
-        For(1, note);
-        driver.SetKey(Key::W, false);
-        return least;
-      });
-      std::printf("pickup, W held: a %.2f s tap of A at %.0f km/h, down to %.1f km/h\n", press, kmh, slowest);
-      EXPECT_GT(slowest, kmh - kLostAtMost);
+      for (bool eachWay : {false, true}) {
+        SCOPED_TRACE(std::to_string(int(kmh)) + " km/h, " + std::to_string(press) + " s" + (eachWay ? " each way" : ""));
+        const float slowest = Measured(0, [&] {
+          if (!UpTo(kmh, 1)) return 0.0f;
+          driver.SetKey(Key::W, true);
+          float least = Kmh();
+          const auto note = [&] { least = std::min(least, Kmh()); };
+          driver.SetKey(Key::A, true);
+          For(press, note);
+          driver.SetKey(Key::A, false);
+          if (eachWay) {
+            driver.SetKey(Key::D, true);
+            For(press, note);
+            driver.SetKey(Key::D, false);
+          }
+          For(1, note);
+          driver.SetKey(Key::W, false);
+          return least;
+        });
+        std::printf("pickup, W held: a %.2f s tap of A%s at %.0f km/h, down to %.1f km/h\n", press,
+                    eachWay ? " then of D" : "", kmh, slowest);
+        EXPECT_GT(slowest, kmh - (eachWay ? kEachWayLostAtMost : kLostAtMost));
+      }
     }
   }
 }
@@ -688,7 +704,10 @@ TEST_F(PlayCarHandling, ATapOfASteeringKeyAtTownSpeedNudgesEachCarOverByAboutALa
     float acrossLeast, acrossMost;  // m to the right, two seconds on
     float headingMost;              // deg
   };
-  const Row taps[] = {{40, 0.2f, 0.1f, 1.5f, 4}, {40, 0.4f, 0.5f, 4, 9}, {55, 0.4f, 0.5f, 5, 9}};
+  // A clumsy press of half a second at 20, 30 and 40 mph bends the car over by about a lane: turned at the pace of
+  // a corner, the pickup headed 9 to 13 degrees off its line and was 4.6 to 7.5 m over two seconds on, onto the kerb.
+  const Row taps[] = {{40, 0.2f, 0.1f, 1.5f, 4}, {40, 0.4f, 0.5f, 4, 9},   {55, 0.4f, 0.5f, 5, 9},
+                      {32, 0.5f, 0.5f, 4, 11},    {48, 0.5f, 0.5f, 3.8f, 7.5f}, {64, 0.5f, 0.5f, 3.8f, 6}};
   for (const char* name : {"pickup", "Saloon", "Hatchback", "Van", "Taxi"}) {
     SCOPED_TRACE(name);
     TakeTheWheel(std::string(name) == "pickup" ? Pickup() : CityCar(name));
@@ -706,16 +725,18 @@ TEST_F(PlayCarHandling, ATapOfASteeringKeyAtTownSpeedNudgesEachCarOverByAboutALa
   }
 }
 
-// At 60 km/h a tap of D and then of A as long moves the car over by about a lane and leaves it running straight.
+// At 60 km/h a tap of D, a moment on the new line and a tap of A as long move the car over by about a lane and leave
+// it running straight. At that speed a tap bends the car over gently, so a driver holds the new line a moment
+// before he straightens up, as on a real road.
 void PlayCarHandling::ChangesLaneAtSixty(SceneObject& vehicle, const char* name) {
-  constexpr float kPress = 0.45f;                      // s each way
+  constexpr float kPress = 0.45f, kBetween = 1.5f;     // s each way, and on the new line
   constexpr float kLeast = 1.5f, kMost = 4.5f;         // m across: a lane is 3
   constexpr float kOffTheLine = 8, kStillTurning = 5;  // deg, deg/s
   TakeTheWheel(vehicle);
   if (::testing::Test::HasFatalFailure()) return;
-  const LaneChange c = ChangeLane(kPress);
-  std::printf("%s: lane change at 60 km/h, %.2f s each way: %.1f m across, %.1f deg off, %.1f deg/s\n", name, kPress,
-              c.across, c.heading, c.rate);
+  const LaneChange c = ChangeLane(kPress, kBetween);
+  std::printf("%s: lane change at 60 km/h, %.2f s each way, %.1f s between: %.1f m across, %.1f deg off, %.1f deg/s\n",
+              name, kPress, kBetween, c.across, c.heading, c.rate);
   EXPECT_GT(c.across, kLeast);
   EXPECT_LT(c.across, kMost);
   EXPECT_LT(c.heading, kOffTheLine);
@@ -999,6 +1020,69 @@ TEST_F(PlayCarHandling, AVanBackedOrDrivenIntoAWallAtFullThrottleStaysOnItsWheel
 
 TEST_F(PlayCarHandling, ThePickupBackedOrDrivenIntoAWallAtFullThrottleStaysOnItsWheels) {
   PushesIntoAWall(Pickup(), "pickup");
+}
+
+// Run nose first into a wall met at an angle and left against it, the car gets away along it on W with the wheel
+// turned away from the wall, as a driver scrapes out of a bad corner, and on every ride, not only the first. Its body
+// gripped the wall as a parked car grips: the pull that drives the car pressed the nose to the wall so hard that four
+// seconds of W and the turned wheel moved it a few centimetres, and only backing off set it free.
+TEST_F(PlayCarHandling, NoseToAWallMetAtAnAngleTheCarDrivesAwayAlongItWithTheWheelTurned) {
+  constexpr float kWallAhead = 12;        // m from the start line
+  constexpr float kMeetAt = 15;           // km/h
+  constexpr float kHeld = 4;              // s of W and the steering key from when the nose meets the wall
+  constexpr float kGetsAwayAtLeast = 3;   // m: clear of the spot it stood against (it stood within 0.4 m)
+  constexpr float kNoseReach = 4.5f;      // m ahead of the car's middle: its nose at an angled wall, give or take a metre
+  constexpr float kIntoIt = 1;            // s
+  struct Row {
+    float angle;  ///< Degrees the wall stands turned from square across the car's way.
+    Key away;     ///< The steering key that turns the nose away from the wall.
+  };
+  const Row rows[] = {{35, Key::A}, {-35, Key::D}, {45, Key::A}};
+  for (int ride = 0; ride < 2; ++ride) {
+    SCOPED_TRACE(ride == 0 ? "first ride" : "ride after getting out and back in");
+    TakeTheWheel(Pickup());
+    if (HasFatalFailure()) return;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::to_string(int(row.angle)) + " degrees");
+      SceneObject& wall = SceneObject::Create("TestWall");
+      wall.layer = layers::kSimpleStaticObject;
+      wall.transform.SetPositionAndRotation(Vec3(kStartX + kWallAhead, kDeckHeight + 1.5f, 0),
+                                            AngleAxis(row.angle, kVec3Up));
+      wall.Add<BoxCollider>(Vec3(1, 3, 60), Vec3(0));
+      struct Away {
+        bool met = false;
+        float moved = 0;
+      };
+      const Away away = Measured(0, [&] {
+        Away r;
+        for (float t = 0; t < 8 && !r.met; t += frameLength) {
+          driver.SetKey(Key::W, Kmh() < kMeetAt);
+          Tick();
+          RaycastHit hit;
+          const Transform& c = car->transform;
+          r.met = Physics::Raycast(c.Position(), c.Forward(), &hit, kNoseReach) && hit.collider &&
+                  &hit.collider->Owner() == &wall;
+        }
+        if (!r.met) return r;
+        // On into the wall with W alone, as he comes to a stand against it.
+        driver.SetKey(Key::W, true);
+        For(kIntoIt);
+        const Vec3 metAt = car->transform.Position();
+        driver.SetKey(row.away, true);
+        For(kHeld);
+        driver.SetKey(row.away, false);
+        driver.SetKey(Key::W, false);
+        r.moved = Distance(metAt, car->transform.Position());
+        return r;
+      });
+      SceneObject::DestroyImmediate(wall);
+      std::printf("pickup, ride %d, nose to a wall at %.0f deg: %.1f s of W and the wheel turned away moved it %.1f m\n",
+                  ride + 1, row.angle, kHeld, away.moved);
+      EXPECT_TRUE(away.met) << "it ran up to the wall";
+      EXPECT_GT(away.moved, kGetsAwayAtLeast) << "it gets away along the wall";
+    }
+    LeaveIt();
+  }
 }
 
 // Each of the city's vehicles, taken by F on the deck and driven by the keys, pulls away to its pace in a few

@@ -57,7 +57,9 @@ TEST_F(PlayStreetProps, APickupThatBouncesOverTheKerbIntoALampGoesOnAsItCame) {
   // The street to itself, so what the pickup meets is the lamp alone.
   TrafficManager::Instance().AllowSpawnTraffic(false);
 
-  constexpr float kRunUp = 47, kTurnIn = 10, kCruise = 11.2f;  // m, m before the lamp, m/s
+  // Turned in 12 m before the lamp, so that the pickup, whose keys bend it gently for their first half second, still
+  // comes up over the kerb into it at town speed.
+  constexpr float kRunUp = 47, kTurnIn = 12, kCruise = 11.2f;  // m, m before the lamp, m/s
   const Vec3 lane = play::DownTheSpawnStreet(0, 2.44f);
   const Vec3 start(lampSpot->position.x - kRunUp, CityPlan::kGroundHeight + 0.8f, lane.z);
   const Quat east = LookRotation(Vec3(1, 0, 0));

@@ -48,6 +48,33 @@ TEST(SteeringKeys, PastTheKneeTheReachFallsByTheSecondFalloff) {
   EXPECT_NEAR(keys.Reach(16), 0.25f, 1e-5f) << "a knee under full lock's speed";
 }
 
+// Held on round a corner, the key's reach falls by the corner's own knee, falloff and least share, from the same full
+// lock's speed and first falloff; its ramp takes the usual moment to that reach. Without a corner knee a corner
+// takes the usual reach.
+TEST(SteeringKeys, RoundACornerTheReachFallsByTheCornersOwnKnee) {
+  SteeringKeys keys;
+  keys.FullLockSpeed = 4;
+  keys.Falloff = 1;
+  keys.KneeSpeed = 5;
+  keys.FalloffPastKnee = 2;
+  keys.LeastReach = 0.05f;
+  keys.ReachTime = 0.2f;
+  keys.LongestReachTime = 0.5f;
+  EXPECT_NEAR(keys.CornerReach(10), keys.Reach(10), 1e-6f) << "no corner knee";
+  keys.CornerKneeSpeed = 8;
+  keys.CornerFalloffPastKnee = 3;
+  keys.CornerLeastReach = 0.2f;
+  struct Case {
+    float speed, reach, cornerReach, cornerRamp;  ///< m/s; shares of full lock; seconds from straight to full lock
+  } cases[] = {{4, 1, 1, 0.2f}, {6, 0.8f * 25.0f / 36, 4.0f / 6, 0.45f}, {16, 0.078125f, 0.2f, 2.5f},
+               {-16, 0.078125f, 0.2f, 2.5f}, {40, 0.05f, 0.2f, 2.5f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(keys.Reach(c.speed), c.reach, 1e-5f) << c.speed << " m/s";
+    EXPECT_NEAR(keys.CornerReach(c.speed), c.cornerReach, 1e-5f) << c.speed << " m/s";
+    EXPECT_NEAR(keys.CornerRampTime(c.speed), c.cornerRamp, 1e-5f) << c.speed << " m/s";
+  }
+}
+
 // At a crawl a held key takes the quick moment to full lock; at speed, where it turns the wheel less, it takes longer
 // to get there, up to the longest moment, so a short tap at speed turns the wheel only a little.
 TEST(SteeringKeys, AHeldKeyTakesLongerToItsReachTheFasterTheCarGoes) {

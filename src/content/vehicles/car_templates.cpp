@@ -87,6 +87,11 @@ constexpr float kDrag = 0.08f;                ///< 1/s: the wheels keep their to
 constexpr float kAngularDrag = 1.5f;          ///< 1/s: the yaw torque settles instead of spinning on.
 /// m/s² a car slows by off the throttle: let go at 50 km/h, it is down to a walk some 50 m on, as a car in gear is.
 constexpr float kCoastingDeceleration = 1.2f;
+/// The driven car's body against what it meets at a crawl: a painted panel scrapes along a wall, so a car that ran
+/// into one at an angle and stands against it slides along it, and its turned wheels take its nose away from it.
+/// Faster, and parked, it keeps the usual friction.
+constexpr PhysicsMaterial kScrapingBody{0.1f, 0.1f, 0, FrictionCombine::Minimum};
+constexpr float kScrapingSpeed = 15;  ///< km/h.
 constexpr float kCentreOfMassHeight = 0.05f;  ///< m above the hub line: low, so it leans but never rolls.
 constexpr float kExitDistance = 1.6f;         ///< m free beside a door to get out.
 constexpr float kReferenceMass = 1500;        ///< kg the suspension is tuned for.
@@ -674,6 +679,8 @@ CarKit BuildCarKit() {
   SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
   controller.BrakeAudioSource = Source(brakes, 0);
   controller.CoastingDeceleration = kCoastingDeceleration;
+  controller.drivingFrictionMaterial = kScrapingBody;
+  controller.ScrapingSpeed = kScrapingSpeed;
   controller.ScratchParticles = &ScratchSparks();
   // Filled from the model's specific on each ride: its engine clip for each gear.
   kit.controller->Add<VehicleSound>();

@@ -18,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "vehicles/controllers/steering_keys.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/transformer/transformer.h"
 
 namespace bay {
@@ -48,15 +49,22 @@ constexpr float kKeySteerCrawlReturn = 0.3f;
 // quarter round takes a little over two seconds, time enough to see the new street come square and let go. At full
 // lock up to town speed the turn quickened with speed to 65 deg/s, and a player let go too late.
 constexpr float kKeyFullLockSpeed = 4.7f;  ///< m/s (17 km/h) up to which a held key gives full lock.
-constexpr float kKeyFalloff = 1;           ///< Past it the reach falls as the speed grows: 0.56 of full lock at 30 km/h.
-// Out of town the wheel eases off steeply, so that a held key follows a bend and a tap changes lane.
-/// m/s (45 km/h), from which the reach falls by the steeper falloff. From 40 km/h, where a corner is still taken,
-/// the turn slowed to 39 deg/s at 45 and a corner taken just over 40 ran out wide.
-constexpr float kKeyKneeSpeed = 12.5f;
-constexpr float kKeyFalloffPastKnee = 2.6f;
-/// Share of full lock a held key still gives from 49 km/h on: enough for two taps to change lane at 60, with the
-/// wheel turned that far only over the ramp's moment.
-constexpr float kKeyLeastReach = 0.3f;
+constexpr float kKeyFalloff = 1;           ///< Past it the reach falls as the speed grows: 0.68 of full lock at 25 km/h.
+// Past a corner's speed the wheel turns as far as keeps the car's sideways pull even, at about half what the tyres
+// hold, so that a key held a moment too long at town speed bends the car over by about a lane rather than onto the
+// pavement. Turned at 44 deg/s up to 45 km/h, the pickup pulled a g round a held key at 40 km/h, and a press of half
+// a second at 30 mph swung it 10 degrees and onto the kerb within the second.
+/// m/s (25 km/h), from which the reach falls by the square of the speed.
+constexpr float kKeyKneeSpeed = 6.9f;
+constexpr float kKeyFalloffPastKnee = 2;
+/// Share of full lock a held key still gives at any speed: a bend of the open road at 100 km/h.
+constexpr float kKeyLeastReach = 0.04f;
+// A key held on into a corner, once it is told from a lane change, turns the wheel as far as at a corner's pace
+// through town speeds, so that a car braked into the corner comes round within the street it turns into. Out of
+// town the wheel eases off steeply from 45 km/h (m/s), and never under 0.3 of full lock.
+constexpr float kKeyCornerKneeSpeed = 12.5f;
+constexpr float kKeyCornerFalloffPastKnee = 2.6f;
+constexpr float kKeyCornerLeastReach = 0.3f;
 /// While a steering key is held, a held W takes the car up to 30 km/h (m/s), from a crawl out of a side street, and past
 /// that keeps it a little under the speed the turn began at, as a driver eases off into a corner, and speeds it up
 /// again once the key is let go. Let speed up round a corner taken at 40 km/h, the pickup came out of it at 60 km/h
@@ -94,6 +102,12 @@ constexpr float kCrossingHalf = 6.5f;
 constexpr float kCrossingLead = 8;
 /// m above street level, past which the car is not on the streets (a deck, a roof, a ramp's top).
 constexpr float kOnTheStreetsWithin = 3;
+
+/// Whether the player races: from the start's countdown to the finish.
+bool Racing() {
+  const RaceManager* race = RaceManager::TryInstance();
+  return race && (race->currentRaceState == RaceState::Start || race->currentRaceState == RaceState::Race);
+}
 
 /// Whether a car at `car` is in a crossing of the city's roads or coming up to one.
 bool AtACrossing(const Transform& car) {
@@ -430,6 +444,14 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.KneeSpeed = kKeyKneeSpeed;
   keys.FalloffPastKnee = kKeyFalloffPastKnee;
   keys.LeastReach = kKeyLeastReach;
+  keys.CornerKneeSpeed = kKeyCornerKneeSpeed;
+  keys.CornerFalloffPastKnee = kKeyCornerFalloffPastKnee;
+  keys.CornerLeastReach = kKeyCornerLeastReach;
+  // A ridden animal, which takes the same keys, turns as sharply as it always did: it is no car on the streets. Nor
+  // does a racer's car, whose player steers it round the course's bends at speed.
+  keys.BendsBeforeACorner = [](const DrivableVehicle& vehicle) {
+    return vehicle.GetVehicleType() == VehicleType::Car && !Racing();
+  };
   keys.ReachTime = kKeySteerReachTime;
   keys.LongestReachTime = kKeySteerLongestReachTime;
   keys.ReturnTime = kKeySteerReturn;
@@ -446,10 +468,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.CrossingWheelBase = kKeyCrossingWheelBase;
   keys.CrossingReturnTime = kKeyCrossingReturn;
   keys.AtCrossing = AtACrossing;
-  keys.EasesCorners = [] {
-    const RaceManager* race = RaceManager::TryInstance();
-    return !race || (race->currentRaceState != RaceState::Start && race->currentRaceState != RaceState::Race);
-  };
+  keys.EasesCorners = [] { return !Racing(); };
   // The motorbike turns its front wheel in each physics step: its keys move the lever ahead of them.
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false).KeysBeforePhysics = true;
   BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);

@@ -8,6 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/virtual_input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "player/stats/stats_manager.h"
@@ -113,6 +114,11 @@ void CarController::OnPhysicsStep() {
   // The wheels take the axis the step drives by: set only in the frame, after the steps, a let-go key would leave
   // them turned for the whole of the next frame's steps, and at a low frame rate the car ran on round the turn.
   TurnWheels(steer);
+  const bool slow = std::fabs(speed) < ScrapingSpeed;
+  if (slow != scraping) {
+    scraping = slow;
+    SetBodySurface(slow ? drivingFrictionMaterial : standartFrictionMaterial);
+  }
   isBraking = throttle * std::trunc(speed) < 0;
   BrakeEffect();
   if (!engineEnabled) throttle = 0;
@@ -283,6 +289,18 @@ void CarController::StopVehicle(bool inMoment) {
     wheel->motorTorque = 0;
     wheel->brakeTorque = kBrakeTorque;
   }
+  SetBodySurface(standartFrictionMaterial);
+  scraping = false;
+}
+
+void CarController::SetBodySurface(const PhysicsMaterial& material) {
+  VehicleStatus* status = vehicleStatus.Get();
+  if (!status) return;
+  if (Collider* main = status->MainCollider.Get()) main->SetMaterial(material);
+  std::vector<Collider*> body;
+  status->Owner().GetAll<Collider>(body);
+  for (Collider* collider : body)
+    if (!collider->IsTrigger()) collider->SetMaterial(material);
 }
 
 bool CarController::EnabledToExit() {

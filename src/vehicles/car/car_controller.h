@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/wheel_collider.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/controllers/vehicle_sound.h"
@@ -17,7 +18,6 @@
 namespace bay {
 
 class CarSpecific;
-class PhysicsMaterial;
 class SceneObject;
 class SpeedCalculator;
 class VehicleSound;
@@ -57,6 +57,14 @@ class CarController : public VehicleController {
   /// to hold a pace lifts too briefly to brake the car between its pushes.
   float CoastingBuildUp = 0.5f;
   float coastingTime = 0;  ///< Seconds since the throttle was last let go.
+  /// The body's usual surface: given to its colliders when the car is stopped, and while it is driven at speed.
+  PhysicsMaterial standartFrictionMaterial;
+  /// The body's surface while the player drives slower than `ScrapingSpeed`. A body that grips what it meets as a
+  /// parked one does sticks there: the pull that drives the car pressed its nose to a wall met at an angle so hard
+  /// that W held with the wheels turned away moved it a few centimetres in four seconds. Faster, the body keeps
+  /// `standartFrictionMaterial`: a car that slid off what it clipped at speed, a post at a corner's kerb, spun away.
+  PhysicsMaterial drivingFrictionMaterial;
+  float ScrapingSpeed = 0;  ///< km/h; 0: the body keeps `standartFrictionMaterial` at any speed.
   float speed = 0;  ///< km/h along the forward axis.
   Ref<CarSpecific> carSpecific;
   Ref<VehicleStatus> vehicleStatus;
@@ -105,9 +113,12 @@ class CarController : public VehicleController {
   float Stat(int stat) const;
   /// Turns the steered wheels to `steer` (-1 to 1) of full lock.
   void TurnWheels(float steer);
+  /// Gives the solid colliders of the body (the status's object, its main collider among them) `material`.
+  void SetBodySurface(const PhysicsMaterial& material);
   void Drive(float throttle);
   void Coast(float throttle);
   Ref<SpeedCalculator> speedometer;  ///< The driven car's, while it writes to the readout.
+  bool scraping = false;  ///< The body has `drivingFrictionMaterial`.
 };
 
 }  // namespace bay

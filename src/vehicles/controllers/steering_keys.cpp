@@ -15,13 +15,20 @@
 
 namespace bay {
 
-float SteeringKeys::Reach(float speed) const {
+float SteeringKeys::Reach(float speed) const { return ReachBy(speed, KneeSpeed, FalloffPastKnee, LeastReach); }
+
+float SteeringKeys::CornerReach(float speed) const {
+  if (CornerKneeSpeed <= 0) return Reach(speed);
+  return ReachBy(speed, CornerKneeSpeed, CornerFalloffPastKnee, CornerLeastReach);
+}
+
+float SteeringKeys::ReachBy(float speed, float knee, float falloffPastKnee, float least) const {
   speed = std::fabs(speed);
   if (speed <= FullLockSpeed) return 1;
-  const bool pastKnee = KneeSpeed > FullLockSpeed && speed > KneeSpeed;
-  float reach = std::pow(FullLockSpeed / (pastKnee ? KneeSpeed : speed), std::max(Falloff, 0.0f));
-  if (pastKnee) reach *= std::pow(KneeSpeed / speed, std::max(FalloffPastKnee, 0.0f));
-  return Clamp(reach, Clamp01(LeastReach), 1.0f);
+  const bool pastKnee = knee > FullLockSpeed && speed > knee;
+  float reach = std::pow(FullLockSpeed / (pastKnee ? knee : speed), std::max(Falloff, 0.0f));
+  if (pastKnee) reach *= std::pow(knee / speed, std::max(falloffPastKnee, 0.0f));
+  return Clamp(reach, Clamp01(least), 1.0f);
 }
 
 float SteeringKeys::AtCrawl(float speed, float crawl, float atSpeed) const {
@@ -31,10 +38,14 @@ float SteeringKeys::AtCrawl(float speed, float crawl, float atSpeed) const {
   return crawl + (atSpeed - crawl) * share * share;
 }
 
-float SteeringKeys::RampTime(float speed) const {
+float SteeringKeys::RampTime(float speed) const { return RampTo(speed, Reach(speed)); }
+
+float SteeringKeys::CornerRampTime(float speed) const { return RampTo(speed, CornerReach(speed)); }
+
+float SteeringKeys::RampTo(float speed, float reachOf) const {
   // The reach never falls to zero for a lever that turns at all; a floor keeps the ramp finite for any setting.
   constexpr float kSmallestReach = 0.01f;
-  const float reach = std::max(Reach(speed), kSmallestReach);
+  const float reach = std::max(reachOf, kSmallestReach);
   const float quickest = std::max(AtCrawl(speed, CrawlReachTime, ReachTime), 0.0f);
   const float toReach = std::min(quickest / reach, std::max(LongestReachTime, quickest));
   return toReach / reach;
@@ -90,16 +101,21 @@ void SteeringKeys::OnFrame() {
       vehicle = interactions->LastDrivableVehicle.Get();
     }
   const bool easingCorner = EasingCorner(*lever, forward, car);
+  const Input* in = Input::Current();
+  const bool held = in && (in->GetKey(lever->keyLeft) || in->GetKey(lever->keyRight));
   // Eased into a crossing's corner, the wheel turns further as the car sheds speed, and over the moment it takes at
   // the corner's pace.
   const bool crossingCorner = easingCorner && atCrossing;
+  const bool bends = !vehicle || !BendsBeforeACorner || BendsBeforeACorner(*vehicle);
+  const bool cornering = (held && easing && heldFor >= brakeAfter) || !bends;
   const float steeredAt = crossingCorner ? speed * Clamp01(CrossingReachShare) : speed;
-  const float reach = Reach(steeredAt);
+  const float reach = cornering || crossingCorner ? CornerReach(steeredAt) : Reach(steeredAt);
   lever->KeyReach = crossingCorner && vehicle ? ReachForWheelBase(reach, WheelBase(*vehicle)) : reach;
-  if (ReachTime > 0) lever->KeyRampTime = RampTime(crossingCorner ? std::min(steeredAt, CornerPace) : steeredAt);
+  if (ReachTime > 0) {
+    const float rampAt = crossingCorner ? std::min(steeredAt, CornerPace) : steeredAt;
+    lever->KeyRampTime = cornering || crossingCorner ? CornerRampTime(rampAt) : RampTime(rampAt);
+  }
   // Let go, until a key comes down again, the wheel comes back from the corner it was last held round.
-  const Input* in = Input::Current();
-  const bool held = in && (in->GetKey(lever->keyLeft) || in->GetKey(lever->keyRight));
   const bool fromCrossingCorner = !held && easing && atCrossing && CrossingReturnTime > 0;
   if (ReturnTime > 0) lever->KeyReturnTime = fromCrossingCorner ? CrossingReturnTime : BackTime(speed);
   HoldTurnPace(*lever, forward, easingCorner);
@@ -111,7 +127,11 @@ bool SteeringKeys::EasingCorner(const Joystick& lever, float forward, const Tran
   if (!throttle || !in) return false;
   const bool steering = in->GetKey(lever.keyLeft) || in->GetKey(lever.keyRight);
   if (!steering) return false;
-  const bool starting = !steeringHeld;
+  // A key of the other side taken straight after the first is a turn of its own, as the second tap of a lane change
+  // is: counted on from the first, it was eased as a corner half-way through and swung the car back past its line.
+  const int side = in->GetKey(lever.keyLeft) ? -1 : 1;
+  const bool starting = !steeringHeld || side != steeredSide;
+  steeredSide = side;
   const bool corner = TurnPaceUpTo <= 0 || forward <= TurnPaceUpTo;
   if (starting) {
     easing = corner && CornerPace > 0 && forward > CornerPace && (!EasesCorners || EasesCorners());

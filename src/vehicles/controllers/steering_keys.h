@@ -30,6 +30,16 @@ class SteeringKeys : public Component {
   /// speeds and still steer gently on an open road; 0 keeps `Falloff` at every speed.
   float KneeSpeed = 0;
   float FalloffPastKnee = 1;
+  /// Once a key held into a corner has been down long enough to be told from a lane change (a turn begun over
+  /// `CornerPace`, down `CornerBrakeAfter` seconds, or `CrossingBrakeAfter` at a crossing), the knee, the steeper
+  /// falloff and the least share the reach takes instead of the three above, so that a car braked into the corner
+  /// comes round as tightly as its speed lets it. A `CornerKneeSpeed` of 0 keeps the three above.
+  float CornerKneeSpeed = 0;
+  float CornerFalloffPastKnee = 1;
+  float CornerLeastReach = 0;
+  /// Whether the keys bend the driven vehicle by the three first ones before a corner is told; one that does not
+  /// turns by the corner's reach from the first moment. None: every vehicle does.
+  std::function<bool(const DrivableVehicle&)> BendsBeforeACorner;
   /// Seconds a held key takes to turn the wheel as far as it goes at a crawl; 0 leaves the lever's own ramp. Past
   /// `FullLockSpeed` the moment grows as the reach shrinks, up to `LongestReachTime`.
   float ReachTime = 0;
@@ -86,9 +96,13 @@ class SteeringKeys : public Component {
   /// The share of full lock a held key gives at `speed` (m/s): all of it up to `FullLockSpeed`, then falling
   /// by `Falloff` as the speed grows, and past `KneeSpeed` by `FalloffPastKnee`, never under `LeastReach`.
   float Reach(float speed) const;
+  /// The same for a key held round a corner, by the corner's knee, falloff and least share.
+  float CornerReach(float speed) const;
   /// The lever's ramp for a held key at `speed` (m/s): seconds from straight to full lock, such that the speed's
   /// reach takes `ReachTime` divided by that reach, within `LongestReachTime`.
   float RampTime(float speed) const;
+  /// The same for a key held round a corner, whose reach is `CornerReach`.
+  float CornerRampTime(float speed) const;
   /// Seconds a let-go wheel takes from full lock back to straight at `speed` (m/s).
   float BackTime(float speed) const;
   /// Of `reach` (share of full lock), what turns a car of `wheelBase` (m) as tight as `reach` turns a car of
@@ -102,12 +116,16 @@ class SteeringKeys : public Component {
   void HoldTurnPace(const Joystick& lever, float forward, bool easingCorner);
   bool steeringHeld = false;
   float heldFor = 0;    ///< s the steering key has been down.
+  int steeredSide = 0;  ///< -1 while the left key turns the car, 1 the right.
   bool easing = false;  ///< The turn began over `CornerPace`, at a corner's speed.
   bool atCrossing = false;  ///< The corner being eased was begun at a crossing.
   float brakeAfter = 0;     ///< s the corner begun is eased after.
   /// Whether a corner taken too fast is being eased down to `CornerPace`, by the keys held, the forward speed and,
   /// when the car is known, where it is.
   bool EasingCorner(const Joystick& lever, float forward, const Transform* car);
+  float ReachBy(float speed, float knee, float falloffPastKnee, float least) const;
+  /// The ramp at `speed` (m/s) to a reach of `reach`.
+  float RampTo(float speed, float reach) const;
   /// At `speed` (m/s) under `FullLockSpeed`, `crawl` eased into `atSpeed` as the speed comes up; `atSpeed` past it
   /// or when `crawl` is not set.
   float AtCrawl(float speed, float crawl, float atSpeed) const;
