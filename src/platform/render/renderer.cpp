@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/effect_geometry.h"
+#include "platform/render/frame_probe.h"
 #include "platform/render/detail/gl.h"
 #include "platform/render/gpu_vertex.h"
 #include "platform/render/light.h"
@@ -779,6 +780,7 @@ void Renderer::OnRender() {
     }
   } reportError{*this};
 
+  FrameProbe::Start();
   // Static renderers set up since the last frame join their batches now that their pose is final.
   impl->toBatch.clear();
   for (MeshRenderer* r : RenderList<MeshRenderer>::Items())
@@ -811,6 +813,11 @@ void Renderer::OnRender() {
   ViewPass pass(*impl, stats, poseProvider);
 
   for (Camera* camera : cameras) {
+    // The probe books a view drawn into a texture apart from the screen's.
+    const std::string_view probe = camera->targetTexture ? "texture view " : "";
+    auto mark = [&probe](std::string_view pass) {
+      if (FrameProbe::Enabled()) FrameProbe::Mark(std::string(probe) + std::string(pass));
+    };
     ViewState& v = impl->view;
     v = ViewState{};
     v.settings = settings;
@@ -850,6 +857,7 @@ void Renderer::OnRender() {
 
     // What the view draws is gathered first: the shadow map is fitted to the heights of what takes shadows.
     pass.Collect(*camera, Frustum(v.viewProj), false);
+    mark("gathering");
     if (DrawsNothingOver(*camera, cameras, impl->opaque.empty() && impl->transparent.empty(), scale)) continue;
 
     // The sun's shadow map, fitted around the near part of this view.
@@ -897,6 +905,7 @@ void Renderer::OnRender() {
       pass.Draw(impl->casters, true, false);
       glDisable(GL_POLYGON_OFFSET_FILL);
       glCullFace(GL_BACK);
+      mark("shadow map");
       saved.stamp = ++impl->stampCounter;
       v = saved;
       Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
@@ -951,6 +960,7 @@ void Renderer::OnRender() {
       case CameraClear::Nothing:
         break;
     }
+    mark("clear");
 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, v.shadowsOn ? impl->shadowTexture : impl->whiteTexture);
@@ -961,7 +971,9 @@ void Renderer::OnRender() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     pass.Draw(impl->opaque, false, false);
+    mark("opaque");
     pass.DrawProjectors(*camera, viaScene ? glm::ivec4(0, 0, drawSize.x, drawSize.y) : rect);
+    mark("projectors");
 
     if (camera->clear == CameraClear::Sky) {
       SkyProgram& sky = impl->shaders.Sky();
@@ -983,6 +995,7 @@ void Renderer::OnRender() {
       glBindVertexArray(0);
       glDepthMask(GL_TRUE);
       ++stats.drawCalls;
+      mark("sky");
     }
 
     glEnable(GL_BLEND);
@@ -990,6 +1003,7 @@ void Renderer::OnRender() {
     pass.Draw(impl->transparent, false, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    mark("transparent");
 
     if (viaScene) {
       FilterProgram& f = impl->shaders.Filter();
@@ -1015,6 +1029,7 @@ void Renderer::OnRender() {
       glBindVertexArray(0);
       glEnable(GL_DEPTH_TEST);
       ++stats.drawCalls;
+      mark("screen filter");
     }
     glDisable(GL_SCISSOR_TEST);
   }
