@@ -805,7 +805,8 @@ void Renderer::OnRender() {
   if (!FirstScreenCameraClearsAll(cameras, screen, scale)) {
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 
   const RenderSettings& settings = RenderSettings::Active();
@@ -941,21 +942,24 @@ void Renderer::OnRender() {
       glScissor(rect.x, rect.y, rect.z, rect.w);
     }
     glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Depth is cleared with the stencil, which no view uses: clearing depth alone has to keep each pixel's stencil
+    // bits, a slower pass over the buffer in software than writing both.
     switch (camera->clear) {
       case CameraClear::Sky:
         // The sky is drawn after the opaque surfaces over every pixel they leave at the far depth, so each pixel
         // gets its colour from one or the other: clearing the colour first is a pass over the picture for nothing.
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       case CameraClear::SolidColor: {
         Vec4 c = glm::clamp(camera->backgroundColor, Vec4(0), Vec4(1));
         glClearColor(c.x, c.y, c.z, c.w);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       }
       case CameraClear::DepthOnly:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       case CameraClear::Nothing:
         break;

@@ -251,10 +251,14 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
   }
   impl->stencil = StencilBits() > 0;
   if (impl->stencil) {
+    // The depth goes with it: the UI is drawn over the finished picture and nothing reads the depth after it, and
+    // clearing the stencil alone has to keep each pixel's depth bits, a slower pass over the buffer in software.
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(0xff);
     glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    glDepthMask(GL_TRUE);
+    glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(impl->vao);
