@@ -51,6 +51,9 @@ constexpr float kShadowSoftness = 0.75f;  ///< Filter tap spacing (texels).
 constexpr float kShadowSizeStep = 4;      ///< The shadow square's half side grows in these steps (m).
 constexpr float kShadowBandMargin = 0.5f;  ///< Beyond the heights of what takes shadows, the map still reaches (m).
 constexpr float kShadowReachFromHeight = 15;  ///< Below this camera height (m) the shadows reach the quality's way.
+/// A draw whose bounds start this far beyond the shadows' reach (m) takes none: the pixel's distance is measured
+/// in single precision, its bounds exactly.
+constexpr float kShadowReachMargin = 0.5f;
 
 Vec3 ToLinear(const Vec3& c) {
   Vec3 k = glm::max(c, Vec3(0));
@@ -88,6 +91,7 @@ struct DrawItem {
   int bones = -1;  ///< Offset in the frame's bone palette, for skinned draws.
   bool receiveShadows = true;
   bool twoSided = false;
+  bool boundsHold = false;  ///< `nearest` is no farther than any point it draws (its vertices do not move).
   unsigned variant = 0;
 };
 
@@ -366,6 +370,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r.receiveShadows;
       item.variant = VariantOf(*item.material) | (r.flat ? static_cast<unsigned>(kVariantFlat) : 0u);
       item.twoSided = item.material->doubleSided;
+      item.boundsHold = true;
       v.Place(item, r.bounds);
       if (r.receiveShadows) impl.receivers.Encapsulate(r.bounds);
       (IsTransparent(*item.material) ? transparent : opaque).push_back(item);
@@ -406,6 +411,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r->receiveShadows;
       item.variant = shadowPass ? static_cast<unsigned>(kVariantDepth) : VariantOf(*m);
       item.twoSided = m->doubleSided;
+      item.boundsHold = true;
       v.Place(item, b);
       (!shadowPass && IsTransparent(*m) ? transparent : opaque).push_back(item);
     }
@@ -517,7 +523,14 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
   const unsigned extra = depthPass ? static_cast<unsigned>(kVariantDepth)
                                    : (v.pointCount > 0 ? static_cast<unsigned>(kVariantPointLights) : 0u);
   for (DrawItem& item : items) {
-    SurfaceProgram* found = impl.shaders.Surface(item.variant | extra, impl.error);
+    // Waves move the water's vertices off its bounds.
+    const bool shadowed = v.shadowsOn && item.receiveShadows;
+    const bool unshadowed =
+        !depthPass && (!shadowed || (item.boundsHold && !(item.variant & kVariantWater) &&
+                                     item.nearest > v.shadowDistance + kShadowReachMargin));
+    SurfaceProgram* found =
+        impl.shaders.Surface(item.variant | extra | (unshadowed ? static_cast<unsigned>(kVariantUnshadowed) : 0u),
+                             impl.error);
     if (!found) return;
     SurfaceProgram& p = *found;
     if (&p != program) {
@@ -548,8 +561,7 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
     if (!depthPass) {
       Mat3 nm = item.bones >= 0 ? Mat3(1.0f) : glm::transpose(glm::inverse(Mat3(item.model)));
       glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
-      glUniform4f(p.shadowParams, v.shadowsOn && item.receiveShadows ? 1.0f : 0.0f, v.shadowStrength, v.shadowTexel,
-                  v.shadowDistance);
+      glUniform4f(p.shadowParams, shadowed ? 1.0f : 0.0f, v.shadowStrength, v.shadowTexel, v.shadowDistance);
       Material* m = item.material;
       if (m != currentMaterial) {
         currentMaterial = m;

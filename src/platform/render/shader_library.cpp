@@ -107,7 +107,7 @@ uniform vec3 uSkyHorizon;
 #endif
 out vec4 oColor;
 
-#ifndef UNLIT
+#if !defined(UNLIT) && !defined(UNSHADOWED)
 // Beyond the shadow's reach the map is not read at all: far pixels are many and sampling is dear.
 float SunVisibility(float distance) {
   if (uShadowParams.x < 0.5 || distance >= uShadowParams.w) return 1.0;
@@ -140,7 +140,9 @@ void main() {
   if (uDoubleSided > 0.5 && !gl_FrontFacing) n = -n;
 #endif
   float sun = max(dot(n, uSunDir), 0.0);
+#ifndef UNSHADOWED
   if (sun > 0.0) sun *= SunVisibility(distance);
+#endif
   vec3 light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y) + uSunColor * sun;
 #ifdef POINT_LIGHTS
   for (int i = 0; i < 4; ++i) {
@@ -362,7 +364,7 @@ SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   if (v & kVariantDepth) v &= kVariantSkinned | kVariantDepth;
   if (v & (kVariantUnlit | kVariantWater | kVariantSkinned)) v &= ~kVariantFlat;
   if ((v & kVariantUnlit) && (v & kVariantWater)) v &= ~kVariantWater;
-  if (v & kVariantUnlit) v &= ~kVariantPointLights;
+  if (v & kVariantUnlit) v &= ~(kVariantPointLights | kVariantUnshadowed);
   SurfaceProgram& s = surfaces[v];
   if (s.program) return &s;
   std::string defines;
@@ -373,6 +375,7 @@ SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   if (v & kVariantTextured) defines += "#define TEXTURED\n";
   if (v & kVariantPointLights) defines += "#define POINT_LIGHTS\n";
   if (v & kVariantFlat) defines += "#define FLAT\n";
+  if (v & kVariantUnshadowed) defines += "#define UNSHADOWED\n";
   s.program = Link(defines, kSurfaceVertex, kSurfaceFragment, error);
   if (!s.program) return nullptr;
   auto at = [&](const char* name) { return glGetUniformLocation(s.program, name); };
