@@ -449,7 +449,8 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.count = sub.indexCount;
       item.bones = offset;
       item.receiveShadows = r->receiveShadows;
-      item.variant = kVariantSkinned | (shadowPass ? kVariantDepth : VariantOf(*m));
+      item.variant = kVariantSkinned | (drawn->BlendsTwoBones() ? static_cast<unsigned>(kVariantTwoBones) : 0u) |
+                     (shadowPass ? kVariantDepth : VariantOf(*m));
       item.twoSided = m->doubleSided;
       v.Place(item, b);
       (!shadowPass && IsTransparent(*m) ? transparent : opaque).push_back(item);

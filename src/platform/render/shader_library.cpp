@@ -38,8 +38,11 @@ void main() {
   vec4 local = vec4(aPosition, 1.0);
   vec3 n = aNormal;
 #ifdef SKINNED
-  mat4 skin = uBones[min(int(aBones.x), 63)] * aWeights.x + uBones[min(int(aBones.y), 63)] * aWeights.y +
-              uBones[min(int(aBones.z), 63)] * aWeights.z + uBones[min(int(aBones.w), 63)] * aWeights.w;
+  mat4 skin = uBones[min(int(aBones.x), 63)] * aWeights.x + uBones[min(int(aBones.y), 63)] * aWeights.y;
+#ifndef TWO_BONES
+  skin += uBones[min(int(aBones.z), 63)] * aWeights.z;
+  skin += uBones[min(int(aBones.w), 63)] * aWeights.w;
+#endif
   local = skin * local;
   n = mat3(skin) * n;
 #endif
@@ -361,7 +364,8 @@ void ShaderLibrary::Release() {
 SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   v &= kVariantCount - 1;
   // Depth passes ignore shading; water is always lit.
-  if (v & kVariantDepth) v &= kVariantSkinned | kVariantDepth;
+  if (v & kVariantDepth) v &= kVariantSkinned | kVariantDepth | kVariantTwoBones;
+  if (!(v & kVariantSkinned)) v &= ~kVariantTwoBones;
   if (v & (kVariantUnlit | kVariantWater | kVariantSkinned)) v &= ~kVariantFlat;
   if ((v & kVariantUnlit) && (v & kVariantWater)) v &= ~kVariantWater;
   if (v & kVariantUnlit) v &= ~(kVariantPointLights | kVariantUnshadowed);
@@ -376,6 +380,7 @@ SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   if (v & kVariantPointLights) defines += "#define POINT_LIGHTS\n";
   if (v & kVariantFlat) defines += "#define FLAT\n";
   if (v & kVariantUnshadowed) defines += "#define UNSHADOWED\n";
+  if (v & kVariantTwoBones) defines += "#define TWO_BONES\n";
   s.program = Link(defines, kSurfaceVertex, kSurfaceFragment, error);
   if (!s.program) return nullptr;
   auto at = [&](const char* name) { return glGetUniformLocation(s.program, name); };

@@ -19,7 +19,10 @@ enum ShaderVariant : unsigned {
   /// Lit without reading the shadow map, for draws that take no shadow: in software a branch around the read
   /// still pays for it, so the read must be left out of the program.
   kVariantUnshadowed = 1u << 7,
-  kVariantCount = 1u << 8,
+  /// Skinning blends the first two bones of each vertex: the others weigh nothing in the mesh drawn, and in software
+  /// each bone read costs a gather per matrix entry.
+  kVariantTwoBones = 1u << 8,
+  kVariantCount = 1u << 9,
 };
 
 struct SurfaceProgram {

@@ -183,6 +183,40 @@ TEST_F(RenderScene, SkinFollowsItsBones) {
   EXPECT_TRUE(skin->bones[1].IsNone());
 }
 
+// Skins weighted on their first two bones only are drawn by a shorter program; one weighted further along must
+// still follow every bone it names.
+TEST_F(RenderScene, ASkinWeightedOnItsThirdBoneFollowsIt) {
+  Camera* camera = nullptr;
+  SceneObject* upper = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 1, -6}, {0, 1, 0});
+    MakeSun({50, 30, 0});
+    SceneObject& rig = SceneObject::Create("Rig");
+    SceneObject& lower = SceneObject::Create("Lower", &rig);
+    upper = &SceneObject::Create("Upper", &lower);
+    upper->transform.SetLocalPosition({0, 1, 0});
+    MeshData bar = bay::MakeBox({0.4f, 2, 0.4f}, {0.9f, 0.9f, 0.9f, 1});
+    for (Vec3& p : bar.positions) p.y += 1;
+    for (const Vec3& p : bar.positions) {
+      const bool top = p.y > 1;
+      bar.boneIndices.push_back({0, 0, static_cast<uint8_t>(top ? 1 : 0), 0});
+      bar.boneWeights.push_back(top ? Vec4(0, 0, 1, 0) : Vec4(1, 0, 0, 0));
+    }
+    auto& skin = rig.Add<SkinnedMeshRenderer>();
+    skin.mesh = Mesh::Create(bar);
+    EXPECT_FALSE(skin.mesh->BlendsTwoBones());
+    skin.SetMaterial(Material::Create(Vec4(1, 0.1f, 0.1f, 1)));
+    skin.bones = {Ref<SceneObject>(lower), Ref<SceneObject>(*upper)};
+    skin.bindPoses = {glm::inverse(lower.transform.LocalToWorld()), glm::inverse(upper->transform.LocalToWorld())};
+  };
+  Load();
+  Vec2 bent = Vec2(camera->WorldToScreenPoint({-0.8f, 1.6f, 0}));
+  EXPECT_LT(At(Draw(), bent).r, 2 * At(Draw(), bent).g);
+  upper->transform.SetLocalEulerAngles({0, 0, 60});
+  Rgb turned = At(Draw(), bent);
+  EXPECT_GT(turned.r, 2 * turned.g);
+}
+
 TEST_F(RenderScene, AFarSkinDrawsItsFarMeshAndCastsNoShadowPastItsDistances) {
   Camera* camera = nullptr;
   SkinnedMeshRenderer* skin = nullptr;
