@@ -131,6 +131,25 @@ TEST_F(RenderScene, LitBoxSkyAndShadow) {
   EXPECT_LT(shaded.Sum() * 10, lit.Sum() * 8) << "shadow " << shaded.Sum() << " lit " << lit.Sum();
 }
 
+// A surface reaching from near the eye to far past the shadows' reach takes shadows on its near part, though its
+// middle lies beyond that reach.
+TEST_F(RenderScene, ALongGroundTakesShadowsNearTheEye) {
+  Camera* camera = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 4, -9}, {0, 1, 0});
+    MakeSun({50, 30, 0});
+    MakeBox({0, -0.05f, 195}, {40, 0.1f, 400}, {0.7f, 0.7f, 0.7f, 1});
+    MakeBox({0, 1, 0}, {2, 2, 2}, {0.85f, 0.1f, 0.1f, 1});
+  };
+  Load();
+  ASSERT_LT(Renderer::QualityAt(renderer.QualityLevelIndex()).shadowDistance, 195);
+  ImageData image = Draw("long_ground");
+  // The sun stands behind the camera's left shoulder: the shadow lies off the box's right side, the left is lit.
+  Rgb shaded = At(image, Vec2(camera->WorldToScreenPoint({1.3f, 0, 0.6f})));
+  Rgb lit = At(image, Vec2(camera->WorldToScreenPoint({-1.6f, 0, 0.6f})));
+  EXPECT_LT(shaded.Sum() * 10, lit.Sum() * 8) << "shadow " << shaded.Sum() << " lit " << lit.Sum();
+}
+
 TEST_F(RenderScene, SkinFollowsItsBones) {
   Camera* camera = nullptr;
   SceneObject* upper = nullptr;
