@@ -54,6 +54,7 @@ constexpr float kShadowReachFromHeight = 15;  ///< Below this camera height (m) 
 /// A draw whose bounds start this far beyond the shadows' reach (m) takes none: the pixel's distance is measured
 /// in single precision, its bounds exactly.
 constexpr float kShadowReachMargin = 0.5f;
+constexpr float kCasterMarginTexels = 3;  ///< Casters this close (shadow-map texels) outside what takes shadows still cast.
 
 Vec3 ToLinear(const Vec3& c) {
   Vec3 k = glm::max(c, Vec3(0));
@@ -133,6 +134,21 @@ struct ViewState {
   }
 };
 
+/// Where a shadow caster can darken what the view shows: the light-space outline of the part of the view that takes
+/// shadows, drawn out along the sun's rays. The shadow map's square around that outline holds more, which nothing
+/// visible reads. Without planes it holds everything.
+struct CasterVolume {
+  std::vector<Vec4> planes;  ///< Normal inward: ax + by + cz + d >= 0 inside.
+  bool Intersects(const Aabb& b) const {
+    const Vec3 c = b.Center(), e = b.Extents();
+    for (const Vec4& p : planes) {
+      const float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+      if (Dot(Vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+  }
+};
+
 struct Renderer::Impl {
   ShaderLibrary shaders;
   uint32_t generation = 0;
@@ -147,6 +163,7 @@ struct Renderer::Impl {
   std::vector<Mat4> bonePalette, scratchBones;
   std::vector<MeshRenderer*> toBatch;
   Aabb receivers;  ///< Around what the colour pass draws that takes shadows.
+  CasterVolume casterVolume;  ///< What the shadow pass gathers must reach into.
   ViewState view;
   uint64_t stampCounter = 0;
   std::string error;  ///< The first program that failed to build.
@@ -342,7 +359,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       // All casters of a cell in one call; per-layer masks do not apply to shadows.
       // Neighbouring blocks that reach the map merge into one call.
       for (const StaticBatcher::ShadowBlock& block : cell->shadowBlocks) {
-        if (!frustum.Intersects(block.bounds)) continue;
+        if (!frustum.Intersects(block.bounds) || !impl.casterVolume.Intersects(block.bounds)) continue;
         if (!opaque.empty() && opaque.back().vao == cell->shadowVao &&
             opaque.back().first + opaque.back().count == block.first) {
           opaque.back().count += block.count;
@@ -389,6 +406,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     Mat4 model = DrawMatrix(r->GetTransform(), poses);
     Aabb b = mesh->LocalBounds().Transformed(model);
     int layer = r->Owner().layer;
+    if (shadowPass && !impl.casterVolume.Intersects(b)) continue;
     if (!frustum.Intersects(b) || (!shadowPass && !LayerVisible(camera, v, layer, b))) {
       ++stats.culled;
       continue;
@@ -429,6 +447,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     const float away = Length(b.Center() - v.position);
     if (shadowPass && r->shadowCastDistance > 0 && away > r->shadowCastDistance) continue;
     Mesh* drawn = r->DrawnMesh(away);
+    if (shadowPass && !impl.casterVolume.Intersects(b)) continue;
     if (!frustum.Intersects(b) || (!shadowPass && !LayerVisible(camera, v, r->Owner().layer, b))) {
       ++stats.culled;
       continue;
@@ -741,6 +760,45 @@ std::vector<Vec3> SliceInBand(const std::array<Vec3, 8>& corners, float low, flo
   return points;
 }
 
+/// The caster volume around points of the view's shadowed part: the convex outline of the points as the sun sees
+/// them (x and y of `lightView`, a rotation), each edge pushed out by `margin` (m) for the texels that filtering
+/// reads beside a point.
+CasterVolume CasterVolumeAround(const std::vector<Vec3>& points, const Mat4& lightView, float margin) {
+  if (points.size() < 3) return {};
+  std::vector<glm::vec2> p;
+  p.reserve(points.size());
+  for (const Vec3& c : points) p.emplace_back(Vec3(lightView * Vec4(c, 1)));
+  std::sort(p.begin(), p.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  // Counter-clockwise hull, lower chain then upper.
+  std::vector<glm::vec2> hull(2 * p.size() + 1);
+  size_t k = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+    hull[k++] = p[i];
+  }
+  for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+    hull[k++] = p[i];
+  }
+  CasterVolume volume;
+  if (k < 4) return volume;  // Fewer than three corners: no outline to cut by.
+  const Vec3 right(lightView[0][0], lightView[1][0], lightView[2][0]);
+  const Vec3 up(lightView[0][1], lightView[1][1], lightView[2][1]);
+  const Vec3 shift(lightView[3][0], lightView[3][1], 0);
+  for (size_t i = 0; i + 1 < k; ++i) {
+    const glm::vec2 edge = hull[i + 1] - hull[i];
+    const float length = glm::length(edge);
+    if (length <= 0) continue;
+    const glm::vec2 inward = glm::vec2(-edge.y, edge.x) / length;
+    // In light space inside is dot(inward, q - hull[i]) + margin >= 0, with q = (dot(right, w), dot(up, w)) + shift.
+    const Vec3 normal = right * inward.x + up * inward.y;
+    const float d = inward.x * shift.x + inward.y * shift.y - glm::dot(inward, hull[i]) + margin;
+    volume.planes.emplace_back(normal, d);
+  }
+  return volume;
+}
+
 /// The first camera drawn on the screen clears all of it, colour and depth, straight on the screen: the screen's
 /// own clear before it would be wasted, a full pass over its pixels.
 bool FirstScreenCameraClearsAll(const std::vector<Camera*>& cameras, IVec2 screen, float scale) {
@@ -894,6 +952,7 @@ void Renderer::OnRender() {
       for (const Vec3& c : points) box.Encapsulate(Vec3(lightView * Vec4(c, 1)));
       float radius = std::ceil(std::max(box.Extents().x, box.Extents().y) / kShadowSizeStep) * kShadowSizeStep;
       float texel = 2 * radius / static_cast<float>(q.shadowResolution);
+      impl->casterVolume = CasterVolumeAround(points, lightView, kCasterMarginTexels * texel);
       Vec3 lc = box.Center();
       lc.x = std::floor(lc.x / texel) * texel;
       lc.y = std::floor(lc.y / texel) * texel;
@@ -917,6 +976,7 @@ void Renderer::OnRender() {
       glFrontFace(GL_CW);
       glCullFace(GL_FRONT);
       pass.Draw(impl->casters, true, false);
+      impl->casterVolume = CasterVolume{};
       glDisable(GL_POLYGON_OFFSET_FILL);
       glCullFace(GL_BACK);
       mark("shadow map");

@@ -150,6 +150,38 @@ TEST_F(RenderScene, ALongGroundTakesShadowsNearTheEye) {
   EXPECT_LT(shaded.Sum() * 10, lit.Sum() * 8) << "shadow " << shaded.Sum() << " lit " << lit.Sum();
 }
 
+// The shadow pass gathers only casters whose shadow can land on what the view shows, one out of sight among them.
+TEST_F(RenderScene, ACasterOutOfSightShadowsTheGroundInSight) {
+  Camera* camera = nullptr;
+  Light* sun = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 4, -9}, {0, 1, 0});
+    sun = &MakeSun({50, 30, 0});
+    MakeBox({0, -0.05f, 0}, {40, 0.1f, 40}, {0.7f, 0.7f, 0.7f, 1}, true);
+  };
+  Load();
+  const Vec3 ground{0, 0, 2};
+  const Vec3 ray = sun->GetTransform().Forward();
+  SceneObject& high = SceneObject::Create("High");
+  high.transform.SetPosition(ground - ray * (8 / -ray.y));
+  high.Add<MeshRenderer>().mesh = Mesh::Create(bay::MakeBox({2, 2, 2}));
+  high.Get<MeshRenderer>()->SetMaterial(Material::Create(Vec4(0.2f, 0.2f, 0.9f, 1)));
+  ASSERT_GT(camera->WorldToViewportPoint(high.transform.Position()).y, 1.0f) << "the caster is to be out of sight";
+  ImageData image = Draw("caster_out_of_sight");
+  Rgb shaded = At(image, Vec2(camera->WorldToScreenPoint(ground)));
+  Rgb lit = At(image, Vec2(camera->WorldToScreenPoint(ground + Vec3(3.5f, 0, 0))));
+  EXPECT_LT(shaded.Sum() * 10, lit.Sum() * 8) << "shadow " << shaded.Sum() << " lit " << lit.Sum();
+
+  // One whose shadow falls far off to the side is left out of the shadow map.
+  const int casting = renderer.Stats().shadowDrawCalls;
+  SceneObject& aside = SceneObject::Create("Aside");
+  aside.transform.SetPosition({-60, 1, 20});
+  aside.Add<MeshRenderer>().mesh = Mesh::Create(bay::MakeBox({2, 2, 2}));
+  aside.Get<MeshRenderer>()->SetMaterial(Material::Create(Vec4(0.2f, 0.2f, 0.9f, 1)));
+  Draw();
+  EXPECT_EQ(renderer.Stats().shadowDrawCalls, casting);
+}
+
 TEST_F(RenderScene, SkinFollowsItsBones) {
   Camera* camera = nullptr;
   SceneObject* upper = nullptr;
