@@ -62,6 +62,13 @@ using namespace theme;
 
 constexpr int kMissionCanvasOrder = 50;  ///< Above the HUD, below the modal question.
 constexpr int kMissionRecords = 5;       ///< Record 0 (no mission) and four missions under way.
+/// A hint's box under the skyline: its top this far below the middle of the view, narrowed towards the gap between
+/// the stick and the aim controls and made taller for the lines that narrowing adds, its skip control a little
+/// under it (layout units).
+constexpr float kUnderTheSkyline = 20;
+constexpr float kLowBoxWidth = 620;
+constexpr float kLowBoxHeight = 240;
+constexpr float kLowBoxGap = 15;
 
 std::shared_ptr<const Sprite> RecordSprite(bool marked) {
   static std::shared_ptr<const Sprite> sprites[2];
@@ -432,6 +439,13 @@ void BuildTrainings(Scene& scene) {
     auto& jobs = AddTraining<TrainingBase>(
         panel, "JobsTraining", *map,
         "Orange marks are paid jobs: the first is the light up this sidewalk. Walk into it.");
+    // That light stands far up the sidewalk, in the middle of the view at the height of the text box: the box and
+    // its skip control go just under the skyline, the middle of the view, for this hint, so the light it speaks of
+    // stays in sight over them.
+    auto& below = jobs.Owner().Add<TrainingBoxPlacement>();
+    const float skipTop = -kUnderTheSkyline - kLowBoxHeight - kLowBoxGap;
+    below.Places = {{box.Get<RectTransform>(), {0.5f, 0.5f}, {0, -kUnderTheSkyline}, {kLowBoxWidth, kLowBoxHeight}},
+                    {skip.Owner().Get<RectTransform>(), {0.5f, 0.5f}, {0, skipTop - kButtonHeight / 2}}};
     manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* stick = find("MoveStick")) {
