@@ -170,8 +170,8 @@ TEST_F(RenderScene, ACasterOutOfSightShadowsTheGroundInSight) {
   high.transform.SetPosition(ground - ray * (8 / -ray.y));
   high.Add<MeshRenderer>().mesh = Mesh::Create(bay::MakeBox({2, 2, 2}));
   high.Get<MeshRenderer>()->SetMaterial(Material::Create(Vec4(0.2f, 0.2f, 0.9f, 1)));
-  ASSERT_GT(camera->WorldToViewportPoint(high.transform.Position()).y, 1.0f) << "the caster is to be out of sight";
   ImageData image = Draw("caster_out_of_sight");
+  ASSERT_GT(camera->WorldToViewportPoint(high.transform.Position()).y, 1.0f) << "the caster is to be out of sight";
   Rgb shaded = At(image, Vec2(camera->WorldToScreenPoint(ground)));
   Rgb lit = At(image, Vec2(camera->WorldToScreenPoint(ground + Vec3(3.5f, 0, 0))));
   EXPECT_LT(shaded.Sum() * 10, lit.Sum() * 8) << "shadow " << shaded.Sum() << " lit " << lit.Sum();
@@ -265,10 +265,11 @@ TEST_F(RenderScene, ASkinWeightedOnItsThirdBoneFollowsIt) {
     skin.bindPoses = {glm::inverse(lower.transform.LocalToWorld()), glm::inverse(upper->transform.LocalToWorld())};
   };
   Load();
+  ImageData straight = Draw();  // Points on screen follow the drawn size.
   Vec2 bent = Vec2(camera->WorldToScreenPoint({-0.8f, 1.6f, 0}));
-  EXPECT_LT(At(Draw(), bent).r, 2 * At(Draw(), bent).g);
+  EXPECT_LT(At(straight, bent).r, 2 * At(straight, bent).g);
   upper->transform.SetLocalEulerAngles({0, 0, 60});
-  Rgb turned = At(Draw(), bent);
+  Rgb turned = At(Draw("third_bone"), bent);
   EXPECT_GT(turned.r, 2 * turned.g);
 }
 
