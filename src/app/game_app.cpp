@@ -28,6 +28,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/frame_probe.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/sdk/http_client.h"
@@ -182,6 +183,7 @@ bool GameApp::Frame(float delta) {
   if (int scale = 1; Application::TakeScreenshotRequest(gameShot, scale))
     modules->renderer->SaveScreenshotPng(gameShot, scale);
   if (drawing) modules->window.Swap();
+  FrameProbe::Mark("swap");
   return !engine->QuitRequested();
 }
 

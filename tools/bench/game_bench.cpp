@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/game_driver.h"
 #include "bench.h"
 #include "content/scenes/scenes.h"
+#include "platform/render/frame_probe.h"
 #include "platform/render/renderer.h"
 
 namespace bay {
@@ -22,6 +24,22 @@ double CpuMs(clockid_t clock) {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+/// Where a frame's time goes, printed with BAYLINE_BENCH_PASSES set: first each pass waited for on its own, then
+/// drawn as usual, where the wall time beyond the main thread's shows where it waits for the rasteriser.
+void PrintPasses(GameDriver& driver) {
+  constexpr int kFrames = 20;
+  for (bool wait : {true, false}) {
+    FrameProbe::SetEnabled(true, wait);
+    driver.Step(kFrames);
+    std::fprintf(stderr, "passes %s:%*s wall ms  main cpu ms  other cpu ms\n", wait ? "one by one" : "as drawn", wait ? 7 : 9,
+                 "");
+    for (const FrameProbe::Pass& p : FrameProbe::Passes())
+      std::fprintf(stderr, "  %-24s %7.2f %12.2f %13.2f\n", p.name.c_str(), p.ms / kFrames, p.cpuMs / kFrames,
+                   p.otherCpuMs / kFrames);
+  }
+  FrameProbe::SetEnabled(false);
+}
+
 const std::vector<std::string> kGameFigures{"load_s", "load_main_cpu_s", "frame_ms", "frame_main_cpu_ms",
                                             "frame_cpu_ms"};
 
@@ -30,6 +48,7 @@ const std::vector<std::string> kGameFigures{"load_s", "load_main_cpu_s", "frame_
 /// `load_main_cpu_s` is the main thread's processor time over it, which a busy machine does not stretch; `frame_ms`
 /// is a drawn frame of the hero's view after ten seconds of play, `frame_main_cpu_ms` the main thread's share of it
 /// and `frame_cpu_ms` the processor time of all the process's threads, the drawing threads included.
+/// BAYLINE_BENCH_PASSES splits a frame into its passes; BAYLINE_BENCH_SHOT names a PNG for the measured view.
 BenchWorkload game("game", kGameFigures, [](BenchReport& report) {
   RegisterScenes();
   DriverOptions options;
@@ -57,7 +76,9 @@ BenchWorkload game("game", kGameFigures, [](BenchReport& report) {
   for (auto* times : {&mainCpu, &allCpu}) std::sort(times->begin(), times->end());
   report.Figure("frame_main_cpu_ms", mainCpu[mainCpu.size() / 2]);
   report.Figure("frame_cpu_ms", allCpu[allCpu.size() / 2]);
+  if (std::getenv("BAYLINE_BENCH_PASSES")) PrintPasses(driver);
   if (Renderer* renderer = Renderer::Current()) {
+    if (const char* shot = std::getenv("BAYLINE_BENCH_SHOT")) renderer->SaveScreenshotPng(shot);
     const RenderStats& s = renderer->Stats();
     std::fprintf(stderr, "game: %d draws, %d triangles, %d shadow triangles\n", s.drawCalls, s.triangles,
                  s.shadowTriangles);

@@ -412,6 +412,9 @@ Vec3 PreStepPointVelocity(const ColliderHost* h, const Vec3& point) {
 
 BodyHost* PhysicsWorldImpl::FindBodyFor(const Collider& c, const Rigidbody* skip) const {
   for (SceneObject* o = &c.Owner(); o; o = o->Parent()) {
+    // Asking an object for its body casts each of its components in turn: a city's thousands of colliders would
+    // pay that for every object above them.
+    if (!bodyOwners.contains(o)) continue;
     Rigidbody* rb = o->Get<Rigidbody>();
     if (rb && rb != skip && rb->host.ptr) return rb->host.ptr;
   }
@@ -530,6 +533,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   b->rb = &rb;
   b->serial = nextSerial++;
   rb.host.ptr = b;
+  ++bodyOwners[&rb.Owner()];
   // Parents come before their children, so that nested bodies write their poses back in the right order.
   for (const Transform* t = rb.GetTransform().Parent(); t; t = t->Parent()) ++b->depth;
   bodies.insert(std::upper_bound(bodies.begin(), bodies.end(), b,
@@ -599,6 +603,8 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
   Unwatch(*b->watch);
   EraseValue(bodies, b);
   rb.host.ptr = nullptr;
+  if (auto owner = bodyOwners.find(&rb.Owner()); owner != bodyOwners.end() && --owner->second == 0)
+    bodyOwners.erase(owner);
   delete b;
   // Wheels under a body further up move to it.
   for (WheelCollider* w : wheels)

@@ -39,6 +39,18 @@ std::array<uint8_t, 4> PackColor(const Vec4& c) {
   return {to8(c.x), to8(c.y), to8(c.z), to8(c.w)};
 }
 
+namespace {
+
+/// Bone weights as uploaded: normalised to a sum of one, one byte each; no weight at all binds to the first bone.
+std::array<uint8_t, 4> PackWeights(const MeshData& data, size_t i) {
+  Vec4 w = i < data.boneWeights.size() ? data.boneWeights[i] : Vec4(1, 0, 0, 0);
+  float sum = w.x + w.y + w.z + w.w;
+  if (!(sum > 0)) w = Vec4(1, 0, 0, 0), sum = 1;
+  return PackColor(w / sum);
+}
+
+}  // namespace
+
 void WeldIdenticalVertices(std::vector<GpuVertex>& vertices, std::vector<GpuSkin>& skin,
                            std::vector<uint32_t>& indices) {
   const size_t n = vertices.size();
@@ -88,6 +100,11 @@ void Mesh::MarkChanged() {
   bounds = Aabb{};
   for (const Vec3& p : data.positions) bounds.Encapsulate(p);
   if (bounds.IsEmpty()) bounds = Aabb{Vec3(0), Vec3(0)};
+  twoBones = data.IsSkinned();
+  for (size_t i = 0; twoBones && i < data.positions.size(); ++i) {
+    const std::array<uint8_t, 4> w = PackWeights(data, i);
+    twoBones = w[2] == 0 && w[3] == 0;
+  }
   gpu.dirty = true;
 }
 
@@ -135,10 +152,7 @@ void Mesh::Upload() {
     skin.resize(n);
     for (size_t i = 0; i < n; ++i) {
       skin[i].bones = i < data.boneIndices.size() ? data.boneIndices[i] : std::array<uint8_t, 4>{0, 0, 0, 0};
-      Vec4 w = i < data.boneWeights.size() ? data.boneWeights[i] : Vec4(1, 0, 0, 0);
-      float sum = w.x + w.y + w.z + w.w;
-      if (!(sum > 0)) w = Vec4(1, 0, 0, 0), sum = 1;
-      skin[i].weights = PackColor(w / sum);
+      skin[i].weights = PackWeights(data, i);
     }
   }
   // The corners that the triangles of one flat face share are uploaded once. The picture does not change; the

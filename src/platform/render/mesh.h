@@ -25,6 +25,8 @@ class Mesh {
   const Aabb& LocalBounds() const { return bounds; }
   int SubMeshCount() const { return data.subMeshes.empty() ? 1 : static_cast<int>(data.subMeshes.size()); }
   SubMesh SubMeshAt(int index) const;
+  /// No skinned vertex has weight on its third or fourth bone, so skinning may blend only the first two.
+  bool BlendsTwoBones() const { return twoBones; }
   /// A separate copy, for edits that must not reach other users.
   std::shared_ptr<Mesh> Clone() const { return Create(data); }
 
@@ -43,6 +45,7 @@ class Mesh {
   void Upload();
   MeshData data;
   Aabb bounds;
+  bool twoBones = false;
   Gpu gpu;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/effect_geometry.h"
+#include "platform/render/frame_probe.h"
 #include "platform/render/detail/gl.h"
 #include "platform/render/gpu_vertex.h"
 #include "platform/render/light.h"
@@ -50,6 +51,10 @@ constexpr float kShadowSoftness = 0.75f;  ///< Filter tap spacing (texels).
 constexpr float kShadowSizeStep = 4;      ///< The shadow square's half side grows in these steps (m).
 constexpr float kShadowBandMargin = 0.5f;  ///< Beyond the heights of what takes shadows, the map still reaches (m).
 constexpr float kShadowReachFromHeight = 15;  ///< Below this camera height (m) the shadows reach the quality's way.
+/// A draw whose bounds start this far beyond the shadows' reach (m) takes none: the pixel's distance is measured
+/// in single precision, its bounds exactly.
+constexpr float kShadowReachMargin = 0.5f;
+constexpr float kCasterMarginTexels = 3;  ///< Casters this close (shadow-map texels) outside what takes shadows still cast.
 
 Vec3 ToLinear(const Vec3& c) {
   Vec3 k = glm::max(c, Vec3(0));
@@ -87,6 +92,7 @@ struct DrawItem {
   int bones = -1;  ///< Offset in the frame's bone palette, for skinned draws.
   bool receiveShadows = true;
   bool twoSided = false;
+  bool boundsHold = false;  ///< `nearest` is no farther than any point it draws (its vertices do not move).
   unsigned variant = 0;
 };
 
@@ -128,6 +134,21 @@ struct ViewState {
   }
 };
 
+/// Where a shadow caster can darken what the view shows: the light-space outline of the part of the view that takes
+/// shadows, drawn out along the sun's rays. The shadow map's square around that outline holds more, which nothing
+/// visible reads. Without planes it holds everything.
+struct CasterVolume {
+  std::vector<Vec4> planes;  ///< Normal inward: ax + by + cz + d >= 0 inside.
+  bool Intersects(const Aabb& b) const {
+    const Vec3 c = b.Center(), e = b.Extents();
+    for (const Vec4& p : planes) {
+      const float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+      if (Dot(Vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+  }
+};
+
 struct Renderer::Impl {
   ShaderLibrary shaders;
   uint32_t generation = 0;
@@ -142,6 +163,7 @@ struct Renderer::Impl {
   std::vector<Mat4> bonePalette, scratchBones;
   std::vector<MeshRenderer*> toBatch;
   Aabb receivers;  ///< Around what the colour pass draws that takes shadows.
+  CasterVolume casterVolume;  ///< What the shadow pass gathers must reach into.
   ViewState view;
   uint64_t stampCounter = 0;
   std::string error;  ///< The first program that failed to build.
@@ -337,7 +359,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       // All casters of a cell in one call; per-layer masks do not apply to shadows.
       // Neighbouring blocks that reach the map merge into one call.
       for (const StaticBatcher::ShadowBlock& block : cell->shadowBlocks) {
-        if (!frustum.Intersects(block.bounds)) continue;
+        if (!frustum.Intersects(block.bounds) || !impl.casterVolume.Intersects(block.bounds)) continue;
         if (!opaque.empty() && opaque.back().vao == cell->shadowVao &&
             opaque.back().first + opaque.back().count == block.first) {
           opaque.back().count += block.count;
@@ -365,6 +387,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r.receiveShadows;
       item.variant = VariantOf(*item.material) | (r.flat ? static_cast<unsigned>(kVariantFlat) : 0u);
       item.twoSided = item.material->doubleSided;
+      item.boundsHold = true;
       v.Place(item, r.bounds);
       if (r.receiveShadows) impl.receivers.Encapsulate(r.bounds);
       (IsTransparent(*item.material) ? transparent : opaque).push_back(item);
@@ -383,6 +406,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     Mat4 model = DrawMatrix(r->GetTransform(), poses);
     Aabb b = mesh->LocalBounds().Transformed(model);
     int layer = r->Owner().layer;
+    if (shadowPass && !impl.casterVolume.Intersects(b)) continue;
     if (!frustum.Intersects(b) || (!shadowPass && !LayerVisible(camera, v, layer, b))) {
       ++stats.culled;
       continue;
@@ -405,6 +429,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.receiveShadows = r->receiveShadows;
       item.variant = shadowPass ? static_cast<unsigned>(kVariantDepth) : VariantOf(*m);
       item.twoSided = m->doubleSided;
+      item.boundsHold = true;
       v.Place(item, b);
       (!shadowPass && IsTransparent(*m) ? transparent : opaque).push_back(item);
     }
@@ -422,6 +447,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
     const float away = Length(b.Center() - v.position);
     if (shadowPass && r->shadowCastDistance > 0 && away > r->shadowCastDistance) continue;
     Mesh* drawn = r->DrawnMesh(away);
+    if (shadowPass && !impl.casterVolume.Intersects(b)) continue;
     if (!frustum.Intersects(b) || (!shadowPass && !LayerVisible(camera, v, r->Owner().layer, b))) {
       ++stats.culled;
       continue;
@@ -442,7 +468,8 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
       item.count = sub.indexCount;
       item.bones = offset;
       item.receiveShadows = r->receiveShadows;
-      item.variant = kVariantSkinned | (shadowPass ? kVariantDepth : VariantOf(*m));
+      item.variant = kVariantSkinned | (drawn->BlendsTwoBones() ? static_cast<unsigned>(kVariantTwoBones) : 0u) |
+                     (shadowPass ? kVariantDepth : VariantOf(*m));
       item.twoSided = m->doubleSided;
       v.Place(item, b);
       (!shadowPass && IsTransparent(*m) ? transparent : opaque).push_back(item);
@@ -516,7 +543,14 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
   const unsigned extra = depthPass ? static_cast<unsigned>(kVariantDepth)
                                    : (v.pointCount > 0 ? static_cast<unsigned>(kVariantPointLights) : 0u);
   for (DrawItem& item : items) {
-    SurfaceProgram* found = impl.shaders.Surface(item.variant | extra, impl.error);
+    // Waves move the water's vertices off its bounds.
+    const bool shadowed = v.shadowsOn && item.receiveShadows;
+    const bool unshadowed =
+        !depthPass && (!shadowed || (item.boundsHold && !(item.variant & kVariantWater) &&
+                                     item.nearest > v.shadowDistance + kShadowReachMargin));
+    SurfaceProgram* found =
+        impl.shaders.Surface(item.variant | extra | (unshadowed ? static_cast<unsigned>(kVariantUnshadowed) : 0u),
+                             impl.error);
     if (!found) return;
     SurfaceProgram& p = *found;
     if (&p != program) {
@@ -547,8 +581,7 @@ void ViewPass::Draw(std::vector<DrawItem>& items, bool depthPass, bool blend) {
     if (!depthPass) {
       Mat3 nm = item.bones >= 0 ? Mat3(1.0f) : glm::transpose(glm::inverse(Mat3(item.model)));
       glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
-      glUniform4f(p.shadowParams, v.shadowsOn && item.receiveShadows ? 1.0f : 0.0f, v.shadowStrength, v.shadowTexel,
-                  v.shadowDistance);
+      glUniform4f(p.shadowParams, shadowed ? 1.0f : 0.0f, v.shadowStrength, v.shadowTexel, v.shadowDistance);
       Material* m = item.material;
       if (m != currentMaterial) {
         currentMaterial = m;
@@ -727,6 +760,45 @@ std::vector<Vec3> SliceInBand(const std::array<Vec3, 8>& corners, float low, flo
   return points;
 }
 
+/// The caster volume around points of the view's shadowed part: the convex outline of the points as the sun sees
+/// them (x and y of `lightView`, a rotation), each edge pushed out by `margin` (m) for the texels that filtering
+/// reads beside a point.
+CasterVolume CasterVolumeAround(const std::vector<Vec3>& points, const Mat4& lightView, float margin) {
+  if (points.size() < 3) return {};
+  std::vector<glm::vec2> p;
+  p.reserve(points.size());
+  for (const Vec3& c : points) p.emplace_back(Vec3(lightView * Vec4(c, 1)));
+  std::sort(p.begin(), p.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  // Counter-clockwise hull, lower chain then upper.
+  std::vector<glm::vec2> hull(2 * p.size() + 1);
+  size_t k = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+    hull[k++] = p[i];
+  }
+  for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+    hull[k++] = p[i];
+  }
+  CasterVolume volume;
+  if (k < 4) return volume;  // Fewer than three corners: no outline to cut by.
+  const Vec3 right(lightView[0][0], lightView[1][0], lightView[2][0]);
+  const Vec3 up(lightView[0][1], lightView[1][1], lightView[2][1]);
+  const Vec3 shift(lightView[3][0], lightView[3][1], 0);
+  for (size_t i = 0; i + 1 < k; ++i) {
+    const glm::vec2 edge = hull[i + 1] - hull[i];
+    const float length = glm::length(edge);
+    if (length <= 0) continue;
+    const glm::vec2 inward = glm::vec2(-edge.y, edge.x) / length;
+    // In light space inside is dot(inward, q - hull[i]) + margin >= 0, with q = (dot(right, w), dot(up, w)) + shift.
+    const Vec3 normal = right * inward.x + up * inward.y;
+    const float d = inward.x * shift.x + inward.y * shift.y - glm::dot(inward, hull[i]) + margin;
+    volume.planes.emplace_back(normal, d);
+  }
+  return volume;
+}
+
 /// The first camera drawn on the screen clears all of it, colour and depth, straight on the screen: the screen's
 /// own clear before it would be wasted, a full pass over its pixels.
 bool FirstScreenCameraClearsAll(const std::vector<Camera*>& cameras, IVec2 screen, float scale) {
@@ -779,6 +851,7 @@ void Renderer::OnRender() {
     }
   } reportError{*this};
 
+  FrameProbe::Start();
   // Static renderers set up since the last frame join their batches now that their pose is final.
   impl->toBatch.clear();
   for (MeshRenderer* r : RenderList<MeshRenderer>::Items())
@@ -803,7 +876,8 @@ void Renderer::OnRender() {
   if (!FirstScreenCameraClearsAll(cameras, screen, scale)) {
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 
   const RenderSettings& settings = RenderSettings::Active();
@@ -811,6 +885,11 @@ void Renderer::OnRender() {
   ViewPass pass(*impl, stats, poseProvider);
 
   for (Camera* camera : cameras) {
+    // The probe books a view drawn into a texture apart from the screen's.
+    const std::string_view probe = camera->targetTexture ? "texture view " : "";
+    auto mark = [&probe](std::string_view pass) {
+      if (FrameProbe::Enabled()) FrameProbe::Mark(std::string(probe) + std::string(pass));
+    };
     ViewState& v = impl->view;
     v = ViewState{};
     v.settings = settings;
@@ -850,6 +929,7 @@ void Renderer::OnRender() {
 
     // What the view draws is gathered first: the shadow map is fitted to the heights of what takes shadows.
     pass.Collect(*camera, Frustum(v.viewProj), false);
+    mark("gathering");
     if (DrawsNothingOver(*camera, cameras, impl->opaque.empty() && impl->transparent.empty(), scale)) continue;
 
     // The sun's shadow map, fitted around the near part of this view.
@@ -872,6 +952,7 @@ void Renderer::OnRender() {
       for (const Vec3& c : points) box.Encapsulate(Vec3(lightView * Vec4(c, 1)));
       float radius = std::ceil(std::max(box.Extents().x, box.Extents().y) / kShadowSizeStep) * kShadowSizeStep;
       float texel = 2 * radius / static_cast<float>(q.shadowResolution);
+      impl->casterVolume = CasterVolumeAround(points, lightView, kCasterMarginTexels * texel);
       Vec3 lc = box.Center();
       lc.x = std::floor(lc.x / texel) * texel;
       lc.y = std::floor(lc.y / texel) * texel;
@@ -895,8 +976,10 @@ void Renderer::OnRender() {
       glFrontFace(GL_CW);
       glCullFace(GL_FRONT);
       pass.Draw(impl->casters, true, false);
+      impl->casterVolume = CasterVolume{};
       glDisable(GL_POLYGON_OFFSET_FILL);
       glCullFace(GL_BACK);
+      mark("shadow map");
       saved.stamp = ++impl->stampCounter;
       v = saved;
       Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
@@ -932,25 +1015,29 @@ void Renderer::OnRender() {
       glScissor(rect.x, rect.y, rect.z, rect.w);
     }
     glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Depth is cleared with the stencil, which no view uses: clearing depth alone has to keep each pixel's stencil
+    // bits, a slower pass over the buffer in software than writing both.
     switch (camera->clear) {
       case CameraClear::Sky:
         // The sky is drawn after the opaque surfaces over every pixel they leave at the far depth, so each pixel
         // gets its colour from one or the other: clearing the colour first is a pass over the picture for nothing.
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       case CameraClear::SolidColor: {
         Vec4 c = glm::clamp(camera->backgroundColor, Vec4(0), Vec4(1));
         glClearColor(c.x, c.y, c.z, c.w);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       }
       case CameraClear::DepthOnly:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       case CameraClear::Nothing:
         break;
     }
+    mark("clear");
 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, v.shadowsOn ? impl->shadowTexture : impl->whiteTexture);
@@ -961,7 +1048,9 @@ void Renderer::OnRender() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     pass.Draw(impl->opaque, false, false);
+    mark("opaque");
     pass.DrawProjectors(*camera, viaScene ? glm::ivec4(0, 0, drawSize.x, drawSize.y) : rect);
+    mark("projectors");
 
     if (camera->clear == CameraClear::Sky) {
       SkyProgram& sky = impl->shaders.Sky();
@@ -983,6 +1072,7 @@ void Renderer::OnRender() {
       glBindVertexArray(0);
       glDepthMask(GL_TRUE);
       ++stats.drawCalls;
+      mark("sky");
     }
 
     glEnable(GL_BLEND);
@@ -990,6 +1080,7 @@ void Renderer::OnRender() {
     pass.Draw(impl->transparent, false, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    mark("transparent");
 
     if (viaScene) {
       FilterProgram& f = impl->shaders.Filter();
@@ -1015,6 +1106,7 @@ void Renderer::OnRender() {
       glBindVertexArray(0);
       glEnable(GL_DEPTH_TEST);
       ++stats.drawCalls;
+      mark("screen filter");
     }
     glDisable(GL_SCISSOR_TEST);
   }

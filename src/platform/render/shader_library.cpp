@@ -38,8 +38,11 @@ void main() {
   vec4 local = vec4(aPosition, 1.0);
   vec3 n = aNormal;
 #ifdef SKINNED
-  mat4 skin = uBones[min(int(aBones.x), 63)] * aWeights.x + uBones[min(int(aBones.y), 63)] * aWeights.y +
-              uBones[min(int(aBones.z), 63)] * aWeights.z + uBones[min(int(aBones.w), 63)] * aWeights.w;
+  mat4 skin = uBones[min(int(aBones.x), 63)] * aWeights.x + uBones[min(int(aBones.y), 63)] * aWeights.y;
+#ifndef TWO_BONES
+  skin += uBones[min(int(aBones.z), 63)] * aWeights.z;
+  skin += uBones[min(int(aBones.w), 63)] * aWeights.w;
+#endif
   local = skin * local;
   n = mat3(skin) * n;
 #endif
@@ -107,7 +110,7 @@ uniform vec3 uSkyHorizon;
 #endif
 out vec4 oColor;
 
-#ifndef UNLIT
+#if !defined(UNLIT) && !defined(UNSHADOWED)
 // Beyond the shadow's reach the map is not read at all: far pixels are many and sampling is dear.
 float SunVisibility(float distance) {
   if (uShadowParams.x < 0.5 || distance >= uShadowParams.w) return 1.0;
@@ -140,7 +143,9 @@ void main() {
   if (uDoubleSided > 0.5 && !gl_FrontFacing) n = -n;
 #endif
   float sun = max(dot(n, uSunDir), 0.0);
+#ifndef UNSHADOWED
   if (sun > 0.0) sun *= SunVisibility(distance);
+#endif
   vec3 light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y) + uSunColor * sun;
 #ifdef POINT_LIGHTS
   for (int i = 0; i < 4; ++i) {
@@ -359,10 +364,11 @@ void ShaderLibrary::Release() {
 SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   v &= kVariantCount - 1;
   // Depth passes ignore shading; water is always lit.
-  if (v & kVariantDepth) v &= kVariantSkinned | kVariantDepth;
+  if (v & kVariantDepth) v &= kVariantSkinned | kVariantDepth | kVariantTwoBones;
+  if (!(v & kVariantSkinned)) v &= ~kVariantTwoBones;
   if (v & (kVariantUnlit | kVariantWater | kVariantSkinned)) v &= ~kVariantFlat;
   if ((v & kVariantUnlit) && (v & kVariantWater)) v &= ~kVariantWater;
-  if (v & kVariantUnlit) v &= ~kVariantPointLights;
+  if (v & kVariantUnlit) v &= ~(kVariantPointLights | kVariantUnshadowed);
   SurfaceProgram& s = surfaces[v];
   if (s.program) return &s;
   std::string defines;
@@ -373,6 +379,8 @@ SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   if (v & kVariantTextured) defines += "#define TEXTURED\n";
   if (v & kVariantPointLights) defines += "#define POINT_LIGHTS\n";
   if (v & kVariantFlat) defines += "#define FLAT\n";
+  if (v & kVariantUnshadowed) defines += "#define UNSHADOWED\n";
+  if (v & kVariantTwoBones) defines += "#define TWO_BONES\n";
   s.program = Link(defines, kSurfaceVertex, kSurfaceFragment, error);
   if (!s.program) return nullptr;
   auto at = [&](const char* name) { return glGetUniformLocation(s.program, name); };

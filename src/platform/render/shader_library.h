@@ -16,7 +16,13 @@ enum ShaderVariant : unsigned {
   kVariantTextured = 1u << 4,
   kVariantPointLights = 1u << 5,
   kVariantFlat = 1u << 6,  ///< Normals from the surface's slope per pixel (faceted static batches).
-  kVariantCount = 1u << 7,
+  /// Lit without reading the shadow map, for draws that take no shadow: in software a branch around the read
+  /// still pays for it, so the read must be left out of the program.
+  kVariantUnshadowed = 1u << 7,
+  /// Skinning blends the first two bones of each vertex: the others weigh nothing in the mesh drawn, and in software
+  /// each bone read costs a gather per matrix entry.
+  kVariantTwoBones = 1u << 8,
+  kVariantCount = 1u << 9,
 };
 
 struct SurfaceProgram {

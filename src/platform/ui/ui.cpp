@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/render/frame_probe.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/graphic.h"
@@ -403,7 +404,9 @@ void Ui::OnRender() {
   }
   if (!drawing || !UiRenderer::ContextCurrent()) return;
   BuildDrawList(drawList);
+  FrameProbe::Mark("ui layout");
   renderer->Draw(drawList, screen);
+  FrameProbe::Mark("ui");
 }
 
 }  // namespace bay

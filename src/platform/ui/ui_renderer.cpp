@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -26,8 +27,9 @@ void main() {
 }
 )";
 
-/// The fragment stage after its version line; `SHINE` adds the moving highlight band. Most quads have none, and a
-/// software rasteriser runs a branch on a uniform for every pixel, so the band is a program of its own.
+/// The fragment stage after its version line; `SHINE` adds the moving highlight band and `CUT` drops the pixels a
+/// mask's picture leaves clear. Most quads need neither, and a software rasteriser pays for a branch on a uniform,
+/// or for a discard that never happens, at every pixel, so each is a program of its own.
 constexpr const char* kFragmentBody = R"(
 precision mediump float;
 uniform sampler2D uTexture;
@@ -39,7 +41,9 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTexture, vUv);
+#ifdef CUT
   if (t.a < uAlphaClip) discard;
+#endif
   fragColor = t * vColor;
 #ifdef SHINE
   vec2 p = (gl_FragCoord.xy - uShineRect.xy) / max(uShineRect.zw, vec2(1.0));
@@ -85,7 +89,8 @@ struct UiRenderer::Impl {
     GLint screen = -1, texture = -1, alphaClip = -1, shine = -1, shineRect = -1;
   };
   void* context = nullptr;
-  Program plain, shiny;          ///< Without and with the highlight band.
+  /// Indexed by the highlight band, then by cutting a mask's shape.
+  std::array<std::array<Program, 2>, 2> programs{};
   const Program* current = nullptr;
   GLuint vao = 0, vbo = 0, white = 0;
   bool stencil = false;  ///< The target has a stencil buffer, so masks cut their own shape.
@@ -98,22 +103,23 @@ struct UiRenderer::Impl {
 
   void Forget() {
     textures.clear();
-    plain = shiny = Program{};
+    programs = {};
     current = nullptr;
     vao = vbo = white = 0;
   }
   void Release() {
-    if (!plain.id) return;
+    if (!programs[0][0].id) return;
     for (auto& [_, t] : textures) glDeleteTextures(1, &t.name);
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(plain.id);
-    glDeleteProgram(shiny.id);
+    for (auto& byCut : programs)
+      for (Program& p : byCut) glDeleteProgram(p.id);
     Forget();
   }
-  static Program Link(bool shine) {
-    const std::string fragment = std::string("#version 300 es\n") + (shine ? "#define SHINE 1\n" : "") + kFragmentBody;
+  static Program Link(bool shine, bool cut) {
+    const std::string fragment = std::string("#version 300 es\n") + (shine ? "#define SHINE 1\n" : "") +
+                                 (cut ? "#define CUT 1\n" : "") + kFragmentBody;
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
     Program p;
     p.id = glCreateProgram();
@@ -135,8 +141,8 @@ struct UiRenderer::Impl {
     current = &p;
   }
   void Setup() {
-    plain = Link(false);
-    shiny = Link(true);
+    for (int shine = 0; shine < 2; ++shine)
+      for (int cut = 0; cut < 2; ++cut) programs[shine][cut] = Link(shine == 1, cut == 1);
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -178,10 +184,6 @@ struct UiRenderer::Impl {
     return t.name;
   }
   void Stencil(const UiDrawCommand& c) {
-    // Mask shapes cut only where their picture is solid, so rounded corners stay round.
-    constexpr float kMaskAlphaClip = 0.01f;
-    bool mask = c.stencil != StencilOp::Test;
-    glUniform1f(current->alphaClip, mask ? kMaskAlphaClip : -1.0f);
     GLboolean write = c.colorWrite ? GL_TRUE : GL_FALSE;
     glColorMask(write, write, write, write);
     if (c.stencil == StencilOp::Test && c.stencilLevel == 0) {
@@ -232,7 +234,7 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
     impl->Forget();
     impl->context = context;
   }
-  if (!impl->plain.id) impl->Setup();
+  if (!impl->programs[0][0].id) impl->Setup();
   impl->Purge();
   if (list.Vertices().empty()) return;
 
@@ -242,19 +244,26 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (const Impl::Program* p : {&impl->shiny, &impl->plain}) {
-    impl->current = nullptr;
-    impl->Use(*p);
-    glUniform2f(p->screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
-    glUniform1i(p->texture, 0);
-    glUniform1f(p->alphaClip, -1.0f);
-  }
+  // Mask shapes cut only where their picture is solid, so rounded corners stay round.
+  constexpr float kMaskAlphaClip = 0.01f;
+  for (auto& byCut : impl->programs)
+    for (const Impl::Program& p : byCut) {
+      impl->current = nullptr;
+      impl->Use(p);
+      glUniform2f(p.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
+      glUniform1i(p.texture, 0);
+      glUniform1f(p.alphaClip, kMaskAlphaClip);
+    }
   impl->stencil = StencilBits() > 0;
   if (impl->stencil) {
+    // The depth goes with it: the UI is drawn over the finished picture and nothing reads the depth after it, and
+    // clearing the stencil alone has to keep each pixel's depth bits, a slower pass over the buffer in software.
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(0xff);
     glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    glDepthMask(GL_TRUE);
+    glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(impl->vao);
@@ -273,19 +282,20 @@ void UiRenderer::Draw(const UiDrawList& list, IVec2 screen) {
     }
     if (c.stencil != StencilOp::Test && !impl->stencil && !c.colorWrite) continue;
     const UiShine& sh = c.shine;
-    impl->Use(sh.on ? impl->shiny : impl->plain);
+    const bool cut = impl->stencil && c.stencil != StencilOp::Test;
+    const Impl::Program& program = impl->programs[sh.on ? 1 : 0][cut ? 1 : 0];
+    impl->Use(program);
     if (impl->stencil) impl->Stencil(c);
     glBindTexture(GL_TEXTURE_2D, impl->Bind(c));
     if (sh.on) {
-      glUniform4f(impl->shiny.shine, sh.location, sh.width, sh.emission, 1.0f);
-      glUniform4f(impl->shiny.shineRect, sh.rect.x, sh.rect.y, sh.rect.width, sh.rect.height);
+      glUniform4f(program.shine, sh.location, sh.width, sh.emission, 1.0f);
+      glUniform4f(program.shineRect, sh.rect.x, sh.rect.y, sh.rect.width, sh.rect.height);
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glUniform1f(impl->current->alphaClip, -1.0f);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }

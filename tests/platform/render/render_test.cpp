@@ -135,6 +135,57 @@ TEST_F(RenderScene, LitBoxSkyAndShadow) {
   EXPECT_LT(shaded.Sum() * 10, lit.Sum() * 8) << "shadow " << shaded.Sum() << " lit " << lit.Sum();
 }
 
+// A surface reaching from near the eye to far past the shadows' reach takes shadows on its near part, though its
+// middle lies beyond that reach.
+TEST_F(RenderScene, ALongGroundTakesShadowsNearTheEye) {
+  Camera* camera = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 4, -9}, {0, 1, 0});
+    MakeSun({50, 30, 0});
+    MakeBox({0, -0.05f, 195}, {40, 0.1f, 400}, {0.7f, 0.7f, 0.7f, 1});
+    MakeBox({0, 1, 0}, {2, 2, 2}, {0.85f, 0.1f, 0.1f, 1});
+  };
+  Load();
+  ASSERT_LT(Renderer::QualityAt(renderer.QualityLevelIndex()).shadowDistance, 195);
+  ImageData image = Draw("long_ground");
+  // The sun stands behind the camera's left shoulder: the shadow lies off the box's right side, the left is lit.
+  Rgb shaded = At(image, Vec2(camera->WorldToScreenPoint({1.3f, 0, 0.6f})));
+  Rgb lit = At(image, Vec2(camera->WorldToScreenPoint({-1.6f, 0, 0.6f})));
+  EXPECT_LT(shaded.Sum() * 10, lit.Sum() * 8) << "shadow " << shaded.Sum() << " lit " << lit.Sum();
+}
+
+// The shadow pass gathers only casters whose shadow can land on what the view shows, one out of sight among them.
+TEST_F(RenderScene, ACasterOutOfSightShadowsTheGroundInSight) {
+  Camera* camera = nullptr;
+  Light* sun = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 4, -9}, {0, 1, 0});
+    sun = &MakeSun({50, 30, 0});
+    MakeBox({0, -0.05f, 0}, {40, 0.1f, 40}, {0.7f, 0.7f, 0.7f, 1}, true);
+  };
+  Load();
+  const Vec3 ground{0, 0, 2};
+  const Vec3 ray = sun->GetTransform().Forward();
+  SceneObject& high = SceneObject::Create("High");
+  high.transform.SetPosition(ground - ray * (8 / -ray.y));
+  high.Add<MeshRenderer>().mesh = Mesh::Create(bay::MakeBox({2, 2, 2}));
+  high.Get<MeshRenderer>()->SetMaterial(Material::Create(Vec4(0.2f, 0.2f, 0.9f, 1)));
+  ImageData image = Draw("caster_out_of_sight");
+  ASSERT_GT(camera->WorldToViewportPoint(high.transform.Position()).y, 1.0f) << "the caster is to be out of sight";
+  Rgb shaded = At(image, Vec2(camera->WorldToScreenPoint(ground)));
+  Rgb lit = At(image, Vec2(camera->WorldToScreenPoint(ground + Vec3(3.5f, 0, 0))));
+  EXPECT_LT(shaded.Sum() * 10, lit.Sum() * 8) << "shadow " << shaded.Sum() << " lit " << lit.Sum();
+
+  // One whose shadow falls far off to the side is left out of the shadow map.
+  const int casting = renderer.Stats().shadowDrawCalls;
+  SceneObject& aside = SceneObject::Create("Aside");
+  aside.transform.SetPosition({-60, 1, 20});
+  aside.Add<MeshRenderer>().mesh = Mesh::Create(bay::MakeBox({2, 2, 2}));
+  aside.Get<MeshRenderer>()->SetMaterial(Material::Create(Vec4(0.2f, 0.2f, 0.9f, 1)));
+  Draw();
+  EXPECT_EQ(renderer.Stats().shadowDrawCalls, casting);
+}
+
 TEST_F(RenderScene, SkinFollowsItsBones) {
   Camera* camera = nullptr;
   SceneObject* upper = nullptr;
@@ -185,6 +236,41 @@ TEST_F(RenderScene, SkinFollowsItsBones) {
   EXPECT_EQ(skin->bones[1].Get(), upper);
   EXPECT_FALSE(skin->BindBonesByPath(car, {"Lower", "Lower/Missing"}));
   EXPECT_TRUE(skin->bones[1].IsNone());
+}
+
+// Skins weighted on their first two bones only are drawn by a shorter program; one weighted further along must
+// still follow every bone it names.
+TEST_F(RenderScene, ASkinWeightedOnItsThirdBoneFollowsIt) {
+  Camera* camera = nullptr;
+  SceneObject* upper = nullptr;
+  build = [&] {
+    camera = &MakeCamera({0, 1, -6}, {0, 1, 0});
+    MakeSun({50, 30, 0});
+    SceneObject& rig = SceneObject::Create("Rig");
+    SceneObject& lower = SceneObject::Create("Lower", &rig);
+    upper = &SceneObject::Create("Upper", &lower);
+    upper->transform.SetLocalPosition({0, 1, 0});
+    MeshData bar = bay::MakeBox({0.4f, 2, 0.4f}, {0.9f, 0.9f, 0.9f, 1});
+    for (Vec3& p : bar.positions) p.y += 1;
+    for (const Vec3& p : bar.positions) {
+      const bool top = p.y > 1;
+      bar.boneIndices.push_back({0, 0, static_cast<uint8_t>(top ? 1 : 0), 0});
+      bar.boneWeights.push_back(top ? Vec4(0, 0, 1, 0) : Vec4(1, 0, 0, 0));
+    }
+    auto& skin = rig.Add<SkinnedMeshRenderer>();
+    skin.mesh = Mesh::Create(bar);
+    EXPECT_FALSE(skin.mesh->BlendsTwoBones());
+    skin.SetMaterial(Material::Create(Vec4(1, 0.1f, 0.1f, 1)));
+    skin.bones = {Ref<SceneObject>(lower), Ref<SceneObject>(*upper)};
+    skin.bindPoses = {glm::inverse(lower.transform.LocalToWorld()), glm::inverse(upper->transform.LocalToWorld())};
+  };
+  Load();
+  ImageData straight = Draw();  // Points on screen follow the drawn size.
+  Vec2 bent = Vec2(camera->WorldToScreenPoint({-0.8f, 1.6f, 0}));
+  EXPECT_LT(At(straight, bent).r, 2 * At(straight, bent).g);
+  upper->transform.SetLocalEulerAngles({0, 0, 60});
+  Rgb turned = At(Draw("third_bone"), bent);
+  EXPECT_GT(turned.r, 2 * turned.g);
 }
 
 TEST_F(RenderScene, AFarSkinDrawsItsFarMeshAndCastsNoShadowPastItsDistances) {

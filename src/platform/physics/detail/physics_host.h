@@ -126,6 +126,9 @@ struct PhysicsWorldImpl {
   std::vector<ColliderHost*> colliders;  ///< Registered, in registration order.
   std::vector<ColliderHost*> triggerHosts;
   std::vector<BodyHost*> bodies;
+  /// Objects that carry a registered body, with how many: finding the body over a collider asks each object up the
+  /// tree, and most have none. Only looked up, never walked, so its order cannot show.
+  std::unordered_map<const SceneObject*, int> bodyOwners;
   std::vector<WheelCollider*> wheels;
   std::vector<JointHost*> joints;
   std::map<PairKey, PairState> contacts, triggers;
