@@ -103,6 +103,7 @@ using namespace theme;
 
 constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
 constexpr int kGlyphDialpad = 0xe0bc;
+constexpr int kGlyphWarning = 0xe002;  ///< A triangle with an exclamation mark.
 constexpr int kGlyphSpinner = 0xe863;  ///< Two arrows chasing round a circle.
 constexpr int kGlyphSpeed = 0xe9e4;    ///< A speedometer.
 constexpr float kDeviceTestDelay = 0.2f;
@@ -796,9 +797,14 @@ void BuildGameScene(Scene& scene) {
   Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize * 0.9f);
   dangerText.face = FontFace::Bold;
   dangerText.raycastTarget = false;
+  // A shark's bite comes with no words: a warning sign stands in the middle of the bar instead.
+  Text& sign = AddGlyph(danger, "DangerSign", kGlyphWarning, kCenter, {0, 0}, 56, Rgba(palette::kUiText));
+  sign.raycastTarget = false;
+  sign.Owner().SetActive(false);
   DangerIndicator& warning = canvas.Add<DangerIndicator>();
   warning.Panel = danger;
   warning.Text = dangerText;
+  warning.Sign = sign.Owner();
   danger.SetActive(false);
 
   // The tooltip, drawn over the HUD wherever it is shown.
