@@ -226,9 +226,11 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
 
   // On the HUD: a round window onto the camera's picture, with a rim. The rim is a ring rather than a disc under the
   // map, so whatever takes the frame's shape to point at the map (a hint's highlight) rings it and leaves its marks
-  // in their own colours.
-  SceneObject& frame = Element("MiniMapFrame", panel, {1, 1}, {1, 1}, {-kMargin, -kMargin - kTopBarHeight - 28},
-                               {kMapOnScreen, kMapOnScreen}, {1, 1});
+  // in their own colours. Its pivot is its middle, so a highlight grown from the frame grows round the map rather
+  // than away from its corner.
+  SceneObject& frame = Element("MiniMapFrame", panel, {1, 1}, {1, 1},
+                               {-kMargin - kMapOnScreen / 2, -kMargin - kTopBarHeight - 28 - kMapOnScreen / 2},
+                               {kMapOnScreen, kMapOnScreen});
   Image& rim = frame.Add<Image>();
   rim.sprite = RingSprite();
   rim.color = Rgba(palette::kUiPanel);
