@@ -762,13 +762,15 @@ void BuildGameScene(Scene& scene) {
 
   // The message feed: lines come up on the left, right of the video offers' column, under the second row of
   // buttons and over the move stick, and rise as they fade, never higher than the buttons. A tip, an offer or a
-  // card brings the MREC up into that gap: the lines it covers, and those a card would cut, wait out of sight.
+  // card brings the MREC up into that gap: the lines it covers, and those a card would cut, wait out of sight, and
+  // new lines wait in the queue until the place where they come up is clear again.
   constexpr float kFeedTop = kMargin + 2 * kSmallButtonSize + 24 + 16;
   constexpr float kFeedLeft = kMargin + kSmallButtonSize + kOfferGap;
   SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kFeedLeft, -kFeedTop},
                                    {kFeedLineWidth, kFeedRise + kFeedLineHeight}, {0, 1});
   SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {0, 0}, {0, kFeedLineHeight / 2},
                                {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
+  feedPanel.Add<FeedWaitsUnderCover>().start = start;
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
   sample.Add<RectTransform>().Place({0, 0}, {0, 0}, {0, 0}, {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
   Text& sampleText =
