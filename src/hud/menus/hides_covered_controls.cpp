@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "camera_input/touch/touch_widgets.h"
 #include "hud/menus/hides_touch_controls.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
@@ -17,26 +16,6 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-/// The controls that draw something of their own: the round buttons, the aim pads, the sticks that stay put and
-/// the wheel. The look pad and a floating stick's zone draw nothing and keep working round the panel.
-std::vector<SceneObject*> DrawnControls(SceneObject& root) {
-  std::vector<SceneObject*> out;
-  std::vector<VirtualButton*> buttons;
-  root.GetAllInChildren<VirtualButton>(buttons);
-  for (VirtualButton* b : buttons) out.push_back(&b->Owner());
-  std::vector<JoyPad*> pads;
-  root.GetAllInChildren<JoyPad>(pads);
-  for (JoyPad* p : pads) out.push_back(&p->Owner());
-  std::vector<Joystick*> sticks;
-  root.GetAllInChildren<Joystick>(sticks);
-  for (Joystick* s : sticks)
-    if (SceneObject* base = s->Base.Get(); base && s->StaticPosition) out.push_back(base);
-  std::vector<Wheel*> wheels;
-  root.GetAllInChildren<Wheel>(wheels);
-  for (Wheel* w : wheels) out.push_back(&w->Owner());
-  return out;
-}
-
 }  // namespace
 
 void HidesCoveredControls::OnLateFrame() {
@@ -47,8 +26,7 @@ void HidesCoveredControls::OnLateFrame() {
     RectTransform* r = o.ActiveInHierarchy() ? o.Get<RectTransform>() : nullptr;
     if (r && Overlap(r->ScreenRect(), panel)) Hide(o, keepsKey);
   };
-  if (Canvas* controls = HidesTouchControls::ControlsCanvas())
-    for (SceneObject* o : DrawnControls(controls->Owner())) hideCovered(*o, true);
+  for (SceneObject* o : HidesTouchControls::DrawnControls()) hideCovered(*o, true);
   // The HUD's own elements open screens of their own (the round map its full map), which stay shut while it shows.
   for (const Ref<SceneObject>& o : alsoHides)
     if (o.Get()) hideCovered(*o.Get(), false);
