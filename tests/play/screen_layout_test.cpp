@@ -544,6 +544,7 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   raceTexts(true);
   SceneObject::Find("RacePosition")->GetInChildren<Text>()->text = "4/4";
   SceneObject::Find("RaceLap")->GetInChildren<Text>()->text = "LAP 3/3";
+  driver.Step(2);
   if (const char* dir = std::getenv("BAYLINE_SHOTS"))
     driver.Shot(fmt::format("{}/layout_busy_hud_at_{}x{}.png", dir, size.x, size.y));
   ExpectReadoutsApart("busy hud", size);
