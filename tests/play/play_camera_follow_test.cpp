@@ -135,5 +135,35 @@ TEST_F(PlayCameraFollow, FlyingFlatOutTheViewKeepsUpWithTheHero) {
   EXPECT_LT(change, kSteady);
 }
 
+// Up the sidewalk past the first job's light, at a run and then at a sprint: the sprinting hero has the view as close
+// behind him as the running one, no more than the follow's own short lag at his greater pace further off. It stood
+// back half a metre further and trailed him by more again.
+TEST_F(PlayCameraFollow, SprintingTheViewStaysAsCloseBehindHimAsAtARun) {
+  constexpr float kFurther = 0.4f;  // m further behind him the eye may stand at a sprint than at a run
+  const Vec3 spawn = hero->GetTransform().Position();
+  auto behind = [&](bool sprint) {
+    play::StepPastTheFirstJobsLight(driver, spawn);
+    driver.Wait(1.2f);
+    play::TapAwayWhatHoldsTheGame(driver);
+    driver.SetKey(Key::W, true);
+    driver.SetKey(Key::LeftShift, sprint);
+    driver.Wait(1);  // up to pace, and the sprint's view set taken over
+    float sum = 0;
+    constexpr int kFrames = 60;
+    for (int f = 0; f < kFrames; ++f) {
+      driver.Step();
+      const Vec3 gap = Eye() - Drawn();
+      sum += std::sqrt(gap.x * gap.x + gap.z * gap.z);
+    }
+    driver.SetKey(Key::W, false);
+    driver.SetKey(Key::LeftShift, false);
+    EXPECT_EQ(play::ViewFault(), "");
+    return sum / kFrames;
+  };
+  const float run = behind(false), sprint = behind(true);
+  EXPECT_LT(sprint, run + kFurther) << "the eye stood " << run << " m behind him at a run and " << sprint
+                                    << " m at a sprint";
+}
+
 }  // namespace
 }  // namespace bay

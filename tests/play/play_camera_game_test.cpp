@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "app/game_driver.h"
 #include "app/player_hands.h"
@@ -746,6 +747,38 @@ TEST_F(PlayCameraGame, HoldingSWalksHimAtTheViewWithoutSpinningAndTheViewSwingsB
   facing = hero->transform.Forward();
   EXPECT_LT(std::fabs(Math::WrapPi(Yaw() - std::atan2(facing.x, facing.z))), 0.15f)
       << "standing, the view has swung round behind him";
+}
+
+// The view turned on the look pad, he walks off across it or aslant before it swings back: the keys steer him by the
+// view, so a swing round behind him would turn his heading with it, and the two chased each other round, the view
+// spinning about him at a turn every second. The view only follows his sideways walk at its own pace; once he lets
+// go of the keys it swings back behind him.
+TEST_F(PlayCameraGame, WalkingOffAcrossATurnedViewNeverSpinsItRoundHimAndItSwingsBackOnceHeStops) {
+  constexpr float kMostPerFrame = 5 * kDeg2Rad;  // the follow of a sideways run turns it about a degree a frame
+  constexpr float kMostTurned = 2 * kPi;         // in the three seconds held
+  struct Case {
+    const char* how;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {{"left", {Key::A}}, {"right", {Key::D}}, {"ahead and right", {Key::W, Key::D}}};
+  for (const Case& c : cases) {
+    DragLookPad({10, 0}, 24);
+    for (Key k : c.keys) driver.SetKey(k, true);
+    float most = 0, turned = 0, last = Yaw();
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+      driver.Step();
+      const float step = std::fabs(Math::WrapPi(Yaw() - last));
+      most = std::max(most, step);
+      turned += step;
+      last = Yaw();
+    }
+    for (Key k : c.keys) driver.SetKey(k, false);
+    EXPECT_LT(most, kMostPerFrame) << c.how << ": the view turned " << most * kRad2Deg << " degrees in a frame";
+    EXPECT_LT(turned, kMostTurned) << c.how << ": the view turned " << turned * kRad2Deg << " degrees in all";
+    driver.Wait(2.5f);
+    const Vec3 f = hero->transform.Forward();
+    EXPECT_LT(std::fabs(Math::WrapPi(Yaw() - std::atan2(f.x, f.z))), 0.15f) << c.how << ": back behind him";
+  }
 }
 
 }  // namespace

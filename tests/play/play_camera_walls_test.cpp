@@ -262,32 +262,35 @@ TEST_F(PlayCameraWalls, ABuildingOrACornerAtHisBackKeepsTheViewWellOffHisHead) {
   EXPECT_LE(steepest, kSteepest) << "the view looked " << steepest << " degrees down: " << steepWhere;
 }
 
-// With his back to a building, a step off it, he walks along it sideways, the view looking out from the wall: the
-// wall raises the view over him, and the raised view looks out over his head at the street, with his head low in
-// the picture, where it looked down at the pavement round his feet. His head stays in the picture throughout, and
-// the eye out of the wall.
+// With his back to a building, a step off it, he walks along it sideways, left and right, the view looking out from
+// the wall: the wall raises the view over him, and the raised view turns along with him to look out over his head at
+// the street, with his head low in the picture, where it stood over his head looking down at the pavement round his
+// feet, the more so walking right. His head stays in the picture throughout, and the eye out of the wall. Each walk
+// starts from a view settled behind him, not one still swinging round.
 TEST_F(PlayCameraWalls, WalkingSidewaysAlongAWallAtHisBackTheRaisedViewKeepsTheStreetInSight) {
   constexpr float kGap = 0.6f;         // m from the middle of his feet to the wall
   constexpr float kSpotGap = 0.8f;     // m: the spots lie this far out, clear of the other buildings
   constexpr float kHeadCentre = 0.1f;  // m from the head bone up to the middle of the head
-  constexpr float kMeanDown = 36;      // degrees down the view may look on average while he walks
+  constexpr float kMeanDown = 36;      // degrees down the view may look on average while he walks either way
   constexpr int kSettle = 30;          // frames from the first step before the view is judged
+  constexpr float kAside = 0.25f;      // rad the view is turned off him before it settles back behind him
   const Transform* head = FindBone(hero->GetTransform(), "head");
   ASSERT_NE(head, nullptr);
   const auto spots = SpotsByTheWalls(kSpotGap, 6);
   ASSERT_GE(spots.size(), 5u);
-  float down = 0;
-  int frames = 0;
-  for (const WallSpot& s : spots) {
-    for (Key sideways : {Key::A, Key::D}) {
+  for (Key sideways : {Key::A, Key::D}) {
+    const char* way = sideways == Key::A ? "left" : "right";
+    float down = 0;
+    int frames = 0;
+    for (const WallSpot& s : spots) {
       interactions->TeleportPlayerToPosition(s.at + s.out * (kGap - kSpotGap) + Vec3(0, CityPlan::kKerbHeight + 0.2f, 0),
                                              LookRotation(s.out));
       driver.Wait(1.2f);
       play::TapAwayWhatHoldsTheGame(driver);
-      play::TurnViewTowards(driver, s.out);
-      driver.Wait(0.3f);
-      const std::string label = fmt::format("at ({:.0f}, {:.0f}), walking {}", s.at.x, s.at.z,
-                                            sideways == Key::A ? "left" : "right");
+      play::TurnViewTowards(driver, s.out * std::cos(kAside) + Along(s.out) * std::sin(kAside));
+      driver.Wait(1.6f);
+      play::TapAwayWhatHoldsTheGame(driver);
+      const std::string label = fmt::format("at ({:.0f}, {:.0f}), walking {}", s.at.x, s.at.z, way);
       driver.SetKey(sideways, true);
       for (int i = 0; i < 150; ++i) {
         driver.Step();
@@ -303,9 +306,9 @@ TEST_F(PlayCameraWalls, WalkingSidewaysAlongAWallAtHisBackTheRaisedViewKeepsTheS
       driver.SetKey(sideways, false);
       play::TapAwayWhatHoldsTheGame(driver);
     }
+    EXPECT_LE(down / static_cast<float>(frames), kMeanDown) << "walking " << way << " the view looked down on average";
   }
   EXPECT_EQ(faults, 0) << first;
-  EXPECT_LE(down / static_cast<float>(frames), kMeanDown) << "the view looked down on average";
 }
 
 // Facing a wall right up against it, the player turns the view round in one quick drag to look out past him, with

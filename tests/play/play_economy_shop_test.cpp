@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "economy/items/power_up_time_status.h"
 #include "economy/loadout/player_ability_manager.h"
 #include "economy/loadout/stuff_manager.h"
+#include "economy/outfits/outfits.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "economy/preview/preview_manager.h"
 #include "economy/shop/sales_manager.h"
@@ -159,6 +161,46 @@ TEST_F(PlayEconomyShop, AJacketAndACapAreWornByHeroRagdollAndDummyAfterARestartA
     EXPECT_EQ(HatsOn(HeroLook()), 0);
     EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   }
+}
+
+// The dummy is the hero as he walks the street: over the shop's clothes it wears the cap, bag and shirt chosen for
+// him, put on again each time the shop opens.
+TEST_F(PlayEconomyShop, TheDummyWearsTheOutfitTheHeroChoseAndFollowsAChangeAtTheNextOpening) {
+  auto driver = Boot(0);
+  PlayerDressManager* hero = SceneObject::Find("Hero")->Get<PlayerDressManager>();
+  ASSERT_TRUE(hero);
+  auto pick = [&](std::initializer_list<const char*> buttons) {
+    Tap(*driver, "PauseButton");
+    Tap(*driver, "PauseOutfitButton");
+    for (const char* b : buttons) Tap(*driver, b);
+    Tap(*driver, "OutfitBack");
+    Tap(*driver, "ResumeButton");
+  };
+  pick({"NextCap", "NextBag", "NextShirt", "NextShirt"});
+  ASSERT_EQ(Shown(hero->cap), 1);
+  Open(*driver);
+  PreviewManager* preview = PreviewManager::Instance();
+  ASSERT_TRUE(preview && preview->PreviewDummy);
+  PlayerDressManager* dummy = preview->PreviewDummy->Get<PlayerDressManager>();
+  ASSERT_TRUE(dummy) << "the dummy has the wardrobe's pieces";
+  auto same = [&] {
+    const std::pair<const char*, OutfitPieces PlayerDressManager::*> kinds[] = {
+        {"cap", &PlayerDressManager::cap},         {"bag", &PlayerDressManager::bags},
+        {"shirt", &PlayerDressManager::shirts},    {"hair", &PlayerDressManager::hair},
+        {"shorts", &PlayerDressManager::shorts},   {"glasses", &PlayerDressManager::glasses},
+        {"mask", &PlayerDressManager::mask}};
+    // Piece 0 is the empty one: it draws what none shown draws.
+    auto drawn = [](const OutfitPieces& pieces) { return std::max(Shown(pieces), 0); };
+    for (auto [name, kind] : kinds) EXPECT_EQ(drawn(dummy->*kind), drawn(hero->*kind)) << name;
+  };
+  same();
+  EXPECT_EQ(Shown(dummy->bags), 1);
+  Tap(*driver, "CloseShopButton");
+  pick({"NextCap"});
+  ASSERT_EQ(Shown(hero->cap), 2);
+  Open(*driver);
+  same();
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 // Coming back to buy, a player finds the shop as he first saw it: a tab left open last time would put another

@@ -602,6 +602,12 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   play::ShotIfAsked(*driver, "first_wheels_goal_marked");
   driver->Step(2);
   EXPECT_FALSE(carMark->ActiveInHierarchy()) << "the hero's own arrow marks the car he drives";
+  // The arrow over the car shows the way; over Marco's lines at the end, which rest the view close behind the hero,
+  // it is not drawn between him and the player.
+  auto* arrow = SceneObject::FindOfType<DirectionArrow>(true);
+  ASSERT_NE(arrow, nullptr);
+  auto arrowShows = [&] { return arrow->Owner().ActiveInHierarchy() && arrow->Drawn(); };
+  EXPECT_TRUE(arrowShows()) << "the arrow shows the way to the hospital";
   bool goalOnMap = false;
   for (QwestVehiclePoint* p : SceneObject::FindAllOfType<QwestVehiclePoint>())
     if (SceneObject* m = p->Task ? p->Owner().FindDeep("MapMark") : nullptr)
@@ -648,6 +654,8 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   ASSERT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), DialogManager::Instance().Playing(); }, 3))
       << "Marco thanks him (got out " << fromGoal() << " m from the goal; task "
       << (first->GetCurrentTask() ? first->GetCurrentTask()->TaskText : std::string("none")) << ")";
+  driver->Step(2);
+  EXPECT_FALSE(arrowShows()) << "the arrow stood over Marco's closing lines";
   for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
     putOffTheBreaks();
     Tap("DialogPanel");

@@ -358,9 +358,10 @@ TEST_F(PlayPlayer, AHeroThrownDownOverDeepWaterDrownsAndHisBodyFloats) {
 
 namespace bay {
 
-// A minigun or a launcher in hand and not aimed is carried, the barrel level or lowered ahead, not hung straight
-// down from the hand; seated in a vehicle, with the motor at rest, the arms leave the carry to the seat's clip.
-TEST_F(PlayPlayer, AHeavyGunIsCarriedAheadAndPutDownInAVehicle) {
+// A long gun (minigun, launcher, rifle, shotgun) in hand and not aimed is carried with its barrel ahead, not hung
+// straight down from the hand; seated in a vehicle, with the motor at rest, the arms leave the carry to the seat's
+// clip.
+TEST_F(PlayPlayer, ALongGunIsCarriedAheadAndPutDownInAVehicle) {
   SpawnHero(Vec3(0, 0.05f, 0));
   Run(0.3f);
   WeaponController* weapons = player->Owner().Get<WeaponController>();
@@ -373,7 +374,8 @@ TEST_F(PlayPlayer, AHeavyGunIsCarriedAheadAndPutDownInAVehicle) {
   weapons->WeaponSet.Slots[4].WeaponInstance = &gun;
   weapons->ChooseSlot(4);
   ASSERT_EQ(weapons->CurrentWeapon(), &gun);
-  for (RangedWeaponType kind : {RangedWeaponType::Minigun, RangedWeaponType::RocketLauncher}) {
+  for (RangedWeaponType kind : {RangedWeaponType::Minigun, RangedWeaponType::RocketLauncher,
+                                RangedWeaponType::AssaultRifle, RangedWeaponType::Shotgun}) {
     SCOPED_TRACE(static_cast<int>(kind));
     gun.RangedWeaponType = kind;
     Run(1);
@@ -387,6 +389,43 @@ TEST_F(PlayPlayer, AHeavyGunIsCarriedAheadAndPutDownInAVehicle) {
   player->SetEnabled(false);
   Run(0.5f);
   EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsName("Empty")) << animator->GetCurrentStateInfo(1).name;
+}
+
+}  // namespace bay
+
+#include "economy/outfits/outfits.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "runtime/test_preferences.h"
+
+namespace bay {
+
+// Swimming, the hero's bag goes out of sight instead of riding on the water above his back, and comes back when he
+// stands on the shore again.
+TEST_F(PlayPlayer, TheBagIsOutOfSightWhileTheHeroSwims) {
+  TestPreferences prefs;
+  Preferences::SetInt("Bag", 1);
+  DeepSea();
+  SpawnHero(Vec3(0, 0.05f, 0));
+  Run(0.3f);
+  PlayerDressManager* dress = player->Owner().Get<PlayerDressManager>();
+  ASSERT_NE(dress, nullptr);
+  ASSERT_GT(dress->bags.size(), 1u);
+  SceneObject* bag = dress->bags[1].Get();
+  ASSERT_TRUE(bag && bag->ActiveSelf()) << "the stored bag is worn";
+  SkinnedMeshRenderer* drawn = bag->Get<SkinnedMeshRenderer>();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->IsActiveAndEnabled()) << "on land";
+
+  player->Owner().transform.SetPosition(Vec3(150, -2.2f, 0));
+  ASSERT_TRUE(RunUntil(2, [&] { return player->IsSwiming; }));
+  Run(0.1f);
+  EXPECT_FALSE(drawn->IsActiveAndEnabled()) << "swimming";
+  EXPECT_TRUE(bag->ActiveSelf()) << "still the chosen bag";
+
+  player->Owner().transform.SetPosition(Vec3(0, 0.05f, 0));
+  ASSERT_TRUE(RunUntil(2, [&] { return !player->IsSwiming; }));
+  Run(0.1f);
+  EXPECT_TRUE(drawn->IsActiveAndEnabled()) << "back on land";
 }
 
 }  // namespace bay

@@ -133,8 +133,9 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
     shot("gun_stand_offer");
     tap("LeaveGunButton");
   }
-  // A rocket at a parked car: the launcher goes into the heavy slot as a purchase leaves it, then the game is
-  // entered again with it.
+  // A rocket at a parked car: the launcher goes into the heavy slot and a rifle into the main one, as purchases
+  // leave them, then the game is entered again with them.
+  PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(3), content::item_ids::kRifle);
   PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(4), content::item_ids::kLauncher);
   PlayerStoreProfile::SaveLoadout();
   SceneManager::Load("Game");
@@ -147,6 +148,11 @@ bool PlaytestRunner::RunCombat(const std::string& dir) {
         c->Owner().name.find("Police") == std::string::npos)
       parked = c;
   auto* interactions = PlayerInteractionsManager::Instance();
+  // The rifle first, carried as he stands in the usual view from behind.
+  if (weapons && pick(3)) {
+    driver.Wait(1);
+    shot("rifle");
+  }
   if (!weapons || !parked || !interactions || !pick(4)) {
     std::fprintf(stderr, "tour: no launcher or no parked car\n");
     return false;

@@ -298,7 +298,12 @@ bool TakeTheFirstJobToTheHospital(GameDriver& driver, SceneObject& hero, const s
   if (!WaitAnswering(driver, [] { return Shows("GetOutVehicle"); }, 6)) return false;
   Press(driver, Key::F);
   WaitAnswering(driver, [&] { return !hands->inVehicle; }, 5);
-  if (WaitAnswering(driver, [] { return DialogManager::Instance().Playing(); }, 3)) TapThroughDialogs(driver);
+  if (WaitAnswering(driver, [] { return DialogManager::Instance().Playing(); }, 3)) {
+    // His closing lines, typed out, over the view resting close behind the hero.
+    driver.Wait(kLineTypedSeconds);
+    shot("closing_lines");
+    TapThroughDialogs(driver);
+  }
   if (!WaitAnswering(driver, [] { return Shows("CompleteOkButton"); }, 5)) {
     GameEventManager* events = GameEventManager::TryInstance();
     Qwest* first = events ? events->FindQwest(missions::kFirstWheels) : nullptr;

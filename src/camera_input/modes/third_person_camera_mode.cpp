@@ -256,15 +256,18 @@ void ThirdPersonCameraMode::UpdateFollow() {
   float len = std::sqrt(m.x * m.x + m.y * m.y);
   m = len > kMoveEpsilon ? m / len : Vec2(0);
   float s = std::sin(std::atan2(m.x, m.y));
-  rotX += Clamp01(rotationInputTimeout) * targetVelocity * Param("FollowCoef") * s * dt * kFollowYawScale;
+  // With a wall at his back the view has no room behind him and climbs over his head; along the wall it has the
+  // room again, so while climbed it turns along with his walk the faster.
+  const float alongTheWall = 1 + kClimbFollow * Clamp01(climb / kClimbFollowFull);
+  rotX += Clamp01(rotationInputTimeout) * targetVelocity * Param("FollowCoef") * s * dt * kFollowYawScale * alongTheWall;
 }
 
-bool ThirdPersonCameraMode::WalkingTowardsTheView() const {
+bool ThirdPersonCameraMode::WalkingOffTheLine() const {
   InputManager* in = inputManager.Get();
   if (!in || !in->GetInput(InputType::Move).Valid) return false;
   Vec2 m = in->GetInput<Vec2>(InputType::Move, Vec2(0));
   float len = std::sqrt(m.x * m.x + m.y * m.y);
-  return len > kMoveEpsilon && m.y / len < -kTowardsViewShare;
+  return len > kMoveEpsilon && std::fabs(std::atan2(m.x, m.y)) > kSwingLanded;
 }
 
 bool ThirdPersonCameraMode::MouseHoldsTheView() {
@@ -454,12 +457,14 @@ std::optional<float> ThirdPersonCameraMode::SwimmingSurface() {
 void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   if (!AutoReset) return;
   resetTimeout -= SwingClock();
-  // Walking at the view, the hero faces it: a swing round behind him would turn the stick's "back" with it, so he
-  // would turn again and the two would chase each other round on the spot. The swing waits until he stops.
+  // The stick steers him relative to the view: walking across it or at it, he heads off its line by the stick's
+  // angle, and a swing round behind him would turn that heading with it, so he would turn again and the two would
+  // chase each other round, the view spinning about him as fast as he can turn. The swing waits until he stops or
+  // walks on along the view's line.
   // Nor while he aims: a second after the mouse stops it would drop the sights towards the default pitch, off the
   // man he has in them. A hand on a mouse that looks round stays on it while the mouse rests: the view holds where
   // he left it longer than after a finger lifts from the screen.
-  if (rotationInputTimeout < kLookInputGrace || WalkingTowardsTheView() || AimHeld())
+  if (rotationInputTimeout < kLookInputGrace || WalkingOffTheLine() || AimHeld())
     resetTimeout = MouseHoldsTheView() ? std::max(AutoResetTimeout, kMouseHoldTimeout) : AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) return;
   float goalYaw = HeroYaw();

@@ -27,8 +27,6 @@ class ThirdPersonCameraMode : public CameraMode {
   /// `AutoResetTimeout`): a mouse held still is still the player's hand on the view.
   static constexpr float kMouseHoldTimeout = 3;
   static constexpr float kSwingLanded = 0.1f;  ///< Radians from the goal at which a swing is done.
-  /// Backward share of the move stick (of its direction) from which the hero counts as walking towards the view.
-  static constexpr float kTowardsViewShare = 0.1f;
   /// Height the view keeps above the water surface while the hero swims at it (m).
   static constexpr float kAboveSurface = 0.35f;
   /// Depth of the hero's feet below the surface within which he counts as swimming at it, not diving (m).
@@ -48,6 +46,11 @@ class ThirdPersonCameraMode : public CameraMode {
   /// Metres from the head point within which a climbing eye would show the inside of his head: the climb cuts to its
   /// goal instead of rising there.
   static constexpr float kHeadClip = 0.5f;
+  /// Extra turn, in multiples of the open's, with which a view climbed by a wall at his back turns along with his
+  /// sideways walk, in full from the climb `kClimbFollowFull` (radians) on: up to four times as fast, it gets its
+  /// room back along the wall rather than stand over his head.
+  static constexpr float kClimbFollow = 3;
+  static constexpr float kClimbFollowFull = 30 * kDeg2Rad;
   /// Seconds over which an aim press brings a climbed view's sights up to the player's line, and a release lets
   /// them tilt down again.
   static constexpr float kAimHoldBlend = 0.1f;
@@ -126,8 +129,9 @@ class ThirdPersonCameraMode : public CameraMode {
   float EyeRoom(const Vec3& direction, float by) const;
   /// How many steps of `kClimbStep` the player's line `direction` can tilt before the pitch limit.
   int ClimbSteps(const Vec3& direction) const;
-  /// The move stick points back towards the view: the hero turns round and walks at the camera.
-  bool WalkingTowardsTheView() const;
+  /// The move stick points the hero further off the view's line than a swing lands within: across it, or back
+  /// towards the camera.
+  bool WalkingOffTheLine() const;
   /// A real mouse looks round through the captured cursor: the player's hand is on the view.
   static bool MouseHoldsTheView();
   /// The player holds Aim: the view is where he points it.

@@ -12,7 +12,7 @@ namespace {
 using R = RangedWeaponType;
 const GunPoseGroup kGunPoses[] = {
     {"Pistol", {R::Pistol, R::Revolver, R::Lasergun}},
-    {"Rifle", {R::Shotgun, R::SemiRiffle, R::AssaultRifle}},
+    {"Rifle", {R::Shotgun, R::SemiRiffle, R::AssaultRifle}, true},
     {"Heavy", {R::Launcher, R::RocketLauncher}, true},
     {"Minigun", {R::Minigun}, true},
     {"Eyes", {R::FireEyes}},

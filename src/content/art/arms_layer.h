@@ -10,8 +10,8 @@
 namespace bay {
 
 /// Guns held alike: one aim pose ("Aim" + `name`) and one shooting loop ("Shoot" + `name`) serve every kind listed.
-/// A group that is `carried` also has a pose for when it is not aimed ("Carry" + `name`): guns too big to hang from
-/// one hand.
+/// A group that is `carried` also has a pose for when it is not aimed ("Carry" + `name`): long guns, which hung from
+/// one hand would point at the ground.
 struct GunPoseGroup {
   const char* name;
   std::vector<RangedWeaponType> kinds;

@@ -560,10 +560,19 @@ std::vector<ClipData> MakeLibrary() {
       With(Relaxed(), {J(kUpperArmR, -55, -10, 10), J(kForearmR, -105), J(kHandR, 58, 0, -10), J(kChest, 0, 3)});
   add({.name = "CarryHeavy", .length = 2.0f, .loop = true},
       {{0.0f, heavyCarried, {}}, {1.0f, With(heavyCarried, {J(kChest, -1, 3), J(kUpperArmR, -56, -10, 10)}), {}}});
+  // The minigun swings out a little from the hip, so that from behind its barrels show beyond the elbow.
   const std::vector<JointAngles> minigunCarried =
-      With(Relaxed(), {J(kUpperArmR, 0, -10, 26), J(kForearmR, -62), J(kHandR, 0, 0, 0), J(kChest, 1, 6), J(kSpine, 2, 2)});
+      With(Relaxed(), {J(kUpperArmR, 3, 10, 10), J(kForearmR, -61), J(kHandR, -19, 14, 1), J(kChest, 1, 6), J(kSpine, 2, 2)});
   add({.name = "CarryMinigun", .length = 2.0f, .loop = true},
-      {{0.0f, minigunCarried, {}}, {1.0f, With(minigunCarried, {J(kChest, 0, 6), J(kForearmR, -64)}), {}}});
+      {{0.0f, minigunCarried, {}}, {1.0f, With(minigunCarried, {J(kChest, 0, 6), J(kForearmR, -63)}), {}}});
+  // A rifle or a shotgun at the high ready: the right hand on the grip before the right hip, the left across the
+  // chest on the fore-end, the muzzle up and ahead past the right shoulder, where the view from behind sees it. The
+  // trunk turns a little behind the gun and the head looks on ahead.
+  const std::vector<JointAngles> rifleCarried =
+      With(Relaxed(), {J(kUpperArmR, -3, -6, -4), J(kForearmR, -81, -18), J(kHandR, -54, -5, 2), J(kUpperArmL, -40, -3, 26),
+                       J(kForearmL, -82, 18), J(kChest, 1, 22), J(kSpine, 1, 8), J(kNeck, 0, -15), J(kHead, 0, -15)});
+  add({.name = "CarryRifle", .length = 2.0f, .loop = true},
+      {{0.0f, rifleCarried, {}}, {1.0f, With(rifleCarried, {J(kChest, 0, 22)}), {}}});
   // Fire from the eyes: the hands stay down, the trunk and head lean into the beams.
   const std::vector<JointAngles> eyes = With(Relaxed(), {J(kChest, 4), J(kNeck, 3), J(kHead, 4)});
   add({.name = "AimEyes", .length = 2.0f, .loop = true}, {{0.0f, eyes, {}}, {1.0f, With(eyes, {J(kChest, 6)}), {}}});

@@ -18,6 +18,7 @@
 #include "content/shop/dressing.h"
 #include "content/scenes/scene_sound.h"
 #include "content/shop/shop_catalogue.h"
+#include "content/shop/wardrobe.h"
 #include "content/sound/sound_library.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/ui/theme.h"
@@ -255,7 +256,15 @@ Room BuildRoom() {
   Light& light = lamp.Add<Light>();
   light.type = LightType::Point;
   light.range = 12;
-  light.intensity = 2.2f;
+  light.intensity = 1.8f;
+  // A low fill from the cameras' side: under the lamp alone the jaw and the chin, which face down, fell into shade
+  // and read as a beard.
+  SceneObject& fill = SceneObject::Create("FillLamp", &root);
+  fill.transform.SetLocalPosition({-0.5f, 1.2f, -3.0f});
+  Light& fillLight = fill.Add<Light>();
+  fillLight.type = LightType::Point;
+  fillLight.range = 8;
+  fillLight.intensity = 2.2f;
 
   SceneObject& stand = Marker(root, "DummySpot", {0, 0.12f, 0}, {0, 0.12f, -5});
   room.dummies[PreviewDummyPositions::Weaponry] = &stand;
@@ -290,7 +299,11 @@ Room BuildRoom() {
   animator.SetController(DummyAnimator());
   dummy.Add<PrevewAnimationController>();
   PreviewStuffHelper& helper = dummy.Add<PreviewStuffHelper>();
-  dressing::MakeDressable(dummy, rig, Material::Create(Vec4(1), "Hero"), helper);
+  auto material = Material::Create(Vec4(1), "Hero");
+  dressing::MakeDressable(dummy, rig, material, helper);
+  // Over the shop's clothes he wears what he chose in the wardrobe, as in the street: the room is shown at each
+  // opening of the shop, and the dresser puts the stored choices on then.
+  CopyOutfitPieces(dummy.Add<PlayerDressManager>(), AddOutfitPieces(dummy, rig, material));
   SceneObject& hand = SceneObject::Create("WeaponInHand", rig.bones[humanoid::kHandR]);
   hand.transform.SetLocalPosition({0, -0.08f, 0.02f});
   hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));

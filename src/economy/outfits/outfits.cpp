@@ -2,8 +2,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/button.h"
+#include "player/character/human.h"
 #include "runtime/hub/game_manager.h"
 
 namespace bay {
@@ -200,6 +202,19 @@ void OutfitHandler::SelectBag() { SelectOutfit("Bag", Hub() ? Hub()->bags : kNon
 void OutfitHandler::OnDisable() { DiabeHighlighters(-1); }
 
 // --- The model ---
+
+void PlayerDressManager::OnStart() { wearer = Get<Human>(); }
+
+void PlayerDressManager::OnLateFrame() {
+  const Human* h = wearer.Get();
+  const bool away = h && h->IsSwiming;
+  if (away == bagAway) return;
+  bagAway = away;
+  // Every piece, shown or not, so a bag picked from the pause card while he swims stays away too.
+  for (const Ref<SceneObject>& piece : bags)
+    if (SceneObject* o = piece.Get())
+      if (SkinnedMeshRenderer* r = o->Get<SkinnedMeshRenderer>()) r->SetEnabled(!away);
+}
 
 void PlayerDressManager::HandleOutfits() {
   // The shirt and the shorts are put on as well: without them the menu's choice of both never shows in play.

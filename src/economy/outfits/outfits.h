@@ -10,6 +10,7 @@
 namespace bay {
 
 class Button;
+class Human;
 
 using OutfitPieces = std::vector<Ref<SceneObject>>;
 
@@ -77,13 +78,20 @@ class OutfitHandler : public Component {
 /// The same buttons on the training ground.
 class TrainHandler : public OutfitHandler {};
 
-/// Puts the stored outfit on a model when enabled.
+/// Puts the stored outfit on a model when enabled. On a swimmer the bag goes out of sight: lying in the crawl with
+/// his back awash, a bag on it would ride on the water above him.
 class PlayerDressManager : public Component {
  public:
   OutfitPieces shirts, cap, shorts, glasses, mask, hair, bags;
 
+  void OnStart();
   void OnEnable() { HandleOutfits(); }
+  void OnLateFrame();
   void HandleOutfits();
+
+ private:
+  Ref<Human> wearer;     ///< The character on the same object, if any (none on a ragdoll).
+  bool bagAway = false;  ///< The bag pieces' renderers are off.
 };
 
 }  // namespace bay

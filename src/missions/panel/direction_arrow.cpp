@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
@@ -64,8 +65,11 @@ void DirectionArrow::OnLateFrame() {
   std::vector<MeshRenderer*> models;
   Owner().GetAllInChildren<MeshRenderer>(models, true);
   const Camera* view = Camera::Main();
-  bool clear = true;
-  if (view) {
+  // Over a dialog's lines the game stands still and the view rests close behind him: the arrow would stand between
+  // the player and the speakers, with nothing to steer meanwhile.
+  const DialogManager* dialogs = DialogManager::TryInstance();
+  bool clear = !(dialogs && dialogs->Playing());
+  if (clear && view) {
     Aabb box;
     for (const MeshRenderer* model : models) box.Encapsulate(model->WorldBounds());
     if (!box.IsEmpty()) {

@@ -28,7 +28,7 @@ class DirectionArrow : public Component {
   void OnStart();
   void OnPhysicsStep();
   void OnLateFrame();
-  /// Whether the arrow is drawn this frame.
+  /// Whether the arrow is drawn this frame: not while a dialog's lines show, nor while the eye is near it.
   bool Drawn() const { return drawn; }
   /// Whether the arrow should show: the marked mission's task has a target and the player keeps the arrow on.
   static bool Wanted();
