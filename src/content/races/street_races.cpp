@@ -257,10 +257,11 @@ namespace {
 
 /// The place and the lap stand under the round map, right-aligned with it, clear of the message feed and the video
 /// offers on the left, of the radio and the kill chain at the top, and of the driving controls below: the place
-/// from just under the map's key cap, the lap under it, both above the pedal's top.
-constexpr float kRaceTextsTop = kMiniMapTop + kMiniMapOnScreen + 20;
-constexpr float kPlaceHeight = 104, kLapHeight = 56;
-constexpr float kPlaceSize = 84;
+/// from just under the map's key cap, the lap under it, both above the pedal's knob pushed full ahead.
+constexpr float kRaceTextsTop = kMiniMapTop + kMiniMapOnScreen + 16;
+constexpr float kPlaceHeight = 78, kLapHeight = 52;
+constexpr float kRaceTextsGap = 2;  ///< Between the place's box and the lap's, so no rounding lays one on the other.
+constexpr float kPlaceSize = 64;
 
 Text& OutlinedLabel(SceneObject& object, const std::string& text, float size,
                     TextAnchor anchor = TextAnchor::MiddleLeft) {
@@ -339,7 +340,7 @@ void BuildRaceHud(Scene& scene, SceneObject& canvas, SceneObject& gamePanel) {
                                {kMiniMapOnScreen, kPlaceHeight}, {1, 1});
   ui.racePositionView = OutlinedLabel(place, "1/1", kPlaceSize, TextAnchor::MiddleRight);
   place.SetActive(false);
-  SceneObject& lap = Element("RaceLap", gamePanel, {1, 1}, {1, 1}, {-kMargin, -kRaceTextsTop - kPlaceHeight},
+  SceneObject& lap = Element("RaceLap", gamePanel, {1, 1}, {1, 1}, {-kMargin, -kRaceTextsTop - kPlaceHeight - kRaceTextsGap},
                              {kMiniMapOnScreen, kLapHeight}, {1, 1});
   ui.lapNumberView = OutlinedLabel(lap, "LAP 1/1", kHeadingSize, TextAnchor::MiddleRight);
   lap.SetActive(false);
