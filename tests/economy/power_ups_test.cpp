@@ -124,6 +124,48 @@ TEST_F(PowerUps, AKilledPurchaseKeepsThePowerUpWithItsPrice) {
   }
 }
 
+// A game killed while a power-up runs comes back as if it had been switched off at its last countdown step: the
+// time used stays used, and the cooldown runs from then.
+TEST_F(PowerUps, AGameKilledMidUseKeepsTheTimeUsedAndStartsTheCooldown) {
+  struct Case {
+    const char* name;
+    int resumeAfterS;  ///< Wall-clock seconds off before the killed use; below 0: the first use after purchase.
+    float playedS;     ///< Game seconds of the killed use.
+    int left;          ///< Seconds left after the kill.
+  };
+  const Case cases[] = {{"first use after purchase", -1, 30.5f, 30},
+                        {"use resumed late in an earlier cooldown", 590, 15.5f, 15}};
+  StartShop();
+  int id = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameItemPowerUp& p = PowerUp(++id);
+    shop->Give(&p, true);
+    if (c.resumeAfterS >= 0) {
+      p.RemainingDuration = 30;
+      shop->Equip(&p, false);
+      shop->Equip(&p, false);  // switched off with 30 s left
+      WallClock::Advance(c.resumeAfterS * 1000);
+    }
+    shop->Equip(&p, false);
+    ASSERT_TRUE(p.IsActive());
+    Play(c.playedS);
+    WallClock::Advance(20 * 1000);  // killed, and launched again a little later
+    prefs->Reopen();
+    ShopManager::LoadBI();
+    GameItemPowerUp& next = Item<GameItemPowerUp>("Boost", id, 200, &SceneObject::Create("NextLaunch"));
+    next.Init();
+    EXPECT_EQ(next.RemainingDuration, c.left) << "the time used is not given back";
+    EXPECT_FALSE(next.IsActive());
+    EXPECT_TRUE(next.CanBeEquiped()) << "the time left can still be used";
+    EXPECT_EQ(next.RemainingCooldawn, 580);
+    WallClock::Advance(580 * 1000);
+    next.UpdateItem();
+    EXPECT_EQ(next.RemainingDuration, 60) << "refilled once the cooldown is over";
+    p.Deactivate();  // the old launch's item is gone
+  }
+}
+
 TEST_F(PowerUps, TheChangerSwapsTheHeroAndGivesHimBackWithHisPowers) {
   GameItemFly& fly = Item<GameItemFly>("Fly", 1);
   fly.IsActive = true;

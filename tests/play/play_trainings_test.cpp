@@ -30,6 +30,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/math/math.h"
+#include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -231,6 +232,33 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   EXPECT_EQ(Current(), "");
   for (const char* done : {"JobsTraining", "MoveTraining", "ShopTraining"})
     EXPECT_TRUE(TrainingManager::IsCompleted(done)) << done;
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The jobs hint tells of the light up the sidewalk: its text and its skip control leave that light in sight from its
+// ring up to the top of its column, and the next hint's text is back in its place at the top of the screen.
+TEST_F(PlayTrainings, TheJobsHintLeavesTheLightItSpeaksOfInSight) {
+  Boot();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step(2);
+  const Camera* eye = Camera::Main();
+  ASSERT_NE(eye, nullptr);
+  const Vec3 ring = missions::FirstWheelsStart();
+  int seen = 0;
+  for (float up = 0; up <= 30; up += 1) {
+    SCOPED_TRACE(up);
+    const Vec3 p = eye->WorldToScreenPoint(ring + Vec3(0, up, 0));
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > eye->PixelWidth() || p.y > eye->PixelHeight()) continue;
+    ++seen;
+    for (const char* over : {"TrainingBox", "SkipTrainingButton"})
+      EXPECT_FALSE(SceneObject::Find(over)->Get<RectTransform>()->ContainsScreenPoint(Vec2(p))) << over;
+  }
+  EXPECT_GT(seen, 10) << "the column stands in the view";
+  Shot("training_jobs_light");
+  ASSERT_NO_FATAL_FAILURE(TapAwayTheJobsHint());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  const Rect box = SceneObject::Find("TrainingBox")->Get<RectTransform>()->ScreenRect();
+  EXPECT_GT(box.y, eye->PixelHeight() * 0.6f) << "the walking hint's text stands at the top";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -289,8 +289,8 @@ constexpr const char* kCoastCruiseAtBeachDialog = R"({"DialogName":"CoastCruiseA
   {"Actor":"Officer Reyes","Replica":"This is the spot. Stop here and get out: leave the car in the light."}]})";
 
 constexpr const char* kGangPhonesStartDialog = R"({"DialogName":"GangPhonesStart","Replics":[
-  {"Actor":"Marco","Replica":"The red jackets at the yard carry phones full of my numbers."},
-  {"Actor":"Marco","Replica":"Knock three of them down and bring me what they drop."}]})";
+  {"Actor":"Marco","Replica":"The red jackets carry phones full of my numbers. They hang about their yard on the west side, past the police station."},
+  {"Actor":"Marco","Replica":"Knock three of them down and bring me what they drop. Once you're close, red marks show you who."}]})";
 constexpr const char* kYardSweepStartDialog = R"({"DialogName":"YardSweepStart","Replics":[
   {"Actor":"Marco","Replica":"Take this bat and clear the yard. No cars, no tricks: just the bat."}]})";
 constexpr const char* kHotStreakStartDialog = R"({"DialogName":"HotStreakStart","Replics":[
@@ -554,6 +554,8 @@ void BuildMissionWorld() {
 
   // The first job, up the street from the spawn: take the marked pickup round two corners to the hospital.
   QwestNode& first = tree.Mission(container, kFirstWheels, "First wheels", FirstWheelsStart(), 500);
+  // Experience too, as every later job gives: the level bar moves from the first job on.
+  first.Rewards.ExperienceReward = 150;
   first.StartDialog = kFirstWheelsStartDialog;
   first.EndDialog = kFirstWheelsEndDialog;
   auto& steal = tree.Task<StealAVehicleTaskNode>(first, "TakeThePickup", "Take the marked pickup");

@@ -65,6 +65,13 @@ constexpr int kMissionRecords = 5;       ///< Record 0 (no mission) and four mis
 constexpr float kPointerScaling = 0.25f;  ///< A hint's highlight is this much wider than its control.
 /// The highlight of a control in a screen corner: it grows as far as the corner's margin leaves room for.
 constexpr float kCornerPointerScaling = 0.15f;
+/// A hint's box under the skyline: its top this far below the middle of the view, narrowed towards the gap between
+/// the stick and the aim controls and made taller for the lines that narrowing adds, its skip control a little
+/// under it (layout units).
+constexpr float kUnderTheSkyline = 20;
+constexpr float kLowBoxWidth = 620;
+constexpr float kLowBoxHeight = 240;
+constexpr float kLowBoxGap = 15;
 
 std::shared_ptr<const Sprite> RecordSprite(bool marked) {
   static std::shared_ptr<const Sprite> sprites[2];
@@ -438,6 +445,13 @@ void BuildTrainings(Scene& scene) {
     // The map stands in the corner, its rim a margin from the screen's edge: a ring a little wider than the map
     // still lies whole inside the screen.
     jobs.AdditionalPointerScalling = kCornerPointerScaling;
+    // That light stands far up the sidewalk, in the middle of the view at the height of the text box: the box and
+    // its skip control go just under the skyline, the middle of the view, for this hint, so the light it speaks of
+    // stays in sight over them.
+    auto& below = jobs.Owner().Add<TrainingBoxPlacement>();
+    const float skipTop = -kUnderTheSkyline - kLowBoxHeight - kLowBoxGap;
+    below.Places = {{box.Get<RectTransform>(), {0.5f, 0.5f}, {0, -kUnderTheSkyline}, {kLowBoxWidth, kLowBoxHeight}},
+                    {skip.Owner().Get<RectTransform>(), {0.5f, 0.5f}, {0, skipTop - kButtonHeight / 2}}};
     manager.StartTrainings.emplace_back(&jobs);
   }
   if (SceneObject* stick = find("MoveStick")) {

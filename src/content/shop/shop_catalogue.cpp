@@ -279,10 +279,11 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   out.root = &root;
 
   SceneObject& weapons = Division(root, "Weapons", ItemsTypes::Weapon, 1100, "weapon_Pistol");
+  // The pistol is priced within the first day's bonus: a new player who opens the shop at once can take a gun.
   const WeaponRow weaponRows[] = {
       {"Knife", kKnife, 250, 1, w.knife, PreviewAnimType::Knife, "Quick and quiet. A chain of kills sharpens it."},
       {"Baseball Bat", kBat, 150, 1, w.bat, PreviewAnimType::BaseBoll, "A solid swing that settles arguments."},
-      {"Pistol", kPistol, 300, 1, w.pistol, PreviewAnimType::Pistol, "Twelve rounds, quick to draw, easy to aim."},
+      {"Pistol", kPistol, 250, 1, w.pistol, PreviewAnimType::Pistol, "Twelve rounds, quick to draw, easy to aim."},
       {"Shotgun", kShotgun, 900, 2, w.shotgun, PreviewAnimType::Shotgun, "A wide spread that clears a doorway."},
       {"Assault Rifle", kRifle, 1500, 3, w.rifle, PreviewAnimType::Rifle, "Fast, accurate fire at long range."},
       {"Rocket Launcher", kLauncher, 3000, 5, w.launcher, PreviewAnimType::RPG, "One shot turns a car to scrap."},

@@ -24,6 +24,7 @@ std::string GameItemPowerUp::DurationKey() const { return std::string(durationSt
 std::string GameItemPowerUp::CdStartKey() const { return std::string(cdStartStorePrefix) + std::to_string(ID); }
 
 void GameItemPowerUp::StoreTimes() const {
+  BaseProfile::SaveTogether oneSave;
   BaseProfile::StoreValue(cdStartTime, CdStartKey());
   BaseProfile::StoreValue(int32_t{RemainingDuration}, DurationKey());
 }
@@ -75,7 +76,10 @@ void GameItemPowerUp::OnPhysicsStep() {
   if (remainingUpdateCD <= 0) {
     remainingUpdateCD = updateCD;
     RemainingDuration -= updateCD;
-    BaseProfile::StoreValue(int32_t{RemainingDuration}, DurationKey());
+    // Stored as a switch-off at this step would store them, so that a game killed or left mid-use comes back with
+    // the time used gone and the cooldown running, not with a full refill.
+    cdStartTime = TimeManager::Now();
+    StoreTimes();
   }
   if (RemainingDuration <= 0) Deactivate();
 }

@@ -81,6 +81,28 @@ void TrainingObjectTracker::OnPointerDown(PointerEvent& e) {
 
 // ---- The settings switch ----
 
+void TrainingBoxPlacement::OnEnable() {
+  if (!kept.empty()) return;
+  for (const Place& p : Places) {
+    RectTransform* r = p.target.Get();
+    kept.push_back(r ? Kept{r->AnchorMin(), r->AnchorMax(), r->AnchoredPosition(), r->SizeDelta()} : Kept{});
+    if (!r) continue;
+    r->SetAnchors(p.anchor, p.anchor);
+    r->SetAnchoredPosition(p.position);
+    if (p.size != Vec2(0)) r->SetSizeDelta(p.size);
+  }
+}
+
+void TrainingBoxPlacement::OnDisable() {
+  for (size_t i = 0; i < kept.size() && i < Places.size(); ++i)
+    if (RectTransform* r = Places[i].target.Get()) {
+      r->SetAnchors(kept[i].anchorMin, kept[i].anchorMax);
+      r->SetAnchoredPosition(kept[i].position);
+      r->SetSizeDelta(kept[i].size);
+    }
+  kept.clear();
+}
+
 void TrainingToggle::OnEnable() {
   if (!toggle) toggle = Get<bay::Toggle>();
   if (bay::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(!BaseProfile::SkipTraining());

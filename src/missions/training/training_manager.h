@@ -93,6 +93,29 @@ class TrainingToggle : public Component {
   void ToggleAction(bool isChecked);
 };
 
+/// On a training's own object: while that training shows, its text box and the controls beneath it stand elsewhere,
+/// for a hint about something in the street that stands where they usually do.
+class TrainingBoxPlacement : public Component {
+ public:
+  /// Where one element stands meanwhile: anchored at a point of its parent, at an offset from it.
+  struct Place {
+    Ref<RectTransform> target;
+    Vec2 anchor{0.5f};  ///< Both anchors, as fractions of the parent's rectangle.
+    Vec2 position{0};   ///< Anchored position (layout units).
+    Vec2 size{0};       ///< Zero keeps its size (layout units).
+  };
+  std::vector<Place> Places;
+
+  void OnEnable();
+  void OnDisable();
+
+ private:
+  struct Kept {
+    Vec2 anchorMin, anchorMax, position, size;
+  };
+  std::vector<Kept> kept;  ///< What each stood at before, while placed.
+};
+
 class TrainingManager : public Component {
  public:
   static constexpr std::string_view CompletedTrainingsArrayName = "CompletedTrainingsArray";

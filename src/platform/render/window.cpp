@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/render/detail/gl.h"
 #include "platform/render/detail/window_native.h"
+#include "platform/system/loaded_libraries.h"
 
 namespace bay {
 namespace {
@@ -24,6 +25,7 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const WindowOptions& o) {
   Close();
+  const LoadedLibraries loadedBefore;  // the GL driver that the context loads stays until exit
   error.clear();
   offscreen = o.offscreen;
   if (offscreen && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -69,6 +71,7 @@ bool Window::Open(const WindowOptions& o) {
     Close();
     return false;
   }
+  loadedBefore.KeepNewOnesUntilExit();
   SetVsync(o.vsync);
   currentWindow = this;
   liveContext = ++contextCounter;

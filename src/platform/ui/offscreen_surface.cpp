@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/system/loaded_libraries.h"
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -24,6 +26,7 @@ OffscreenSurface::~OffscreenSurface() { Close(); }
 
 bool OffscreenSurface::Open(int width, int height) {
   Close();
+  const LoadedLibraries loadedBefore;  // the GL driver that the context loads stays until exit
   // Without a choice made outside, draw with no display at all.
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -48,6 +51,7 @@ bool OffscreenSurface::Open(int width, int height) {
     Close();
     return false;
   }
+  loadedBefore.KeepNewOnesUntilExit();
   glGenFramebuffers(1, &impl->framebuffer);
   glGenRenderbuffers(1, &impl->color);
   glBindRenderbuffer(GL_RENDERBUFFER, impl->color);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
@@ -28,6 +31,7 @@
 #include "platform/render/static_batcher.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/window.h"
+#include "platform/system/loaded_libraries.h"
 
 namespace bay {
 namespace {
@@ -316,6 +320,17 @@ TEST(RenderWindow, NoDisplayIsAClearError) {
     setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   else
     unsetenv("SDL_VIDEODRIVER");
+}
+
+// Unloaded, the driver would take the memory it still points to out of a leak check's sight.
+TEST(RenderWindow, TheGlDriverStaysLoadedAfterTheWindowCloses) {
+  Window window;
+  ASSERT_TRUE(window.Open({.width = 64, .height = 64, .offscreen = true})) << window.Error();
+  const std::vector<std::string> whileOpen = LoadedLibraries::Names();
+  window.Close();
+  const std::vector<std::string> after = LoadedLibraries::Names();
+  for (const std::string& name : whileOpen)
+    EXPECT_NE(std::find(after.begin(), after.end(), name), after.end()) << name << " went with the window";
 }
 
 TEST_F(RenderScene, ProjectorDarkensWhatIsUnderIt) {
