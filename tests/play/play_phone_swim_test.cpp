@@ -8,8 +8,11 @@
 #include "combat/weapons/weapon_controller.h"
 #include "content/city/city_plan.h"
 #include "platform/animation/animator.h"
+#include "platform/input/virtual_input.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/rect_transform.h"
+#include "player/motor/animation_controller.h"
 #include "play/city_spots.h"
 #include "play/play_runtime_fixture.h"
 #include "play/shot_path.h"
@@ -61,7 +64,7 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
     play::ShotIfAsked(driver, "phone_in_hand");
   }
 
-  // Into the sea: swimming puts the phone away, and the phone button does nothing while he swims.
+  // Into the sea: swimming puts the phone away, and the phone's button goes while he swims; its key does nothing.
   Vec3 sea{0};
   ASSERT_TRUE(SeaOffAPort(&sea));
   hero->GetTransform().SetPosition(sea);
@@ -72,7 +75,8 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
   EXPECT_FALSE(weapons->phone->ActiveSelf());
   EXPECT_TRUE(weapons->weaponHolder->ActiveSelf());
   EXPECT_EQ(animator->GetLayerWeight(2), 0.0f);
-  ASSERT_TRUE(driver.Tap("PhoneButton"));
+  EXPECT_FALSE(Visible("PhoneButton")) << "no phone button in the water";
+  Press(driver, Key::N);
   driver.Step(2);
   EXPECT_FALSE(hub->phoneCallState) << "no phone while swimming";
 
@@ -106,8 +110,51 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
   ASSERT_NE(port, nullptr);
   hero->GetTransform().SetPosition(Vec3(port->position.x, CityPlan::kKerbHeight + 0.3f, port->position.y));
   ASSERT_TRUE(driver.WaitUntil([&] { return !hero->IsSwiming && !water->effectEnabled; }, 4)) << "out of the water";
+  driver.Step(2);
+  EXPECT_TRUE(Visible("PhoneButton")) << "the phone's button is back on land";
   EXPECT_FALSE(RenderSettings::Active().fog);
   EXPECT_EQ(lens->clear, CameraClear::Sky);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The phone stands over the right thumb's buttons and puts them away from fingers, but a keyboard is not under it:
+// Space still jumps and Shift still sprints while it is out, and the buttons come back with their keys once it goes.
+TEST_F(PlayRuntime, WhileThePhoneIsOutTheButtonsItCoversTakeNoFingerButTheirKeysStillAct) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  play::TapAwayWhatHoldsTheGame(driver);
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  Press(driver, Key::N);
+  driver.Step(3);
+  ASSERT_TRUE(Visible("PhonePanel"));
+  Ui& ui = *Ui::Current();
+  SceneObject* jump = SceneObject::Find("Jump");
+  ASSERT_NE(jump, nullptr);
+  EXPECT_FALSE(Visible("Jump")) << "the jump button goes under the phone";
+  EXPECT_FALSE(ui.WouldReach(*jump, jump->Get<RectTransform>()->ScreenRect().Center())) << "and takes no finger";
+
+  for (Key key : {Key::Space, Key::LeftShift}) {
+    const char* button = key == Key::Space ? "Jump" : "Sprint";
+    SCOPED_TRACE(button);
+    driver.SetKey(key, true);
+    driver.Step(3);
+    EXPECT_TRUE(VirtualInput::GetButton(button)) << "its key presses it under the phone";
+    if (key == Key::Space) {
+      EXPECT_TRUE(driver.WaitUntil([&] { return !hero->animController->AnimOnGround; }, 1)) << "and he jumps";
+    }
+    driver.SetKey(key, false);
+    driver.Step(3);
+    EXPECT_FALSE(VirtualInput::GetButton(button));
+  }
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->animController->AnimOnGround; }, 3));
+
+  Press(driver, Key::N);
+  driver.Step(3);
+  EXPECT_FALSE(Visible("PhonePanel"));
+  EXPECT_TRUE(Visible("Jump")) << "the button is back once the phone goes";
+  EXPECT_FALSE(jump->Get<KeyShortcut>()->actsWhileFaded);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

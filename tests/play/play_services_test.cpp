@@ -19,6 +19,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "hud/log/in_game_log_manager.h"
 #include "platform/input/input.h"
 #include "platform/sdk/ads_mediation.h"
 #include "platform/sdk/analytics.h"
@@ -39,6 +40,7 @@
 #include "player/managers/player_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "services/ads/ads_manager.h"
 #include "services/ads/helpfull_ads_manager.h"
 #include "services/ads/in_game_ad.h"
 #include "services/ads/native_ad_board.h"
@@ -828,6 +830,32 @@ TEST(PlayServices, TheMenuRateButtonAsksForStarsThenTheStoreReviewAndAfterThatOp
   driver.Step(2);
   EXPECT_FALSE(Shows(FirebaseManager::kDialogTemplate)) << "rated: the store page instead";
   EXPECT_NE(Application::LastOpenedUrl().find(FirebaseManager::applicationIdentifier), std::string::npos);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// An MREC that stays up while play goes on covers the place where the feed's lines come up: a line posted then
+// waits, instead of coming up under the ad and running out its time unseen, and comes up in sight once the ad goes.
+TEST(PlayServices, ALinePostedUnderAnMrecThatStaysUpInPlayWaitsAndComesUpOnceTheAdGoes) {
+  GameDriver driver(Quiet());
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(1);
+  AdsManager::ShowMrec("test_mrec");
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("MrecPlaceholder"); }, 3));
+  ASSERT_GT(Time::Scale(), 0) << "play goes on beside the ad";
+  InGameLogManager& feed = InGameLogManager::Instance();
+  feed.RegisterNewMessage(MessageType::Money, "250");
+  driver.Wait(4);  // longer than a line's stay
+  EXPECT_EQ(feed.Shown(), 0u) << "no line comes up under the ad";
+  EXPECT_EQ(feed.Queued(), 1u) << "the line waits";
+
+  AdsManager::HideMrec();
+  ASSERT_TRUE(driver.WaitUntil([&] { return feed.Shown() == 1; }, 2)) << "and comes up once the ad goes";
+  SceneObject* line = feed.ShownMessages().front().Get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Get<Text>()->text, "250$");
+  driver.Step(2);
+  EXPECT_TRUE(Ui::Current()->IsVisible(*line)) << "in sight";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

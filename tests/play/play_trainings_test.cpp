@@ -34,6 +34,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -163,6 +164,12 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   const Rect map = SceneObject::Find("MiniMapFrame")->Get<RectTransform>()->ScreenRect();
   const Rect pointer = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
   EXPECT_TRUE(pointer.Contains(map.Center()) && pointer.width >= map.width) << "the hint lies over the map";
+  // It rings the map round its middle, and whole: the map's corner leaves it room inside the screen.
+  EXPECT_LT(glm::length(pointer.Center() - map.Center()), 1.5f) << "ringed round its middle";
+  const IVec2 screen = Ui::Current()->ScreenSize();
+  EXPECT_TRUE(pointer.x >= 0 && pointer.y >= 0 && pointer.x + pointer.width <= static_cast<float>(screen.x) &&
+              pointer.y + pointer.height <= static_cast<float>(screen.y))
+      << "the ring is cut by the screen's edge";
   EXPECT_NE(SceneObject::Find("TrainingMessage")->Get<Text>()->text.find("light"), std::string::npos);
   Shot("training_jobs");
   std::string why;

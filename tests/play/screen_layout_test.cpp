@@ -190,7 +190,8 @@ struct Size {
 class ScreenLayout : public ::testing::TestWithParam<Size> {};
 
 /// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, danger warning, power-up strip,
-/// a level run's clock, the car radio, message lines, minimap) stand apart from each other, from the controls that a tap reaches and from the banner.
+/// a level run's clock, the car radio, a race's place and lap, message lines, minimap) stand apart from each other,
+/// from the controls that a tap reaches and from the banner.
 void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
   Ui& ui = *Ui::Current();
   ui.UpdateLayout();
@@ -209,6 +210,8 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
     if (auto* panel = strip->Get<PowerUpTimeStatusPanel>(); panel && panel->Shown) add(strip);
   add(SceneObject::Find("LevelTimer"));
   add(SceneObject::Find("RadioPanel"));
+  add(SceneObject::Find("RacePosition"));
+  add(SceneObject::Find("RaceLap"));
   add(SceneObject::Find("VehicleHealth"));
   for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) add(line.Get());
   for (size_t i = 0; i < readouts.size(); ++i)
@@ -522,9 +525,31 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, amount);
     driver.Wait(0.7f);
   }
+  // A race's place and lap come up beside all of that, as they do when a line comes up during a race.
+  auto raceTexts = [](bool shown) {
+    for (const char* name : {"RacePosition", "RaceLap"})
+      if (SceneObject* o = SceneObject::Find(name, true)) o->SetActive(shown);
+  };
+  // They lie clear of the touch controls on show, where a thumb would cover them.
+  auto raceTextsClearOfControls = [&size](const char* where) {
+    Ui& ui = *Ui::Current();
+    ui.UpdateLayout();
+    for (const char* name : {"RacePosition", "RaceLap"}) {
+      const Rect at = SceneObject::Find(name)->Get<RectTransform>()->ScreenRect();
+      for (SceneObject* control : DrawnTouchControlsOnShow(ui))
+        EXPECT_FALSE(Overlap(at, control->Get<RectTransform>()->ScreenRect()))
+            << where << " at " << size.x << "x" << size.y << ": " << name << " over " << control->Name();
+    }
+  };
+  raceTexts(true);
+  SceneObject::Find("RacePosition")->GetInChildren<Text>()->text = "4/4";
+  SceneObject::Find("RaceLap")->GetInChildren<Text>()->text = "LAP 3/3";
+  driver.Step(2);
   if (const char* dir = std::getenv("BAYLINE_SHOTS"))
     driver.Shot(fmt::format("{}/layout_busy_hud_at_{}x{}.png", dir, size.x, size.y));
   ExpectReadoutsApart("busy hud", size);
+  raceTextsClearOfControls("busy hud");
+  raceTexts(false);
   // A level run's clock comes up beside all of that, and clear of the place where a boost's strip comes up.
   SceneObject* clock = SceneObject::Find("LevelTimer", true);
   ASSERT_NE(clock, nullptr);
@@ -555,11 +580,14 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     driver.Step(2);
     ASSERT_TRUE(Ui::Current()->IsVisible(*SceneObject::Find("RadioPanel"))) << "the radio comes up";
     ComboManager::Instance()->UpdateComboMeter(3, "Knife", false);
+    raceTexts(true);
     driver.Step(2);
     if (const char* dir = std::getenv("BAYLINE_SHOTS"))
       driver.Shot(fmt::format("{}/layout_busy_hud_in_a_car_at_{}x{}.png", dir, size.x, size.y));
     ExpectReadoutsApart("busy hud in a car", size);
     ExpectTouchControlsClear("hud in a car", size);
+    raceTextsClearOfControls("busy hud in a car");
+    raceTexts(false);
     // A boost's strip comes up under the car's health (the robot suit folds into a car), clear of the readouts.
     Rect strip = SceneObject::Find("PowerUpStatus")->Get<RectTransform>()->ScreenRect();
     for (const char* name : {"VehicleHealth", "ComboPanel", "DangerPanel", "RadioPanel"})

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/runtime_fixture.h"
+#include "hud/values/danger_indicator.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "player/damage/hit_entity.h"
 #include "population/sharks/shark_attack_manager.h"
 #include "runtime/hub/game_manager.h"
@@ -71,6 +75,51 @@ TEST_F(Sharks, ASharkSentHomeBeforeItsTimeNeverDiesInItsPool) {
   ASSERT_EQ(again, &shark->Owner());
   EXPECT_FALSE(shark->isDead) << "a reused shark starts idle";
   EXPECT_FALSE(shark->followPlayer);
+}
+
+// The bite's warning has no words, so its sign stands in for them; it is the shark's own to take down, when it dies
+// or goes home, and a warning that something else raised stays.
+TEST_F(Sharks, ItsBiteWarnsWithASignUntilTheSharkDiesOrGoesHome) {
+  SceneObject& hud = SceneObject::Create("Hud");
+  SceneObject& panel = SceneObject::Create("DangerPanel", &hud);
+  panel.Add<RectTransform>();
+  panel.Add<Image>();
+  Text& line = SceneObject::Create("Line", &panel).Add<Text>();
+  SceneObject& sign = SceneObject::Create("Sign", &panel);
+  DangerIndicator& warning = hud.Add<DangerIndicator>();
+  warning.Panel = panel;
+  warning.Text = line;
+  warning.Sign = sign;
+  panel.SetActive(false);
+  Steps(1);
+
+  enum class End { Dies, GoesHome };
+  for (End end : {End::Dies, End::GoesHome}) {
+    SCOPED_TRACE(end == End::Dies ? "dies" : "goes home");
+    if (!pools->IsInUse(shark->Owner())) shark = pools->GetFromPool(*prefab, Vec3(0), kQuatIdentity)->Get<SharkAttackManager>();
+    shark->AttackStart();
+    ASSERT_TRUE(warning.IsActive());
+    EXPECT_EQ(line.text, "");
+    EXPECT_TRUE(sign.ActiveSelf()) << "the sign stands in for the words";
+    shark->AttackEnded();
+    Seconds(1);
+    EXPECT_TRUE(warning.IsActive()) << "the warning stays between bites";
+    if (end == End::Dies)
+      Seconds(4.2f);
+    else
+      pools->ReturnToPool(&shark->Owner());
+    EXPECT_FALSE(warning.IsActive()) << "and goes with the shark";
+  }
+
+  // A drowning car's warning stands when a shark bites, and the shark leaves it up.
+  shark = pools->GetFromPool(*prefab, Vec3(0), kQuatIdentity)->Get<SharkAttackManager>();
+  warning.Activate("You are drowning.");
+  EXPECT_FALSE(sign.ActiveSelf()) << "a warning with words shows no sign";
+  shark->AttackStart();
+  shark->AttackEnded();
+  Seconds(5.2f);
+  EXPECT_TRUE(warning.IsActive());
+  EXPECT_EQ(line.text, "You are drowning.");
 }
 
 TEST_F(Sharks, TheBiteTakesFiftyFromAPlayerOnFootOnly) {

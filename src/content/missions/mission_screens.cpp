@@ -62,6 +62,9 @@ using namespace theme;
 
 constexpr int kMissionCanvasOrder = 50;  ///< Above the HUD, below the modal question.
 constexpr int kMissionRecords = 5;       ///< Record 0 (no mission) and four missions under way.
+constexpr float kPointerScaling = 0.25f;  ///< A hint's highlight is this much wider than its control.
+/// The highlight of a control in a screen corner: it grows as far as the corner's margin leaves room for.
+constexpr float kCornerPointerScaling = 0.15f;
 /// A hint's box under the skyline: its top this far below the middle of the view, narrowed towards the gap between
 /// the stick and the aim controls and made taller for the lines that narrowing adds, its skip control a little
 /// under it (layout units).
@@ -342,7 +345,7 @@ T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, cons
   t.TrainingName = name;
   t.ObjectForActive = element.Get<RectTransform>();
   t.ObjectDescription = description;
-  t.AdditionalPointerScalling = 0.25f;
+  t.AdditionalPointerScalling = kPointerScaling;
   o.SetActive(false);
   return t;
 }
@@ -439,6 +442,9 @@ void BuildTrainings(Scene& scene) {
     auto& jobs = AddTraining<TrainingBase>(
         panel, "JobsTraining", *map,
         "Orange marks are paid jobs: the first is the light up this sidewalk. Walk into it.");
+    // The map stands in the corner, its rim a margin from the screen's edge: a ring a little wider than the map
+    // still lies whole inside the screen.
+    jobs.AdditionalPointerScalling = kCornerPointerScaling;
     // That light stands far up the sidewalk, in the middle of the view at the height of the text box: the box and
     // its skip control go just under the skyline, the middle of the view, for this hint, so the light it speaks of
     // stays in sight over them.

@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/marks/ui_mark_manager.h"
+#include "hud/menus/steps_clear_of_touch_controls.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/engine/qwest_start.h"
 #include "missions/engine/qwest_timer_manager.h"
@@ -254,8 +255,17 @@ void BuildRaceWorld(Scene& scene) {
 
 namespace {
 
-Text& OutlinedLabel(SceneObject& object, const std::string& text, float size) {
-  Text& t = Label(object, text, size, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
+/// The place and the lap stand under the round map, right-aligned with it, clear of the message feed and the video
+/// offers on the left, of the radio and the kill chain at the top, and of the driving controls below: the place
+/// from just under the map's key cap, the lap under it, both above the pedal's knob pushed full ahead.
+constexpr float kRaceTextsTop = kMiniMapTop + kMiniMapOnScreen + 16;
+constexpr float kPlaceHeight = 78, kLapHeight = 52;
+constexpr float kRaceTextsGap = 2;  ///< Between the place's box and the lap's, so no rounding lays one on the other.
+constexpr float kPlaceSize = 64;
+
+Text& OutlinedLabel(SceneObject& object, const std::string& text, float size,
+                    TextAnchor anchor = TextAnchor::MiddleLeft) {
+  Text& t = Label(object, text, size, anchor, Rgba(palette::kUiText), FontFace::Bold);
   t.raycastTarget = false;
   Shadow& shade = object.Add<Shadow>();
   shade.effectDistance = {3, -3};
@@ -326,14 +336,17 @@ void BuildRaceHud(Scene& scene, SceneObject& canvas, SceneObject& gamePanel) {
   }
 
   UiRaceManager& ui = canvas.Add<UiRaceManager>();
-  // Under the two rows of buttons on the left, clear of the minimap on the right.
-  const float top = -kMargin - 2 * kSmallButtonSize - 24 - 16;
-  SceneObject& place = Element("RacePosition", gamePanel, {0, 1}, {0, 1}, {kMargin + 8, top}, {360, 120}, {0, 1});
-  ui.racePositionView = OutlinedLabel(place, "1/1", kDisplaySize);
+  SceneObject& place = Element("RacePosition", gamePanel, {1, 1}, {1, 1}, {-kMargin, -kRaceTextsTop},
+                               {kMiniMapOnScreen, kPlaceHeight}, {1, 1});
+  ui.racePositionView = OutlinedLabel(place, "1/1", kPlaceSize, TextAnchor::MiddleRight);
   place.SetActive(false);
-  SceneObject& lap = Element("RaceLap", gamePanel, {0, 1}, {0, 1}, {kMargin + 8, top - 116}, {360, 70}, {0, 1});
-  ui.lapNumberView = OutlinedLabel(lap, "LAP 1/1", kHeadingSize);
+  SceneObject& lap = Element("RaceLap", gamePanel, {1, 1}, {1, 1}, {-kMargin, -kRaceTextsTop - kPlaceHeight - kRaceTextsGap},
+                             {kMiniMapOnScreen, kLapHeight}, {1, 1});
+  ui.lapNumberView = OutlinedLabel(lap, "LAP 1/1", kHeadingSize, TextAnchor::MiddleRight);
   lap.SetActive(false);
+  // Out of the car, the powers' buttons stand under the map: the texts step left of them.
+  place.Add<StepsClearOfTouchControls>();
+  lap.Add<StepsClearOfTouchControls>();
 
   SceneObject& count = Element("RaceCountdown", gamePanel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {600, 260});
   Countdown& countdown = count.Add<Countdown>();

@@ -103,6 +103,7 @@ using namespace theme;
 
 constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
 constexpr int kGlyphDialpad = 0xe0bc;
+constexpr int kGlyphWarning = 0xe002;  ///< A triangle with an exclamation mark.
 constexpr int kGlyphSpinner = 0xe863;  ///< Two arrows chasing round a circle.
 constexpr int kGlyphSpeed = 0xe9e4;    ///< A speedometer.
 constexpr float kDeviceTestDelay = 0.2f;
@@ -761,13 +762,15 @@ void BuildGameScene(Scene& scene) {
 
   // The message feed: lines come up on the left, right of the video offers' column, under the second row of
   // buttons and over the move stick, and rise as they fade, never higher than the buttons. A tip, an offer or a
-  // card brings the MREC up into that gap: the lines it covers, and those a card would cut, wait out of sight.
+  // card brings the MREC up into that gap: the lines it covers, and those a card would cut, wait out of sight, and
+  // new lines wait in the queue until the place where they come up is clear again.
   constexpr float kFeedTop = kMargin + 2 * kSmallButtonSize + 24 + 16;
   constexpr float kFeedLeft = kMargin + kSmallButtonSize + kOfferGap;
   SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kFeedLeft, -kFeedTop},
                                    {kFeedLineWidth, kFeedRise + kFeedLineHeight}, {0, 1});
   SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {0, 0}, {0, kFeedLineHeight / 2},
                                {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
+  feedPanel.Add<FeedWaitsUnderCover>().start = start;
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
   sample.Add<RectTransform>().Place({0, 0}, {0, 0}, {0, 0}, {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
   Text& sampleText =
@@ -796,9 +799,14 @@ void BuildGameScene(Scene& scene) {
   Text& dangerText = AddLabel(danger, "DangerText", "", {0, 0}, {1, 1}, {0, 0}, {-40, 0}, kHeadingSize * 0.9f);
   dangerText.face = FontFace::Bold;
   dangerText.raycastTarget = false;
+  // A shark's bite comes with no words: a warning sign stands in the middle of the bar instead.
+  Text& sign = AddGlyph(danger, "DangerSign", kGlyphWarning, kCenter, {0, 0}, 56, Rgba(palette::kUiText));
+  sign.raycastTarget = false;
+  sign.Owner().SetActive(false);
   DangerIndicator& warning = canvas.Add<DangerIndicator>();
   warning.Panel = danger;
   warning.Text = dangerText;
+  warning.Sign = sign.Owner();
   danger.SetActive(false);
 
   // The tooltip, drawn over the HUD wherever it is shown.

@@ -38,7 +38,7 @@ constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr float kMapDepth = -600;     ///< The map world lies this far below the streets, out of every other ray (m).
 constexpr int kMapPixels = 768;       ///< The map camera's picture, square; sharp enough for the full map.
 constexpr float kFullMapOnScreen = kWideCardSize.y - 60;  ///< The full map's side (layout units).
-constexpr float kMapOnScreen = 280;   ///< The round map's diameter (layout units).
+constexpr float kMapOnScreen = kMiniMapOnScreen;
 /// How much narrower the map's window is than its frame: the ring's band left showing round it (layout units).
 constexpr float kMapRimInset = 22;
 constexpr float kIconSprite = 0.8f;   ///< Icon sprite size; icons are scaled by 20, so 16 m on the map.
@@ -226,9 +226,11 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
 
   // On the HUD: a round window onto the camera's picture, with a rim. The rim is a ring rather than a disc under the
   // map, so whatever takes the frame's shape to point at the map (a hint's highlight) rings it and leaves its marks
-  // in their own colours.
-  SceneObject& frame = Element("MiniMapFrame", panel, {1, 1}, {1, 1}, {-kMargin, -kMargin - kTopBarHeight - 28},
-                               {kMapOnScreen, kMapOnScreen}, {1, 1});
+  // in their own colours. Its pivot is its middle, so a highlight grown from the frame grows round the map rather
+  // than away from its corner.
+  SceneObject& frame = Element("MiniMapFrame", panel, {1, 1}, {1, 1},
+                               {-kMargin - kMapOnScreen / 2, -kMiniMapTop - kMapOnScreen / 2},
+                               {kMapOnScreen, kMapOnScreen});
   Image& rim = frame.Add<Image>();
   rim.sprite = RingSprite();
   rim.color = Rgba(palette::kUiPanel);

@@ -4,6 +4,7 @@
 
 #include "content/art/textures.h"
 #include "content/art/palette.h"
+#include "content/ui/theme.h"
 
 #include <memory>
 
@@ -15,6 +16,10 @@ class Metro;
 class MiniMap;
 class SceneObject;
 class Texture;
+
+/// The round map's diameter, and the layout units from the screen's top down to it: it stands under the wallet.
+inline constexpr float kMiniMapOnScreen = 280;
+inline constexpr float kMiniMapTop = theme::kMargin + theme::kTopBarHeight + 28;
 
 /// Gives a mark the map's look: a disc of `colour` with `icon` cut out of it, and the edge arrow beyond range.
 void StyleMiniMapMark(MarkForMiniMap& mark, textures::Icon icon, palette::Srgb colour);

@@ -18,6 +18,7 @@
 #include "hud/menus/back_button.h"
 #include "hud/menus/enable_panel_activation.h"
 #include "hud/menus/hides_covered_controls.h"
+#include "hud/menus/hides_while_swimming.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -181,6 +182,8 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
                             {kMargin + kSmallButtonSize / 2, -kMargin - kSmallButtonSize * 1.5f - 24},
                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::Phone));
   open.Owner().Add<KeyShortcut>(Key::N);  // P is the back key, which opens the pause
+  // The phone stays in the pocket in the water, so its button goes while he swims.
+  open.Owner().Add<HidesWhileSwimming>();
   OnClick(open, h, &GameManager::PhoneCallToggle);
   hub.phoneCallButtonOpen = open.Owner();
 

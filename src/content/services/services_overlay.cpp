@@ -248,6 +248,21 @@ void HidesLineUnderCover::OnLateFrame() {
   group->alpha = covered ? 0.0f : 1.0f;
 }
 
+void FeedWaitsUnderCover::OnLateFrame() {
+  SceneObject* o = start.Get();
+  RectTransform* r = o ? o->Get<RectTransform>() : nullptr;
+  if (!r) return;
+  const Rect place = r->ScreenRect();
+  bool covered = false;
+  if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) covered = Overlap(place, *ad);
+  for (const Rect& card : OverPlayScreen::CardsOnShow()) covered = covered || Overlap(place, card);
+  if (o->ActiveSelf() == covered) o->SetActive(!covered);
+}
+
+void FeedWaitsUnderCover::OnDisable() {
+  if (SceneObject* o = start.Get()) o->SetActive(true);
+}
+
 void HidesLineUnderCover::OnDisable() {
   // A pooled line comes back for another message: it starts in sight.
   if (CanvasGroup* group = Owner().Get<CanvasGroup>()) group->alpha = 1;

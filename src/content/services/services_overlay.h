@@ -86,6 +86,18 @@ class HidesLineUnderCover : public Component {
   void OnDisable();
 };
 
+/// Stands the message feed still while the MREC or a card over play covers the place where its lines come up:
+/// the start position goes out of the hierarchy, so new lines wait in the feed's queue and come up one by one once
+/// the cover goes. Hiding them as they came up would let the lifetime of every line run out unseen beneath an MREC
+/// that stays up while play goes on. The lines already up keep their time.
+class FeedWaitsUnderCover : public Component {
+ public:
+  Ref<SceneObject> start;  ///< The feed's start position.
+
+  void OnLateFrame();
+  void OnDisable();
+};
+
 namespace services_content {
 /// Builds the overlay canvas; it survives scene loads once woken.
 SceneObject& BuildServicesOverlay();

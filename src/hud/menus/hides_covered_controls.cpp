@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "camera_input/touch/touch_widgets.h"
 #include "hud/menus/hides_touch_controls.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 
 namespace bay {
 
@@ -16,60 +16,47 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-/// The controls that draw something of their own: the round buttons, the aim pads, the sticks that stay put and
-/// the wheel. The look pad and a floating stick's zone draw nothing and keep working round the panel.
-std::vector<SceneObject*> DrawnControls(SceneObject& root) {
-  std::vector<SceneObject*> out;
-  std::vector<VirtualButton*> buttons;
-  root.GetAllInChildren<VirtualButton>(buttons);
-  for (VirtualButton* b : buttons) out.push_back(&b->Owner());
-  std::vector<JoyPad*> pads;
-  root.GetAllInChildren<JoyPad>(pads);
-  for (JoyPad* p : pads) out.push_back(&p->Owner());
-  std::vector<Joystick*> sticks;
-  root.GetAllInChildren<Joystick>(sticks);
-  for (Joystick* s : sticks)
-    if (SceneObject* base = s->Base.Get(); base && s->StaticPosition) out.push_back(base);
-  std::vector<Wheel*> wheels;
-  root.GetAllInChildren<Wheel>(wheels);
-  for (Wheel* w : wheels) out.push_back(&w->Owner());
-  return out;
-}
-
 }  // namespace
 
 void HidesCoveredControls::OnLateFrame() {
   RectTransform* own = Owner().Get<RectTransform>();
   if (!own) return;
   const Rect panel = own->ScreenRect();
-  std::vector<SceneObject*> candidates;
-  if (Canvas* controls = HidesTouchControls::ControlsCanvas()) candidates = DrawnControls(controls->Owner());
+  auto hideCovered = [&](SceneObject& o, bool keepsKey) {
+    RectTransform* r = o.ActiveInHierarchy() ? o.Get<RectTransform>() : nullptr;
+    if (r && Overlap(r->ScreenRect(), panel)) Hide(o, keepsKey);
+  };
+  for (SceneObject* o : HidesTouchControls::DrawnControls()) hideCovered(*o, true);
+  // The HUD's own elements open screens of their own (the round map its full map), which stay shut while it shows.
   for (const Ref<SceneObject>& o : alsoHides)
-    if (o.Get()) candidates.push_back(o.Get());
-  for (SceneObject* o : candidates) {
-    RectTransform* r = o->ActiveInHierarchy() ? o->Get<RectTransform>() : nullptr;
-    if (r && Overlap(r->ScreenRect(), panel)) Hide(*o);
-  }
+    if (o.Get()) hideCovered(*o.Get(), false);
 }
 
-void HidesCoveredControls::Hide(SceneObject& o) {
+void HidesCoveredControls::Hide(SceneObject& o, bool keepsKey) {
   if (std::any_of(hidden.begin(), hidden.end(), [&](const Hidden& h) { return h.object.Get() == &o; })) return;
   CanvasGroup* group = o.Get<CanvasGroup>();
   if (!group) group = &o.Add<CanvasGroup>();
-  hidden.push_back({Ref<SceneObject>(o), Ref<CanvasGroup>(*group), group->alpha, group->interactable,
-                    group->blocksRaycasts});
+  Hidden& h = hidden.emplace_back(Hidden{Ref<SceneObject>(o), Ref<CanvasGroup>(*group), group->alpha,
+                                          group->interactable, group->blocksRaycasts});
   group->alpha = 0;
   group->interactable = false;
   group->blocksRaycasts = false;
+  if (KeyShortcut* key = keepsKey ? o.Get<KeyShortcut>() : nullptr) {
+    h.key = Ref<KeyShortcut>(*key);
+    h.keyActedWhileFaded = key->actsWhileFaded;
+    key->actsWhileFaded = true;
+  }
 }
 
 void HidesCoveredControls::OnDisable() {
-  for (const Hidden& h : hidden)
+  for (const Hidden& h : hidden) {
     if (CanvasGroup* group = h.group.Get()) {
       group->alpha = h.alpha;
       group->interactable = h.interactable;
       group->blocksRaycasts = h.blocksRaycasts;
     }
+    if (KeyShortcut* key = h.key.Get()) key->actsWhileFaded = h.keyActedWhileFaded;
+  }
   hidden.clear();
 }
 

@@ -36,6 +36,7 @@ void DangerIndicator::Activate(const std::string& message) {
   isActive = true;
   if (SceneObject* p = Panel.Get()) p->SetActive(true);
   if (bay::Text* t = Text.Get()) t->text = message;
+  if (SceneObject* sign = Sign.Get()) sign->SetActive(message.empty());
 }
 
 void DangerIndicator::Deactivate() {

@@ -16,6 +16,9 @@ class DangerIndicator : public Component {
  public:
   Ref<SceneObject> Panel;  ///< Must carry an image: its alpha pulses.
   Ref<bay::Text> Text;
+  /// Optional: a warning sign shown in place of the line when a hazard gives no words (a shark's bite), so the
+  /// panel never reads as an empty bar.
+  Ref<SceneObject> Sign;
   float Duration = 1;  ///< One fade (s, game time).
   float MaxAlpha = 1;
   float MinAlpha = 0;

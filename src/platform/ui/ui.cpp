@@ -262,13 +262,24 @@ SceneObject* Ui::Raycast(Vec2 p) {
 bool Ui::Shows(SceneObject& o) const {
   const Node* n = NodeOf(o);
   if (!n || n->alpha <= 0) return false;
+  return Placed(*n, o);
+}
+
+bool Ui::KeyReaches(SceneObject& o) const {
+  if (Shows(o)) return true;
+  auto* k = o.Get<KeyShortcut>();
+  const Node* n = k && k->actsWhileFaded ? NodeOf(o) : nullptr;
+  return n && Placed(*n, o);
+}
+
+bool Ui::Placed(const Node& n, SceneObject& o) const {
   if (auto* g = o.Get<Graphic>();
       g && g->Enabled() && (g->Alpha() <= 0 || (g->color.w <= 0 && !g->touchArea)) && !o.Get<Selectable>())
     return false;
   auto* rt = o.Get<RectTransform>();
   if (!rt) return false;
   Rect r = rt->ScreenRect().Intersect({0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
-  if (n->clipped) r = r.Intersect(n->clip);
+  if (n.clipped) r = r.Intersect(n.clip);
   return !r.Empty();
 }
 

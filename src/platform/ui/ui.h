@@ -34,6 +34,9 @@ class UiRenderer;
 class KeyShortcut : public Component {
  public:
   Key key = Key::None;
+  /// The key still acts while a canvas group fades the control out of sight (default off): a panel drawn over the
+  /// control puts it away from fingers, not from the keyboard.
+  bool actsWhileFaded = false;
   explicit KeyShortcut(Key k = Key::None) : key(k) {}
 };
 
@@ -127,6 +130,10 @@ class Ui : public EngineModule {
   std::vector<SceneObject*> HitsAt(Vec2 p) const;
   SceneObject* TopHit(Vec2 p) const;
   bool Shows(SceneObject& o) const;
+  /// Shows, or is only faded out while its key acts faded: a key reaches it.
+  bool KeyReaches(SceneObject& o) const;
+  /// Drawn on screen, inside its clip, whatever the fades above it.
+  bool Placed(const Node& n, SceneObject& o) const;
   bool Reaches(SceneObject& target, Vec2 p) const;
   void Visit(SceneObject& o, float alpha, bool blocks, bool clipped, Rect clip, float scale, bool layout, int sortKey,
              int depth);

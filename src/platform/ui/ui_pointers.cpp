@@ -237,7 +237,7 @@ void Ui::ProcessKeys() {
   // Releases first: a key let go, or a control hidden while its key is held.
   for (auto it = keyPresses.begin(); it != keyPresses.end();) {
     SceneObject* target = it->target.Get();
-    bool shows = target && Shows(*target);
+    bool shows = target && KeyReaches(*target);
     bool up = !in->RawKey(it->key);
     if (!target || !shows || up) {
       Pointer p;
@@ -266,7 +266,7 @@ void Ui::ProcessKeys() {
     if (in->TextFocus()) continue;
     const bool caught = in->GameKeysHeld() && !HoldsGameKeys::Covers(*n.object);
     if (caught && !in->KeepsNewPresses(Time::RealNow())) continue;
-    if (!Shows(*n.object)) continue;
+    if (!KeyReaches(*n.object)) continue;
     if (auto* sel = n.parts.selectable; sel && !sel->IsInteractable()) continue;
     if (caught) {
       KeepPress(*n.object, k->key, Time::FrameCount());
@@ -300,7 +300,7 @@ void Ui::ClickKeptPresses() {
   kept.swap(keptPresses);
   for (const KeyPress& k : kept) {
     SceneObject* target = k.target.Get();
-    if (!target || !Shows(*target)) continue;
+    if (!target || !KeyReaches(*target)) continue;
     if (auto* sel = target->Get<Selectable>(); sel && !sel->IsInteractable()) continue;
     Pointer p;
     p.id = kKeyPointerBase - static_cast<int>(k.key);

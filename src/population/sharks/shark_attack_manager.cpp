@@ -72,7 +72,10 @@ void SharkAttackManager::OnCreate() {
 
 void SharkAttackManager::OnEnable() { ResetShark(); }
 
-void SharkAttackManager::OnDisable() { CancelInvoke(kDeathCountdown); }
+void SharkAttackManager::OnDisable() {
+  CancelInvoke(kDeathCountdown);
+  ClearWarning();
+}
 
 void SharkAttackManager::ResetShark() {
   followPlayer = false;
@@ -106,7 +109,10 @@ void SharkAttackManager::OnFrame() {
 }
 
 void SharkAttackManager::AttackStart() {
-  if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Activate("");
+  if (DangerIndicator* danger = DangerIndicator::Instance(); danger && !danger->IsActive()) {
+    danger->Activate("");
+    raisedWarning = true;
+  }
   if (SceneObject* bite = attackTrigger.Get()) bite->SetActive(true);
   if (isDead) return;
   isDead = true;
@@ -117,8 +123,15 @@ void SharkAttackManager::AttackEnded() {
   if (SceneObject* bite = attackTrigger.Get()) bite->SetActive(false);
 }
 
+void SharkAttackManager::ClearWarning() {
+  if (!raisedWarning) return;
+  raisedWarning = false;
+  if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
+}
+
 void SharkAttackManager::DieNow() {
   followPlayer = false;
+  ClearWarning();
   if (NavMeshAgent* own = agent.Get()) own->SetEnabled(false);
   if (SceneObject* bite = attackTrigger.Get()) bite->SetActive(false);
   if (Animator* animator = animatorController.Get()) {

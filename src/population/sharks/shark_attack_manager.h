@@ -51,18 +51,22 @@ class SharkAttackManager : public Component {
 
   void OnCreate();
   void OnEnable();
-  /// A shark sent home before its countdown ran out must not die later inside its pool.
+  /// A shark sent home before its countdown ran out must not die later inside its pool, nor leave its warning up.
   void OnDisable();
   void OnFrame();
   /// The detection trigger on the shark's own object.
   void OnTriggerEnter(Collider& other);
   /// Back to idle: not hunting, agent on, no bite, no countdown.
   void ResetShark();
+  /// A bite: the danger warning goes up, and stays until the shark dies or goes home.
   void AttackStart();
   void AttackEnded();
 
  private:
   void DieNow();
+  /// Takes down the danger warning if this shark put it up: nothing else takes a shark's warning down.
+  void ClearWarning();
+  bool raisedWarning = false;
 };
 
 class SharkAttackOnTrigger : public Component {
