@@ -186,27 +186,41 @@ TEST_F(RenderScene, ACasterOutOfSightShadowsTheGroundInSight) {
   EXPECT_EQ(renderer.Stats().shadowDrawCalls, casting);
 }
 
+/// A red bar 2 m tall on a rig of two bones, "Lower" at the ground and "Upper" a metre up: its lower half follows the
+/// first bone and its upper half the second, named in slot `upperSlot` of the upper corners' four bone slots.
+SkinnedMeshRenderer& MakeBarOnTwoBones(SceneObject*& upper, int upperSlot) {
+  SceneObject& rig = SceneObject::Create("Rig");
+  SceneObject& lower = SceneObject::Create("Lower", &rig);
+  upper = &SceneObject::Create("Upper", &lower);
+  upper->transform.SetLocalPosition({0, 1, 0});
+  MeshData bar = bay::MakeBox({0.4f, 2, 0.4f}, {0.9f, 0.9f, 0.9f, 1});
+  for (Vec3& p : bar.positions) p.y += 1;
+  for (const Vec3& p : bar.positions) {
+    std::array<uint8_t, 4> bones{0, 0, 0, 0};
+    Vec4 weights(1, 0, 0, 0);
+    if (p.y > 1) {
+      bones[upperSlot] = 1;
+      weights = Vec4(0);
+      weights[upperSlot] = 1;
+    }
+    bar.boneIndices.push_back(bones);
+    bar.boneWeights.push_back(weights);
+  }
+  auto& skin = rig.Add<SkinnedMeshRenderer>();
+  skin.mesh = Mesh::Create(bar);
+  skin.SetMaterial(Material::Create(Vec4(1, 0.1f, 0.1f, 1)));
+  skin.bones = {Ref<SceneObject>(lower), Ref<SceneObject>(*upper)};
+  skin.bindPoses = {glm::inverse(lower.transform.LocalToWorld()), glm::inverse(upper->transform.LocalToWorld())};
+  return skin;
+}
+
 TEST_F(RenderScene, SkinFollowsItsBones) {
   Camera* camera = nullptr;
   SceneObject* upper = nullptr;
   build = [&] {
     camera = &MakeCamera({0, 1, -6}, {0, 1, 0});
     MakeSun({50, 30, 0});
-    SceneObject& rig = SceneObject::Create("Rig");
-    SceneObject& lower = SceneObject::Create("Lower", &rig);
-    upper = &SceneObject::Create("Upper", &lower);
-    upper->transform.SetLocalPosition({0, 1, 0});
-    MeshData bar = bay::MakeBox({0.4f, 2, 0.4f}, {0.9f, 0.9f, 0.9f, 1});
-    for (Vec3& p : bar.positions) p.y += 1;
-    for (const Vec3& p : bar.positions) {
-      bar.boneIndices.push_back({static_cast<uint8_t>(p.y > 1 ? 1 : 0), 0, 0, 0});
-      bar.boneWeights.push_back({1, 0, 0, 0});
-    }
-    auto& skin = rig.Add<SkinnedMeshRenderer>();
-    skin.mesh = Mesh::Create(bar);
-    skin.SetMaterial(Material::Create(Vec4(1, 0.1f, 0.1f, 1)));
-    skin.bones = {Ref<SceneObject>(lower), Ref<SceneObject>(*upper)};
-    skin.bindPoses = {glm::inverse(lower.transform.LocalToWorld()), glm::inverse(upper->transform.LocalToWorld())};
+    MakeBarOnTwoBones(upper, 0);
   };
   Load();
   ImageData straight = Draw("skin_straight");
@@ -246,23 +260,7 @@ TEST_F(RenderScene, ASkinWeightedOnItsThirdBoneFollowsIt) {
   build = [&] {
     camera = &MakeCamera({0, 1, -6}, {0, 1, 0});
     MakeSun({50, 30, 0});
-    SceneObject& rig = SceneObject::Create("Rig");
-    SceneObject& lower = SceneObject::Create("Lower", &rig);
-    upper = &SceneObject::Create("Upper", &lower);
-    upper->transform.SetLocalPosition({0, 1, 0});
-    MeshData bar = bay::MakeBox({0.4f, 2, 0.4f}, {0.9f, 0.9f, 0.9f, 1});
-    for (Vec3& p : bar.positions) p.y += 1;
-    for (const Vec3& p : bar.positions) {
-      const bool top = p.y > 1;
-      bar.boneIndices.push_back({0, 0, static_cast<uint8_t>(top ? 1 : 0), 0});
-      bar.boneWeights.push_back(top ? Vec4(0, 0, 1, 0) : Vec4(1, 0, 0, 0));
-    }
-    auto& skin = rig.Add<SkinnedMeshRenderer>();
-    skin.mesh = Mesh::Create(bar);
-    EXPECT_FALSE(skin.mesh->BlendsTwoBones());
-    skin.SetMaterial(Material::Create(Vec4(1, 0.1f, 0.1f, 1)));
-    skin.bones = {Ref<SceneObject>(lower), Ref<SceneObject>(*upper)};
-    skin.bindPoses = {glm::inverse(lower.transform.LocalToWorld()), glm::inverse(upper->transform.LocalToWorld())};
+    EXPECT_FALSE(MakeBarOnTwoBones(upper, 2).mesh->BlendsTwoBones());
   };
   Load();
   ImageData straight = Draw();  // Points on screen follow the drawn size.
