@@ -472,6 +472,45 @@ TEST_F(PlayVehicles, DyingOnTheTrainGivesBackTheOnFootControls) {
   EXPECT_GT(Distance(hero->GetTransform().Position(), off), 1.5f) << "walks again";
 }
 
+// The robot suit runs out while the robot drives the train: the hero who takes over is off the train, on foot with
+// his own controls, and the train stops, rather than running on with its panel up and the game still counting him
+// as its driver.
+TEST_F(PlayVehicles, TheSuitRunningOutOnTheTrainSetsTheHeroDownOffIt) {
+  SceneObject* train = SceneObject::Find("RailTrain", true);
+  GameManager* hub = GameManager::Instance();
+  ASSERT_NE(train, nullptr);
+  ASSERT_NE(hub, nullptr);
+  SplineFollower& track = *train->Get<SplineFollower>();
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_TRUE(robot && robot != hero) << "the robot is in control";
+  Transform& t = train->transform;
+  robot->GetTransform().SetPosition(t.Position() - t.Right() * 3.4f - t.Forward() * 4.7f + Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 3));
+  Press(Key::F);
+  ASSERT_TRUE(hub->getInTrain);
+  ASSERT_EQ(robot->GetTransform().Parent(), &hub->trainSpecific->driver->transform) << "the robot drives";
+  driver.Wait(2);
+  Press(Key::W);
+  driver.Wait(3);
+  ASSERT_GT(track.speed, 1) << "under way";
+
+  for (GameItemPlayerChanger* suit : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (suit->ID == content::item_ids::kRobotSuit) suit->Deactivate();
+  driver.Wait(0.5f);
+  ASSERT_EQ(PlayerManager::Instance()->GetPlayer(), hero);
+  EXPECT_FALSE(hub->getInTrain);
+  EXPECT_EQ(track.speed, 0) << "the train stops as he steps off";
+  EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+  EXPECT_TRUE(hero->Enabled());
+  EXPECT_TRUE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
+  EXPECT_FALSE(Shows("TrainAccelerator"));
+  EXPECT_EQ(hub->trainGetInLabel->text, "TRAIN");
+  EXPECT_GT(Distance(hero->GetTransform().Position(), t.Position()), 1.5f) << "beside the track, not in the cab";
+  Vec3 off = hero->GetTransform().Position();
+  Hold(Key::W, 1.5f);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), off), 1.5f) << "walks again";
+}
+
 /// A kind of ride, the spot it stands at (none: the parked car by the spawn), and where he stands to board it: right,
 /// up and forward of it (m).
 struct Ride {

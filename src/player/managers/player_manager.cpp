@@ -17,6 +17,7 @@
 #include "player/managers/player_initializer.h"
 #include "player/managers/player_setuper.h"
 #include "player/motor/animation_controller.h"
+#include "runtime/hub/game_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/transformer/transformer.h"
 
@@ -85,6 +86,9 @@ void PlayerManager::LeaveVehicleAndRagdoll() {
   if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
       interactions && interactions->inVehicle)
     interactions->InstantExitVehicle();
+  // The train's driver steps off as by its button, so that whoever takes over stands beside the track on foot,
+  // with the train stopped, and not as a driver nobody holds.
+  if (GameManager* hub = GameManager::Instance(); hub && hub->getInTrain) hub->GetInTrain();
   if (bay::Player* p = GetPlayer()) p->ResetRagdoll();
 }
 
