@@ -141,7 +141,12 @@ class PlayCarHandling : public play::HeroInTheCity {
       }
       ASSERT_TRUE(interactions->sitInVehicle) << "walked to the door and sat";
     }
-    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+    // A card that comes up just after he sits holds the game, the car's buttons with it, until it is tapped away.
+    for (float waited = 0; waited < 6 && !play::Shows("GetOutVehicle"); waited += 0.5f) {
+      driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 0.5f);
+      play::TapAwayWhatHoldsTheGame(driver);
+    }
+    ASSERT_TRUE(play::Shows("GetOutVehicle"));
   }
   SceneObject& Pickup() {
     for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())

@@ -34,6 +34,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "platform/animation/animator.h"
+#include "player/character/player.h"
+#include "player/motor/animation_controller.h"
 #include "play/vehicle_probe.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -686,6 +689,45 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   EXPECT_TRUE(!done->MarkForMiniMap.Get() || !done->MarkForMiniMap->Owner().ActiveInHierarchy());
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
   driver.reset();
+}
+
+// Out of the pickup by the hospital he stands on the road: the get-out leaves his feet at the seat's sill, and a
+// drop from there played the fall, arms flung out. Marco's closing lines stop the game a moment later, and when
+// they came during that drop they held him in it for as long as they lasted.
+TEST_F(PlayMissions, GettingOutByTheHospitalHeStandsThroughMarcosClosingLines) {
+  SceneObject* pickup = StartTheFirstJob();
+  ASSERT_NE(pickup, nullptr);
+  SceneObject* hero = SceneObject::Find("Hero");
+  auto* interactions = PlayerInteractionsManager::Instance();
+  Player* player = hero ? hero->Get<Player>() : nullptr;
+  Animator* body = player && player->animController ? player->animController->MainAnimator.Get() : nullptr;
+  ASSERT_TRUE(interactions && body);
+  Transform& car = pickup->transform;
+  ASSERT_TRUE(play::WalkTo(*driver, *hero, [&] { return car.Position() - car.Right() * 2.2f; }, [&] {
+    return play::Shows("GetInVehicle") && OfferedVehicle() == pickup;
+  }, 10));
+  play::Press(*driver, Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  ASSERT_TRUE(DriveAlong(*driver, *pickup, play::FirstWheelsRoute(), 60));
+  play::TapAwayWhatHoldsTheGame(*driver, true);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+  play::Press(*driver, Key::F);
+
+  auto falling = [&] {
+    return body->GetCurrentStateInfo(0).IsName("Airborne") ||
+           (body->IsInTransition(0) && body->GetNextStateInfo(0).IsName("Airborne"));
+  };
+  int fallFrames = 0;
+  ASSERT_TRUE(driver->WaitUntil([&] {
+    fallFrames += falling() ? 1 : 0;
+    return DialogManager::Instance().Playing();
+  }, 5)) << "Marco thanks him";
+  EXPECT_EQ(fallFrames, 0) << "stepping out onto the road played the fall";
+  driver->Step(10);
+  EXPECT_EQ(Time::Scale(), 0);
+  EXPECT_TRUE(body->GetCurrentStateInfo(0).IsName("Grounded") && !body->IsInTransition(0))
+      << "stands over the closing lines, in " << body->GetCurrentStateInfo(0).name;
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 // A driver stops by what he sees: his car on the goal's ring, whether its middle is in the ring or not. There Marco

@@ -57,6 +57,7 @@ class AnimationController : public Component {
   static constexpr float kMovingThreshold = 0.1f;  ///< Forward amount above which "IsMoving" holds.
   static constexpr float kMaxStepHeight = 0.35f;   ///< Highest step walked up without a jump (m).
   static constexpr float kMinStepHeight = 0.01f;   ///< (m)
+  static constexpr float kExitSettleDrop = 0.5f;   ///< Deepest drop below the feet that a get-out sets him down on (m).
   /// A body this many times his own mass is not shoved along by his walk: he slides along it.
   static constexpr float kUnpushableMassRatio = 5;
   static constexpr float kPushProbeSkin = 0.08f;  ///< How far beyond the capsule a walk looks for such a body (m).
@@ -365,6 +366,7 @@ class AnimationController : public Component {
   void AnimOnGroundCheck();
   void SetFriction();
   void StepUp();
+  void SettleOnGroundBelow();
   void HandleGroundedVelocities();
   void HandleAirborneVelocities();
   void UpdateAnimator();

@@ -8,6 +8,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -102,9 +104,28 @@ void AnimationController::ExitAnimEnd() {
   p.SetEnabled(true);
   if (Collider* c = p.Owner().Get<Collider>()) c->SetEnabled(true);
   if (WeaponController* weapons = p.Owner().GetInChildren<WeaponController>(true)) weapons->ShowWeapon();
-  if (!p.IsTransformer) p.Owner().SetParent(nullptr, true);
+  if (!p.IsTransformer) {
+    p.Owner().SetParent(nullptr, true);
+    SettleOnGroundBelow();
+  }
   p.ResetRotation();
   isGetinOutState = false;
+}
+
+void AnimationController::SettleOnGroundBelow() {
+  // The get-out ends with his feet where the seat's sill held them, a hand's breadth over the road. Left there he
+  // would drop the rest of the way, the ground check would lose the road for those steps and the fall would play,
+  // arms flung out; a dialog that stops the game just then would hold him so through all its lines.
+  if (!rbody || rbody->IsKinematic()) return;
+  Vec3 feet = rbody->Position();
+  RaycastHit hit;
+  if (!Physics::Raycast(feet + kVec3Up * kMaxStepHeight, kVec3Down, &hit, kMaxStepHeight + kExitSettleDrop,
+                        advancedSettings.GroundLayerMask, TriggerQuery::Ignore))
+    return;
+  if (hit.normal.y < 0.7f || hit.point.y >= feet.y) return;
+  Vec3 down(feet.x, hit.point.y, feet.z);
+  rbody->Teleport(down, rbody->Rotation(), false);
+  Owner().transform.SetPosition(down);
 }
 
 void AnimationController::ExitAnimEndDelay(float delay) {
