@@ -54,8 +54,8 @@ constexpr std::array kStripClips = {
     "Idle",      "Walk",        "Run",       "Sprint",        "CrouchWalk",    "StrafeRight", "Jump",
     "Fall",      "Glide",       "Land",      "Vault",         "Climb",         "ClimbOver",   "Swim",
     "Fly",       "Rope",        "RopeSwing", "Punch",         "Kick",          "MeleeSwing",  "Throw",
-    "AimPistol", "ShootPistol", "AimRifle",  "ShootRifle",    "AimHeavy",      "ShootHeavy",  "GetIn",
-    "GetOut",    "Drive",       "Sit",       "GetUpFromBack", "GetUpFromChest"};
+    "AimPistol", "ShootPistol", "AimRifle",  "ShootRifle",    "CarryRifle",    "AimHeavy",    "ShootHeavy",
+    "GetIn",     "GetOut",      "Drive",     "Sit",           "GetUpFromBack", "GetUpFromChest"};
 
 /// A flat lot with a collider, lit by a low sun, and the camera; every line-up stands on one. It reaches a quarter of
 /// its depth in front of the row (-z), so a camera before the row stands on it and no edge of it shows.
