@@ -274,7 +274,7 @@ bool PoseClipStrip(std::string_view name) {
     PoseRig(figure, poses[size_t(i)]);
     for (const BoneWorld& bone : WorldPose(skeleton, poses[size_t(i)])) {
       const float along = marks[size_t(i)] - middle + bone.position.z;
-      outline.push_back({along + (along < 0 ? -kFigureSkin : kFigureSkin), bone.position.x + kFigureSkin});
+      outline.push_back({std::fabs(along) + kFigureSkin, bone.position.x + kFigureSkin});
     }
   }
   if (Camera* camera = strip->camera.Get()) FrameRow(*camera, outline);

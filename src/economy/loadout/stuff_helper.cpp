@@ -44,6 +44,10 @@ void BodyPartSkin::Uncover() {
   if (Enabled()) Show();
 }
 
+void BodyPartSkin::OnDisable() {
+  if (SkinnedMeshRenderer* renderer = Owner().Get<SkinnedMeshRenderer>()) renderer->SetEnabled(false);
+}
+
 void CoversBodyPart::OnEnable() {
   if (BodyPartSkin* p = part.Get(); p && !held.Get()) {
     p->Cover();
@@ -54,10 +58,6 @@ void CoversBodyPart::OnEnable() {
 void CoversBodyPart::OnDisable() {
   if (BodyPartSkin* p = held.Get()) p->Uncover();
   held = Ref<BodyPartSkin>();
-}
-
-void BodyPartSkin::OnDisable() {
-  if (SkinnedMeshRenderer* renderer = Owner().Get<SkinnedMeshRenderer>()) renderer->SetEnabled(false);
 }
 
 BodyPartSkin* SlotRenderer::GetRenderer(SkinSlot slot) const {

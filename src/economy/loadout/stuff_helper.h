@@ -31,7 +31,6 @@ class BodyPartSkin : public Component {
   /// dressed in meanwhile; several such pieces may hide it at once.
   void Cover();
   void Uncover();
-  bool Covered() const { return covers > 0; }
 
  private:
   void Show();
