@@ -77,12 +77,15 @@ class KilledWhileSaving : public RuntimeFixture {
         Values::SetMoney(1000 * (step + 1));
         Values::Instance()->SaveAllInfoValues();
         break;
-      case kItem: ShopManager::SetBIValue(kFirstItem + step % kItems, step + 1); break;
+      case kItem:
+        ShopManager::SetBIValue(kFirstItem + step % kItems, step + 1);
+        break;
       case kWeapon:
         PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(step % kWeaponSlots), step + 1);
         PlayerStoreProfile::SaveLoadout();
         break;
-      default: BaseProfile::StoreLastElementOfArray(Training(step), TrainingManager::CompletedTrainingsArrayName);
+      default:
+        BaseProfile::StoreLastElementOfArray(Training(step), TrainingManager::CompletedTrainingsArrayName);
     }
   }
 
