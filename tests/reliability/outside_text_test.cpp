@@ -86,18 +86,10 @@ std::string Mutate(const std::string& text, std::mt19937& random) {
   for (int e = 0; e < edits && !out.empty(); ++e) {
     const size_t at = std::uniform_int_distribution<size_t>(0, out.size() - 1)(random);
     switch (std::uniform_int_distribution<int>(0, 5)(random)) {
-      case 0:
-        out[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
-        break;
-      case 1:
-        out.erase(at, std::uniform_int_distribution<size_t>(1, 8)(random));
-        break;
-      case 2:
-        out.insert(at, out.substr(at, std::uniform_int_distribution<size_t>(1, 40)(random)));
-        break;
-      case 3:
-        out.insert(at, 1, "{}[]\",:\\0-eE."[std::uniform_int_distribution<int>(0, 13)(random)]);
-        break;
+      case 0: out[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random)); break;
+      case 1: out.erase(at, std::uniform_int_distribution<size_t>(1, 8)(random)); break;
+      case 2: out.insert(at, out.substr(at, std::uniform_int_distribution<size_t>(1, 40)(random))); break;
+      case 3: out.insert(at, 1, "{}[]\",:\\0-eE."[std::uniform_int_distribution<int>(0, 13)(random)]); break;
       case 4: {
         const size_t digits = out.find_first_of("0123456789", at);
         if (digits == std::string::npos) break;
@@ -106,9 +98,7 @@ std::string Mutate(const std::string& text, std::mt19937& random) {
                     kExtremes[std::uniform_int_distribution<int>(0, 5)(random)]);
         break;
       }
-      default:
-        out.resize(at);
-        break;
+      default: out.resize(at); break;
     }
   }
   return out;
