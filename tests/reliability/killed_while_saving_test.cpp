@@ -249,6 +249,7 @@ TEST_F(KilledWhileSaving, APurchaseIsKeptWithItsPrice) {
 
     SCOPED_TRACE("round " + std::to_string(round));
     ASSERT_TRUE(Preferences::Open(folder.string()));
+    EXPECT_FALSE(Preferences::WasReset()) << "the profile loads as it was left";
     ShopManager::LoadBI();
     const int money = ShopManager::GetBIValue(kMoneyItem, false), gems = ShopManager::GetBIValue(kGemItem, true);
     landed = money + gems;
