@@ -183,6 +183,10 @@ TEST_F(Profile, ValuesReadBackAsStored) {
   BaseProfile::StoreValue(SaveLoadAchievmentStruct{true, 4, 9}, "record");
   BaseProfile::StoreValue(std::map<int, int>{{3, 1}, {-2, 7}}, "dict");
   BaseProfile::StoreValue(std::map<std::string, bool>{{"b", true}, {"a", false}}, "names");
+  // A name with a quote or a backslash in it would end the member early: it is escaped; others stay as named.
+  const std::map<std::string, bool> awkward{{"a\"b", true}, {"c\\", false}, {"\xC3\xA9", true}};
+  BaseProfile::StoreValue(awkward, "awkward");
+  EXPECT_NE(Entry("awkward").find("\xC3\xA9"), std::string::npos);
   EXPECT_EQ(BaseProfile::GetValue<int64_t>("long"), -9000000000);
   EXPECT_EQ(BaseProfile::GetValue<std::string>("text"), std::string("\0\a\"\\\xC3\xA9\xF0\x9F\x98\x80", 11));
   EXPECT_TRUE(std::isnan(BaseProfile::GetValue<double>("nan")));
@@ -197,6 +201,7 @@ TEST_F(Profile, ValuesReadBackAsStored) {
   EXPECT_EQ((BaseProfile::GetValue<std::map<int, int>>("dict")), (std::map<int, int>{{3, 1}, {-2, 7}}));
   EXPECT_EQ((BaseProfile::GetValue<std::map<std::string, bool>>("names")),
             (std::map<std::string, bool>{{"b", true}, {"a", false}}));
+  EXPECT_EQ((BaseProfile::GetValue<std::map<std::string, bool>>("awkward")), awkward);
   // Readers of other formats see the same numbers: blanks and upper-case escapes are accepted.
   Preferences::SetString("lenient", R"( { "$content" : "\u00C9" , "$type" : "System.String" } )");
   EXPECT_EQ(BaseProfile::GetValue<std::string>("lenient"), "\xC3\x89");

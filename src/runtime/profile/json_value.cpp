@@ -1,5 +1,6 @@
 #include "runtime/profile/json_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -143,10 +144,14 @@ void WriteTo(std::string& out, const JsonValue& v) {
       for (const auto& [key, member] : v.Members()) {
         if (!first) out += ',';
         first = false;
-        // Member names go out as they are named; the stored format has never escaped them.
-        out += '"';
-        out += key;
-        out += "\":";
+        // Member names go out as they are named, as the stored format has always written them, except for a
+        // quote, a backslash or a control character, which would end the name early or leave a text no reader can
+        // take back: those are escaped as in a text value.
+        if (std::ranges::any_of(key, [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }))
+          out += QuoteText(key);
+        else
+          out += '"' + key + '"';
+        out += ':';
         WriteTo(out, member);
       }
       out += '}';
