@@ -799,6 +799,18 @@ CasterVolume CasterVolumeAround(const std::vector<Vec3>& points, const Mat4& lig
   return volume;
 }
 
+/// The texels of a shadow map, as a scissor rectangle, that cover the light-space box `box` widened by `margin`
+/// texels; the map's square is centred on `centre` with the half side `radius` (m) and texels of `texel` (m).
+glm::ivec4 ShadowTexelsUsed(const Aabb& box, const Vec3& centre, float radius, float texel, float margin, int side) {
+  const float x0 = (box.min.x - (centre.x - radius)) / texel - margin;
+  const float y0 = (box.min.y - (centre.y - radius)) / texel - margin;
+  const float x1 = (box.max.x - (centre.x - radius)) / texel + margin;
+  const float y1 = (box.max.y - (centre.y - radius)) / texel + margin;
+  const int left = Clamp(FloorToInt(x0), 0, side), bottom = Clamp(FloorToInt(y0), 0, side);
+  const int right = Clamp(CeilToInt(x1), 0, side), top = Clamp(CeilToInt(y1), 0, side);
+  return {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
+}
+
 /// The first camera drawn on the screen clears all of it, colour and depth, straight on the screen: the screen's
 /// own clear before it would be wasted, a full pass over its pixels.
 bool FirstScreenCameraClearsAll(const std::vector<Camera*>& cameras, IVec2 screen, float scale) {
@@ -968,6 +980,12 @@ void Renderer::OnRender() {
       glDisable(GL_SCISSOR_TEST);
       glDepthMask(GL_TRUE);
       glClear(GL_DEPTH_BUFFER_BIT);
+      // Only texels within the margin around what takes shadows are ever read (the caster volume rests on the same
+      // bound), and the map's square holds more than that where the view's outline is not square: casters are not
+      // drawn beyond it. The clear still takes the whole map, which is quicker than a part of it.
+      const glm::ivec4 used = ShadowTexelsUsed(box, lc, radius, texel, kCasterMarginTexels, q.shadowResolution);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(used.x, used.y, used.z, used.w);
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LESS);
       glDisable(GL_BLEND);
@@ -978,6 +996,7 @@ void Renderer::OnRender() {
       pass.Draw(impl->casters, true, false);
       impl->casterVolume = CasterVolume{};
       glDisable(GL_POLYGON_OFFSET_FILL);
+      glDisable(GL_SCISSOR_TEST);
       glCullFace(GL_BACK);
       mark("shadow map");
       saved.stamp = ++impl->stampCounter;

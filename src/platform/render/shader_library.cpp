@@ -187,11 +187,24 @@ void main() {
 }
 )";
 
+// A view ray runs from the near plane to the far plane; both points, and so their difference, move linearly across
+// the screen, so the ray is found at the three corners and interpolated rather than unprojected at every pixel.
+const char* kSkyVertex = R"(
+precision highp float;
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 const char* kSkyFragment = R"(
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -210,9 +223,7 @@ float Noise(vec2 p) {
 }
 
 void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 dir = normalize(vRay);
   float y = dir.y;
   vec3 color = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uBottom, pow(min(-y * 4.0, 1.0), 0.7));
   if (y > 0.0) {
@@ -421,7 +432,7 @@ bool ShaderLibrary::Prepare(std::string& error) {
   if (generation == GlContextGeneration() && sky.program) return true;
   Release();
   generation = GlContextGeneration();
-  sky.program = Link("", kFullScreenVertex, kSkyFragment, error);
+  sky.program = Link("", kSkyVertex, kSkyFragment, error);
   if (!sky.program) return false;
   sky.inverseViewProj = glGetUniformLocation(sky.program, "uInverseViewProj");
   sky.cameraPos = glGetUniformLocation(sky.program, "uCameraPos");
