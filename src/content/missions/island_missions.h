@@ -48,6 +48,9 @@ Vec3 FirstWheelsGoal();
 /// The first job's drive by road, from its pickup to the hospital's door: up the kerb lane to the next avenue, left
 /// up its north-going lane, left at the next crossing into the west-going lanes of the hospital's street.
 std::vector<Vec3> FirstWheelsRoute();
+/// The lights that lead the first job's drive a corner at a time, each just round a corner of its route, in the lane
+/// it turns into: up the avenue, then into the hospital's street. The door comes after them.
+std::vector<Vec3> FirstWheelsCorners();
 
 /// The event manager with the mission tree, the templates, the vehicle spots and the arrow. Call before anything
 /// else adds an event manager.

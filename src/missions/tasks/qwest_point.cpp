@@ -46,9 +46,13 @@ void QwestVehiclePoint::OnTriggerStay(Collider& other) { OnTouchedBy(other.Owner
 void QwestVehiclePoint::OnPhysicsStep() {
   inside = touched;
   touched = false;
+  placed = false;
 }
 
-void QwestVehiclePoint::OnEnable() { inside = touched = false; }
+void QwestVehiclePoint::OnEnable() {
+  inside = touched = false;
+  placed = true;
+}
 
 void QwestVehiclePoint::OnDisable() { inside = touched = false; }
 
@@ -61,7 +65,7 @@ bool QwestVehiclePoint::PlayersPresence(const SceneObject& touching) const {
 
 void QwestVehiclePoint::OnTouchedBy(SceneObject& touching) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  if (!interactions || !interactions->IsDrivingAVehicle() || !PlayersPresence(touching)) return;
+  if (placed || !interactions || !interactions->IsDrivingAVehicle() || !PlayersPresence(touching)) return;
   // One arrival however many of the car's colliders come in, and none again while it stays.
   const bool arrives = !inside && !touched;
   touched = true;
