@@ -98,6 +98,9 @@ constexpr float kLeaveRange = 15;
 /// From a crossing's middle to the light round its corner: past the crossing, so a car that goes straight on misses
 /// it, and near enough that the light shows from the road before the corner, past the corner block (m).
 constexpr float kRoundTheCorner = 10;
+/// Reach of a light round a corner: wider than the door's, since a new driver swings wide and stops nose to the
+/// corner's kerb or fence a few metres past it, yet short of a car that goes straight on across the crossing (m).
+constexpr float kCornerRadius = 9;
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
 
@@ -545,17 +548,18 @@ void FirstWheelsDrive(TreeBuilder& tree, QwestNode& first) {
     steal.MarksType = "Car";
     return steal;
   };
-  auto driveTo = [&](const char* name, Vec3 at) -> DriveToPointTaskNode& {
+  auto driveTo = [&](const char* name, Vec3 at, float radius) -> DriveToPointTaskNode& {
     auto& drive = tree.Task<DriveToPointTaskNode>(first, name, "Drive to the hospital", at);
     drive.VehicleName = VehicleList::Jeep;
-    drive.PointRadius = kVehiclePointRadius;
+    drive.PointRadius = radius;
     return drive;
   };
   // The first task is the mission's start; the tasks that take the pickup back come last, reached only by a step back.
   StealAVehicleTaskNode& steal = takeThePickup("TakeThePickup");
   const std::vector<Vec3> corners = FirstWheelsCorners();
-  std::vector<DriveToPointTaskNode*> legs{&driveTo("UpTheAvenue", corners[0]), &driveTo("IntoTheHospitalStreet", corners[1]),
-                                          &driveTo("DriveToTheHospital", FirstWheelsGoal())};
+  std::vector<DriveToPointTaskNode*> legs{&driveTo("UpTheAvenue", corners[0], kCornerRadius),
+                                          &driveTo("IntoTheHospitalStreet", corners[1], kCornerRadius),
+                                          &driveTo("DriveToTheHospital", FirstWheelsGoal(), kVehiclePointRadius)};
   auto& leave = tree.Task<LeaveACarAtPointTaskNode>(first, "LeaveThePickup", "Get out by the hospital", FirstWheelsGoal());
   leave.VehicleName = VehicleList::Jeep;
   leave.PointRadius = kVehiclePointRadius;
