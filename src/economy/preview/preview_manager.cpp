@@ -147,7 +147,12 @@ void PreviewManager::ShowItem(ShopItem* entry, bool showOrigin) {
   const PreviewVariables& p = item->PreviewVariables;
   MoveDummyTo(p.DummyPosition, p.PositionOffset);
   MoveCameraTo(p.CameraPosition, p.AdditionalCameraDistance, false);
-  if (SceneObject* old = currentPreviewObject.Get()) SceneObject::Destroy(*old);
+  // Put away at once: its grip lets go of the figure's hand now, not at the end of the frame, after the next gun
+  // has taken hold.
+  if (SceneObject* old = currentPreviewObject.Get()) {
+    old->SetActive(false);
+    SceneObject::Destroy(*old);
+  }
   currentPreviewObject = nullptr;
   ResetPreviewLoadout();
   if (!showOrigin) SetNewItem(*item);
