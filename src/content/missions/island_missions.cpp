@@ -98,9 +98,6 @@ constexpr float kLeaveRange = 15;
 /// From a crossing's middle to the light round its corner: past the crossing, so a car that goes straight on misses
 /// it, and near enough that the light shows from the road before the corner, past the corner block (m).
 constexpr float kRoundTheCorner = 10;
-/// Reach of a light round a corner: wider than the door's, since a new driver swings wide and stops nose to the
-/// corner's kerb or fence a few metres past it, yet short of a car that goes straight on across the crossing (m).
-constexpr float kCornerRadius = 9;
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
 

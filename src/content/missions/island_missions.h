@@ -34,6 +34,9 @@ inline constexpr std::string_view kParkLaps = "ParkLaps";
 inline constexpr float kStartRadius = 1.6f;
 /// Reach of a point driven into (m).
 inline constexpr float kVehiclePointRadius = 6;
+/// Reach of a light round a corner of a drive: wider than a drop-off's, since a new driver swings wide and stops nose
+/// to the corner's kerb or fence a few metres past it, yet short of a car that goes straight on across the crossing (m).
+inline constexpr float kCornerRadius = 9;
 
 /// Where things stand, from the city plan.
 Vec3 FirstWheelsStart();

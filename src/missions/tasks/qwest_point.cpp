@@ -19,6 +19,12 @@ bool HeardByItsTask(const BaseTask* task) {
 }
 }  // namespace
 
+/// Marks the time an arrival is told, through to its end whichever way the tasks leave it.
+struct QwestVehiclePoint::Telling {
+  Telling() { tellingAnArrival = true; }
+  ~Telling() { tellingAnArrival = false; }
+};
+
 void QwestPoint::OnTouchedBy(SceneObject& touching) {
   if (!touching.Get<CharacterSensor>() || !HeardByItsTask(Task)) return;
   GameEventManager::Instance().Event().PointReachedEvent(GetTransform().Position(), Task);
@@ -51,7 +57,7 @@ void QwestVehiclePoint::OnPhysicsStep() {
 
 void QwestVehiclePoint::OnEnable() {
   inside = touched = false;
-  placed = true;
+  placed = tellingAnArrival;
 }
 
 void QwestVehiclePoint::OnDisable() { inside = touched = false; }
@@ -70,6 +76,7 @@ void QwestVehiclePoint::OnTouchedBy(SceneObject& touching) {
   const bool arrives = !inside && !touched;
   touched = true;
   if (!arrives) return;
+  const Telling telling;
   GameEventManager::Instance().Event().PointReachedByVehicleEvent(GetTransform().Position(), Task,
                                                                   interactions->LastDrivableVehicle.Get());
 }
