@@ -138,13 +138,15 @@ TEST_F(IslandMissions, FirstWheelsStepsThroughTakeDriveAndLeavePaysOnceAndStaysD
   EXPECT_EQ(vehicle_seat::Model(*pickup), VehicleList::Jeep);
   EXPECT_LT(Length(pickup->transform.Position() - missions::FirstWheelsCarSpot()), 1.5f);
 
-  // In: the goal appears and the arrow points at it. Out early: back to taking the pickup, the goal goes.
+  // In: the light round the first corner appears and the arrow points at it. Out early: back to taking the pickup,
+  // the light goes.
   GetIn(*pickup);
   EXPECT_EQ(Task(*first), "Drive to the hospital");
+  const std::vector<Vec3> corners = missions::FirstWheelsCorners();
   QwestVehiclePoint* goal = VehiclePoint();
   ASSERT_NE(goal, nullptr);
-  EXPECT_LT(Length(goal->GetTransform().Position() - missions::FirstWheelsGoal()), 0.01f);
-  EXPECT_FLOAT_EQ(goal->TriggerRadius(), missions::kVehiclePointRadius);
+  EXPECT_LT(Length(goal->GetTransform().Position() - corners.front()), 0.01f);
+  EXPECT_FLOAT_EQ(goal->TriggerRadius(), missions::kCornerRadius);
   driver->Wait(0.2f);
   auto* arrow = SceneObject::FindOfType<DirectionArrow>();
   ASSERT_TRUE(arrow && arrow->Owner().ActiveInHierarchy());
@@ -156,14 +158,22 @@ TEST_F(IslandMissions, FirstWheelsStepsThroughTakeDriveAndLeavePaysOnceAndStaysD
   driver->Wait(0.2f);
   EXPECT_FALSE(arrow->Owner().ActiveInHierarchy()) << "nothing to point at while the pickup is to be taken";
 
-  // In again, at the goal, out by the door: paid, panel shown, the pickup taken away.
+  // In again, round both corners to the door, out by it: paid, panel shown, the pickup taken away.
   GetIn(*pickup);
   ASSERT_EQ(Task(*first), "Drive to the hospital");
-  Vec3 at = missions::FirstWheelsGoal() + Vec3(0, 0.6f, 0);
-  vehicle_seat::Place(*pickup, at, QuatFromEuler(Vec3(0, 90, 0)));
   SceneObject& body = SceneObject::Create("PlayerInTheCar");
   body.Add<CharacterSource>();
-  VehiclePoint()->OnTouchedBy(body);
+  const float doorReach[] = {missions::kCornerRadius, missions::kCornerRadius, missions::kVehiclePointRadius};
+  const Vec3 lights[] = {corners[0], corners[1], missions::FirstWheelsGoal()};
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(Task(*first), "Drive to the hospital");
+    ASSERT_NE(VehiclePoint(), nullptr);
+    EXPECT_LT(Length(VehiclePoint()->GetTransform().Position() - lights[i]), 0.01f) << i;
+    EXPECT_FLOAT_EQ(VehiclePoint()->TriggerRadius(), doorReach[i]) << i;
+    vehicle_seat::Place(*pickup, lights[i] + Vec3(0, 0.6f, 0), QuatFromEuler(Vec3(0, i == 2 ? 270.0f : 0.0f, 0)));
+    VehiclePoint()->OnTouchedBy(body);
+    if (i < 2) driver->Wait(0.1f);  // the next light counts from the next physics step on
+  }
   EXPECT_EQ(Task(*first), "Get out by the hospital");
   driver->Step(2);
   EXPECT_EQ(DialogManager::Instance().CurrentDialog().DialogName, "FirstWheelsAtDoor") << "told to get out here";

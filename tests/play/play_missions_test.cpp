@@ -29,6 +29,8 @@
 #include "missions/tasks/qwest_point.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "content/layers.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -84,6 +86,19 @@ class PlayMissions : public ::testing::Test {
     for (QwestVehicleSpot* spot : SceneObject::FindAllOfType<QwestVehicleSpot>())
       if (spot->QwestName == missions::kFirstWheels) return spot->Vehicle();
     return nullptr;
+  }
+  /// The mission point placed for the current task, if any.
+  static QwestVehiclePoint* ActivePoint() {
+    for (QwestVehiclePoint* p : SceneObject::FindAllOfType<QwestVehiclePoint>())
+      if (p->Task && p->Owner().ActiveInHierarchy()) return p;
+    return nullptr;
+  }
+  /// The pickup brought onto a light's ring, heading north as up the avenue, and left a moment to meet it.
+  void RoundTheCorner(SceneObject& pickup, Vec3 at) {
+    const Vec3 on = at + Vec3(0, 0.8f, 0);
+    pickup.transform.SetPositionAndRotation(on, kQuatIdentity);
+    pickup.Get<Rigidbody>()->Teleport(on, kQuatIdentity, true);
+    driver->Wait(1);
   }
   std::unique_ptr<GameDriver> driver;
   GameEventManager* events = nullptr;
@@ -423,8 +438,8 @@ TEST_F(PlayMissions, GettingOutOfTheJobsPickupTheArrowNeverFillsTheView) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// Out of the first corner the drop-off lies behind the block on the left, where no light over it shows, and a driver
-// who misses the turn up to it has it behind him. Either way its mark stands on the screen on the side to turn to, the
+// Out of the first corner the light round the next one stands up the avenue ahead on the left, and a driver who
+// misses that turn has it behind him on the left. Either way its mark stands on the screen on the side to turn to, the
 // arrow points at it and the map marks it. Getting out before it, the mark goes with the goal.
 TEST_F(PlayMissions, TheFirstJobsGoalIsMarkedOnTheScreenOutOfTheFirstCornerAndPastAMissedTurn) {
   SceneObject* pickup = StartTheFirstJob();
@@ -436,11 +451,12 @@ TEST_F(PlayMissions, TheFirstJobsGoalIsMarkedOnTheScreenOutOfTheFirstCornerAndPa
   play::Press(*driver, Key::F);
   auto* interactions = PlayerInteractionsManager::Instance();
   ASSERT_TRUE(driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "he gets in";
+  const Vec3 firstCorner = missions::FirstWheelsCorners().front();
+  RoundTheCorner(*pickup, firstCorner);
 
-  QwestVehiclePoint* goal = nullptr;
-  for (QwestVehiclePoint* p : SceneObject::FindAllOfType<QwestVehiclePoint>())
-    if (p->Task && p->Owner().ActiveInHierarchy()) goal = p;
+  QwestVehiclePoint* goal = ActivePoint();
   ASSERT_NE(goal, nullptr) << "the drive's goal is placed";
+  ASSERT_GT(Distance(goal->Owner().transform.Position() * Vec3(1, 0, 1), firstCorner), 20) << "the next light";
   const ScreenMarkWhileActive* held = goal->Owner().Get<ScreenMarkWhileActive>();
   ASSERT_TRUE(held && held->Mark() && held->Mark()->mark.Get()) << "the goal holds a screen mark";
   const UIMarkViewBase& view = *held->Mark()->mark;
@@ -480,6 +496,53 @@ TEST_F(PlayMissions, TheFirstJobsGoalIsMarkedOnTheScreenOutOfTheFirstCornerAndPa
   EXPECT_EQ(held->Mark(), nullptr);
   for (const auto& m : UIMarkManager::Instance()->DynamicMarks())
     EXPECT_FALSE(m && m->target.Get() == &goal->Owner()) << "no mark is left on the goal";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The first job's drive is lit a corner at a time. Each light stands down the road from where the last was met, with
+// no block between, so what the arrow, the screen mark and the map point at is the road to take; with the door as the
+// one goal it lay behind the blocks from the pickup on, and new drivers missed the turn to it. Getting out on the way
+// and back in carries on with the light he was making for.
+TEST_F(PlayMissions, TheFirstJobsDriveIsLitACornerAtATimeEachLightInSightOfTheLast) {
+  SceneObject* pickup = StartTheFirstJob();
+  ASSERT_NE(pickup, nullptr);
+  SceneObject* hero = SceneObject::Find("Hero");
+  const Transform& bed = pickup->transform;
+  auto door = [&] { return bed.Position() - bed.Right() * 2.2f; };
+  auto* interactions = PlayerInteractionsManager::Instance();
+  auto getIn = [&] {
+    return WalkTo(*driver, *hero, door, [&] { return play::Shows("GetInVehicle") && OfferedVehicle() == pickup; }, 25) &&
+           (play::Press(*driver, Key::F), driver->WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  };
+  ASSERT_TRUE(getIn()) << "he gets in";
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  const Vec3 eye(0, 1.5f, 0);
+  Vec3 from = bed.Position() * Vec3(1, 0, 1);
+  std::vector<Vec3> lights;
+  for (int leg = 0; leg < 4 && first->GetCurrentTask()->TaskText == "Drive to the hospital"; ++leg) {
+    SCOPED_TRACE(leg);
+    QwestVehiclePoint* point = ActivePoint();
+    ASSERT_NE(point, nullptr);
+    const Vec3 at = point->Owner().transform.Position() * Vec3(1, 0, 1);
+    EXPECT_FALSE(Physics::Linecast(from + eye, at + eye, nullptr, 1 << layers::kSimpleStaticObject))
+        << "from " << from.x << ", " << from.z << " a block hides the light at " << at.x << ", " << at.z;
+    lights.push_back(at);
+    if (leg == 1) {
+      // Out on the avenue and back in: the light up it is still the one to make for.
+      ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+      play::Press(*driver, Key::F);
+      ASSERT_TRUE(driver->WaitUntil([&] { return first->GetCurrentTask()->TaskText == "Take the marked pickup"; }, 6));
+      ASSERT_TRUE(getIn()) << "he gets back in";
+      driver->Step(3);
+      ASSERT_NE(ActivePoint(), nullptr);
+      EXPECT_LT(Distance(ActivePoint()->Owner().transform.Position() * Vec3(1, 0, 1), at), 0.5f) << "the same light";
+    }
+    RoundTheCorner(*pickup, at);
+    from = at;
+  }
+  EXPECT_EQ(lights.size(), 3u) << "a light round each of the two corners, then the door; now " << first->GetCurrentTask()->TaskText;
+  EXPECT_LT(Distance(lights.back(), missions::FirstWheelsGoal() * Vec3(1, 0, 1)), 0.5f);
+  EXPECT_EQ(first->GetCurrentTask()->TaskText, "Get out by the hospital");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

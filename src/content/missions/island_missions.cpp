@@ -95,6 +95,9 @@ constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the 
 /// How far from a drop-off's middle the car's body may stand when the hero gets out: the ring's radius plus half a
 /// car and the few metres a car still rolls or slides once a player brakes inside the ring.
 constexpr float kLeaveRange = 15;
+/// From a crossing's middle to the light round its corner: past the crossing, so a car that goes straight on misses
+/// it, and near enough that the light shows from the road before the corner, past the corner block (m).
+constexpr float kRoundTheCorner = 10;
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
 
@@ -269,8 +272,8 @@ void LinkCarChain(StealAVehicleTaskNode& steal, DriveToPointTaskNode& drive, Lea
 constexpr const char* kFirstWheelsStartDialog = R"({"DialogName":"FirstWheelsStart","Replics":[
   {"Actor":"Marco","Replica":"Hey, you! You look like someone who can drive."},
   {"Actor":"Marco","Replica":"My pickup waits across the road, at the far kerb. Take it to the hospital."},
-  {"Actor":"Marco","Replica":"Left at the next avenue, by the army yard's fence, then left at the first crossing up it. Leave it by the door and the cash is yours."},
-  {"Actor":"Marco","Replica":"Ease off or brake before each corner: she turns like a truck. Miss one? The arrow points to the door."}]})";
+  {"Actor":"Marco","Replica":"Follow the yellow lights: left at the next avenue, by the army yard's fence, then left at the first crossing up it. Leave it by the door and the cash is yours."},
+  {"Actor":"Marco","Replica":"Ease off or brake before each corner: she turns like a truck. Miss one? The arrow points back to its light."}]})";
 // Said as the car comes onto the ring, so the driver knows that this is where to stop and get out.
 constexpr const char* kFirstWheelsAtDoorDialog = R"({"DialogName":"FirstWheelsAtDoor","Replics":[
   {"Actor":"Marco","Replica":"That's the hospital door. Stop right here and get out: leave it in the light."}]})";
@@ -522,6 +525,56 @@ std::vector<Vec3> FirstWheelsRoute() {
           {goal.x, 0, goal.z}};
 }
 
+std::vector<Vec3> FirstWheelsCorners() {
+  const Vec3 goal = FirstWheelsGoal(), spot = FirstWheelsCarSpot();
+  Vec2 turnUp = roads::NextCrossingEast({spot.x, spot.z}), turnWest = roads::NearestCrossing({turnUp.x, goal.z});
+  return {{turnUp.x + roads::kFirstLane, 0, turnUp.y + kRoundTheCorner}, {turnWest.x - kRoundTheCorner, 0, goal.z}};
+}
+
+namespace {
+/// The first job's drive, a light at a time: in the pickup, round each corner to the light past it, then to the door,
+/// where getting out ends it. Each leg's light stands down the road from where the last was met, so the arrow, the
+/// screen mark and the map point along the road to take, not at the door across the blocks. Getting out on the way,
+/// or losing the pickup, steps back to taking it, and getting back in carries on with the leg he was on.
+void FirstWheelsDrive(TreeBuilder& tree, QwestNode& first) {
+  auto takeThePickup = [&](const char* name) -> StealAVehicleTaskNode& {
+    auto& steal = tree.Task<StealAVehicleTaskNode>(first, name, "Take the marked pickup");
+    steal.VehicleName = VehicleList::Jeep;
+    steal.VehicleType = VehicleType::Car;
+    steal.MarksCount = 1;
+    steal.MarksType = "Car";
+    return steal;
+  };
+  auto driveTo = [&](const char* name, Vec3 at, float radius) -> DriveToPointTaskNode& {
+    auto& drive = tree.Task<DriveToPointTaskNode>(first, name, "Drive to the hospital", at);
+    drive.VehicleName = VehicleList::Jeep;
+    drive.PointRadius = radius;
+    return drive;
+  };
+  // The first task is the mission's start; the tasks that take the pickup back come last, reached only by a step back.
+  StealAVehicleTaskNode& steal = takeThePickup("TakeThePickup");
+  const std::vector<Vec3> corners = FirstWheelsCorners();
+  std::vector<DriveToPointTaskNode*> legs{&driveTo("UpTheAvenue", corners[0], kCornerRadius),
+                                          &driveTo("IntoTheHospitalStreet", corners[1], kCornerRadius),
+                                          &driveTo("DriveToTheHospital", FirstWheelsGoal(), kVehiclePointRadius)};
+  auto& leave = tree.Task<LeaveACarAtPointTaskNode>(first, "LeaveThePickup", "Get out by the hospital", FirstWheelsGoal());
+  leave.VehicleName = VehicleList::Jeep;
+  leave.PointRadius = kVehiclePointRadius;
+  leave.LeaveRange = kLeaveRange;
+  leave.AtPointDialog = kFirstWheelsAtDoorDialog;
+  steal.NextTask = *legs.front();
+  legs.front()->PrevTask = steal;
+  for (size_t i = 1; i < legs.size(); ++i) {
+    legs[i - 1]->NextTask = *legs[i];
+    StealAVehicleTaskNode& backIn = takeThePickup(i == 1 ? "BackInForTheStreet" : "BackInForTheDoor");
+    backIn.NextTask = *legs[i];
+    legs[i]->PrevTask = backIn;
+  }
+  legs.back()->NextTask = leave;
+  leave.PrevTask = legs.back()->PrevTask;
+}
+}  // namespace
+
 void BuildMissionWorld() {
   SceneObject& root = SceneObject::Create("GameEventManager");
   GameEventManager& events = root.Add<GameEventManager>();
@@ -552,26 +605,14 @@ void BuildMissionWorld() {
   SceneObject& container = SceneObject::Create("QwestContainer", &maker);
   TreeBuilder tree{marks};
 
-  // The first job, up the street from the spawn: take the marked pickup round two corners to the hospital.
+  // The first job, up the street from the spawn: take the marked pickup round two corners to the hospital, a light
+  // round each.
   QwestNode& first = tree.Mission(container, kFirstWheels, "First wheels", FirstWheelsStart(), 500);
   // Experience too, as every later job gives: the level bar moves from the first job on.
   first.Rewards.ExperienceReward = 150;
   first.StartDialog = kFirstWheelsStartDialog;
   first.EndDialog = kFirstWheelsEndDialog;
-  auto& steal = tree.Task<StealAVehicleTaskNode>(first, "TakeThePickup", "Take the marked pickup");
-  steal.VehicleName = VehicleList::Jeep;
-  steal.VehicleType = VehicleType::Car;
-  steal.MarksCount = 1;
-  steal.MarksType = "Car";
-  auto& drive = tree.Task<DriveToPointTaskNode>(first, "DriveToTheHospital", "Drive to the hospital", FirstWheelsGoal());
-  drive.VehicleName = VehicleList::Jeep;
-  drive.PointRadius = kVehiclePointRadius;
-  auto& leave = tree.Task<LeaveACarAtPointTaskNode>(first, "LeaveThePickup", "Get out by the hospital", FirstWheelsGoal());
-  leave.VehicleName = VehicleList::Jeep;
-  leave.PointRadius = kVehiclePointRadius;
-  leave.LeaveRange = kLeaveRange;
-  leave.AtPointDialog = kFirstWheelsAtDoorDialog;
-  LinkCarChain(steal, drive, leave);
+  FirstWheelsDrive(tree, first);
 
   // Its follow-up, from the hospital: a timed run on foot by the downtown metro to the park.
   QwestNode& parcel = tree.Mission(first.Owner(), kParkParcel, "Park parcel", ParkParcelStart(), 300);

@@ -34,6 +34,9 @@ inline constexpr std::string_view kParkLaps = "ParkLaps";
 inline constexpr float kStartRadius = 1.6f;
 /// Reach of a point driven into (m).
 inline constexpr float kVehiclePointRadius = 6;
+/// Reach of a light round a corner of a drive: wider than a drop-off's, since a new driver swings wide and stops nose
+/// to the corner's kerb or fence a few metres past it, yet short of a car that goes straight on across the crossing (m).
+inline constexpr float kCornerRadius = 9;
 
 /// Where things stand, from the city plan.
 Vec3 FirstWheelsStart();
@@ -48,6 +51,9 @@ Vec3 FirstWheelsGoal();
 /// The first job's drive by road, from its pickup to the hospital's door: up the kerb lane to the next avenue, left
 /// up its north-going lane, left at the next crossing into the west-going lanes of the hospital's street.
 std::vector<Vec3> FirstWheelsRoute();
+/// The lights that lead the first job's drive a corner at a time, each just round a corner of its route, in the lane
+/// it turns into: up the avenue, then into the hospital's street. The door comes after them.
+std::vector<Vec3> FirstWheelsCorners();
 
 /// The event manager with the mission tree, the templates, the vehicle spots and the arrow. Call before anything
 /// else adds an event manager.

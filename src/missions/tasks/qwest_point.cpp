@@ -19,6 +19,12 @@ bool HeardByItsTask(const BaseTask* task) {
 }
 }  // namespace
 
+/// Marks the time an arrival is told, through to its end whichever way the tasks leave it.
+struct QwestVehiclePoint::Telling {
+  Telling() { tellingAnArrival = true; }
+  ~Telling() { tellingAnArrival = false; }
+};
+
 void QwestPoint::OnTouchedBy(SceneObject& touching) {
   if (!touching.Get<CharacterSensor>() || !HeardByItsTask(Task)) return;
   GameEventManager::Instance().Event().PointReachedEvent(GetTransform().Position(), Task);
@@ -46,9 +52,13 @@ void QwestVehiclePoint::OnTriggerStay(Collider& other) { OnTouchedBy(other.Owner
 void QwestVehiclePoint::OnPhysicsStep() {
   inside = touched;
   touched = false;
+  placed = false;
 }
 
-void QwestVehiclePoint::OnEnable() { inside = touched = false; }
+void QwestVehiclePoint::OnEnable() {
+  inside = touched = false;
+  placed = tellingAnArrival;
+}
 
 void QwestVehiclePoint::OnDisable() { inside = touched = false; }
 
@@ -61,11 +71,12 @@ bool QwestVehiclePoint::PlayersPresence(const SceneObject& touching) const {
 
 void QwestVehiclePoint::OnTouchedBy(SceneObject& touching) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  if (!interactions || !interactions->IsDrivingAVehicle() || !PlayersPresence(touching)) return;
+  if (placed || !interactions || !interactions->IsDrivingAVehicle() || !PlayersPresence(touching)) return;
   // One arrival however many of the car's colliders come in, and none again while it stays.
   const bool arrives = !inside && !touched;
   touched = true;
   if (!arrives) return;
+  const Telling telling;
   GameEventManager::Instance().Event().PointReachedByVehicleEvent(GetTransform().Position(), Task,
                                                                   interactions->LastDrivableVehicle.Get());
 }

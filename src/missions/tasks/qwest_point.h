@@ -41,6 +41,12 @@ class QwestVehiclePoint : public Component {
 
   bool inside = false;   ///< The player's vehicle touched the point during the last physics step.
   bool touched = false;  ///< ...during this one.
+  /// Placed while an arrival was being told, since the last step began: the contacts still to come in this step were
+  /// found where the point stood before it went back to its pool, so a car that met one point would meet the next
+  /// one there too.
+  bool placed = false;
+  static inline bool tellingAnArrival = false;  ///< A point's arrival is being told to the tasks.
+  struct Telling;
 };
 
 }  // namespace bay
