@@ -633,6 +633,9 @@ void BuildMissionWorld() {
   MarkForMiniMap& carMark = GoalMapMark(spot, textures::Icon::Car);
   carMark.Owner().SetActive(false);
   waiting.MapMark = carMark;
+  // Marco's pickup is this one: the traffic drives others of its model, and one passing nearer would take the mark,
+  // leading a new player to pull its driver out and start his first job wanted.
+  steal.VehicleSpot = &waiting;
 
   // Those who speak the jobs' lines, each by the light of his next job: Marco from the first job on, Officer Reyes
   // from the police station.
