@@ -30,6 +30,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/time.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/storage/preferences.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
@@ -202,6 +203,16 @@ TEST_F(PlayEconomyShop, TheDummyWearsTheOutfitTheHeroChoseAndFollowsAChangeAtThe
   ASSERT_EQ(Shown(hero->cap), 2);
   Open(*driver);
   same();
+  // A top on offer shows on the dummy as it is, not hidden under the tee he chose; the tee is back on for the boots.
+  auto* top = preview->PreviewDummy->Get<PreviewStuffHelper>()->SlotRenderers.BodyRenderer.Get();
+  ASSERT_TRUE(top);
+  auto topDrawn = [&] { return top->Owner().Get<SkinnedMeshRenderer>()->Enabled(); };
+  Select(*driver, "Clothes", "Hoodie", kHoodie);
+  EXPECT_LE(Shown(dummy->shirts), 0);
+  EXPECT_TRUE(topDrawn());
+  Select(*driver, "Clothes", "Boots", kBoots);
+  EXPECT_EQ(Shown(dummy->shirts), 2);
+  EXPECT_FALSE(topDrawn());
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

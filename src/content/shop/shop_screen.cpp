@@ -304,7 +304,7 @@ Room BuildRoom() {
   dressing::MakeDressable(dummy, rig, material, helper);
   // Over the shop's clothes he wears what he chose in the wardrobe, as in the street: the room is shown at each
   // opening of the shop, and the dresser puts the stored choices on then.
-  CopyOutfitPieces(dummy.Add<PlayerDressManager>(), AddOutfitPieces(dummy, rig, material));
+  CopyOutfitPieces(dummy.Add<PlayerDressManager>(), AddOutfitPieces(dummy, rig, material, helper));
   SceneObject& hand = SceneObject::Create("WeaponInHand", rig.bones[humanoid::kHandR]);
   hand.transform.SetLocalPosition({0, -0.08f, 0.02f});
   hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
