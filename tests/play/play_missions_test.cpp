@@ -27,6 +27,7 @@
 #include "missions/qwest/qwest_profile.h"
 #include "missions/panel/direction_arrow.h"
 #include "missions/tasks/qwest_point.h"
+#include "missions/tasks/steal_a_vehicle_task.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "content/layers.h"
@@ -281,6 +282,39 @@ TEST_F(PlayMissions, WhenMarcosLinesEndFTakesTheMarkedPickupNotACarStoodJustBehi
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->GetCurrentTask(), nullptr);
   EXPECT_EQ(first->GetCurrentTask()->TaskText, "Drive to the hospital");
+}
+
+// Another pickup nearer to him than the job's own (one of the traffic, with its driver at the wheel, waiting at the
+// light by him) takes neither the job's mark nor its task: marked, a new player pulled its driver out, and the job
+// began with a crime.
+TEST_F(PlayMissions, TheFirstJobMarksAndTakesOnlyItsOwnPickupNotANearerOneOfTheTraffic) {
+  SceneObject* pickup = StartTheFirstJob();
+  ASSERT_NE(pickup, nullptr);
+  SceneObject* hero = SceneObject::Find("Hero");
+  ASSERT_NE(hero, nullptr);
+  PoolManager* pools = PoolManager::TryInstance();
+  SceneObject* pickupTemplate = pools ? pools->PrefabOf(pickup) : nullptr;
+  ASSERT_NE(pickupTemplate, nullptr);
+  const Vec3 by = hero->transform.Position() + hero->transform.Right() * 5.0f + Vec3(0, 0.5f, 0);
+  SceneObject* stranger = pools->GetFromPool(*pickupTemplate, by, hero->transform.Rotation());
+  ASSERT_TRUE(stranger && stranger != pickup);
+  ASSERT_LT(Distance(stranger->transform.Position(), hero->transform.Position()),
+            Distance(pickup->transform.Position(), hero->transform.Position()));
+  driver->Wait(1);
+  bool ownMarked = false, strangerMarked = false;
+  for (auto& mark : UIMarkManager::Instance()->DynamicMarks()) {
+    ownMarked |= mark->target.Get() == pickup;
+    strangerMarked |= mark->target.Get() == stranger;
+  }
+  EXPECT_TRUE(ownMarked) << "the job's own pickup keeps the mark";
+  EXPECT_FALSE(strangerMarked);
+  Qwest* first = events->FindQwest(missions::kFirstWheels);
+  ASSERT_TRUE(first && first->GetCurrentTask());
+  const auto* take = dynamic_cast<const StealAVehicleTask*>(first->GetCurrentTask());
+  ASSERT_NE(take, nullptr);
+  EXPECT_FALSE(take->CheckCondition(stranger->Get<DrivableVehicle>())) << "getting into another pickup does not do";
+  EXPECT_TRUE(take->CheckCondition(pickup->Get<DrivableVehicle>()));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 // A player makes for the first job's light as he sees it, turning the view onto it as he goes: from the spawn, from

@@ -157,6 +157,8 @@ TEST_F(Factions, TheStarRowFillsTheNextStarOnTheWayToIt) {
     for (int i = 0; i < 5; ++i) {
       EXPECT_EQ(display.Stars[i]->color, i < c.lit ? display.LitColor : display.DimColor) << c.police << " star " << i;
       EXPECT_FLOAT_EQ(display.Heat[i]->FillAmount(), i == c.lit ? c.heat : 0) << c.police << " star " << i;
+      // Filled part-way in the lit colour, three stars and most of a fourth read as four.
+      EXPECT_NE(display.Heat[i]->color, display.LitColor) << c.police << " star " << i;
     }
   }
 }

@@ -535,8 +535,9 @@ namespace {
 /// The first job's drive, a light at a time: in the pickup, round each corner to the light past it, then to the door,
 /// where getting out ends it. Each leg's light stands down the road from where the last was met, so the arrow, the
 /// screen mark and the map point along the road to take, not at the door across the blocks. Getting out on the way,
-/// or losing the pickup, steps back to taking it, and getting back in carries on with the leg he was on.
-void FirstWheelsDrive(TreeBuilder& tree, QwestNode& first) {
+/// or losing the pickup, steps back to taking it, and getting back in carries on with the leg he was on. Gives the
+/// tasks that take the pickup, the first and those that take it back.
+std::vector<StealAVehicleTaskNode*> FirstWheelsDrive(TreeBuilder& tree, QwestNode& first) {
   auto takeThePickup = [&](const char* name) -> StealAVehicleTaskNode& {
     auto& steal = tree.Task<StealAVehicleTaskNode>(first, name, "Take the marked pickup");
     steal.VehicleName = VehicleList::Jeep;
@@ -564,14 +565,17 @@ void FirstWheelsDrive(TreeBuilder& tree, QwestNode& first) {
   leave.AtPointDialog = kFirstWheelsAtDoorDialog;
   steal.NextTask = *legs.front();
   legs.front()->PrevTask = steal;
+  std::vector<StealAVehicleTaskNode*> takes{&steal};
   for (size_t i = 1; i < legs.size(); ++i) {
     legs[i - 1]->NextTask = *legs[i];
     StealAVehicleTaskNode& backIn = takeThePickup(i == 1 ? "BackInForTheStreet" : "BackInForTheDoor");
     backIn.NextTask = *legs[i];
     legs[i]->PrevTask = backIn;
+    takes.push_back(&backIn);
   }
   legs.back()->NextTask = leave;
   leave.PrevTask = legs.back()->PrevTask;
+  return takes;
 }
 }  // namespace
 
@@ -612,7 +616,7 @@ void BuildMissionWorld() {
   first.Rewards.ExperienceReward = 150;
   first.StartDialog = kFirstWheelsStartDialog;
   first.EndDialog = kFirstWheelsEndDialog;
-  FirstWheelsDrive(tree, first);
+  const std::vector<StealAVehicleTaskNode*> takeThePickup = FirstWheelsDrive(tree, first);
 
   // Its follow-up, from the hospital: a timed run on foot by the downtown metro to the park.
   QwestNode& parcel = tree.Mission(first.Owner(), kParkParcel, "Park parcel", ParkParcelStart(), 300);
@@ -674,6 +678,9 @@ void BuildMissionWorld() {
   MarkForMiniMap& carMark = GoalMapMark(spot, textures::Icon::Car);
   carMark.Owner().SetActive(false);
   waiting.MapMark = carMark;
+  // Marco's pickup is this one: the traffic drives others of its model, and one passing nearer would take the mark,
+  // leading a new player to pull its driver out and start his first job wanted.
+  for (StealAVehicleTaskNode* take : takeThePickup) take->VehicleSpot = &waiting;
 
   // Those who speak the jobs' lines, each by the light of his next job: Marco from the first job on, Officer Reyes
   // from the police station.

@@ -23,7 +23,7 @@ void WantedStarsDisplay::Refresh(bool force) {
     if (Image* star = Stars[i].Get()) star->color = static_cast<int>(i) < stars ? LitColor : DimColor;
   for (size_t i = 0; i < Heat.size(); ++i)
     if (Image* fill = Heat[i].Get()) {
-      fill->color = LitColor;
+      fill->color = HeatColor;
       fill->SetFillAmount(static_cast<int>(i) == stars ? heat : 0);
     }
 }

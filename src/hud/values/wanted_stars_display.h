@@ -20,6 +20,8 @@ class WantedStarsDisplay : public Component {
   Ref<SceneObject> Row;           ///< Hidden while nobody is after the player.
   Vec4 LitColor{1, 0.82f, 0.2f, 1};
   Vec4 DimColor{0.1f, 0.1f, 0.12f, 0.55f};
+  /// The part-filled star's fill: paler than a lit star, so that three stars and most of a fourth never read as four.
+  Vec4 HeatColor{1, 0.9f, 0.62f, 0.6f};
 
   void OnStart() { Refresh(true); }
   void OnFrame() { Refresh(false); }

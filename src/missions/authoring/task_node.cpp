@@ -147,6 +147,7 @@ std::unique_ptr<BaseTask> StealAVehicleTaskNode::ToPo() {
   task->VehicleType = VehicleType;
   task->countVisualMarks = MarksCount;
   task->markVisualType = MarksType;
+  task->vehicleSpot = VehicleSpot;
   ToPoBase(*task);
   return task;
 }

@@ -13,6 +13,8 @@
 
 namespace bay {
 
+class QwestVehicleSpot;
+
 class TaskNode : public Component {
  public:
   std::string TaskText;
@@ -112,6 +114,7 @@ class StealAVehicleTaskNode : public TaskNode {
   bay::VehicleType VehicleType = VehicleType::Any;
   int MarksCount = 0;
   std::string MarksType;
+  Ref<QwestVehicleSpot> VehicleSpot;  ///< Optional: only the vehicle waiting there will do.
   std::unique_ptr<BaseTask> ToPo() override;
 };
 

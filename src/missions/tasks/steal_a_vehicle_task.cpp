@@ -1,5 +1,6 @@
 #include "missions/tasks/steal_a_vehicle_task.h"
 
+#include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/tasks/vehicle_match.h"
 #include "runtime/utils/search_process.h"
 
@@ -15,6 +16,8 @@ void StealAVehicleTask::TaskStart() {
 }
 
 bool StealAVehicleTask::CheckCondition(const DrivableVehicle* vehicle) const {
+  if (const QwestVehicleSpot* spot = vehicleSpot.Get())
+    if (!vehicle || spot->Vehicle() != &vehicle->Owner()) return false;
   return VehicleMatchesModel(vehicle, SpecificVehicleName) && VehicleMatchesKind(vehicle, VehicleType);
 }
 

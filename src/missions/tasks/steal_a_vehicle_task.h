@@ -6,12 +6,17 @@
 
 namespace bay {
 
+class QwestVehicleSpot;
+
 class StealAVehicleTask : public BaseTask {
  public:
   VehicleList SpecificVehicleName = VehicleList::None;
   bay::VehicleType VehicleType = VehicleType::Any;
   int countVisualMarks = 0;
   std::string markVisualType;
+  /// When set, only the vehicle waiting at this spot will do: a job that hands the player its own car marks no
+  /// stranger's of the same model, which the traffic may drive past nearer to him.
+  Ref<QwestVehicleSpot> vehicleSpot;
 
   void TaskStart() override;
   void Release() override;
