@@ -59,9 +59,14 @@ TEST_F(GameFlow, AHeldBackLoadWaitsForItsReleaseOrForItsOwnFullBar) {
   EXPECT_EQ(percent.text.size(), 4u);
   EXPECT_EQ(percent.text.back(), '%');
   EXPECT_EQ(percent.text[0], '0') << "three digits: " << percent.text;
-  for (int i = 0; i < 400 && Active() != "Game"; ++i) Steps(1);
+  // The bar goes with the menu scene, so its last value is read before each step.
+  float shown = 0;
+  for (int i = 0; i < 400 && Active() != "Game"; ++i) {
+    shown = bar.current;
+    Steps(1);
+  }
   EXPECT_EQ(Active(), "Game");
-  EXPECT_GE(bar.current, SceneLoader::kFullBar);
+  EXPECT_GE(shown, SceneLoader::kFullBar);
 }
 
 TEST_F(GameFlow, AButtonLoadHandsTheMenuStateOnOnlyWithoutALoader) {
