@@ -82,7 +82,9 @@ TEST_F(GameFlow, AButtonLoadHandsTheMenuStateOnOnlyWithoutALoader) {
   EXPECT_EQ(MApplication::MenuState(), Constants::MenuState::Levels);
 
   MApplication::SetMenuState(Constants::MenuState::None);
+  // The switch comes in the frame of the first turn; the screen is kept across it, so that it can still be read.
   SceneObject& screen = SceneObject::Create("LoadingScreen");
+  SceneManager::KeepAcrossLoads(screen);
   SceneObject& spinner = SceneObject::Create("Spinner", &screen);
   AsyncSceneLoader& async = screen.Add<AsyncSceneLoader>();
   async.spinner = spinner;
