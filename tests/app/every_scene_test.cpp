@@ -77,6 +77,12 @@ TEST(EveryScene, TheClipStripKeepsLongFiguresApartAndInThePicture) {
         end = std::max(end, at.x);
         const Vec3 seen = camera->WorldToViewportPoint(at);
         EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1 && seen.z > 0) << "frame " << i;
+        // The body reaches past its bones: a hand's fingers, held out towards the camera, are seen wider still.
+        constexpr float kOutline = 0.15f;
+        for (float side : {-kOutline, kOutline}) {
+          const float x = camera->WorldToViewportPoint(at + Vec3(side, 0, -kOutline)).x;
+          EXPECT_TRUE(x > 0 && x < 1) << "frame " << i << " outline at " << x;
+        }
       }
       EXPECT_GT(start, lastEnd + 0.2f) << "frame " << i << " reaches into the one before";
       lastEnd = end;

@@ -87,6 +87,38 @@ TEST_F(Equipment, ABodyPartsRendererDrawsWhatItWearsOnlyWhileThePartIsOn) {
   EXPECT_FALSE(renderer.Enabled()) << "an empty piece draws nothing";
 }
 
+// A tee picked in the wardrobe is worn in place of the top: the top's renderer stays hidden under it, however the
+// shop re-dresses the part meanwhile, and shows again once the last piece over it goes.
+TEST_F(Equipment, APieceWornInPlaceOfAPartHidesItUntilTheLastSuchPieceGoes) {
+  GameItemClothes& hoodie = Clothes("Hoodie", 30, {SkinSlot::Body});
+  hoodie.SkinMesh = [] {
+    MeshData d;
+    d.positions = {Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0)};
+    d.indices = {0, 1, 2};
+    return std::make_shared<const MeshData>(std::move(d));
+  }();
+  StartShop();
+  BodyPartSkin& top = Part(SkinSlot::Body);
+  auto& renderer = top.Owner().Add<SkinnedMeshRenderer>();
+  stuffManager->EquipItem(&hoodie, true);
+  ASSERT_TRUE(renderer.Enabled());
+  SceneObject& tee = SceneObject::Create("Tee");
+  SceneObject& other = SceneObject::Create("OtherTee");
+  for (SceneObject* piece : {&tee, &other}) {
+    piece->SetActive(false);
+    piece->Add<CoversBodyPart>().part = top;
+  }
+  tee.SetActive(true);
+  EXPECT_FALSE(renderer.Enabled()) << "the tee hides the hoodie's sleeves with the rest of it";
+  StuffManager::UpdateClothes();
+  EXPECT_FALSE(renderer.Enabled()) << "re-dressing the part keeps it under the tee";
+  other.SetActive(true);
+  tee.SetActive(false);
+  EXPECT_FALSE(renderer.Enabled()) << "one piece still covers it";
+  other.SetActive(false);
+  EXPECT_TRUE(renderer.Enabled());
+}
+
 TEST_F(Equipment, AnAccessoryIsDrawnOnceAtItsFirstSlot) {
   GameItemAccessory& hat = Item<GameItemAccessory>("Hat", 20);
   hat.OccupiedSlots = {SkinSlot::Hat, SkinSlot::Glass};

@@ -26,6 +26,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
 #include "platform/ui/debug_gui.h"
 #include "platform/ui/ui.h"
 #include "play/play_support.h"
@@ -611,6 +612,20 @@ TEST_F(PlayCameraDemo, TheDebugWindowsShowTheTuningWindowOfTheViewInUse) {
   EXPECT_FALSE(offered(Modes::Type::ThirdPerson)) << "a view not in use offers no window";
   ASSERT_TRUE(driver.Tap("ModeThirdPerson", &why)) << why;
   driver.Wait(0.5f);
+  // It opens clear of every button, the swipe inset's among them, and the help box gives it its place.
+  Config* tuning = rig->GetCameraModeByType(Modes::Type::ThirdPerson).Configuration();
+  ASSERT_TRUE(tuning);
+  // The window is placed from the top of the screen, the widgets from the bottom.
+  const float screenHeight = static_cast<float>(Ui::Current()->ScreenSize().y);
+  const Rect window{tuning->WindowPos.x, screenHeight - tuning->WindowPos.y - tuning->WindowSize.y,
+                    tuning->WindowSize.x, tuning->WindowSize.y};
+  for (Button* b : SceneObject::FindAllOfType<Button>()) {
+    auto w = Ui::Current()->FindWidget(b->Owner().name);
+    if (w && b->Owner().ActiveInHierarchy()) {
+      EXPECT_TRUE(window.Intersect(w->screenRect).Empty()) << b->Owner().name << " is under the tuning window";
+    }
+  }
+  EXPECT_FALSE(play::OnScreen("HelpText")) << "the help box gives the window its place";
   int drawn = windows->FramesDrawn();
   std::string path = ::testing::TempDir() + "/camera_demo_tuning.png";
   if (const char* dir = std::getenv("BAYLINE_SHOTS")) path = std::string(dir) + "/camera_demo_tuning.png";

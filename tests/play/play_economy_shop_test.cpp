@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_driver.h"
+#include "content/art/humanoid.h"
 #include "content/layers.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/game_item_pack.h"
@@ -26,8 +27,10 @@
 #include "economy/shop/sales_manager.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/time.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/storage/preferences.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
@@ -200,6 +203,16 @@ TEST_F(PlayEconomyShop, TheDummyWearsTheOutfitTheHeroChoseAndFollowsAChangeAtThe
   ASSERT_EQ(Shown(hero->cap), 2);
   Open(*driver);
   same();
+  // A top on offer shows on the dummy as it is, not hidden under the tee he chose; the tee is back on for the boots.
+  auto* top = preview->PreviewDummy->Get<PreviewStuffHelper>()->SlotRenderers.BodyRenderer.Get();
+  ASSERT_TRUE(top);
+  auto topDrawn = [&] { return top->Owner().Get<SkinnedMeshRenderer>()->Enabled(); };
+  Select(*driver, "Clothes", "Hoodie", kHoodie);
+  EXPECT_LE(Shown(dummy->shirts), 0);
+  EXPECT_TRUE(topDrawn());
+  Select(*driver, "Clothes", "Boots", kBoots);
+  EXPECT_EQ(Shown(dummy->shirts), 2);
+  EXPECT_FALSE(topDrawn());
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -604,6 +617,39 @@ TEST_F(PlayEconomyShop, EveryPowersPoseStaysBelowTheTabs) {
     }
     EXPECT_LT(highest, tabs.y) << "reaches " << highest << " px up, the tabs start at " << tabs.y;
   }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The dummy holds a two-handed gun as the hero does: the left hand on the shown gun's grip, also when one gun follows
+// another, and no grip on a blade.
+TEST_F(PlayEconomyShop, TheDummysLeftHandTakesTheGripOfTheGunItShows) {
+  auto driver = Boot(0);
+  Open(*driver);
+  PreviewManager* preview = PreviewManager::Instance();
+  ASSERT_TRUE(preview && preview->PreviewDummy);
+  Animator* animator = preview->PreviewDummy->Get<Animator>();
+  SceneObject* hand = preview->PreviewDummy->FindDeep("WeaponInHand");
+  ASSERT_TRUE(animator && hand);
+  // How far the left hand is from the grip, beyond what the arm cannot reach; the pose alone leaves it 3 to 7 cm off.
+  auto handToGrip = [&]() {
+    SceneObject* grip = hand->FindDeep("LeftHandGrip");
+    if (!grip) return 1e9f;
+    const Vec3 at = grip->transform.Position();
+    float shoulderToGrip = Distance(animator->GetBoneTransform(HumanBone::LeftUpperArm)->Position(), at);
+    float d = Distance(animator->GetBoneTransform(HumanBone::LeftHand)->Position(), at);
+    return std::max(0.0f, d - std::max(0.0f, shoulderToGrip - (humanoid::kUpperArmLength + humanoid::kForearmLength)));
+  };
+  Select(*driver, "Weapons", "Assault Rifle", kRifle);
+  driver->Wait(0.6f);
+  EXPECT_LT(handToGrip(), 0.01f) << "rifle";
+  // Straight from one gun to the next, on the same shelf.
+  Tap(*driver, "Pistol");
+  ASSERT_EQ(ShopManager::SelectedShopItem(), ItemsManager::GetItem(kPistol));
+  driver->Wait(0.6f);
+  EXPECT_LT(handToGrip(), 0.01f) << "pistol";
+  Tap(*driver, "Knife");
+  driver->Wait(0.3f);
+  EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0) << "no grip on a knife";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

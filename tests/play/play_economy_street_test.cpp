@@ -9,6 +9,7 @@
 #include "economy/pickups/pick_up_manager.h"
 #include "missions/authoring/qwest_maker.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/storage/preferences.h"
 #include "play/economy_support.h"
 #include "play/play_support.h"
@@ -161,6 +162,20 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
   tap("NextBag");
   EXPECT_EQ(Shown(dress->bags), 2);
   EXPECT_EQ(Preferences::GetInt("Bag"), 2) << "stored as pressed";
+  // A tee is worn in place of the top, sleeves and all, and the bare arms show below its own.
+  auto draws = [](const char* part) {
+    SceneObject* o = SceneObject::Find("Hero")->FindDeep(part);
+    SkinnedMeshRenderer* r = o ? o->Get<SkinnedMeshRenderer>() : nullptr;
+    return r && r->Enabled();
+  };
+  ASSERT_TRUE(draws("Top"));
+  tap("NextShirt");
+  EXPECT_EQ(Shown(dress->shirts), 1);
+  EXPECT_FALSE(draws("Top"));
+  EXPECT_TRUE(draws("Skin"));
+  for (size_t i = 1; i < dress->shirts.size(); ++i) tap("NextShirt");
+  EXPECT_EQ(Shown(dress->shirts), 0);
+  EXPECT_TRUE(draws("Top")) << "with no tee the top is back";
   tap("NextCap");
   EXPECT_EQ(Shown(dress->cap), 1);
   EXPECT_EQ(Shown(dress->hair), -1) << "a cap hides every hair piece";

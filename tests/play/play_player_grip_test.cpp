@@ -1,9 +1,10 @@
-// The left hand on a two-handed gun: in the real scene the hero picks the pistol and then the rifle on the wheel
-// and aims each; the hand takes the gun's grip while he aims and lets go when he stops.
+// How the hero holds a gun in the real scene: he picks the pistol and then the rifle on the wheel and aims each; the
+// left hand takes the gun's grip while he aims and lets go when he stops. Not aimed, the rifle is carried as he walks.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -24,10 +25,13 @@
 namespace bay {
 namespace {
 
-/// The fight fixture on a saved loadout with the pistol in wheel slot 2 and the rifle in slot 3.
+/// The fight fixture on a saved loadout with the pistol in wheel slot 2, the rifle in slot 3 and the shotgun in a
+/// spare slot.
 class PlayPlayerGrip : public PlayCombat {
  protected:
-  void SetUp() override { BootWithLoadout({{2, content::item_ids::kPistol}, {3, content::item_ids::kRifle}}); }
+  void SetUp() override {
+    BootWithLoadout({{2, content::item_ids::kPistol}, {3, content::item_ids::kRifle}, {6, content::item_ids::kShotgun}});
+  }
   Weapon* Pick(int slot) {
     driver->SetKey(Key::Tab, true);
     driver->Step(2);
@@ -73,6 +77,46 @@ TEST_F(PlayPlayerGrip, TheLeftHandHoldsThePistolAndTheRifleOnlyWhileAiming) {
   driver->Wait(0.4f);
   EXPECT_EQ(Hero()->Get<Animator>()->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0);
   driver->SetKey(Key::X, false);
+}
+
+/// The turn of the shoulders' line from the hips' line about the vertical (degrees, positive to the right).
+float TrunkTwist(Animator& a) {
+  auto flat = [&](HumanBone left, HumanBone right) {
+    Vec3 d = a.GetBoneTransform(right)->Position() - a.GetBoneTransform(left)->Position();
+    return Vec2(d.x, d.z);
+  };
+  const Vec2 hips = flat(HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg);
+  const Vec2 shoulders = flat(HumanBone::LeftUpperArm, HumanBone::RightUpperArm);
+  return std::atan2(hips.x * shoulders.y - hips.y * shoulders.x, hips.x * shoulders.x + hips.y * shoulders.y) *
+         kRad2Deg;
+}
+
+// Carried at the high ready, not aimed, a long gun rides with the walk: the trunk stays square to the hips instead
+// of turning after the gun.
+TEST_F(PlayPlayerGrip, TheCarriedRifleAndShotgunLeaveTheTrunkSquareToTheWalk) {
+  for (int slot : {3, 6}) {
+    Weapon* gun = Pick(slot);
+    ASSERT_TRUE(gun);
+    SCOPED_TRACE(gun->Name);
+    Animator* animator = Hero()->Get<Animator>();
+    ASSERT_TRUE(animator);
+    driver->SetKey(Key::W, true);
+    driver->Wait(1);
+    ASSERT_TRUE(animator->GetCurrentStateInfo(1).IsName("CarryRifle")) << animator->GetCurrentStateInfo(1).name;
+    float sum = 0, widest = 0;
+    constexpr int kFrames = 60;
+    for (int i = 0; i < kFrames; ++i) {
+      driver->Step(1);
+      const float twist = TrunkTwist(*animator);
+      sum += twist;
+      widest = std::max(widest, std::fabs(twist));
+    }
+    if (slot == 3) driver->Shot(play::ShotPath("rifle_carried_walk"));
+    driver->SetKey(Key::W, false);
+    driver->Wait(0.5f);
+    EXPECT_LT(std::fabs(sum / kFrames), 5.0f) << "the trunk turns off the walking line";
+    EXPECT_LT(widest, 12.0f);
+  }
 }
 
 }  // namespace

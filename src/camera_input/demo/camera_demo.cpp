@@ -10,6 +10,7 @@
 #include "camera_input/utils/cursor_locking.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/system/application.h"
 #include "player/character/human.h"
@@ -194,8 +195,9 @@ void TestCustomInput::OnFrame() {
 
 void HelpScreen::OnFrame() {
   if (Input* in = Input::Current(); in && in->GetKeyDown(Key::H)) show = !show;
+  const bool windowsUp = debugFrame >= Time::FrameCount() - 1;
   if (Text* t = Label.Get()) {
-    t->Owner().SetActive(show);
+    t->Owner().SetActive(show && !windowsUp);
     if (show) t->text = Show(false);
   }
   // The view in use offers its tuning window among the debug windows; the others keep theirs closed.
@@ -208,6 +210,8 @@ void HelpScreen::OnFrame() {
       }
     }
 }
+
+void HelpScreen::OnDebugGui() { debugFrame = Time::FrameCount(); }
 
 std::string HelpScreen::Show(bool dieInfo) {
   if (dieInfo) return "Press 'R' to resurect player.";

@@ -90,11 +90,17 @@ class HelpScreen : public Component {
   Vec2 showLiveGUISize{400, 800};  ///< The first size of the tuning window, in points.
   bool show = true;
   bool showLiveGUI = false;
-  Ref<Text> Label;  ///< Where the box is drawn; hidden while `show` is off.
+  /// Where the box is drawn; hidden while `show` is off, and while the debug windows show, so that the tuning window
+  /// may open in its place.
+  Ref<Text> Label;
 
   void OnFrame();
+  void OnDebugGui();
   /// The box's text: the resurrect hint, or the common lines and those of the current camera mode.
   static std::string Show(bool dieInfo);
+
+ private:
+  int64_t debugFrame = -2;  ///< The last frame the debug windows were drawn in.
 };
 
 }  // namespace bay

@@ -567,12 +567,13 @@ std::vector<ClipData> MakeLibrary() {
       {{0.0f, minigunCarried, {}}, {1.0f, With(minigunCarried, {J(kChest, 0, 6), J(kForearmR, -63)}), {}}});
   // A rifle or a shotgun at the high ready: the right hand on the grip before the right hip, the left across the
   // chest on the fore-end, the muzzle up and ahead past the right shoulder, where the view from behind sees it. The
-  // trunk turns a little behind the gun and the head looks on ahead.
+  // trunk stays square to the walk, which the legs carry on below it: the arms alone bring the gun across.
   const std::vector<JointAngles> rifleCarried =
-      With(Relaxed(), {J(kUpperArmR, -3, -6, -4), J(kForearmR, -81, -18), J(kHandR, -54, -5, 2), J(kUpperArmL, -40, -3, 26),
-                       J(kForearmL, -82, 18), J(kChest, 1, 22), J(kSpine, 1, 8), J(kNeck, 0, -15), J(kHead, 0, -15)});
+      With(Relaxed(), {J(kUpperArmR, 16, 4, 4), J(kForearmR, -99, -10), J(kHandR, -54, -16, 23),
+                       J(kUpperArmL, -54, 5, 36), J(kForearmL, -50, 20, 8), J(kHandL, -16, -8, 6), J(kChest, 1),
+                       J(kSpine, 1)});
   add({.name = "CarryRifle", .length = 2.0f, .loop = true},
-      {{0.0f, rifleCarried, {}}, {1.0f, With(rifleCarried, {J(kChest, 0, 22)}), {}}});
+      {{0.0f, rifleCarried, {}}, {1.0f, With(rifleCarried, {J(kChest, 0)}), {}}});
   // Fire from the eyes: the hands stay down, the trunk and head lean into the beams.
   const std::vector<JointAngles> eyes = With(Relaxed(), {J(kChest, 4), J(kNeck, 3), J(kHead, 4)});
   add({.name = "AimEyes", .length = 2.0f, .loop = true}, {{0.0f, eyes, {}}, {1.0f, With(eyes, {J(kChest, 6)}), {}}});

@@ -91,9 +91,10 @@ void AddRope(SceneObject& root, SceneObject& hand) {
 
 /// The hero's look: a renderer per garment, so the shop's clothes can change each on its own. The dressing helper
 /// goes on the object with the animator, through which it finds the arms.
-void AddSkin(SceneObject& owner, const RigObjects& rig, SceneObject& animated, const humanoid::Outfit& look) {
+StuffHelper& AddSkin(SceneObject& owner, const RigObjects& rig, SceneObject& animated, const humanoid::Outfit& look) {
   StuffHelper& helper = animated.Add<StuffHelper>();
   content::dressing::MakeDressable(owner, rig, Material::Create(Vec4(1), "Hero"), helper, &look);
+  return helper;
 }
 
 /// One body of the ragdoll: its bone, shape and mass.
@@ -105,9 +106,10 @@ struct RagdollPart {
   float mass;
 };
 
-/// The wardrobe's pieces on `model`, put on from the stored choices each time `owner` is enabled.
-void AddWardrobe(SceneObject& owner, SceneObject& model, const RigObjects& rig) {
-  content::OutfitSets sets = content::AddOutfitPieces(model, rig, Material::Create(Vec4(1), "Hero"));
+/// The wardrobe's pieces on `model`, over what `dressed` draws, put on from the stored choices each time `owner` is
+/// enabled.
+void AddWardrobe(SceneObject& owner, SceneObject& model, const RigObjects& rig, const StuffHelper& dressed) {
+  content::OutfitSets sets = content::AddOutfitPieces(model, rig, Material::Create(Vec4(1), "Hero"), dressed);
   PlayerDressManager& dress = owner.Add<PlayerDressManager>();
   content::CopyOutfitPieces(dress, sets);
 }
@@ -117,9 +119,9 @@ SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look, bool wardrobe) {
   SceneObject& root = SceneObject::CreateTemplate("HeroRagdoll");
   root.layer = layers::kSmallDynamic;
   RigObjects rig = BuildRigObjects(root);
-  AddSkin(root, rig, root, look);
+  StuffHelper& dressed = AddSkin(root, rig, root, look);
   // He falls in the cap and bag he walks in: the ragdoll is enabled at each fall, and dresses itself then.
-  if (wardrobe) AddWardrobe(root, root, rig);
+  if (wardrobe) AddWardrobe(root, root, rig, dressed);
   const RagdollPart parts[] = {
       {kHips, ColliderKind::Box, {0.30f, 0.20f, 0.20f}, {0, 0.05f, 0}, 12},
       {kChest, ColliderKind::Box, {0.34f, 0.35f, 0.20f}, {0, 0.12f, 0}, 14},
@@ -228,9 +230,9 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
   RigObjects rig = BuildRigObjects(model);
-  AddSkin(model, rig, root, look);
+  StuffHelper& dressed = AddSkin(model, rig, root, look);
   // The menu's outfit choices, put on when the hero is enabled.
-  if (name == "Hero") AddWardrobe(root, model, rig);
+  if (name == "Hero") AddWardrobe(root, model, rig, dressed);
   AddClimbingSensors(root);
   AddRope(root, *rig.bones[humanoid::kHandR]);
 

@@ -283,11 +283,12 @@ DemoMain& BuildDemoMenu(SceneObject& hero, SceneObject*& menu) {
   Text& text = theme::AddLabel(box, "HelpText", "", {0, 0}, {1, 1}, {0, 0}, {-30, -20}, 24, TextAnchor::MiddleLeft);
   HelpScreen& help = SceneObject::Create("HelpScreen").Add<HelpScreen>();
   help.Label = Ref<Text>(text);
-  // The debug windows (F1) carry the tuning window of the view in use, beside the mode buttons.
+  // The debug windows (F1) carry the tuning window of the view in use. It opens in the help box's place at the
+  // smallest screen of 1280 x 720, and the help steps aside meanwhile; by the mode buttons it would cover the swipe
+  // inset and its button.
   help.showLiveGUI = true;
-  // Above the move stick, between the mode buttons and the help box at the smallest screen of 1280 x 720.
-  help.showLiveGUIPos = {165, 20};
-  help.showLiveGUISize = {330, 380};
+  help.showLiveGUIPos = {515, 20};
+  help.showLiveGUISize = {396, 266};
   BuildSwipeInset(hero, canvas);
   SceneObject::Create("TestCustomInput").Add<TestCustomInput>();
   return demo;

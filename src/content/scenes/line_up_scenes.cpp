@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "content/art/clips.h"
@@ -54,8 +55,8 @@ constexpr std::array kStripClips = {
     "Idle",      "Walk",        "Run",       "Sprint",        "CrouchWalk",    "StrafeRight", "Jump",
     "Fall",      "Glide",       "Land",      "Vault",         "Climb",         "ClimbOver",   "Swim",
     "Fly",       "Rope",        "RopeSwing", "Punch",         "Kick",          "MeleeSwing",  "Throw",
-    "AimPistol", "ShootPistol", "AimRifle",  "ShootRifle",    "AimHeavy",      "ShootHeavy",  "GetIn",
-    "GetOut",    "Drive",       "Sit",       "GetUpFromBack", "GetUpFromChest"};
+    "AimPistol", "ShootPistol", "AimRifle",  "ShootRifle",    "CarryRifle",    "AimHeavy",    "ShootHeavy",
+    "GetIn",     "GetOut",      "Drive",     "Sit",           "GetUpFromBack", "GetUpFromChest"};
 
 /// A flat lot with a collider, lit by a low sun, and the camera; every line-up stands on one. It reaches a quarter of
 /// its depth in front of the row (-z), so a camera before the row stands on it and no edge of it shows.
@@ -221,10 +222,13 @@ Vec2 ReachAlongFacing(const SkeletonDef& skeleton, const LocalPose& pose) {
   return {reach.x - kFigureSkin, reach.y + kFigureSkin};
 }
 
-/// Steps the camera back until the whole row, `halfWidth` either side of its middle, fits the picture's width.
-void FrameRow(Camera& camera, float halfWidth) {
-  const float halfAngle = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad) * camera.Aspect();
-  const float distance = std::max(kStripNearest, (halfWidth + kStripMargin) / std::max(halfAngle, 0.1f));
+/// Steps the camera back until every point of the row fits the picture's width with the margin beside it. A point
+/// is x along the row from its middle and y towards the camera (m): a hand held out towards the camera at the end of
+/// the row is seen wider than the row, and would touch the picture's edge.
+void FrameRow(Camera& camera, std::span<const Vec2> points) {
+  const float halfAngle = std::max(std::tan(camera.fieldOfView * 0.5f * kDeg2Rad) * camera.Aspect(), 0.1f);
+  float distance = kStripNearest;
+  for (const Vec2& p : points) distance = std::max(distance, (std::fabs(p.x) + kStripMargin) / halfAngle + p.y);
   camera.Owner().transform.SetPosition({0, kStripEyeHeight, -distance});
   camera.Owner().transform.LookAt({0, kStripAimHeight, 0});
 }
@@ -261,13 +265,19 @@ bool PoseClipStrip(std::string_view name) {
     lastAhead = reach.y;
   }
   const float middle = (rowStart + rowEnd) * 0.5f;
+  // The figures face along the row, so their right side is towards the camera.
+  std::vector<Vec2> outline;
   for (int i = 0; i < frames; ++i) {
     RigObjects& figure = strip->figures[size_t(i)];
     if (SceneObject* root = figure.metarig ? figure.metarig->Parent() : nullptr)
       root->transform.SetPosition({marks[size_t(i)] - middle, 0, 0});
     PoseRig(figure, poses[size_t(i)]);
+    for (const BoneWorld& bone : WorldPose(skeleton, poses[size_t(i)])) {
+      const float along = marks[size_t(i)] - middle + bone.position.z;
+      outline.push_back({std::fabs(along) + kFigureSkin, bone.position.x + kFigureSkin});
+    }
   }
-  if (Camera* camera = strip->camera.Get()) FrameRow(*camera, (rowEnd - rowStart) * 0.5f);
+  if (Camera* camera = strip->camera.Get()) FrameRow(*camera, outline);
   return true;
 }
 

@@ -62,6 +62,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_material.h"
+#include "player/ik/limb_reach.h"
 #include "player/stats/stat_icon_list.h"
 #include "runtime/session/time_manager.h"
 
@@ -191,7 +192,7 @@ std::shared_ptr<AnimatorController> DummyAnimator() {
   auto c = std::make_shared<AnimatorController>();
   c->name = "PreviewDummy";
   c->Int("AnimationType");
-  AnimatorLayer& base = c->Layer("Base");
+  AnimatorLayer& base = c->Layer("Base").IkPass();  // the left hand takes a shown gun's grip
   const std::pair<const char*, std::vector<PreviewAnimType>> poses[] = {
       {"Idle", {PreviewAnimType::Idle, PreviewAnimType::ShowOff, PreviewAnimType::Body, PreviewAnimType::Legs}},
       {"AimPistol", {PreviewAnimType::Pistol}},
@@ -303,11 +304,15 @@ Room BuildRoom() {
   dressing::MakeDressable(dummy, rig, material, helper);
   // Over the shop's clothes he wears what he chose in the wardrobe, as in the street: the room is shown at each
   // opening of the shop, and the dresser puts the stored choices on then.
-  CopyOutfitPieces(dummy.Add<PlayerDressManager>(), AddOutfitPieces(dummy, rig, material));
+  CopyOutfitPieces(dummy.Add<PlayerDressManager>(), AddOutfitPieces(dummy, rig, material, helper));
   SceneObject& hand = SceneObject::Create("WeaponInHand", rig.bones[humanoid::kHandR]);
   hand.transform.SetLocalPosition({0, -0.08f, 0.02f});
   hand.transform.SetLocalRotation(QuatFromEuler({90, 0, 0}));
   helper.PreviewWeaponPlaceholder = &hand;
+  // The left hand's goal and elbow hint, which the grip point of the gun in his hand carries.
+  PreviewIKHandler& grip = dummy.Add<PreviewIKHandler>();
+  grip.leftIKHandTarget = &SceneObject::Create("LeftHandIKTarget", &dummy);
+  grip.leftIKHandHint = &SceneObject::Create("LeftElbowIKHint", &dummy);
   room.dummy = &dummy;
   room.helper = &helper;
 

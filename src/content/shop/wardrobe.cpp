@@ -119,8 +119,10 @@ MeshData Backpack(palette::Srgb color) {
   return b.Build();
 }
 
+/// A kind's pieces under `parent`, piece 0 empty. Pieces given a `covered` part are worn in its place: a tee hides
+/// the top under it, sleeves and all, and shorts the trousers, so the bare arms and legs show as picked.
 OutfitPieces Row(SceneObject& parent, const RigObjects& rig, const std::shared_ptr<Material>& material,
-                 const char* kind, std::vector<MeshData> pieces) {
+                 const char* kind, std::vector<MeshData> pieces, const Ref<BodyPartSkin>& covered = {}) {
   OutfitPieces row;
   pieces.insert(pieces.begin(), MeshData{});  // piece 0: nothing over the shop's clothes
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -131,6 +133,7 @@ OutfitPieces Row(SceneObject& parent, const RigObjects& rig, const std::shared_p
       skin.SetMaterial(material);
       for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
       skin.bindPoses = humanoid::InverseBindMatrices();
+      if (covered.Get()) o.Add<CoversBodyPart>().part = covered;
     }
     o.SetActive(false);
     row.push_back(&o);
@@ -148,23 +151,22 @@ std::shared_ptr<AnimatorController> Idle() {
 
 }  // namespace
 
-OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::shared_ptr<Material> material) {
+OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::shared_ptr<Material> material,
+                           const StuffHelper& dressed) {
   using namespace palette;
   SceneObject& root = Child("Outfit", model);
   OutfitSets s;
+  // In place of the top, on the bare figure, and under a vest the shop put on, which is worn over any top.
   auto tee = [](const char* name, palette::Srgb color) {
-    // Over a jacket's lapels and collar, so a little prouder than the rest.
-    return PieceOf(
-        name, Slot::Top,
-        [color](Outfit& o) {
-          o.top = humanoid::TopStyle::TShirt;
-          o.topColor = color;
-        },
-        0.022f);
+    return PieceOf(name, Slot::Top, [color](Outfit& o) {
+      o.top = humanoid::TopStyle::TShirt;
+      o.topColor = color;
+    });
   };
   s.shirts =
       Row(root, rig, material, "Shirt",
-          {tee("TeeWhite", kWhiteCotton), tee("TeeRed", kPaintRed), tee("TeeSky", kSky), tee("TeeBlack", kPaintBlack)});
+          {tee("TeeWhite", kWhiteCotton), tee("TeeRed", kPaintRed), tee("TeeSky", kSky), tee("TeeBlack", kPaintBlack)},
+          dressed.SlotRenderers.BodyRenderer);
   // Over the hair the shop's head renderer draws, so well clear of it.
   auto hat = [](const char* name, humanoid::HatStyle style, palette::Srgb color) {
     return PieceOf(
@@ -186,7 +188,8 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
     });
   };
   s.shorts = Row(root, rig, material, "Shorts",
-                 {shorts("ShortsDenim", kDenim), shorts("ShortsKhaki", kKhaki), shorts("ShortsRed", kPaintRed)});
+                 {shorts("ShortsDenim", kDenim), shorts("ShortsKhaki", kKhaki), shorts("ShortsRed", kPaintRed)},
+                 dressed.SlotRenderers.ThighsRenderer);
   s.glasses = Row(root, rig, material, "Glasses",
                   {PieceOf(
                       "Glasses", Slot::Glasses, [](Outfit& o) { o.glasses = true; }, 0)});
@@ -228,7 +231,7 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu) {
   auto material = Material::Create(Vec4(1), "Hero");
   StuffHelper& look = figure.Add<StuffHelper>();
   dressing::MakeDressable(figure, rig, material, look);
-  OutfitSets sets = AddOutfitPieces(figure, rig, material);
+  OutfitSets sets = AddOutfitPieces(figure, rig, material, look);
 
   OutfitManager& chooser = stage.Add<OutfitManager>();
   chooser.prefs = {"", "Shirts", "Cap", "Shorts", "Glasses", "Mask", "Hair", "Bag"};

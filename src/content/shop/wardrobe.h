@@ -14,6 +14,7 @@ class GameManager;
 class Material;
 class MenuPanelManager;
 class SceneObject;
+class StuffHelper;
 class UIMenu;
 struct RigObjects;
 
@@ -36,8 +37,10 @@ void CopyOutfitPieces(To& to, const From& from) {
   to.bags = from.bags;
 }
 
-/// Adds every kind's pieces under `model` (an "Outfit" child), all hidden.
-OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::shared_ptr<Material> material);
+/// Adds every kind's pieces under `model` (an "Outfit" child), all hidden. The shirts and shorts are worn in place of
+/// the top and the trousers that `dressed`'s renderers draw.
+OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::shared_ptr<Material> material,
+                           const StuffHelper& dressed);
 
 /// The main menu's wardrobe: its button on `mainPanel`, the chooser's panel on `canvas`, and the figure with one
 /// camera per kind, far below the menu. The menu opens and closes the chooser as its customisation panel; Done

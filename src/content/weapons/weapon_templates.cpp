@@ -182,14 +182,23 @@ void SetStats(RangedWeapon& g, const GunStats& s, SceneObject* tracer) {
   g.Tracer = tracer;
 }
 
-/// Where the left hand takes hold of a two-handed gun, and where its elbow points meanwhile (gun space: barrel +z,
-/// top +y, the holder's left at -x).
-void AddGrip(SceneObject& gun, const Vec3& hand, const Vec3& elbow) {
-  SceneObject& grip = SceneObject::Create("LeftHandGrip", &gun);
+/// A grip point of kind `Point` on `on`: the hand's place and the elbow's hint beside it.
+template <class Point>
+void PlaceGrip(SceneObject& on, const Vec3& hand, const Vec3& elbow) {
+  SceneObject& grip = SceneObject::Create("LeftHandGrip", &on);
   grip.transform.SetLocalPosition(hand);
-  SceneObject& hint = SceneObject::Create("LeftElbowHint", &gun);
+  SceneObject& hint = SceneObject::Create("LeftElbowHint", &on);
   hint.transform.SetLocalPosition(elbow);
-  grip.Add<IKanimations::IKPointOnGun>().LeftHandHintOnWeapon = &hint;
+  grip.Add<Point>().LeftHandHintOnWeapon = &hint;
+}
+
+/// Where the left hand takes hold of a two-handed gun, and where its elbow points meanwhile (gun space: barrel +z,
+/// top +y, the holder's left at -x). The shop shows the gun's model alone, so the model carries the same grip for
+/// the preview figure.
+void AddGrip(SceneObject& gun, const Vec3& hand, const Vec3& elbow) {
+  PlaceGrip<IKanimations::IKPointOnGun>(gun, hand, elbow);
+  if (SceneObject* model = gun.FindChild(gun.name + "Model"))
+    PlaceGrip<IKanimations::PreviewHandTarget>(*model, hand, elbow);
 }
 
 /// The trail a projectile draws behind it: `time` (s) long, `width` (m) at the projectile.

@@ -29,13 +29,35 @@ void BodyPartSkin::Show() {
   SkinnedMeshRenderer* renderer = Owner().Get<SkinnedMeshRenderer>();
   if (!renderer) return;
   if (mesh) renderer->mesh = MeshOf(mesh);
-  renderer->SetEnabled(!mesh || !mesh->indices.empty());
+  renderer->SetEnabled(covers == 0 && (!mesh || !mesh->indices.empty()));
 }
 
 void BodyPartSkin::OnEnable() { Show(); }
 
+void BodyPartSkin::Cover() {
+  ++covers;
+  if (Enabled()) Show();
+}
+
+void BodyPartSkin::Uncover() {
+  if (covers > 0) --covers;
+  if (Enabled()) Show();
+}
+
 void BodyPartSkin::OnDisable() {
   if (SkinnedMeshRenderer* renderer = Owner().Get<SkinnedMeshRenderer>()) renderer->SetEnabled(false);
+}
+
+void CoversBodyPart::OnEnable() {
+  if (BodyPartSkin* p = part.Get(); p && !held.Get()) {
+    p->Cover();
+    held = part;
+  }
+}
+
+void CoversBodyPart::OnDisable() {
+  if (BodyPartSkin* p = held.Get()) p->Uncover();
+  held = Ref<BodyPartSkin>();
 }
 
 BodyPartSkin* SlotRenderer::GetRenderer(SkinSlot slot) const {

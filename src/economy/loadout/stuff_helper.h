@@ -27,9 +27,27 @@ class BodyPartSkin : public Component {
 
   void OnEnable();
   void OnDisable();
+  /// A piece worn over the part in place of its garment hides the part while it is worn, whatever the part is
+  /// dressed in meanwhile; several such pieces may hide it at once.
+  void Cover();
+  void Uncover();
 
  private:
   void Show();
+  int covers = 0;  ///< Pieces worn in its place now.
+};
+
+/// On an outfit piece worn in place of what a body-part renderer draws (a tee chosen over a jacket would otherwise
+/// show the jacket's sleeves below its own): while the piece is shown, the part is hidden.
+class CoversBodyPart : public Component {
+ public:
+  Ref<BodyPartSkin> part;
+
+  void OnEnable();
+  void OnDisable();
+
+ private:
+  Ref<BodyPartSkin> held;  ///< The part this piece hides now, if any.
 };
 
 /// A character model's body-part renderers.

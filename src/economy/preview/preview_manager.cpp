@@ -6,7 +6,9 @@
 #include "economy/items/game_item_weapon.h"
 #include "economy/loadout/loadout.h"
 #include "economy/loadout/player_store_profile.h"
+#include "economy/loadout/stuff_helper.h"
 #include "economy/loadout/stuff_manager.h"
+#include "economy/outfits/outfits.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
@@ -147,13 +149,38 @@ void PreviewManager::ShowItem(ShopItem* entry, bool showOrigin) {
   const PreviewVariables& p = item->PreviewVariables;
   MoveDummyTo(p.DummyPosition, p.PositionOffset);
   MoveCameraTo(p.CameraPosition, p.AdditionalCameraDistance, false);
-  if (SceneObject* old = currentPreviewObject.Get()) SceneObject::Destroy(*old);
+  // Put away at once: its grip lets go of the figure's hand now, not at the end of the frame, after the next gun
+  // has taken hold.
+  if (SceneObject* old = currentPreviewObject.Get()) {
+    old->SetActive(false);
+    SceneObject::Destroy(*old);
+  }
   currentPreviewObject = nullptr;
   ResetPreviewLoadout();
   if (!showOrigin) SetNewItem(*item);
   StuffManager::UpdateAllAccesories(previewHelper.Get(), PreviewLoadout.get());
   StuffManager::UpdateClothes(previewHelper.Get(), PreviewLoadout.get());
+  UncoverPreviewedParts();
   AnimateDummy(*item);
+}
+
+void PreviewManager::UncoverPreviewedParts() {
+  SceneObject* dummy = PreviewDummy.Get();
+  StuffHelper* helper = previewHelper.Get();
+  if (!dummy || !helper || !PreviewLoadout) return;
+  // The wardrobe's pieces go back on first: the last item may have moved one aside.
+  if (PlayerDressManager* dress = dummy->Get<PlayerDressManager>()) dress->HandleOutfits();
+  std::vector<CoversBodyPart*> pieces;
+  dummy->GetAllInChildren<CoversBodyPart>(pieces);
+  const Loadout& own = PlayerStoreProfile::CurrentLoadout();
+  for (const auto& [slot, key] : Loadout::KeyFromSkinSlot()) {
+    const int* shown = PreviewLoadout->Skin.Find(key);
+    const int* worn = own.Skin.Find(key);
+    if (!shown || *shown == 0 || (worn && *worn == *shown)) continue;
+    BodyPartSkin* part = helper->SlotRenderers.GetRenderer(slot);
+    for (CoversBodyPart* piece : pieces)
+      if (part && piece->part.Get() == part) piece->Owner().SetActive(false);
+  }
 }
 
 void PreviewManager::AnimateDummy(GameItem& item) {

@@ -16,28 +16,43 @@ void ShootinIKHandler::OnStart() {
   if (!animationController) animationController = GetInChildren<AnimationController>();
 }
 
-void ShootinIKHandler::OnAnimatorIK(int) {
-  Animator* a = anim.Get();
-  AnimationController* motor = animationController.Get();
-  SceneObject* target = leftIKHandTarget.Get();
-  SceneObject* hint = leftIKHandHint.Get();
-  if (!a) return;
-  if (!motor || !DoIKAnimation || !motor->isAiming || !target || !hint) {
+namespace {
+
+/// Puts the left hand on the grip, its elbow towards the hint; with no grip to hold, lets go.
+void HoldLeftGrip(Animator& a, bool hold, const SceneObject* target, const SceneObject* hint, float handWeight,
+                  float elbowWeight) {
+  if (!hold || !target || !hint) {
     // The animator keeps goals between passes: let go of the grip, or the hand would stay on a holstered gun.
-    a->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0);
-    a->SetIKHintPositionWeight(AvatarIKHint::LeftElbow, 0);
+    a.SetIKPositionWeight(AvatarIKGoal::LeftHand, 0);
+    a.SetIKHintPositionWeight(AvatarIKHint::LeftElbow, 0);
     return;
   }
-  a->SetIKPositionWeight(AvatarIKGoal::LeftHand, ikWeightHand);
-  a->SetIKPosition(AvatarIKGoal::LeftHand, target->transform.Position());
-  a->SetIKRotation(AvatarIKGoal::LeftHand, target->transform.Rotation());
-  a->SetIKHintPositionWeight(AvatarIKHint::LeftElbow, ikWeightElbow);
-  a->SetIKHintPosition(AvatarIKHint::LeftElbow, hint->transform.Position());
+  a.SetIKPositionWeight(AvatarIKGoal::LeftHand, handWeight);
+  a.SetIKPosition(AvatarIKGoal::LeftHand, target->transform.Position());
+  a.SetIKRotation(AvatarIKGoal::LeftHand, target->transform.Rotation());
+  a.SetIKHintPositionWeight(AvatarIKHint::LeftElbow, elbowWeight);
+  a.SetIKHintPosition(AvatarIKHint::LeftElbow, hint->transform.Position());
+}
+
+}  // namespace
+
+void ShootinIKHandler::OnAnimatorIK(int) {
+  Animator* a = anim.Get();
+  if (!a) return;
+  AnimationController* motor = animationController.Get();
+  HoldLeftGrip(*a, motor && DoIKAnimation && motor->isAiming, leftIKHandTarget.Get(), leftIKHandHint.Get(),
+               ikWeightHand, ikWeightElbow);
 }
 
 void PreviewIKHandler::OnStart() {
   anim = GetInChildren<Animator>();
   if (!anim) anim = GetInParent<Animator>();
+}
+
+void PreviewIKHandler::OnAnimatorIK(int) {
+  // The figure only ever shows a gun off, so it holds the grip whenever one is in its hand.
+  if (Animator* a = anim.Get())
+    HoldLeftGrip(*a, DoIKAnimation, leftIKHandTarget.Get(), leftIKHandHint.Get(), ikWeightHand, ikWeightElbow);
 }
 
 namespace IKanimations {

@@ -32,7 +32,7 @@ class ShootinIKHandler : public Component {
   void OnAnimatorIK(int layer);
 };
 
-/// The grip of the shop's preview figure; the preview's animations switch it.
+/// The left-hand grip of the shop's preview figure on the gun it shows off; the preview's animations may switch it.
 class PreviewIKHandler : public Component {
  public:
   Ref<Animator> anim;
@@ -45,7 +45,7 @@ class PreviewIKHandler : public Component {
   void OnStart();
   void TurnGripOn() { DoIKAnimation = true; }
   void TurnGripOff() { DoIKAnimation = false; }
-  void OnAnimatorIK(int) {}
+  void OnAnimatorIK(int layer);
 };
 
 namespace IKanimations {

@@ -35,8 +35,4 @@ class ClearGC : public Component {
   void OnStart();
 };
 
-/// Does nothing. Pictures are made at start-up and held by what draws them, so there is nothing for it to act on
-/// and no scene carries one.
-class ResourcesTextureOptimization : public Component {};
-
 }  // namespace bay

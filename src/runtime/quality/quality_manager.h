@@ -118,8 +118,4 @@ class WaitingPanelController : public Component {
   static inline Ref<WaitingPanelController> instance;
 };
 
-/// Does nothing: the quality manager applies the stored level at the start of each scene that has one, so no scene
-/// carries this.
-class DefaultQulity : public Component {};
-
 }  // namespace bay

@@ -9,7 +9,6 @@
 #include "player/character/human.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
-#include "runtime/respawn/object_respawner.h"
 #include "runtime/scene_tools/debug_aids.h"
 #include "services/ads/helpfull_ads_manager.h"
 #include "player/character/player.h"
@@ -154,26 +153,6 @@ void TransformTweaker::Copy(SceneObject& from, SceneObject& to) {
       }
     if (namesake) Copy(namesake->Owner(), child->Owner());
   }
-}
-
-void PrefabsSetuper::SetMeUp() {
-  lastCreated.clear();
-  for (auto& h : Holders) {
-    SceneObject* holder = h.Get();
-    if (!holder) continue;
-    const SceneObject* original = Prefab.Get();
-    if (ObjectRespawner* r = holder->Get<ObjectRespawner>())
-      if (r->ObjectPrefab) original = r->ObjectPrefab.Get();
-    if (!original) continue;
-    SceneObject& copy = Instantiate(*original, holder->transform.Position(), holder->transform.Rotation(), holder);
-    lastCreated.push_back(&copy);
-  }
-}
-
-void PrefabsSetuper::DeleteLastCreated() {
-  for (auto& c : lastCreated)
-    if (SceneObject* o = c.Get()) SceneObject::DestroyImmediate(*o);
-  lastCreated.clear();
 }
 
 }  // namespace bay

@@ -1,6 +1,6 @@
 #pragma once
 /// Small components that scenes use for layout, timed switching off, hiding models while the player drives, and a
-/// few level-design and test tools whose operations the debug windows call.
+/// few level-design and test tools: the debug windows call the test tools' operations.
 
 #include <functional>
 #include <string>
@@ -102,18 +102,6 @@ class TransformTweaker : public Component {
 
  private:
   void Copy(SceneObject& from, SceneObject& to);
-};
-
-/// Fills holders with copies: a holder's own respawner template when it has one, else `Prefab`.
-class PrefabsSetuper : public Component {
- public:
-  Ref<SceneObject> Prefab;
-  std::vector<Ref<SceneObject>> Holders;
-  std::vector<Ref<SceneObject>> lastCreated;
-
-  void SetMeUp();
-  /// Destroys at once every copy still there.
-  void DeleteLastCreated();
 };
 
 }  // namespace bay
