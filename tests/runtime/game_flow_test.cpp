@@ -59,9 +59,14 @@ TEST_F(GameFlow, AHeldBackLoadWaitsForItsReleaseOrForItsOwnFullBar) {
   EXPECT_EQ(percent.text.size(), 4u);
   EXPECT_EQ(percent.text.back(), '%');
   EXPECT_EQ(percent.text[0], '0') << "three digits: " << percent.text;
-  for (int i = 0; i < 400 && Active() != "Game"; ++i) Steps(1);
+  // The bar goes with the menu scene, so its last value is read before each step.
+  float shown = 0;
+  for (int i = 0; i < 400 && Active() != "Game"; ++i) {
+    shown = bar.current;
+    Steps(1);
+  }
   EXPECT_EQ(Active(), "Game");
-  EXPECT_GE(bar.current, SceneLoader::kFullBar);
+  EXPECT_GE(shown, SceneLoader::kFullBar);
 }
 
 TEST_F(GameFlow, AButtonLoadHandsTheMenuStateOnOnlyWithoutALoader) {
@@ -77,7 +82,9 @@ TEST_F(GameFlow, AButtonLoadHandsTheMenuStateOnOnlyWithoutALoader) {
   EXPECT_EQ(MApplication::MenuState(), Constants::MenuState::Levels);
 
   MApplication::SetMenuState(Constants::MenuState::None);
+  // The switch comes in the frame of the first turn; the screen is kept across it, so that it can still be read.
   SceneObject& screen = SceneObject::Create("LoadingScreen");
+  SceneManager::KeepAcrossLoads(screen);
   SceneObject& spinner = SceneObject::Create("Spinner", &screen);
   AsyncSceneLoader& async = screen.Add<AsyncSceneLoader>();
   async.spinner = spinner;
