@@ -8,6 +8,8 @@
 
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_controller.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "platform/render/camera.h"
 #include "platform/core/time.h"
 #include "platform/input/virtual_input.h"
 #include "platform/ui/rect_transform.h"
@@ -235,6 +237,65 @@ TEST_F(PlayTouch, TwoThumbsActAtOnceAndLiftingOneLeavesTheOther) {
   driver.Wait(0.5f);
   EXPECT_GT(VirtualInput::GetAxis("Horizontal"), 0.3f) << "lifting the lever's thumb leaves the wheel turned";
   Lift(2, again);
+}
+
+// A quick thumb lands on the stick and pushes it before the next frame: the stick that sits down under the thumb
+// sits where it landed, so the push walks him as a slower one does.
+TEST_F(PlayTouch, AStickPushedInTheFrameTheThumbLandsWalksHim) {
+  const Vec2 stick = At("MoveStick");
+  driver.Touch(1, Kind::FingerDown, stick);
+  driver.Touch(1, Kind::FingerMove, stick + Vec2(0, 60));
+  driver.Touch(1, Kind::FingerMove, stick + Vec2(0, 120));
+  driver.Step();
+  driver.Wait(0.5f);
+  EXPECT_GT(VirtualInput::GetAxis("Vertical"), 0.5f) << "the stick is pushed forward";
+  const Vec3 from = HeroAt();
+  driver.Wait(1);
+  EXPECT_GT(Distance(HeroAt(), from), 1) << "and walks him";
+  Lift(1, stick + Vec2(0, 120));
+}
+
+// A job's mark pinned to the screen's edge while he drives slides off the car's wheel and its pedal lever, as it
+// does off the buttons, so neither the wheel's rim nor the lever's knob is drawn over.
+TEST_F(PlayTouch, AMarkRoundTheEdgeNeverCoversTheWheelOrThePedals) {
+  TakeThePickupOut(6);
+  UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  SceneObject& probe = SceneObject::Create("Probe");
+  marks->SetTargetStaticMark(&probe);
+  marks->ActivateStaticMark(true);
+  SceneObject* mark = SceneObject::Find("WaypointScreenMark");
+  ASSERT_NE(mark, nullptr);
+  Ui& ui = *Ui::Current();
+  auto shown = [](const char* control, const char* part) -> RectTransform* {
+    SceneObject* o = SceneObject::Find(control);
+    Transform* p = o ? o->transform.Find(part) : nullptr;
+    return p ? p->Owner().Get<RectTransform>() : nullptr;
+  };
+  RectTransform* wheel = shown("SteeringWheel", "Wheel");
+  RectTransform* pedals = shown("Pedals", "Track");
+  ASSERT_TRUE(wheel && pedals);
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  constexpr int kDirections = 48;
+  int clear = 0;
+  for (int i = 0; i < kDirections; ++i) {
+    // Far off the screen in one direction round its centre, in front of the view.
+    const Transform& view = Camera::Main()->Owner().transform;
+    const float a = 2 * 3.14159265f * static_cast<float>(i) / kDirections;
+    probe.transform.SetPosition(view.Position() + view.Forward() * 10.0f + view.Right() * (60 * std::cos(a)) +
+                                view.Up() * (40 * std::sin(a)));
+    driver.Step(2);
+    ui.UpdateLayout();
+    ASSERT_TRUE(mark->ActiveInHierarchy());
+    const Rect box = mark->Get<RectTransform>()->ScreenRect();
+    EXPECT_FALSE(overlap(box, wheel->ScreenRect())) << "direction " << i << ": the mark covers the wheel";
+    EXPECT_FALSE(overlap(box, pedals->ScreenRect())) << "direction " << i << ": the mark covers the pedals";
+    if (HasFailure()) break;
+    ++clear;
+  }
+  EXPECT_EQ(clear, kDirections);
 }
 
 // One stroke of a thumb round the car's wheel steers most of the way to the lock, as a phone driver needs for a

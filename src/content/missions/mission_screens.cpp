@@ -441,7 +441,7 @@ void BuildTrainings(Scene& scene) {
     // The light stands on this sidewalk beyond the avenue: a walk straight up it from the spawn goes into it.
     auto& jobs = AddTraining<TrainingBase>(
         panel, "JobsTraining", *map,
-        "Orange marks are paid jobs: the first is the light up this sidewalk. Walk into it.");
+        "Orange marks are paid jobs: the first is the column of light up this sidewalk. Walk into it.");
     // The map stands in the corner, its rim a margin from the screen's edge: a ring a little wider than the map
     // still lies whole inside the screen.
     jobs.AdditionalPointerScalling = kCornerPointerScaling;

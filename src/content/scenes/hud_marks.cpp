@@ -134,15 +134,18 @@ void KeepMarksClearOfHud(SceneObject& gamePanel, SceneObject& controls) {
   for (const char* name : kReadouts)
     if (SceneObject* o = gamePanel.FindDeep(name)) found.push_back(o);
   Collect(gamePanel, [](SceneObject& o) { return o.Get<Button>() != nullptr; }, found);
-  // The touch controls: round buttons, the aim pad and the stick's ring; not the wide clear areas that take
-  // fingers for looking round and for the stick.
-  Collect(controls,
-          [](SceneObject& o) {
-            if (o.Get<VirtualButton>() || o.Get<JoyPad>() || o.Get<Button>()) return true;
-            SceneObject* parent = o.Parent();
-            return o.name == "Base" && parent && parent->Get<Joystick>();
-          },
+  // The touch controls: round buttons and the aim pad, and what shows of a stick, a lever or the car's wheel (its
+  // ring, its track, its rim); not the wide clear areas round them that take fingers.
+  Collect(controls, [](SceneObject& o) { return o.Get<VirtualButton>() || o.Get<JoyPad>() || o.Get<Button>(); },
           found);
+  std::vector<SceneObject*> steered;
+  Collect(controls, [](SceneObject& o) { return o.Get<Joystick>() || o.Get<Wheel>(); }, steered);
+  for (SceneObject* o : steered) {
+    SceneObject* shown = nullptr;
+    if (auto* stick = o->Get<Joystick>()) shown = stick->Base.Get();
+    if (auto* wheel = o->Get<Wheel>()) shown = wheel->WheelImage.Get();
+    if (shown) found.push_back(shown);
+  }
   for (SceneObject* o : found) AddKeepClear(*marks, *o);
 }
 

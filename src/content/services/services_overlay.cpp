@@ -373,7 +373,7 @@ SceneObject& BuildServicesOverlay() {
   view.fullScreenProgress = &MakeBar(card, "Progress", {0.5f, 0}, {0, 190}, {880, 28}, Opaque(palette::kUiAccent));
   view.fullScreenCountdown = &AddLabel(card, "Countdown", "", {0.5f, 0}, {0.5f, 0}, {0, 130}, {880, 56}, kHeadingSize);
   view.fullScreenCountdown->face = FontFace::Bold;
-  AddLabel(card, "Hint", "Click the cross or press Esc to close", {0, 0}, {1, 0}, {0, 60}, {-80, 44}, kCaptionSize)
+  AddLabel(card, "Hint", "Tap the cross, or press Esc, to close", {0, 0}, {1, 0}, {0, 60}, {-80, 44}, kCaptionSize)
       .color = Rgba(palette::kUiTextMuted);
   Button& close = MakeButton(card, "Close", "", ButtonStyle::Icon, {1, 1}, {-76, -76},
                              {kSmallButtonSize * 0.8f, kSmallButtonSize * 0.8f}, static_cast<int>(Icon::Close));

@@ -298,7 +298,7 @@ Joystick& BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType t
   lean.verticalAxisName = "Lean";
   lean.keyUp = Key::Up;
   lean.keyDown = Key::Down;
-  if (jump) HoldButton(panel, "Jump", "JUMP", {-620, 200}, Key::Space, kKnobTint * Vec4(1, 1, 1, 0.5f));
+  if (jump) HoldButton(panel, "Jump", "JUMP", {-620, 200}, Key::Space, theme::kTouchFill);
   auto& p = panel.Add<BikeControlPanel>();
   p.controlsType = type;
   p.Joysticks = {steer, pedals, lean};
@@ -374,8 +374,10 @@ void BuildMechPanel(SceneObject& root) {
   HoldButton(panel, "Fire", "LASER", {-200, 200}, Key::X, Vec4(0.2f, 0.6f, 0.85f, 0.6f));
   SceneObject& rockets = HoldButton(panel, "Fire2", "RKT", {-380, 200}, Key::Z, Vec4(0.8f, 0.45f, 0.1f, 0.6f));
   Image& ring = ReloadRing(rockets);
-  SceneObject& left = HoldButton(panel, "TurnLeft", "L90", {-560, 200}, Key::Q, kKnobTint * Vec4(1, 1, 1, 0.5f));
-  SceneObject& right = HoldButton(panel, "TurnRight", "R90", {-560, 360}, Key::E, kKnobTint * Vec4(1, 1, 1, 0.5f));
+  // The quarter turns are dark discs, as the round controls on foot are: a pale one kept its white word
+  // unreadable over the bright yard and the sky.
+  SceneObject& left = HoldButton(panel, "TurnLeft", "L90", {-560, 200}, Key::Q, theme::kTouchFill);
+  SceneObject& right = HoldButton(panel, "TurnRight", "R90", {-560, 360}, Key::E, theme::kTouchFill);
   auto& p = panel.Add<MechControlPanel>();
   p.controlsType = ControlsType::Mech;
   p.MoveJoystick = stick;

@@ -262,8 +262,9 @@ void Input::Apply(const InputEvent& e) {
     case K::FingerUp: {
       auto it = std::find_if(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.device == e.finger; });
       if (it == fingers.end()) break;
-      if (e.kind == K::FingerUp && it->touch.phase == TouchPhase::Began) {
-        // A finger seen landing must be seen down for one frame before it lifts.
+      if (it->touch.phase == TouchPhase::Began) {
+        // A finger seen landing must be seen down, where it landed, for one frame before it moves or lifts: a stick
+        // that sits down under the finger would otherwise sit where a quick push had already taken it, and not move.
         deferred.push_back(e);
         break;
       }
@@ -298,6 +299,7 @@ void Input::Apply(const InputEvent& e) {
       }
       int b = static_cast<int>(e.button);
       bool down = e.kind == K::MouseDown;
+      if (down && !mouseHeld[b] && b == 0) mouseDownPosition = mousePosition;
       if (down && !mouseHeld[b]) mousePressed[b] = true;
       if (!down && mouseHeld[b]) mouseReleased[b] = true;
       mouseHeld[b] = down;
@@ -339,7 +341,8 @@ void Input::BuildTouches() {
     mouseFinger = Touch{};
     mouseFinger.fingerId = 0;
     mouseFinger.fromMouse = true;
-    mouseFinger.position = mouseFinger.rawPosition = mousePosition;
+    // The mouse finger lands where the button went down; a motion later in the same frame is its first move.
+    mouseFinger.position = mouseFinger.rawPosition = down ? mouseDownPosition : mousePosition;
     mouseFinger.phase = TouchPhase::Began;
     touches.push_back(mouseFinger);
     if (up) {
@@ -359,7 +362,8 @@ void Input::BuildTouches() {
   if (up || !left)
     mouseFinger.phase = TouchPhase::Ended;
   else
-    mouseFinger.phase = mouseMovedThisFrame ? TouchPhase::Moved : TouchPhase::Stationary;
+    mouseFinger.phase =
+        mouseMovedThisFrame || mouseFinger.deltaPosition != Vec2{0} ? TouchPhase::Moved : TouchPhase::Stationary;
   touches.push_back(mouseFinger);
 }
 

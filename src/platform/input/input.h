@@ -184,7 +184,7 @@ class Input : public EngineModule {
   int FreeFingerId() const;
 
   std::vector<InputEvent> queue;
-  std::vector<InputEvent> deferred;  ///< Finger lifts that came in the frame the finger landed.
+  std::vector<InputEvent> deferred;  ///< Finger moves and lifts that came in the frame the finger landed.
   std::array<bool, kKeyCount> held{}, pressed{}, released{}, repeated{};
   std::array<bool, 3> mouseHeld{}, mousePressed{}, mouseReleased{};
   Vec2 mousePosition{0}, mouseDelta{0}, lookDelta{0}, wheel{0};
@@ -194,6 +194,7 @@ class Input : public EngineModule {
   std::vector<Finger> fingers;
   std::vector<Touch> touches;
   Touch mouseFinger;
+  Vec2 mouseDownPosition{0};  ///< Where the left button last went down (px).
   bool mouseFingerDown = false;
   bool mouseAsFinger = true;
   bool captureWanted = false;

@@ -116,6 +116,38 @@ TEST_F(InputTest, MouseIsAFingerOnlyWithoutRealOnesAndQuitReachesTheEngine) {
   EXPECT_TRUE(engine.QuitRequested());
 }
 
+TEST_F(InputTest, AFingerThatMovesInTheFrameItLandsIsSeenDownWhereItLanded) {
+  // A quick push lands and moves within one frame; a stick that sits down under the finger needs the landing point.
+  for (bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "mouse" : "finger");
+    if (mouse) {
+      input.InjectMouse(K::MouseDown, {256, 500});
+      input.InjectMouse(K::MouseMove, {256, 430});
+    } else {
+      input.InjectFinger(3, K::FingerDown, {256, 500});
+      input.InjectFinger(3, K::FingerMove, {256, 470});
+      input.InjectFinger(3, K::FingerMove, {256, 430});
+    }
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(input.Touches()[0].position, Vec2(256, 500));
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(input.Touches()[0].position, Vec2(256, 430));
+    EXPECT_EQ(input.Touches()[0].deltaPosition, Vec2(0, -70));
+    if (mouse)
+      input.InjectMouse(K::MouseUp, {256, 430});
+    else
+      input.InjectFinger(3, K::FingerUp, {256, 430});
+    Frame();
+    EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(input.TouchCount(), 0);
+  }
+}
+
 struct PauseListener : Component {
   std::vector<bool> heard;
   void OnPause(bool paused) { heard.push_back(paused); }
