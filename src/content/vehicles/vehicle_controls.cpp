@@ -308,16 +308,15 @@ Joystick& BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType t
 
 // A bicycle on full lock turns round in under three metres: it needs it at a walking pace, but at its 18 km/h
 // cruise a held key swung it at 115 deg/s and a tap of a third of a second turned it 22 degrees. Its keys give full
-// lock up to a jog and ease off by the square of the speed from a fast run: a held key then takes it round a street's
-// corner at its cruise at 80 deg/s, and it still turns round in a street at 15 km/h.
+// lock up to a jog and ease off by the square of the speed from a fast run, and over a moment as the car's do: the
+// same tap at its cruise turns it 5 degrees, and a held key still turns it round within 5.2 m at 15 km/h.
 constexpr float kBikeKeyFullLockSpeed = 3;  ///< m/s (11 km/h).
 constexpr float kBikeKeyKneeSpeed = 3.5f;   ///< m/s (13 km/h).
 
-/// A two-wheeler's keys turn its front wheel less the faster it goes, as the car's do. Its controller turns the wheel
-/// as far as the lever stands, whatever the speed, bar a quarter at its top speed: a key held at 60 km/h put the
-/// motorbike's front wheel at 37 degrees, where it scrubbed across the ground and cost 8 km/h in a second and a half
-/// with the throttle held. A held key gives full lock at a crawl, for a turn a street can hold, and eases off as the
-/// car's does; no corner is eased for it, nor its throttle held back: a rider leans round at his own pace.
+/// The bicycle's keys turn its front wheel less the faster it goes, as the car's do: its controller turns the wheel
+/// as far as the lever stands, whatever the speed. A held key gives full lock at a crawl and eases off by the square
+/// of the speed; no corner is eased for it, nor its pedalling held back: a rider leans round at his own pace. The
+/// motorbike's controller eases its own steering in and turns the wheel less at speed.
 SteeringKeys& TwoWheelSteeringKeys(Joystick& steer) {
   SteeringKeys& keys = steer.Owner().Add<SteeringKeys>();
   keys.Lever = steer;
@@ -495,9 +494,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.AtCrossing = AtACrossing;
   keys.EasesCorners = [] { return !Racing(); };
   // The motorbike turns its front wheel in each physics step: its keys move the lever ahead of them.
-  Joystick& moto = BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false);
-  moto.KeysBeforePhysics = true;
-  TwoWheelSteeringKeys(moto);
+  BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false).KeysBeforePhysics = true;
   // The bicycle turns its front wheel as far as the lever stands, at once: its keys move the lever over a moment.
   Joystick& bike = BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
   bike.KeyRampTime = kKeySteerReachTime;
