@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -31,13 +32,27 @@ constexpr int kFirstItem = 400;  ///< Their ids.
 constexpr int kWeaponSlots = 4;  ///< Loadout slots cycled through.
 constexpr int kRounds = 200;
 constexpr int kLongestRunMicros = 15000;
+constexpr int kFewestKillsPerSave = 5;  ///< Of the 200 kills, at least this many fall during each kind of save.
+
+/// The saves of one step of play, in the order the step makes them. A player's progress is counted in saves:
+/// save `n` is kind `n % kSaves` of step `n / kSaves`.
+enum Save { kMoney, kItem, kWeapon, kTraining, kSaves };
+constexpr const char* kSaveNames[] = {"money", "item", "weapon", "training"};
 
 std::string Training(int step) { return "Training" + std::to_string(step); }
+int StepOf(int save) { return save / kSaves; }
+Save KindOf(int save) { return static_cast<Save>(save % kSaves); }
 
-/// The value a cycled entry holds once steps 0..last have landed: the latest step that wrote it, or -1.
-int LatestWrite(int entry, int cycle, int last) {
-  if (last < entry) return -1;
-  return last - (last - entry) % cycle;
+/// The last step before or at `step` that wrote entry `entry` of a list cycled through `cycle` entries, or -1.
+int LastWriterOf(int entry, int cycle, int step) {
+  if (step < entry) return -1;
+  return step - (step - entry) % cycle;
+}
+
+/// The step whose save of `kind` was the last one among saves 0..`last`, or -1.
+int LastStepSaving(Save kind, int last) {
+  if (last < 0) return -1;
+  return StepOf(last) - (KindOf(last) < kind ? 1 : 0);
 }
 
 class KilledWhileSaving : public RuntimeFixture {
@@ -53,20 +68,31 @@ class KilledWhileSaving : public RuntimeFixture {
     RuntimeFixture::TearDown();
   }
 
-  /// One step of play that saves: money earned (all values stored, as a pause does), an item bought or topped up,
-  /// a weapon put into a slot and a training completed, each through the game's own calls.
-  static void PlayStep(int step) {
-    Values::SetMoney(1000 * (step + 1));
-    Values::Instance()->SaveAllInfoValues();
-    ShopManager::SetBIValue(kFirstItem + step % kItems, step);
-    PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(step % kWeaponSlots), step + 1);
-    PlayerStoreProfile::SaveLoadout();
-    BaseProfile::StoreLastElementOfArray(Training(step), TrainingManager::CompletedTrainingsArrayName);
+  /// One save of play, through the game's own calls: money earned (all values stored, as a pause does), an item
+  /// bought or topped up, a weapon put into a slot or a training completed.
+  static void PlaySave(int save) {
+    const int step = StepOf(save);
+    switch (KindOf(save)) {
+      case kMoney:
+        Values::SetMoney(1000 * (step + 1));
+        Values::Instance()->SaveAllInfoValues();
+        break;
+      case kItem:
+        ShopManager::SetBIValue(kFirstItem + step % kItems, step + 1);
+        break;
+      case kWeapon:
+        PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(step % kWeaponSlots), step + 1);
+        PlayerStoreProfile::SaveLoadout();
+        break;
+      default:
+        BaseProfile::StoreLastElementOfArray(Training(step), TrainingManager::CompletedTrainingsArrayName);
+    }
   }
 
-  /// Forks a player who loads the profile, goes on from step `first` and reports each step whose saves returned down a
-  /// pipe, until he is killed. Gives the child and the pipe's reading end.
-  std::pair<pid_t, int> StartPlayer(int first, const std::function<void(int)>& play = PlayStep) {
+  /// Forks a player who loads the profile, says he is ready by reporting `first` - 1, then plays on from `first`,
+  /// reporting each number whose play returned down a pipe, until he is killed. Gives the child and the pipe's
+  /// reading end.
+  std::pair<pid_t, int> StartPlayer(int first, const std::function<void(int)>& play) {
     int fds[2];
     if (::pipe(fds) != 0) return {-1, -1};
     pid_t child = ::fork();
@@ -76,77 +102,94 @@ class KilledWhileSaving : public RuntimeFixture {
       SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
       ShopManager::LoadBI();
       PlayerStoreProfile::LoadLoadout();
-      for (int step = first;; ++step) {
-        play(step);
-        if (::write(fds[1], &step, sizeof step) != sizeof step) ::_exit(3);
+      for (int n = first - 1;; ++n) {
+        if (n >= first) play(n);
+        if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(3);
       }
     }
     ::close(fds[1]);
     return {child, fds[0]};
   }
 
-  /// Kills the player after a random short while and gives the last step he reported, or `first` - 1.
-  int KillAfterAWhile(pid_t child, int reports, int first, int round, std::mt19937& random) {
+  /// What a killed player got to do before the kill.
+  struct Killed {
+    int returned;  ///< The last number whose play returned, or `first` - 1.
+    bool ready;    ///< He had loaded the profile and begun to play.
+  };
+
+  /// Kills the player at a random moment once he is ready, so the kills fall among his saves.
+  Killed KillAfterAWhile(pid_t child, int reports, int first, int round, std::mt19937& random) {
+    Killed killed{first - 1, false};
+    int got = 0;
+    if (::read(reports, &got, sizeof got) == sizeof got) killed.ready = true;
     ::usleep(std::uniform_int_distribution<int>(0, kLongestRunMicros)(random));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    int reported = first - 1, got = 0;
-    while (::read(reports, &got, sizeof got) == sizeof got) reported = std::max(reported, got);
+    while (::read(reports, &got, sizeof got) == sizeof got) killed.returned = std::max(killed.returned, got);
     ::close(reports);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round << " exit " << WEXITSTATUS(status);
-    return reported;
+    EXPECT_TRUE(killed.ready && WIFSIGNALED(status)) << "round " << round << " exit " << WEXITSTATUS(status);
+    return killed;
   }
 
-  /// Loads the profile as a launch does and checks it against the steps reported; gives the steps that fully landed.
-  int LoadAndCheck(int reported, int round) {
-    SCOPED_TRACE("round " + std::to_string(round));
+  /// Loads the profile as a launch does and checks it against the saves that had returned: each holds its value,
+  /// and only the save in flight may or may not have landed. Gives the number of saves that landed.
+  int LoadAndCheck(int returned, int round) {
+    SCOPED_TRACE("round " + std::to_string(round) + ", last save returned " + std::to_string(returned));
     logged.clear();
     EXPECT_TRUE(Preferences::Open(folder.string()));
     EXPECT_FALSE(Preferences::WasReset());
-    // The training is the step's last save, so the number stored counts the steps that fully landed.
+    const int inFlight = returned + 1;
+    const Save flying = KindOf(inFlight);
+    bool flightLanded = false;
+    // Checks one stored value against the last write that had returned and the one in flight.
+    auto check = [&](const char* what, int stored, int returnedWrite, std::optional<int> flyingWrite) {
+      if (flyingWrite && stored == *flyingWrite && stored != returnedWrite) {
+        flightLanded = true;
+        return;
+      }
+      EXPECT_EQ(stored, returnedWrite) << what;
+    };
+
     auto trainings = BaseProfile::ResolveArray<std::string>(TrainingManager::CompletedTrainingsArrayName)
                          .value_or(std::vector<std::string>{});
-    const int landed = static_cast<int>(trainings.size());
-    EXPECT_GE(landed, reported + 1) << "a step whose saves returned was lost";
-    EXPECT_LE(landed, reported + 2) << "only the step in flight may have landed beyond the reports";
-    for (int step = 0; step < landed; ++step) EXPECT_EQ(trainings[step], Training(step));
+    const int trained = LastStepSaving(kTraining, returned) + 1;
+    check("trainings stored", static_cast<int>(trainings.size()), trained,
+          flying == kTraining ? std::optional(trained + 1) : std::nullopt);
+    for (size_t step = 0; step < trainings.size(); ++step) EXPECT_EQ(trainings[step], Training(static_cast<int>(step)));
 
     SceneObject& holder = SceneObject::Create("PlayerInfo");
     holder.Add<PlayerInfoManager>();
-    const int money = Values::Money();
-    EXPECT_TRUE(money == 1000 * landed || money == 1000 * (landed + 1)) << money;
+    check("money", Values::Money(), 1000 * (LastStepSaving(kMoney, returned) + 1),
+          flying == kMoney ? std::optional(1000 * (StepOf(inFlight) + 1)) : std::nullopt);
     for (int type = 0; type < Values::kTypeCount; ++type)
       EXPECT_NO_THROW(BaseProfile::GetValue<int32_t>(Values::Key(static_cast<PlayerInfoType>(type))));
 
-    // Each entry holds its latest landed write, or the write of the step in flight.
+    // Each entry holds the last write that returned, or the write in flight; an entry never written holds nothing.
     ShopManager::LoadBI();
     for (int item = 0; item < kItems; ++item) {
-      const int latest = LatestWrite(item, kItems, landed - 1);
-      const int owned = ShopManager::GetBIValue(kFirstItem + item, false);
-      const bool inFlight = landed % kItems == item && owned == landed;
-      if (latest >= 0 || inFlight) {
-        EXPECT_TRUE(owned == latest || inFlight) << "item " << item << " holds " << owned;
-      }
+      const int writer = LastWriterOf(item, kItems, LastStepSaving(kItem, returned));
+      const bool flies = flying == kItem && StepOf(inFlight) % kItems == item;
+      check(("item " + std::to_string(item)).c_str(), ShopManager::GetBIValue(kFirstItem + item, false), writer + 1,
+            flies ? std::optional(StepOf(inFlight) + 1) : std::nullopt);
     }
     PlayerStoreProfile::LoadLoadout();
     for (int slot = 0; slot < kWeaponSlots; ++slot) {
       const int* weapon = PlayerStoreProfile::CurrentLoadout().Weapons.Find(Loadout::KeyFromWeaponSlot(slot));
-      const int latest = LatestWrite(slot, kWeaponSlots, landed - 1);
-      const bool inFlight = landed % kWeaponSlots == slot && weapon && *weapon == landed + 1;
-      if (latest >= 0) {
-        EXPECT_TRUE((weapon && *weapon == latest + 1) || inFlight) << "slot " << slot;
-      }
+      const int writer = LastWriterOf(slot, kWeaponSlots, LastStepSaving(kWeapon, returned));
+      const bool flies = flying == kWeapon && StepOf(inFlight) % kWeaponSlots == slot;
+      check(("slot " + std::to_string(slot)).c_str(), weapon ? *weapon : 0, writer + 1,
+            flies ? std::optional(StepOf(inFlight) + 1) : std::nullopt);
     }
-    // Before the first step lands there is no loadout yet, and saying so is right.
-    if (landed > 0) {
+    // Until the first loadout lands there is none to load, and saying so is right.
+    if (LastStepSaving(kWeapon, returned + (flightLanded ? 1 : 0)) >= 0) {
       EXPECT_EQ(CountLevel(LogLevel::Warning), 0)
           << "the profile loads without a complaint" << (logged.empty() ? "" : ": " + logged.back().second);
     }
 
     SceneObject::DestroyImmediate(holder);
     Preferences::Close();
-    return landed;
+    return inFlight + (flightLanded ? 1 : 0);
   }
 
   fs::path folder;
@@ -155,14 +198,19 @@ class KilledWhileSaving : public RuntimeFixture {
 TEST_F(KilledWhileSaving, EveryStoredValueSurvivesAndTheProfileLoads) {
   std::mt19937 random(20261230);
   int landed = 0;
+  int killedDuring[kSaves] = {};
   for (int round = 0; round < kRounds && !HasFailure(); ++round) {
-    auto [child, reports] = StartPlayer(landed);
+    auto [child, reports] = StartPlayer(landed, PlaySave);
     ASSERT_GE(child, 0);
-    const int reported = KillAfterAWhile(child, reports, landed, round, random);
+    const Killed killed = KillAfterAWhile(child, reports, landed, round, random);
     if (HasFailure()) break;
-    landed = LoadAndCheck(reported, round);
+    ++killedDuring[KindOf(killed.returned + 1)];
+    landed = LoadAndCheck(killed.returned, round);
   }
-  EXPECT_GT(landed, kRounds) << "the kills fell while the player was saving, not all before he began";
+  EXPECT_GT(landed, kRounds * kSaves) << "the kills fell while the player was saving, not all before he began";
+  for (int kind = 0; kind < kSaves; ++kind) {
+    EXPECT_GE(killedDuring[kind], kFewestKillsPerSave) << "few kills fell during a save of " << kSaveNames[kind];
+  }
 }
 
 // A purchase keeps the item and its price together: whenever the game is killed, every purchase the shop had
@@ -196,11 +244,12 @@ TEST_F(KilledWhileSaving, APurchaseIsKeptWithItsPrice) {
   for (int round = 0; round < kRounds && !HasFailure(); ++round) {
     auto [child, reports] = StartPlayer(landed, buy);
     ASSERT_GE(child, 0);
-    const int reported = KillAfterAWhile(child, reports, landed, round, random);
+    const int reported = KillAfterAWhile(child, reports, landed, round, random).returned;
     if (HasFailure()) break;
 
     SCOPED_TRACE("round " + std::to_string(round));
     ASSERT_TRUE(Preferences::Open(folder.string()));
+    EXPECT_FALSE(Preferences::WasReset()) << "the profile loads as it was left";
     ShopManager::LoadBI();
     const int money = ShopManager::GetBIValue(kMoneyItem, false), gems = ShopManager::GetBIValue(kGemItem, true);
     landed = money + gems;

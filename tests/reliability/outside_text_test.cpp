@@ -14,11 +14,16 @@
 
 #include "camera_input/config/config_sets.h"
 #include "camera_input/touch/mobile_controls.h"
+#include "economy/loadout/loadout.h"
+#include "economy/loadout/player_store_profile.h"
+#include "economy/menu_profile/save_data.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/sdk/remote_values.h"
+#include "platform/sdk/sdk_registry.h"
 #include "platform/storage/preferences.h"
 #include "population/roads/road_map_text.h"
 #include "runtime/profile/base_profile.h"
@@ -26,6 +31,7 @@
 #include "runtime/profile/json_helper.h"
 #include "runtime/profile/json_value.h"
 #include "services/ads/device_settings_manager.h"
+#include "services/analytics/quorv_analysis_manager.h"
 #include "services/device/services_settings.h"
 #include "services/offline/file_remote_config.h"
 #include "support/log_guard.h"
@@ -42,6 +48,22 @@ struct Reader {
   std::function<bool(const std::string&)> read;
   /// The reader tells of a refusal in the log itself. The plain codecs leave that to the readers above them.
   bool logsRefusals = true;
+};
+
+/// A remote service that holds one text under one key.
+struct OneRemoteText : RemoteValues {
+  static constexpr const char* kKey = "outside_list";
+  std::string text;
+  void Fetch(std::function<void(FetchEnd)> done) override { done(FetchEnd::Completed); }
+  bool Activate() override { return false; }
+  FetchInfo Info() const override { return {}; }
+  bool Has(const std::string& key) const override { return key == kKey; }
+  std::vector<std::string> Keys() const override { return {kKey}; }
+  bool GetBool(const std::string&, bool fallback) const override { return fallback; }
+  double GetDouble(const std::string&, double fallback) const override { return fallback; }
+  std::string GetString(const std::string& key, const std::string& fallback) const override {
+    return key == kKey ? text : fallback;
+  }
 };
 
 RoadMap TwoPoints() {
@@ -124,16 +146,36 @@ class OutsideText : public ::testing::Test {
     return json::Write(controls.Serialize());
   }
 
+  static std::string LoadoutSample() {
+    Loadout loadout;
+    loadout.Weapons.Set(Loadout::KeyFromWeaponSlot(0), 17);
+    loadout.Weapons.Set(Loadout::KeyFromWeaponSlot(2), 4);
+    loadout.ActiveSuperpowers[1] = 9;
+    BaseProfile::StoreValue(loadout, PlayerStoreProfile::loadoutSavingKey);
+    return Preferences::GetString(PlayerStoreProfile::loadoutSavingKey);
+  }
+
+  static std::string MapSample() {
+    BaseProfile::StoreValue(std::map<std::string, bool>{{"FirstRide", true}, {"HarbourAtNight", false}}, "OutsideMap");
+    return Preferences::GetString("OutsideMap");
+  }
+
   std::vector<Reader> Readers() {
     auto& camera = SceneObject::Create("mode").Add<CarConfig>();
     auto& touch = SceneObject::Create("MobileControls").Add<MobileControls>();
     SceneObject::Create("Dialogs").Add<DialogManager>();
+    auto& devices = SceneObject::Create("DeviceSettings").Add<DeviceSettingsManager>();
     const std::string profileSample = CorsavaSerializier::JSONSerialize(std::string("caf\xc3\xa9 \"9mm\" \\ 1"));
+    // Whatever a reader refused or had nothing to read, it tells of in its own line.
+    auto quietly = [this](const std::function<void()>& read) {
+      const size_t before = logged.size();
+      read();
+      return logged.size() == before;
+    };
     return {
         {"profile value codec", profileSample,
          Catching([](const std::string& t) { return CorsavaSerializier::JSONDeserialize(t).has_value(); }), false},
-        {"profile JSON",
-         R"({"a":[1,2.5,-3E+20,NaN,Infinity],"b":{"c":"\u0041\n\0"},"d":null,"e":false})",
+        {"profile JSON", R"({"a":[1,2.5,-3E+20,NaN,Infinity],"b":{"c":"\u0041\n\0"},"d":null,"e":false})",
          Catching([](const std::string& t) { return json::Parse(t), true; }), false},
         {"profile values", profileSample,
          [](const std::string& t) {
@@ -144,6 +186,32 @@ class OutsideText : public ::testing::Test {
            // An empty entry is a missing one, and its default is no refusal.
            return t.empty() || value != "fallback";
          }},
+        {"stored loadout", LoadoutSample(),
+         [quietly](const std::string& t) {
+           Preferences::SetString(PlayerStoreProfile::loadoutSavingKey, t);
+           const bool read = quietly([] { PlayerStoreProfile::LoadLoadout(); });
+           // What is refused gives way to a new record, what is sound is kept; either way every skin slot is there.
+           EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().Skin.Keys().size(), Loadout().Skin.Keys().size());
+           return read;
+         }},
+        {"stored maps", MapSample(),
+         [quietly](const std::string& t) {
+           Preferences::SetString("OutsideMap", t);
+           std::map<std::string, bool> map;
+           const bool read =
+               quietly([&] { map = BaseProfile::ResolveValue<std::map<std::string, bool>>("OutsideMap", {}); });
+           if (!read) {
+             EXPECT_TRUE(map.empty());
+           }
+           return read;
+         }},
+        {"stored number lists", R"({"list":[3,1,2]})",
+         [quietly](const std::string& t) {
+           Preferences::SetString("OutsideList", t);
+           return quietly([] { SaveData::LoadIntList("OutsideList"); });
+         }},
+        {"low-end model list", R"({"Devices":["Model A","Tab 7"]})",
+         [quietly, &devices](const std::string& t) { return quietly([&] { devices.ApplyDeviceModelSettings(t); }); }},
         {"touch layouts", TouchLayoutSample(),
          [this, &touch](const std::string& t) {
            std::ofstream(folder / "Config/MobileLayouts/ThirdPersonLayout.json", std::ios::binary) << t;
@@ -157,8 +225,8 @@ class OutsideText : public ::testing::Test {
          }},
         {"services settings", R"({"interstitialAdUnitId":"unit","reachability":1,"adLoadSeconds":0.5})",
          [](const std::string& t) { return ServicesSettings::LoadText(t); }},
-        {"remote arrays", "[1,2,3]", Catching([](const std::string& t) { return !JsonHelper::FromJson<int>(t).empty(); }),
-         false},
+        {"remote arrays", "[1,2,3]",
+         Catching([](const std::string& t) { return !JsonHelper::FromJson<int>(t).empty(); }), false},
         {"road map", RoadMapText::Write(TwoPoints()),
          [](const std::string& t) {
            RoadMap map;
@@ -169,6 +237,20 @@ class OutsideText : public ::testing::Test {
            return ok;
          },
          false},
+        {"remote text lists", R"(["night","rain"])",
+         [quietly](const std::string& t) {
+           auto remote = std::make_shared<OneRemoteText>();
+           remote->text = t;
+           SdkRegistry::Install<RemoteValues>(remote);
+           const std::vector<std::string> current = {"kept"};
+           std::vector<std::string> fetched;
+           const bool read = quietly([&] { fetched = QuorvAnalysisManager::FetchValue(OneRemoteText::kKey, current); });
+           SdkRegistry::Clear();
+           if (!read) {
+             EXPECT_EQ(fetched, current);
+           }
+           return read;
+         }},
         {"remote values", R"({"ads_interval":"90","show_rate_us":"true","weights":"[1,2,3]"})",
          [](const std::string& t) {
            std::map<std::string, std::string> out;
@@ -178,13 +260,15 @@ class OutsideText : public ::testing::Test {
          R"({"platform": 0, "androidSettings": [{"os": 8, "deviceHardware": {"threshold_SystemMemory": 1500,)"
          R"( "onLowMemorySettings": {"lowEndDevice": true}}}], "allDevicesSettings": {"banner": true, "AdDelay": 4}})",
          [](const std::string& t) { return DeviceSettingsManager::Parse(t).has_value(); }},
-        {"camera sets", R"({"Default":{"FOV":["Range",70,1,2],"Distance":["Range",4,1,10]},"Aim":{"FOV":["Range",40,1,2]}})",
+        {"camera sets",
+         R"({"Default":{"FOV":["Range",70,1,2],"Distance":["Range",4,1,10]},"Aim":{"FOV":["Range",40,1,2]}})",
          [this, &camera](const std::string& t) {
            const size_t before = logged.size();
            camera.DeserializeText(t, "Config/CarConfig");
            EXPECT_TRUE(std::isfinite(camera.GetFloat("Default", "FOV")));
            // Refused is told in a line that names the file.
-           for (size_t i = before; i < logged.size(); ++i) EXPECT_NE(logged[i].find("Config/CarConfig"), std::string::npos);
+           for (size_t i = before; i < logged.size(); ++i)
+             EXPECT_NE(logged[i].find("Config/CarConfig"), std::string::npos);
            return logged.size() == before;
          }},
     };

@@ -244,31 +244,59 @@ BenchWorkload chase("chase", {"sim_mean_ms", "sim_p99_ms", "sim_cpu_ms", "peak_m
   chase.Report();
 });
 
-/// The same chase in full streets: with the caps at 60 cars and 60 pedestrians the streets fill in calm play, the
-/// traffic's spawn pass run four extra times a second; then the hero is wanted, the police come for ten seconds,
-/// and 30 s of the chase are timed, the streets kept at the caps the same way.
-BenchWorkload crowd("crowd", {"crowd_mean_ms", "crowd_p99_ms", "crowd_cpu_ms", "crowd_cars", "crowd_pedestrians"},
-                    [](BenchReport& report) {
-  constexpr int kCap = 60;
-  Chase chase(kCap, kCap);
-  if (!chase.Start()) return;
+constexpr int kCrowdCap = 60;
+
+/// Calm play with the caps at 60 cars and 60 pedestrians until the streets are full, the traffic's spawn pass run
+/// four extra times a second.
+void FillStreets(Chase& chase) {
   chase.SetChasing(false);
   chase.SetTopUpsPerSecond(4);
   int i = 0;
-  for (; i < 240 * 60 && (chase.Cars() < kCap || chase.Pedestrians() < kCap); ++i) chase.Frame();
+  for (; i < 240 * 60 && (chase.Cars() < kCrowdCap || chase.Pedestrians() < kCrowdCap); ++i) chase.Frame();
   std::fprintf(stderr, "crowd: %d cars and %d pedestrians after %d s of calm play\n", chase.Cars(),
                chase.Pedestrians(), i / 60);
+}
+
+/// 30 s timed; prints the load they ran at.
+Times MeasureCrowd(Chase& chase, const char* what, Load& load) {
+  Times t = Measure(chase, 30 * 60, &load);
+  std::fprintf(stderr, "crowd: %s timed at %.1f cars (fewest %d) and %.1f pedestrians (fewest %d)\n", what, load.cars,
+               load.fewestCars, load.pedestrians, load.fewestPedestrians);
+  return t;
+}
+
+/// The same chase in full streets: the streets filled in calm play, then the hero is wanted, the police come for
+/// ten seconds, and 30 s of the chase are timed, the streets kept at the caps the same way. The game runs the same
+/// on every run, so figures that differ from run to run tell the machine's load, not the crowd's.
+BenchWorkload crowd("crowd", {"crowd_mean_ms", "crowd_p99_ms", "crowd_cpu_ms", "crowd_cars", "crowd_pedestrians"},
+                    [](BenchReport& report) {
+  Chase chase(kCrowdCap, kCrowdCap);
+  if (!chase.Start()) return;
+  FillStreets(chase);
   chase.SetChasing(true);
   Measure(chase, 10 * 60);
   Load load;
-  Times t = Measure(chase, 30 * 60, &load);
-  std::fprintf(stderr, "crowd: timed at %.1f cars (fewest %d) and %.1f pedestrians (fewest %d)\n", load.cars,
-               load.fewestCars, load.pedestrians, load.fewestPedestrians);
+  Times t = MeasureCrowd(chase, "the chase", load);
   report.Figure("crowd_mean_ms", t.mean);
   report.Figure("crowd_p99_ms", t.p99);
   report.Figure("crowd_cpu_ms", t.cpuMean);
   report.Figure("crowd_cars", load.cars);
   report.Figure("crowd_pedestrians", load.pedestrians);
+  chase.Report();
+});
+
+/// The full streets in calm play: nobody is wanted and nothing blows up; once the streets are full, 30 s of the hero
+/// running to and fro among them are timed.
+BenchWorkload crowdCalm("crowd_calm", {"crowd_calm_mean_ms", "crowd_calm_p99_ms", "crowd_calm_cpu_ms"},
+                        [](BenchReport& report) {
+  Chase chase(kCrowdCap, kCrowdCap);
+  if (!chase.Start()) return;
+  FillStreets(chase);
+  Load load;
+  Times t = MeasureCrowd(chase, "calm play", load);
+  report.Figure("crowd_calm_mean_ms", t.mean);
+  report.Figure("crowd_calm_p99_ms", t.p99);
+  report.Figure("crowd_calm_cpu_ms", t.cpuMean);
   chase.Report();
 });
 

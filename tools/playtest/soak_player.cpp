@@ -661,7 +661,9 @@ void SoakPlayer::Shop() {
       }
     }
   }
-  const bool suit = !savingUp && Pick(3) == 0 && WearTheRobotSuit();
+  // The suit, too, is tried at every visit until it has been worn once: it may be too dear yet, or the hero may
+  // stand where there is no room to change, and a player who wants its car form comes back for it.
+  const bool suit = !savingUp && (Pick(3) == 0 || !did.contains("suits worn")) && WearTheRobotSuit();
   for (const char* what : kBrowse) {
     if (Pick(3) == 0 || (savingUp && std::string_view(what) == "BuyButton")) continue;
     if (TapIfShown(what) && std::string_view(what) == "BuyButton") Did("buy taps");

@@ -1,8 +1,11 @@
 #include "platform/physics/detail/physics_host.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace bay {
 
@@ -129,6 +132,31 @@ void ChildLayers(const btCollisionObject* o, std::vector<uint8_t>& out) {
   }
 }
 
+/// A sphere or a capsule: a point or a segment inside its margin.
+bool IsRound(const btCollisionShape* s) {
+  return s->getShapeType() == SPHERE_SHAPE_PROXYTYPE || s->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+/// Whether the trigger `self` overlaps `other`, answered without the full pair test where that test costs most: two
+/// lone convex shapes with a box or a hull among them. They overlap, their margins included, when their cores lie no
+/// farther apart than the two margins. The full test walks the shapes towards each other the same way, but once they
+/// overlap it goes on to work out how deep, and a trigger wants only the yes or no. Spheres and capsules among
+/// themselves are cheap to test in full, compounds are walked child by child by the full test, and a pair the walk
+/// cannot decide is left to it too: empty then.
+std::optional<bool> LoneConvexMeets(const btCollisionObject* self, const btCollisionObject* other) {
+  const btCollisionShape* a = self->getCollisionShape();
+  const btCollisionShape* b = other->getCollisionShape();
+  if (!a->isConvex() || !b->isConvex() || (IsRound(a) && IsRound(b))) return std::nullopt;
+  const auto* convexA = static_cast<const btConvexShape*>(a);
+  const auto* convexB = static_cast<const btConvexShape*>(b);
+  btGjkEpaSolver2::sResults result;
+  if (btGjkEpaSolver2::Distance(convexA, self->getWorldTransform(), convexB, other->getWorldTransform(),
+                                btVector3(0, 1, 0), result))
+    return result.distance <= convexA->getMargin() + convexB->getMargin();
+  if (result.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  return std::nullopt;
+}
+
 int RevisionOf(const btCollisionObject* o) {
   const btCollisionShape* shape = o->getCollisionShape();
   return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
@@ -154,9 +182,16 @@ const std::vector<ColliderHost*>& PhysicsWorldImpl::TestTriggerPair(const btColl
       kept.revisions == revisions && kept.layers == layers && SamePose(kept.self, self->getWorldTransform()) &&
       SamePose(kept.other, other->getWorldTransform()))
     return kept.found;
-  TriggerProbe probe(self);
-  world->contactPairTest(const_cast<btCollisionObject*>(self), const_cast<btCollisionObject*>(other), probe);
-  kept.found = std::move(probe.found);
+  if (std::optional<bool> meets = LoneConvexMeets(self, other)) {
+    // What the full test would report: the collider whose shape it is, or the body's first.
+    ColliderHost* host = ColliderOfShape(otherShape) ? ColliderOfShape(otherShape) : ColliderOf(other, -1);
+    kept.found.clear();
+    if (*meets && host) kept.found.push_back(host);
+  } else {
+    TriggerProbe probe(self);
+    world->contactPairTest(const_cast<btCollisionObject*>(self), const_cast<btCollisionObject*>(other), probe);
+    kept.found = std::move(probe.found);
+  }
   kept.self = self->getWorldTransform();
   kept.other = other->getWorldTransform();
   kept.selfShape = selfShape;

@@ -67,7 +67,10 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
 void PhysicsWorldImpl::Sync() {
   if (!structureDirty && moved.empty() && dirtyShapes.empty()) return;
   std::vector<std::unique_ptr<btCollisionShape>> graveyard;
-  bool checkBodies = structureDirty;
+  // A body that code moved has had its watch queued; bodies whose colliders or make-up changed are found by a walk
+  // of them all, as are those of a world whose structure changed.
+  bool checkAll = structureDirty;
+  movedBodies.clear();
   std::vector<TransformWatch*> queue;
   queue.swap(moved);
   for (TransformWatch* w : queue) w->queued = false;
@@ -75,42 +78,53 @@ void PhysicsWorldImpl::Sync() {
   std::vector<ColliderHost*> list;
   for (size_t i = 0; i < queue.size(); ++i) {
     TransformWatch* w = queue[i];
-    if (w->body) checkBodies = true;
+    if (w->body) movedBodies.push_back(w->body);
     // Re-attaching may drop this watch's list entries; walk a copy.
     list.assign(w->colliders.begin(), w->colliders.end());
-    for (ColliderHost* h : list) checkBodies |= SyncCollider(*h, true, graveyard);
+    for (ColliderHost* h : list) checkAll |= SyncCollider(*h, true, graveyard);
   }
   std::vector<ColliderHost*> reshaped;
   reshaped.swap(dirtyShapes);
   for (ColliderHost* h : reshaped)
-    if (h->shapeDirty) checkBodies |= SyncCollider(*h, false, graveyard);
-  if (!checkBodies) {
+    if (h->shapeDirty) checkAll |= SyncCollider(*h, false, graveyard);
+  if (!checkAll && movedBodies.empty()) {
     structureDirty = false;
     return;
   }
-  for (BodyHost* b : bodies) {
-    Transform& t = b->rb->GetTransform();
-    bool moved = t.ConsumeExternalMove();
-    if (moved && (!IsFinite(t.Position()) || !IsFinite(t.Rotation()))) {
-      Log::Error("physics: body '{}' was given a non-finite pose; it stays where it was", b->rb->Owner().Path());
-      Pose keep = BodyObjectPose(*b);
-      t.SetPoseFromSimulation(keep.position, keep.rotation);
-      t.ConsumeExternalMove();
-      continue;
-    }
-    if (b->compoundDirty) {
-      RebuildCompound(*b);
-    } else if (moved) {
-      PlaceBody(*b, {t.Position(), t.Rotation()}, true);
-    }
-    if (b->massDirty) ApplyMassProps(*b);
-    // The drawn poses stay as they are: the step that follows takes the body on from where it was last drawn, so a
-    // body that code moves every step is drawn as smoothly as one the simulation moves (`Teleport` jumps).
-    if (moved) b->movedFromOutside = true;
+  if (checkAll) {
+    movedBodies = bodies;
+  } else {
+    // In the order of the world's list, as a walk of them all would take them.
+    std::sort(movedBodies.begin(), movedBodies.end(), [](const BodyHost* x, const BodyHost* y) {
+      return x->depth != y->depth ? x->depth < y->depth : x->serial < y->serial;
+    });
   }
+  for (BodyHost* b : movedBodies) SyncBody(*b);
   for (JointHost* j : joints)
     if (!j->constraint) CreateConstraint(*j);
   structureDirty = false;
+}
+
+void PhysicsWorldImpl::SyncBody(BodyHost& body) {
+  BodyHost* b = &body;
+  Transform& t = b->rb->GetTransform();
+  bool moved = t.ConsumeExternalMove();
+  if (moved && (!IsFinite(t.Position()) || !IsFinite(t.Rotation()))) {
+    Log::Error("physics: body '{}' was given a non-finite pose; it stays where it was", b->rb->Owner().Path());
+    Pose keep = BodyObjectPose(*b);
+    t.SetPoseFromSimulation(keep.position, keep.rotation);
+    t.ConsumeExternalMove();
+    return;
+  }
+  if (b->compoundDirty) {
+    RebuildCompound(*b);
+  } else if (moved) {
+    PlaceBody(*b, {t.Position(), t.Rotation()}, true);
+  }
+  if (b->massDirty) ApplyMassProps(*b);
+  // The drawn poses stay as they are: the step that follows takes the body on from where it was last drawn, so a
+  // body that code moves every step is drawn as smoothly as one the simulation moves (`Teleport` jumps).
+  if (moved) b->movedFromOutside = true;
 }
 
 void PhysicsWorldImpl::ApplyQueued(BodyHost& b, float dt) {

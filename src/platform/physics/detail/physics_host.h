@@ -126,6 +126,7 @@ struct PhysicsWorldImpl {
   std::vector<ColliderHost*> colliders;  ///< Registered, in registration order.
   std::vector<ColliderHost*> triggerHosts;
   std::vector<BodyHost*> bodies;
+  std::vector<BodyHost*> movedBodies;  ///< Scratch of `Sync`.
   /// Objects that carry a registered body, with how many: finding the body over a collider asks each object up the
   /// tree, and most have none. Only looked up, never walked, so its order cannot show.
   std::unordered_map<const SceneObject*, int> bodyOwners;
@@ -202,6 +203,7 @@ struct PhysicsWorldImpl {
 
   // Step.
   void Sync();
+  void SyncBody(BodyHost& b);
   bool SyncCollider(ColliderHost& h, bool moved, std::vector<std::unique_ptr<btCollisionShape>>& graveyard);
   void Step(float dt);
   void StepSimulation(float dt);
