@@ -526,6 +526,42 @@ TEST_F(PlayCarHandling, AtFiftyASecondAndAHalfOnASteeringKeyTurnsThePickupWithin
   }
 }
 
+// The bicycle's keys steer less as it goes faster, as the car's do: at its cruise a tap of the key nudges it aside
+// rather than throwing the front wheel to full lock at once and swinging it 20 degrees, and it keeps its pace.
+TEST_F(PlayCarHandling, TheBicyclesKeysSteerLessAtSpeedAndATapNudgesIt) {
+  struct Row {
+    const char* name;
+    const char* berth;
+    float kmh, hold;       ///< km/h it is held at; s on A.
+    float least, most;     ///< deg it turns while the key is held.
+    float acrossAtMost;    ///< m to the left.
+    float keepsAtLeast;    ///< km/h it is left at, the throttle held to its pace.
+  };
+  const Row rows[] = {
+      {"bicycle", "BicycleSpot", 18, 0.3f, 2, 12, 1, 16.5f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TakeTheWheel(Kind(row.berth), 1.5f, true);
+    if (HasFatalFailure()) return;
+    for (float rate : {60.0f, 20.0f}) {
+      frameLength = 1 / rate;
+      SCOPED_TRACE(std::to_string(int(rate)) + " frames a second");
+      const HeldTurn r = HoldLeft(row.kmh, row.hold);
+      const float kept = Kmh();
+      std::printf("%s, %.0f km/h, %.0f fps: %.2f s on A turned %.0f deg and %.1f m across, and left it at %.0f km/h\n",
+                  row.name, row.kmh, rate, row.hold, r.turned, r.across, kept);
+      EXPECT_GT(r.turned, row.least);
+      EXPECT_LT(r.turned, row.most);
+      EXPECT_LT(r.across, row.acrossAtMost);
+      EXPECT_GT(kept, row.keepsAtLeast) << "it turns without scrubbing its speed";
+      driver.WaitUntil([&] { return std::fabs(Kmh()) < 1; }, 5);
+    }
+    frameLength = 1.0f / 60;
+    LeaveIt();
+  }
+}
+
 // Through town speeds a held steering key turns the pickup at about the same pace, slow enough that a player who
 // lets go a moment after it heads down the new street stops it close to a quarter round. Eased only from 29 km/h,
 // the wheel stayed at full lock through the speeds corners are taken at, and the turn grew quicker with speed, up to

@@ -306,6 +306,28 @@ Joystick& BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType t
   return steer;
 }
 
+// A bicycle on full lock turns round in under three metres: it needs it at a walking pace, but at its 18 km/h
+// cruise a held key swung it at 115 deg/s and a tap of a third of a second turned it 22 degrees. Its keys give full
+// lock up to a jog and ease off by the square of the speed from a fast run, and over a moment as the car's do: the
+// same tap at its cruise turns it 5 degrees, and a held key still turns it round within 5.2 m at 15 km/h.
+constexpr float kBikeKeyFullLockSpeed = 3;  ///< m/s (11 km/h).
+constexpr float kBikeKeyKneeSpeed = 3.5f;   ///< m/s (13 km/h).
+
+/// The bicycle's keys turn its front wheel less the faster it goes, as the car's do: its controller turns the wheel
+/// as far as the lever stands, whatever the speed. A held key gives full lock at a crawl and eases off by the square
+/// of the speed; no corner is eased for it, nor its pedalling held back: a rider leans round at his own pace. The
+/// motorbike's controller eases its own steering in and turns the wheel less at speed.
+SteeringKeys& TwoWheelSteeringKeys(Joystick& steer) {
+  SteeringKeys& keys = steer.Owner().Add<SteeringKeys>();
+  keys.Lever = steer;
+  keys.FullLockSpeed = kKeyFullLockSpeed;
+  keys.Falloff = kKeyFalloff;
+  keys.KneeSpeed = kKeyKneeSpeed;
+  keys.FalloffPastKnee = kKeyFalloffPastKnee;
+  keys.LeastReach = kKeyLeastReach;
+  return keys;
+}
+
 void BuildTankPanel(SceneObject& root) {
   SceneObject& panel = theme::Element("Tank", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   LookPad(panel);
@@ -473,7 +495,18 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.EasesCorners = [] { return !Racing(); };
   // The motorbike turns its front wheel in each physics step: its keys move the lever ahead of them.
   BuildTwoWheelPanel(root, "Moto", ControlsType::Moto, false).KeysBeforePhysics = true;
-  BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
+  // The bicycle turns its front wheel as far as the lever stands, at once: its keys move the lever over a moment.
+  Joystick& bike = BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
+  bike.KeyRampTime = kKeySteerReachTime;
+  bike.KeyReturnTime = kKeySteerReturn;
+  SteeringKeys& bikeKeys = TwoWheelSteeringKeys(bike);
+  bikeKeys.FullLockSpeed = kBikeKeyFullLockSpeed;
+  bikeKeys.KneeSpeed = kBikeKeyKneeSpeed;
+  bikeKeys.ReachTime = kKeySteerReachTime;
+  bikeKeys.LongestReachTime = kKeySteerLongestReachTime;
+  bikeKeys.ReturnTime = kKeySteerReturn;
+  bikeKeys.CrawlReachTime = kKeySteerCrawlReachTime;
+  bikeKeys.CrawlReturnTime = kKeySteerCrawlReturn;
   BuildTankPanel(root);
   BuildCopterPanel(root);
   BuildMechPanel(root);
