@@ -313,11 +313,9 @@ Joystick& BuildTwoWheelPanel(SceneObject& root, const char* name, ControlsType t
 constexpr float kBikeKeyFullLockSpeed = 3;  ///< m/s (11 km/h).
 constexpr float kBikeKeyKneeSpeed = 3.5f;   ///< m/s (13 km/h).
 
-/// The bicycle's keys turn its front wheel less the faster it goes, as the car's do: its controller turns the wheel
-/// as far as the lever stands, whatever the speed. A held key gives full lock at a crawl and eases off by the square
-/// of the speed; no corner is eased for it, nor its pedalling held back: a rider leans round at his own pace. The
-/// motorbike's controller eases its own steering in and turns the wheel less at speed.
-SteeringKeys& TwoWheelSteeringKeys(Joystick& steer) {
+/// Keys that turn the lever less the faster the vehicle goes: full lock at a crawl, then easing off by the speed and,
+/// past a knee, by its square. The car's figures; a vehicle with its own sets them after.
+SteeringKeys& SpeedShapedSteeringKeys(Joystick& steer) {
   SteeringKeys& keys = steer.Owner().Add<SteeringKeys>();
   keys.Lever = steer;
   keys.FullLockSpeed = kKeyFullLockSpeed;
@@ -461,13 +459,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   steer.KeyRampTime = kKeySteerReachTime;
   steer.KeyReturnTime = kKeySteerReturn;
   steer.KeysBeforePhysics = true;
-  SteeringKeys& keys = steer.Owner().Add<SteeringKeys>();
-  keys.Lever = steer;
-  keys.FullLockSpeed = kKeyFullLockSpeed;
-  keys.Falloff = kKeyFalloff;
-  keys.KneeSpeed = kKeyKneeSpeed;
-  keys.FalloffPastKnee = kKeyFalloffPastKnee;
-  keys.LeastReach = kKeyLeastReach;
+  SteeringKeys& keys = SpeedShapedSteeringKeys(steer);
   keys.CornerKneeSpeed = kKeyCornerKneeSpeed;
   keys.CornerFalloffPastKnee = kKeyCornerFalloffPastKnee;
   keys.CornerLeastReach = kKeyCornerLeastReach;
@@ -499,7 +491,10 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   Joystick& bike = BuildTwoWheelPanel(root, "Bike", ControlsType::Bike, true);
   bike.KeyRampTime = kKeySteerReachTime;
   bike.KeyReturnTime = kKeySteerReturn;
-  SteeringKeys& bikeKeys = TwoWheelSteeringKeys(bike);
+  // Its controller turns the wheel as far as the lever stands, whatever the speed, so its keys ease off with speed
+  // as the car's do; no corner is eased for it, nor its pedalling held back: a rider leans round at his own pace. The
+  // motorbike's controller eases its own steering in and turns the wheel less at speed.
+  SteeringKeys& bikeKeys = SpeedShapedSteeringKeys(bike);
   bikeKeys.FullLockSpeed = kBikeKeyFullLockSpeed;
   bikeKeys.KneeSpeed = kBikeKeyKneeSpeed;
   bikeKeys.ReachTime = kKeySteerReachTime;
