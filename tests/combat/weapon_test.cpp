@@ -22,6 +22,9 @@
 #include "platform/render/light.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
+#include "platform/audio/audio_source.h"
+#include "runtime/sound/base_sound_controller.h"
+#include "runtime/sound/sound_manager.h"
 
 namespace bay {
 namespace {
@@ -192,6 +195,26 @@ TEST_F(WeaponTest, ChoosingASlotReportsTheWeaponTakenAndTheWheelClosed) {
   controller->ChooseSlot(0);  // a locked set chooses nothing
   Log::RemoveListener(listener);
   EXPECT_EQ(events, (std::vector<std::string>{"Quorv_Weapon_Selected_Glock", "Quorv_Choose_Weapon_Wheel_Close"}));
+}
+
+// A holder's sounds are sounds of play: set up, it puts the sound controller of its object on the game-sound
+// channel, which falls silent while the hero lies dead.
+TEST_F(WeaponTest, AHolderPutsItsSoundsOnTheGameSoundChannel) {
+  SoundManager::Reset();
+  SceneObject& body = SceneObject::Create("Holder");
+  body.Add<CapsuleCollider>();
+  body.Add<HitEntity>().Initialization(true);
+  auto& source = body.Add<AudioSource>();
+  body.Add<BaseSoundController>();
+  body.Add<WeaponController>().Initialization();
+  SoundManager& sound = SoundManager::Instance();
+  sound.SetSoundValue(0.4f);
+  EXPECT_FLOAT_EQ(source.volume, 0.4f);
+  sound.SetGameSoundMute(true);
+  EXPECT_EQ(source.volume, 0);
+  sound.SetGameSoundMute(false);
+  EXPECT_FLOAT_EQ(source.volume, 0.4f);
+  SoundManager::Reset();
 }
 
 TEST_F(WeaponTest, FlashLightStaysOffWhenFlashingIsSwitchedOff) {

@@ -302,6 +302,8 @@ TEST_F(PlayPlayer, ASwimmerHoldsOnlyHisFistsAndADrownedBodyFloats) {
 
 }  // namespace bay
 
+#include "platform/audio/audio_source.h"
+#include "runtime/sound/sound_manager.h"
 #include "camera_input/effects/camera_effects.h"
 #include "vehicles/transformer/transformer.h"
 
@@ -389,6 +391,26 @@ TEST_F(PlayPlayer, ALongGunIsCarriedAheadAndPutDownInAVehicle) {
   player->SetEnabled(false);
   Run(0.5f);
   EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsName("Empty")) << animator->GetCurrentStateInfo(1).name;
+}
+
+// The hero's shots, reloads and swings play on his own source: it follows the sound volume and falls silent while
+// he lies dead, as the world's other sounds do.
+TEST_F(PlayPlayer, TheHerosWeaponSoundsFollowTheSoundVolumeAndFallSilentWhileHeLiesDead) {
+  SoundManager::Reset();
+  SpawnHero(Vec3(0, 0.05f, 0));
+  Run(0.2f);
+  WeaponController* weapons = player->Owner().Get<WeaponController>();
+  ASSERT_NE(weapons, nullptr);
+  AudioSource* source = weapons->AudioSource.Get();
+  ASSERT_NE(source, nullptr);
+  SoundManager& sound = SoundManager::Instance();
+  sound.SetSoundValue(0.3f);
+  EXPECT_FLOAT_EQ(source->volume, 0.3f);
+  sound.SetGameSoundMute(true);
+  EXPECT_EQ(source->volume, 0) << "silent while he lies dead";
+  sound.SetGameSoundMute(false);
+  EXPECT_FLOAT_EQ(source->volume, 0.3f);
+  SoundManager::Reset();
 }
 
 }  // namespace bay

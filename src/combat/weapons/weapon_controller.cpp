@@ -23,6 +23,7 @@
 #include "hud/game/ui_game.h"
 #include "player/managers/player_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/sound/base_sound_controller.h"
 #include "services/ads/ads_manager.h"
 
 namespace bay {
@@ -70,6 +71,9 @@ void WeaponController::Initialization() {
   Owner = Component::Owner().Get<HitEntity>();
   if (!Owner) Log::Error("Can't find owner!");
   if (dynamic_cast<bay::Player*>(Owner.Get()) && !HudElementSet(AmmoText)) Log::Warning("AmmoText is not set");
+  // Shots, reloads and swings are sounds of play: they follow the sound volume and fall silent while the hero lies
+  // dead, like the rest of the world's sounds.
+  if (auto* sound = Component::Owner().Get<BaseSoundController>()) sound->SetInGameSound(true);
   attackTargetParameters.attackMethod = AttackMethod::None;
   UIGame::OnExitInMenu.Add(this, kExitToMenuTag, [this] { OnExitToMenu(); });
   // A slot authored with a template gets its copy now that the pools run.

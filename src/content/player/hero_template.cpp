@@ -194,6 +194,7 @@ void AddWeapons(SceneObject& root, SceneObject& rightHand) {
   auto& audio = root.Add<AudioSource>();
   audio.spatialBlend = 0;
   audio.mixerGroup = kWorldSoundGroup;
+  FollowGameSounds(audio);
   weapons.AudioSource = &audio;
   const WeaponSlotTypes kinds[] = {WeaponSlotTypes::None,      WeaponSlotTypes::Melee,     WeaponSlotTypes::Additional,
                                    WeaponSlotTypes::Main,      WeaponSlotTypes::Heavy,     WeaponSlotTypes::Universal,

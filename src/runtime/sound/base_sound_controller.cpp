@@ -28,6 +28,17 @@ void BaseSoundController::OnValueChanged(float value) {
   source->volume = VolumeEffect * value * (IsMusicPlayer ? SoundManager::Instance().GetMusicValue() : 1.0f);
 }
 
+void BaseSoundController::SetInGameSound(bool inGame) {
+  if (IsInGameSound == inGame) return;
+  SoundManager& m = SoundManager::Instance();
+  if (listening) m.RemoveValueChangeByType(Channel(), this, &BaseSoundController::OnValueChanged);
+  IsInGameSound = inGame;
+  if (!listening) return;
+  m.AddValueChangeByType(Channel(), this, &BaseSoundController::OnValueChanged);
+  const bool muted = inGame ? m.GameSoundMuted() : m.SoundMuted();
+  OnValueChanged(muted ? 0.0f : m.GetSoundValue());
+}
+
 void SoundButtonToggle::OnCreate() {
   SoundManager::Instance().AddValueChangeByType(Type, this, &SoundButtonToggle::OnValueChanged);
 }

@@ -19,6 +19,8 @@ class BaseSoundController : public Component {
   void OnCreate();
   void OnDestroy();
   void OnValueChanged(float value);
+  /// Moves the source to the game-sound channel (or back) once it already listens, at that channel's volume now.
+  void SetInGameSound(bool inGame);
 
  private:
   SoundManager::SoundType Channel() const {
