@@ -25,6 +25,8 @@
 #include "platform/audio/audio_source.h"
 #include "runtime/sound/base_sound_controller.h"
 #include "runtime/sound/sound_manager.h"
+#include "population/npc/base_status_npc.h"
+#include "combat/entities/entity_manager.h"
 
 namespace bay {
 namespace {
@@ -358,6 +360,42 @@ TEST_F(WeaponTest, LauncherRocketHitsTheTargetDirectlyAndItsBlastFinishesIt) {
   Steps(static_cast<int>(rocket->DetachedTrailLifeTime / Time::FixedDelta()) + 5);
   EXPECT_FALSE(PoolManager::Instance().IsInUse(*smoke)) << "and goes back to its pool";
   EXPECT_EQ(smoke->Get<ParticleSystem>()->ParticleCount(), 0);
+}
+
+/// An officer who only counts the alarms he hears.
+struct AlarmedOfficer : BaseStatusNPC {
+  int alarms = 0;
+  void OnStatusAlarm(HitEntity*) override { ++alarms; }
+};
+
+// Aimed at a wall less than a metre from the hold point, a launcher sends nothing flying: the rocket's own blast goes
+// off at the wall at once, what stands there takes the rocket's direct hit, and the people around hear the shot.
+TEST_F(WeaponTest, ALauncherAimedAtAWallWithinAMetreBurstsThereAtOnceAndIsHeard) {
+  Player& shooter = PlayerWithStat("Shooter", "ExplosionDamage", StatsList::ExplosionDamageMult, 1);
+  HitEntity& wall = Target("Wall", {0, 1.5f, 0.7f}, Vec3(4, 3, 0.2f));
+  wall.Health.Setup(1000, 1000);
+  SceneObject& officerBody = SceneObject::Create("Officer");
+  officerBody.transform.SetPosition({0, 0, -8});  // within earshot, out of the blast
+  auto& officer = officerBody.Add<AlarmedOfficer>();
+  officer.Initialization(true);
+  officer.faction = Faction::Police;
+  EntityManager::Instance().Register(&officer);
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
+  copy->SetParent(&shooter.Owner(), false);
+  copy->transform.SetLocalPosition({0.3f, 1.3f, 0.2f});
+  auto& launcher = *copy->Get<RangedWeapon>();
+  launcher.AmmoOutOfCartridgeCount = 1;
+  Steps(100);
+  launcher.Init();
+  const std::string rockets = weapons.rocket->name;
+  const int vacantRockets = PoolManager::Instance().VacantCount(rockets);
+  launcher.Attack(&shooter);
+  EXPECT_EQ(launcher.AmmoCount(), 0) << "the round is spent";
+  EXPECT_EQ(PoolManager::Instance().VacantCount(rockets), vacantRockets) << "no rocket flies";
+  const auto* rocket = weapons.rocket->Get<BallisticProjectile>();
+  Steps(2);
+  EXPECT_LE(wall.Health.Current, 1000 - rocket->ProjectileDamage - rocket->ExplosionDamage / 2) << "hit and blasted";
+  EXPECT_EQ(officer.alarms, 1);
 }
 
 TEST_F(WeaponTest, RocketsThatMissReturnToTheirPool) {

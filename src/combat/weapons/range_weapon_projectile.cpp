@@ -38,6 +38,9 @@ void RangeWeaponProjectile::Attack(HitEntity* owner) {
   Camera* cam = Camera::Main();
   Vec3 camPos = cam ? cam->GetTransform().Position() : kVec3Zero;
   Vec3 p = r.TargetObject ? r.HitPosition : camPos + dir * kSkyAimDistance;
+  // Raised as it is fired: a blast at the muzzle may strike the shooter himself, and that blow's alarm, heard by
+  // nobody, would use up his turn.
+  OnShootAlarm(nullptr);
   if (r.RayLength < MinDistanceForShoot) {
     auto* tmpl = Projectile ? Projectile->Get<bay::Projectile>() : nullptr;
     if (!tmpl) return;
@@ -50,13 +53,12 @@ void RangeWeaponProjectile::Attack(HitEntity* owner) {
       if (SceneObject* e = pool->GetFromPool(*tmpl->ExplosionPrefab, p, kQuatIdentity))
         if (Explosion* blast = e->Get<Explosion>())
           blast->Init(WeaponOwner(), tmpl->ExplosionDamage, tmpl->ExplosionRange, tmpl->ExplosionForce);
-    return;
+  } else {
+    Transform* muzzle = MuzzleTransform();
+    Vec3 d = muzzle ? p - muzzle->Position() : dir;
+    if (muzzle && Dot(d, muzzle->Forward()) < 0) d = dir;
+    Launch(Normalize(d), base);
   }
-  Transform* muzzle = MuzzleTransform();
-  Vec3 d = muzzle ? p - muzzle->Position() : dir;
-  if (muzzle && Dot(d, muzzle->Forward()) < 0) d = dir;
-  Launch(Normalize(d), base);
-  OnShootAlarm(nullptr);
 }
 
 void RangeWeaponProjectile::Attack(HitEntity* /*owner*/, const Vec3& direction) {
