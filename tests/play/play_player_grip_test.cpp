@@ -1,10 +1,11 @@
-// How the hero holds a gun in the real scene: he picks the pistol and then the rifle on the wheel and aims each; the
+// How the hero holds a gun in the real scene: he picks the pistol, the rifle and the shotgun on the wheel and aims each; the
 // left hand takes the gun's grip while he aims and lets go when he stops. Not aimed, the rifle is carried as he walks.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -64,13 +65,12 @@ class PlayPlayerGrip : public PlayCombat {
   }
 };
 
-TEST_F(PlayPlayerGrip, TheLeftHandHoldsThePistolAndTheRifleOnlyWhileAiming) {
-  Weapon* pistol = Pick(2);
-  ASSERT_TRUE(pistol);
-  EXPECT_LT(HandToGripWhileAiming(*pistol, play::ShotPath("grip_pistol")), 0.05f);
-  Weapon* rifle = Pick(3);
-  ASSERT_TRUE(rifle);
-  EXPECT_LT(HandToGripWhileAiming(*rifle, play::ShotPath("grip_rifle")), 0.05f);
+TEST_F(PlayPlayerGrip, TheLeftHandHoldsThePistolTheRifleAndTheShotgunOnlyWhileAiming) {
+  for (auto [slot, picture] : {std::pair{2, "grip_pistol"}, {3, "grip_rifle"}, {6, "grip_shotgun"}}) {
+    Weapon* gun = Pick(slot);
+    ASSERT_TRUE(gun);
+    EXPECT_LT(HandToGripWhileAiming(*gun, play::ShotPath(picture)), 0.05f) << gun->Name;
+  }
   // Back on the fists the grip stays off even while punching.
   Pick(0);
   driver->SetKey(Key::X, true);

@@ -794,6 +794,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     b.BevelBox({{0, 0.02f, -0.14f}}, {0.045f, 0.09f, 0.26f}, 0.01f);
     AddModel(o, b);
     AddMuzzle(o, 0.66f, 0.06f);
+    // The left hand under the pump.
+    AddGrip(o, {-0.03f, -0.03f, 0.26f}, {-0.3f, -0.4f, 0.05f});
     t.shotgun = &o;
   }
   {
