@@ -1,5 +1,6 @@
-// How the hero holds a gun in the real scene: he picks the pistol, the rifle and the shotgun on the wheel and aims each; the
-// left hand takes the gun's grip while he aims and lets go when he stops. Not aimed, the rifle is carried as he walks.
+// How the hero holds a gun in the real scene: he picks the pistol, the rifle and the shotgun on the wheel and aims
+// each; the left hand takes the gun's grip while he aims and lets go when he stops. Not aimed, the rifle is carried as
+// he walks.
 
 #include <gtest/gtest.h>
 
