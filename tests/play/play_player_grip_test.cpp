@@ -1,6 +1,6 @@
-// How the hero holds a gun in the real scene: he picks the pistol, the rifle and the shotgun on the wheel and aims
-// each; the left hand takes the gun's grip while he aims and lets go when he stops. Not aimed, the rifle is carried as
-// he walks.
+// How the hero holds a gun in the real scene: he picks the pistol, the rifle, the shotgun and the launchers on the
+// wheel and aims each; the left hand takes the gun's grip while he aims and lets go when he stops. Not aimed, the rifle
+// is carried as he walks.
 
 #include <gtest/gtest.h>
 
@@ -27,12 +27,16 @@
 namespace bay {
 namespace {
 
-/// The fight fixture on a saved loadout with the pistol in wheel slot 2, the rifle in slot 3 and the shotgun in a
-/// spare slot.
+/// The fight fixture on a saved loadout with the pistol in wheel slot 2, the rifle in slot 3, the rocket launcher in
+/// slot 4, and the shotgun and the gas launcher in spare slots.
 class PlayPlayerGrip : public PlayCombat {
  protected:
   void SetUp() override {
-    BootWithLoadout({{2, content::item_ids::kPistol}, {3, content::item_ids::kRifle}, {6, content::item_ids::kShotgun}});
+    BootWithLoadout({{2, content::item_ids::kPistol},
+                     {3, content::item_ids::kRifle},
+                     {4, content::item_ids::kLauncher},
+                     {6, content::item_ids::kShotgun},
+                     {7, content::item_ids::kGasLauncher}});
   }
   Weapon* Pick(int slot) {
     driver->SetKey(Key::Tab, true);
@@ -66,8 +70,10 @@ class PlayPlayerGrip : public PlayCombat {
   }
 };
 
-TEST_F(PlayPlayerGrip, TheLeftHandHoldsThePistolTheRifleAndTheShotgunOnlyWhileAiming) {
-  for (auto [slot, picture] : {std::pair{2, "grip_pistol"}, {3, "grip_rifle"}, {6, "grip_shotgun"}}) {
+TEST_F(PlayPlayerGrip, TheLeftHandTakesEachGunsGripOnlyWhileAiming) {
+  const std::pair<int, const char*> guns[] = {
+      {2, "grip_pistol"}, {3, "grip_rifle"}, {6, "grip_shotgun"}, {4, "grip_launcher"}, {7, "grip_gas_launcher"}};
+  for (auto [slot, picture] : guns) {
     Weapon* gun = Pick(slot);
     ASSERT_TRUE(gun);
     EXPECT_LT(HandToGripWhileAiming(*gun, play::ShotPath(picture)), 0.05f) << gun->Name;

@@ -823,6 +823,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     b.Cone({{0, 0.08f, 0.68f}, QuatFromEuler({90, 0, 0})}, 0.045f, 0.14f, 8);
     AddModel(o, b);
     AddMuzzle(o, 0.8f, 0.08f);
+    // The left hand under the tube, ahead of the trigger.
+    AddGrip(o, {-0.02f, 0.02f, 0.32f}, {-0.3f, -0.4f, 0.0f});
     g.Projectile = &Rocket(rocketExplosion);
     t.rocket = g.Projectile.Get();
     t.launcher = &o;
@@ -862,6 +864,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     b.Box({{0, -0.02f, 0.0f}}, {0.035f, 0.12f, 0.05f});
     AddModel(o, b);
     AddMuzzle(o, 0.52f, 0.08f);
+    // The left hand under the barrel, ahead of the drum.
+    AddGrip(o, {-0.02f, 0.03f, 0.3f}, {-0.3f, -0.4f, 0.0f});
     t.poisonCloud = &PoisonCloud();
     g.Projectile = &GasShell(*t.poisonCloud);
     t.gasShell = g.Projectile.Get();
