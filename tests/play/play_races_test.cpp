@@ -579,9 +579,12 @@ void PlayRaces::RaceTheCentreThenStartTheCoast(bool win) {
                         win ? 12 : 6))
       << StandingsReport();
   driver->Step(2);
-  std::string why;
+  // The results go with the back key, as every card over play does.
   if (win) {
-    ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+    ASSERT_TRUE(play::Shows("RaceResults"));
+    Press(*driver, Key::Escape);
+    ASSERT_TRUE(driver->WaitUntil([] { return !play::Shows("RaceResults"); }, 1)) << "the back key left the results up";
+    EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   }
   // He brakes to a stand and gets out. The timed ad break may fall due on the way, freezing the car where it is:
   // he taps it away and brakes on.
