@@ -216,6 +216,57 @@ TEST_F(PlayEconomyShop, TheDummyWearsTheOutfitTheHeroChoseAndFollowsAChangeAtThe
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The last thing put on shows: a top or trousers bought over the wardrobe's tee or shorts take them off, in the
+// street as in the stored choice, and a tee chosen afterwards goes over the new top again.
+TEST_F(PlayEconomyShop, ClothesBoughtOverTheWardrobesTeeAndShortsTakeThemOffAndATeeChosenLaterGoesOverAgain) {
+  auto driver = Boot(1000);
+  PlayerDressManager* hero = SceneObject::Find("Hero")->Get<PlayerDressManager>();
+  ASSERT_TRUE(hero);
+  auto pick = [&](std::initializer_list<const char*> buttons) {
+    Tap(*driver, "PauseButton");
+    Tap(*driver, "PauseOutfitButton");
+    for (const char* b : buttons) Tap(*driver, b);
+    Tap(*driver, "OutfitBack");
+    Tap(*driver, "ResumeButton");
+  };
+  pick({"NextShirt", "NextShorts"});
+  ASSERT_EQ(Shown(hero->shirts), 1);
+  ASSERT_EQ(Shown(hero->shorts), 1);
+  auto drawn = [](StuffHelper* look, SkinSlot slot) {
+    BodyPartSkin* part = look->SlotRenderers.GetRenderer(slot);
+    SkinnedMeshRenderer* r = part ? part->Owner().Get<SkinnedMeshRenderer>() : nullptr;
+    return r && r->Enabled() ? part->mesh.get() : nullptr;
+  };
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Body), nullptr) << "the tee is worn in place of his top";
+
+  Open(*driver);
+  Select(*driver, "Clothes", "Hoodie", kHoodie);
+  Tap(*driver, "BuyButton");
+  Select(*driver, "Clothes", "Cargo Trousers", kCargoTrousers);
+  Tap(*driver, "BuyButton");
+  Tap(*driver, "CloseShopButton");
+  auto* hoodie = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(kHoodie));
+  auto* trousers = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(kCargoTrousers));
+  ASSERT_TRUE(hoodie && trousers);
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Body), hoodie->SkinMesh.get()) << "the bought top shows in the street";
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Thighs), trousers->SkinMesh.get());
+  EXPECT_EQ(Shown(hero->shirts), 0);
+  EXPECT_EQ(Shown(hero->shorts), 0);
+  EXPECT_EQ(Preferences::GetInt("Shirts", -1), 0) << "the tee is off in the stored choice too";
+  EXPECT_EQ(Preferences::GetInt("Shorts", -1), 0);
+  SceneObject* fallen = PlayerManager::Instance()->PlayerRagdoll();
+  PlayerDressManager* lying = fallen ? fallen->Get<PlayerDressManager>() : nullptr;
+  ASSERT_TRUE(lying);
+  lying->HandleOutfits();
+  EXPECT_EQ(Shown(lying->shirts), 0) << "he falls in the hoodie";
+
+  pick({"NextShirt"});
+  EXPECT_EQ(Shown(hero->shirts), 1);
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Body), nullptr) << "a tee chosen later goes over the hoodie";
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Thighs), trousers->SkinMesh.get()) << "and the trousers stay";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // Coming back to buy, a player finds the shop as he first saw it: a tab left open last time would put another
 // shelf under the card he reaches for, and the buy bar would sell that instead.
 TEST_F(PlayEconomyShop, TheShopOpensOnItsFirstTabAndEntryHoweverItWasLeft) {

@@ -11,6 +11,7 @@ namespace bay {
 class GameItem;
 class GameItemSkin;
 class GameItemAccessory;
+class GameItemClothes;
 class GameItemWeapon;
 class GameItemAbility;
 class GameItemPowerUp;
@@ -75,6 +76,8 @@ class StuffManager : public Component {
   void ProceedSkin(GameItem& item, bool equipOnly);
   void ProceedAbility(GameItem& item);
   void Redraw();
+  /// Clothes just put on take off the wardrobe's piece worn in their place on the hero, so they show.
+  static void TakeOffWardrobePiecesOver(const GameItemClothes& clothes);
 
   static inline Ref<StuffManager> instance;
 };

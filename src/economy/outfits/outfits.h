@@ -3,12 +3,14 @@
 /// on the model of which one shows, its index stored as a plain preference. Caps and hair exclude each other.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
 
 namespace bay {
 
+class BodyPartSkin;
 class Button;
 class Human;
 
@@ -88,8 +90,13 @@ class PlayerDressManager : public Component {
   void OnEnable() { HandleOutfits(); }
   void OnLateFrame();
   void HandleOutfits();
+  /// Takes off the piece worn in place of `part` (a tee over the top the shop dresses it in) and stores its kind as
+  /// none, so clothes just put on there show rather than stay hidden under it. The last thing put on shows.
+  void TakeOffPiecesOver(const BodyPartSkin& part);
 
  private:
+  /// Each kind's pieces with the key its choice is stored under.
+  std::vector<std::pair<const OutfitPieces*, const char*>> Kinds() const;
   Ref<Human> wearer;     ///< The character on the same object, if any (none on a ragdoll).
   bool bagAway = false;  ///< The bag pieces' renderers are off.
 };
