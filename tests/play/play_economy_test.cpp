@@ -191,7 +191,7 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
   }
 }
 
-TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachPressAndPaysOnTheThird) {
+TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachWatchedVideoAndPaysOnTheThird) {
   GameDriver driver(At("Menu", profile));
   ASSERT_TRUE(driver.Boot());
   Preferences::SetInt("POLICY_ACCEPTED", 1);
@@ -202,9 +202,10 @@ TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachPressAndPaysOnTheThird)
   EXPECT_EQ(TextIn("GetCoins2"), "Get Free (0/3)");
   EXPECT_EQ(TextIn("CoinsBalance"), "0");
   for (const char* shown : {"Get Free (1/3)", "Get Free (2/3)", "Get Free (0/3)"}) {
+    // The next video has loaded a moment after the last one.
+    driver.Wait(3);
     ASSERT_TRUE(driver.Tap("GetCoins2", &why)) << why;
-    driver.Step(2);
-    EXPECT_EQ(TextIn("GetCoins2"), shown);
+    EXPECT_TRUE(driver.WaitUntil([&] { return TextIn("GetCoins2") == shown; }, 10)) << shown;
   }
   EXPECT_EQ(SaveData::Coins(), 400) << "paid on the third view";
   EXPECT_EQ(TextIn("CoinsBalance"), "400");
