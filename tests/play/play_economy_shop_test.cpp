@@ -34,6 +34,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -213,6 +214,28 @@ TEST_F(PlayEconomyShop, TheDummyWearsTheOutfitTheHeroChoseAndFollowsAChangeAtThe
   Select(*driver, "Clothes", "Boots", kBoots);
   EXPECT_EQ(Shown(dummy->shirts), 2);
   EXPECT_FALSE(topDrawn());
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Two rows of cards fill a shelf exactly, so a bar on its edge tells that more lie below, and where the view stands.
+TEST_F(PlayEconomyShop, AShelfWithMoreCardsThanShowBearsABarThatFollowsTheScroll) {
+  auto driver = Boot(0);
+  Open(*driver);
+  auto shelf = [] { return ShopManager::Instance()->activeCategory->Container.Get(); };
+  auto bar = [&] { return shelf()->transform.Find("ScrollHint"); };
+  Tap(*driver, "Clothes");
+  ASSERT_TRUE(bar());
+  EXPECT_TRUE(bar()->Owner().ActiveSelf()) << "the clothes run on below the first two rows";
+  RectTransform* r = bar()->Owner().Get<RectTransform>();
+  const float seen = shelf()->Get<ScrollRect>()->viewport->LocalRect().Size().y;
+  EXPECT_LT(r->SizeDelta().y, seen) << "it is as long as the share in view";
+  EXPECT_NEAR(r->AnchoredPosition().y + r->SizeDelta().y, seen, 0.5f) << "at the top while the top shows";
+  shelf()->Get<ScrollRect>()->SetNormalizedPosition({0, 0});
+  driver->Step(2);
+  EXPECT_NEAR(r->AnchoredPosition().y, 0, 0.5f) << "at the foot once scrolled to the end";
+  Tap(*driver, "Packs");
+  ASSERT_TRUE(bar());
+  EXPECT_FALSE(bar()->Owner().ActiveSelf()) << "three packs show whole";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

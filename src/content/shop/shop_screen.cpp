@@ -96,6 +96,35 @@ class ShelvesClearOfMrec : public Component {
   }
 };
 
+/// A thin bar along a shelf's right edge while its cards run on below (or above) what shows: the two rows in view
+/// fill the shelf exactly, so without it nothing tells that more cards lie further down. Its length is the share of
+/// the cards in view, its place where the view stands.
+class ShelfScrollHint : public Component {
+ public:
+  static constexpr float kWidth = 6, kInset = 5, kShortest = 40;  ///< Clear of the cards' right edges.
+  /// Cards hidden by less than this are only the grid's padding: the shelf shows all of them.
+  static constexpr float kHiddenAtLeast = kCardSize.y / 2;
+  Ref<ScrollRect> scroll;
+  Ref<SceneObject> bar;
+
+  void OnLateFrame() {
+    ScrollRect* s = scroll.Get();
+    SceneObject* b = bar.Get();
+    RectTransform* content = s ? s->content.Get() : nullptr;
+    RectTransform* view = s ? s->viewport.Get() : nullptr;
+    if (!b || !content || !view) return;
+    const float seen = view->LocalRect().Size().y, all = content->LocalRect().Size().y;
+    const bool more = all > seen + kHiddenAtLeast;
+    if (b->ActiveSelf() != more) b->SetActive(more);
+    if (!more) return;
+    const float length = std::max(kShortest, seen * seen / all);
+    const Vec2 at{-kInset, (seen - length) * Clamp01(s->NormalizedPosition().y)};
+    RectTransform* r = b->Get<RectTransform>();
+    if (r && (r->AnchoredPosition() != at || r->SizeDelta().y != length))
+      r->Place({1, 0}, {1, 0}, at, {kWidth, length}, {0.5f, 0});
+  }
+};
+
 constexpr float kInfoHeight = 560;    ///< The facts panel's height where the screen has room for it.
 constexpr float kBuyBarHeight = 190;  ///< The price over the buy button.
 constexpr float kColumnGap = 16;      ///< Between the facts panel and the buy bar, and the bar and the banner.
@@ -397,6 +426,17 @@ SceneObject& BlankContainer() {
   content.Add<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
   scroll.viewport = viewport.Get<RectTransform>();
   scroll.content = content.Get<RectTransform>();
+  // Beside the cards rather than over them, and unmasked: it stands still while they scroll.
+  SceneObject& bar = SceneObject::CreateTemplate("ScrollHint", &o);
+  bar.Add<RectTransform>().Place({1, 0}, {1, 0}, {-ShelfScrollHint::kInset, 0},
+                                 {ShelfScrollHint::kWidth, ShelfScrollHint::kShortest}, {0.5f, 0});
+  Image& mark = bar.Add<Image>();
+  mark.color = Rgba(palette::kUiTextMuted);
+  mark.raycastTarget = false;
+  bar.SetActive(false);
+  ShelfScrollHint& hint = o.Add<ShelfScrollHint>();
+  hint.scroll = scroll;
+  hint.bar = bar;
   return o;
 }
 
