@@ -40,6 +40,7 @@
 #include "platform/ui/image.h"
 #include "play/economy_support.h"
 #include "play/play_support.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/garage/garage_manager.h"
@@ -214,6 +215,21 @@ TEST_F(PlayEconomyShop, TheDummyWearsTheOutfitTheHeroChoseAndFollowsAChangeAtThe
   Select(*driver, "Clothes", "Boots", kBoots);
   EXPECT_EQ(Shown(dummy->shirts), 2);
   EXPECT_FALSE(topDrawn());
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The shop opened from the HUD with the phone out puts the phone away rather than leave it over the buy bar.
+TEST_F(PlayEconomyShop, OpeningTheShopWithThePhoneOutPutsThePhoneAway) {
+  auto driver = Boot(0);
+  Tap(*driver, "PhoneButton");
+  Tap(*driver, "OutfitApp");
+  GameManager* hub = GameManager::Instance();
+  ASSERT_TRUE(hub && hub->phoneCallState && hub->phoneCallPanel->ActiveSelf());
+  Open(*driver);
+  EXPECT_FALSE(hub->phoneCallState);
+  EXPECT_FALSE(hub->phoneCallPanel->ActiveSelf());
+  Tap(*driver, "CloseShopButton");
+  EXPECT_TRUE(play::Shows("PhoneButton")) << "it can be taken out again";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
