@@ -141,7 +141,7 @@ class PlayEconomyMenu : public ::testing::Test {
       "_" + std::to_string(::getpid());
 };
 
-TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewardsStopInterstitials) {
+TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelFiveRewardsStopInterstitialsAndTheOfferCanBeBrought) {
   {
     GameDriver driver(At("Menu", profile));
     ASSERT_TRUE(driver.Boot());
@@ -178,6 +178,7 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
     }
     EXPECT_TRUE(RemoveAdsPanel::removeAds);
     EXPECT_FALSE(Shows("RemoveAdsButton")) << "the fifth reward hides the offer";
+    EXPECT_FALSE(Shows("OpenRemoveAdsButton")) << "and nothing brings it back while the ads are off";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   {
@@ -187,6 +188,13 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
     EXPECT_EQ(TextIn("PlayerName"), "Rita") << "kept across launches";
     EXPECT_FALSE(RemoveAdsPanel::removeAds) << "a new launch shows interstitials again";
     EXPECT_EQ(RemoveAdsPanel::removeAdsCount, 0) << "and counts the offer's rewards from 0";
+    // The offer comes up by itself only after a saved profile; on a later launch its button brings it.
+    EXPECT_FALSE(Shows("RemoveAdsButton"));
+    std::string why;
+    ASSERT_TRUE(driver.Tap("OpenRemoveAdsButton", &why)) << why;
+    driver.Step(2);
+    EXPECT_TRUE(Shows("RemoveAdsButton"));
+    EXPECT_FALSE(Shows("OpenRemoveAdsButton")) << "the button goes while the offer shows";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 }
