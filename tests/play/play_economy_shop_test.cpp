@@ -218,6 +218,31 @@ TEST_F(PlayEconomyShop, TheDummyWearsTheOutfitTheHeroChoseAndFollowsAChangeAtThe
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The lock over an item names what holds it: a level the player has not reached, else the VIP level it asks.
+TEST_F(PlayEconomyShop, TheLockNamesTheLevelStillToReachElseTheVipLevel) {
+  auto driver = Boot(0);
+  Open(*driver);
+  auto shows = [](const char* name) {
+    SceneObject* o = SceneObject::Find("BlockedItemPanel")->FindDeep(name);
+    return o && o->ActiveInHierarchy();
+  };
+  Select(*driver, "Cars", "Taxi", content::item_ids::kTaxi);
+  ASSERT_TRUE(play::Shows("BlockedItemPanel"));
+  EXPECT_EQ(TextIn("Reach"), "Reach level");
+  EXPECT_EQ(TextIn("LvlText"), "3");
+  EXPECT_TRUE(shows("LvlText"));
+  EXPECT_FALSE(shows("VipLvlText"));
+  PlayerInfoManager::SetLevel(6);
+  Select(*driver, "Money", "VIP Silver", content::item_ids::kVip2);
+  driver->Step(2);
+  ASSERT_TRUE(play::Shows("BlockedItemPanel")) << "VIP level 1 is still missing";
+  EXPECT_EQ(TextIn("Reach"), "Needs VIP") << "not the level 1 he has long passed";
+  EXPECT_FALSE(shows("LvlText"));
+  EXPECT_TRUE(shows("VipLvlText"));
+  EXPECT_EQ(TextIn("VipLvlText"), "1");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // The shop opened from the HUD with the phone out puts the phone away rather than leave it over the buy bar.
 TEST_F(PlayEconomyShop, OpeningTheShopWithThePhoneOutPutsThePhoneAway) {
   auto driver = Boot(0);

@@ -64,6 +64,7 @@
 #include "platform/ui/ui_material.h"
 #include "player/ik/limb_reach.h"
 #include "player/stats/stat_icon_list.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/session/time_manager.h"
 
 namespace bay::content {
@@ -122,6 +123,26 @@ class ShelfScrollHint : public Component {
     RectTransform* r = b->Get<RectTransform>();
     if (r && (r->AnchoredPosition() != at || r->SizeDelta().y != length))
       r->Place({1, 0}, {1, 0}, at, {kWidth, length}, {0.5f, 0});
+  }
+};
+
+/// Words the lock over an item for what holds it: the level it asks while the player lacks it, else the VIP level
+/// (a VIP pass asks no level the player has not got, and "Reach level 1" would read as already done).
+class LockWording : public Component {
+ public:
+  Ref<Text> caption, level, vip;
+
+  void OnLateFrame() {
+    GameItem* item = ShopManager::SelectedShopItem();
+    Text* c = caption.Get();
+    Text* l = level.Get();
+    Text* v = vip.Get();
+    if (!item || !c || !l || !v) return;
+    const bool levelShort = PlayerInfoManager::Level() < item->ShopVariables.playerLvl;
+    c->text = levelShort ? "Reach level" : "Needs VIP";
+    l->Owner().SetActive(levelShort);
+    v->Owner().SetActive(!levelShort);
+    v->text = std::to_string(item->ShopVariables.VipLvl);
   }
 };
 
@@ -737,11 +758,18 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   SceneObject& blocked = Fill("BlockedItemPanel", buyBar);
   Panel(blocked, Opaque(palette::Hex(0x2A1E22)));
   AddIcon(blocked, "LockIcon", Icon::Lock, {0, 0.5f}, {90, 0}, 80, Rgba(palette::kUiNegative));
-  Caption(blocked, "Reach", "Reach level", {0, 0.5f}, {0, 0.5f}, {330, 30}, {300, 60}, kHeadingSize).face =
-      FontFace::Bold;
+  Text& reach = Caption(blocked, "Reach", "Reach level", {0, 0.5f}, {0, 0.5f}, {330, 30}, {300, 60}, kHeadingSize);
+  reach.face = FontFace::Bold;
   Text& lvl = Caption(blocked, "LvlText", "", {0, 0.5f}, {0, 0.5f}, {330, -34}, {300, 70}, kTitleSize,
                       TextAnchor::MiddleLeft, Rgba(palette::kUiStar));
   lvl.face = FontFace::Bold;
+  Text& vipLvl = Caption(blocked, "VipLvlText", "", {0, 0.5f}, {0, 0.5f}, {330, -34}, {300, 70}, kTitleSize,
+                         TextAnchor::MiddleLeft, Rgba(palette::kUiStar));
+  vipLvl.face = FontFace::Bold;
+  LockWording& wording = blocked.Add<LockWording>();
+  wording.caption = reach;
+  wording.level = lvl;
+  wording.vip = vipLvl;
   Image& vip = Picture(blocked, "VIPImage", {1, 0.5f}, {-80, 0}, {90, 90});
   vip.color = Rgba(palette::kUiStar);
   // The VIP badge of the lock opens the VIP pass that lifts it.
