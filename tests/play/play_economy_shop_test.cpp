@@ -280,9 +280,9 @@ TEST_F(PlayEconomyShop, AShelfWithMoreCardsThanShowBearsABarThatFollowsTheScroll
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// The last thing put on shows: a top or trousers bought over the wardrobe's tee or shorts take them off, in the
-// street as in the stored choice, and a tee chosen afterwards goes over the new top again.
-TEST_F(PlayEconomyShop, ClothesBoughtOverTheWardrobesTeeAndShortsTakeThemOffAndATeeChosenLaterGoesOverAgain) {
+// The last thing put on shows: a top, trousers or a hat bought over the wardrobe's tee, shorts or cap take them off,
+// in the street as in the stored choice, and a tee chosen afterwards goes over the new top again.
+TEST_F(PlayEconomyShop, ClothesAndAHatBoughtOverTheWardrobesPiecesTakeThemOffAndATeeChosenLaterGoesOverAgain) {
   auto driver = Boot(1000);
   PlayerDressManager* hero = SceneObject::Find("Hero")->Get<PlayerDressManager>();
   ASSERT_TRUE(hero);
@@ -293,9 +293,11 @@ TEST_F(PlayEconomyShop, ClothesBoughtOverTheWardrobesTeeAndShortsTakeThemOffAndA
     Tap(*driver, "OutfitBack");
     Tap(*driver, "ResumeButton");
   };
-  pick({"NextShirt", "NextShorts"});
+  pick({"NextShirt", "NextShorts", "NextCap"});
   ASSERT_EQ(Shown(hero->shirts), 1);
   ASSERT_EQ(Shown(hero->shorts), 1);
+  ASSERT_EQ(Shown(hero->cap), 1);
+  PlayerInfoManager::SetLevel(2);
   auto drawn = [](StuffHelper* look, SkinSlot slot) {
     BodyPartSkin* part = look->SlotRenderers.GetRenderer(slot);
     SkinnedMeshRenderer* r = part ? part->Owner().Get<SkinnedMeshRenderer>() : nullptr;
@@ -308,6 +310,10 @@ TEST_F(PlayEconomyShop, ClothesBoughtOverTheWardrobesTeeAndShortsTakeThemOffAndA
   Tap(*driver, "BuyButton");
   Select(*driver, "Clothes", "Cargo Trousers", kCargoTrousers);
   Tap(*driver, "BuyButton");
+  Select(*driver, "Hats", "Bandana", kBandana);
+  PlayerDressManager* dummy = PreviewManager::Instance()->PreviewDummy->Get<PlayerDressManager>();
+  EXPECT_LE(Shown(dummy->cap), 0) << "the hat on offer shows on the dummy, not under its cap";
+  Tap(*driver, "BuyButton");
   Tap(*driver, "CloseShopButton");
   auto* hoodie = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(kHoodie));
   auto* trousers = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(kCargoTrousers));
@@ -318,6 +324,9 @@ TEST_F(PlayEconomyShop, ClothesBoughtOverTheWardrobesTeeAndShortsTakeThemOffAndA
   EXPECT_EQ(Shown(hero->shorts), 0);
   EXPECT_EQ(Preferences::GetInt("Shirts", -1), 0) << "the tee is off in the stored choice too";
   EXPECT_EQ(Preferences::GetInt("Shorts", -1), 0);
+  EXPECT_EQ(Shown(hero->cap), 0) << "the bandana shows in place of the cap";
+  EXPECT_EQ(Preferences::GetInt("Cap", -1), 0);
+  EXPECT_EQ(HatsOn(HeroLook()), 1);
   SceneObject* fallen = PlayerManager::Instance()->PlayerRagdoll();
   PlayerDressManager* lying = fallen ? fallen->Get<PlayerDressManager>() : nullptr;
   ASSERT_TRUE(lying);

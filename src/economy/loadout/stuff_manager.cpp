@@ -275,19 +275,17 @@ void StuffManager::EquipSkin(GameItemSkin* skin, bool withoutUpdate) {
   if (auto* clothes = dynamic_cast<GameItemClothes*>(skin)) {
     std::vector<Ref<GameItemAccessory>> related = clothes->RelatedAccesories;
     for (const Ref<GameItemAccessory>& a : related) EquipSkin(a.Get(), true);
-    if (putOn) TakeOffWardrobePiecesOver(*clothes);
   }
+  if (putOn) TakeOffWardrobePiecesIn(*skin);
   if (!withoutUpdate) Redraw();
   PlayerStoreProfile::SaveLoadout();
 }
 
-void StuffManager::TakeOffWardrobePiecesOver(const GameItemClothes& clothes) {
+void StuffManager::TakeOffWardrobePiecesIn(const GameItemSkin& skin) {
   // The ragdoll's pieces follow the stored choice when it next falls; the hero's change now.
   StuffHelper* hero = CurrentHelper();
-  PlayerDressManager* dress = hero ? hero->Get<PlayerDressManager>() : nullptr;
-  if (!dress) return;
-  for (SkinSlot slot : clothes.OccupiedSlots)
-    if (const BodyPartSkin* part = hero->SlotRenderers.GetRenderer(slot)) dress->TakeOffPiecesOver(*part);
+  if (PlayerDressManager* dress = hero ? hero->Get<PlayerDressManager>() : nullptr)
+    dress->TakeOffPiecesIn(skin.OccupiedSlots);
 }
 
 void StuffManager::UnequipSkin(GameItemSkin* skin, bool withAbility, bool withoutUpdate) {

@@ -11,7 +11,6 @@ namespace bay {
 class GameItem;
 class GameItemSkin;
 class GameItemAccessory;
-class GameItemClothes;
 class GameItemWeapon;
 class GameItemAbility;
 class GameItemPowerUp;
@@ -76,8 +75,8 @@ class StuffManager : public Component {
   void ProceedSkin(GameItem& item, bool equipOnly);
   void ProceedAbility(GameItem& item);
   void Redraw();
-  /// Clothes just put on take off the wardrobe's piece worn in their place on the hero, so they show.
-  static void TakeOffWardrobePiecesOver(const GameItemClothes& clothes);
+  /// A skin just put on takes off the wardrobe's pieces worn in place of its slots on the hero, so it shows.
+  static void TakeOffWardrobePiecesIn(const GameItemSkin& skin);
 
   static inline Ref<StuffManager> instance;
 };

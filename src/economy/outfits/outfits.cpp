@@ -1,6 +1,7 @@
 #include "economy/outfits/outfits.h"
 
-#include "economy/loadout/stuff_helper.h"
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -228,12 +229,12 @@ void PlayerDressManager::HandleOutfits() {
     if (!pieces->empty()) outfit::ShowPiece(*pieces, outfit::StoredIndex(key, *pieces));
 }
 
-void PlayerDressManager::TakeOffPiecesOver(const BodyPartSkin& part) {
+void PlayerDressManager::TakeOffPiecesIn(std::span<const SkinSlot> slots) {
   for (auto [pieces, key] : Kinds()) {
     if (pieces->empty()) continue;
     SceneObject* worn = (*pieces)[static_cast<size_t>(outfit::StoredIndex(key, *pieces))].Get();
-    const CoversBodyPart* cover = worn ? worn->Get<CoversBodyPart>() : nullptr;
-    if (!cover || cover->part.Get() != &part) continue;
+    const OutfitPieceSlot* in = worn ? worn->Get<OutfitPieceSlot>() : nullptr;
+    if (!in || std::find(slots.begin(), slots.end(), in->slot) == slots.end()) continue;
     Preferences::SetInt(key, 0);
     outfit::ShowPiece(*pieces, 0);
   }
