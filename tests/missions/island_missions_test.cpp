@@ -224,10 +224,11 @@ TEST_F(IslandMissions, ABrokenDialogTextIsLoggedAndTheMissionGoesOn) {
   EXPECT_EQ(Time::Scale(), 1);
 }
 
-// "Any car will do": taken at the police station, the job marks cars that stand free, not a nearer one of the
-// traffic with its driver at the wheel, nor a police car with its officer, which a new player would pull out and set
-// off wanted. Such a car still does for the job, taken all the same.
+// "Any car will do": taken at the police station, the job marks cars that stand free, one of them parked at hand, not
+// a nearer one of the traffic with its driver at the wheel, nor a police car with its officer, which a new player
+// would pull out and set off wanted. Such a car still does for the job, taken all the same.
 TEST_F(IslandMissions, TheCoastCruiseMarksCarsStandingFreeNotNearerOnesWithSomeoneAtTheWheel) {
+  constexpr float kAtHand = 25;  // m from where the job is taken
   Launch();
   Qwest* coast = events->FindQwest(missions::kCoastCruise);
   ASSERT_TRUE(coast && StartOf(coast));
@@ -246,8 +247,8 @@ TEST_F(IslandMissions, TheCoastCruiseMarksCarsStandingFreeNotNearerOnesWithSomeo
   ASSERT_FALSE(traffic.CopVehiclesPrefab.empty());
   const Vec3 at = hero->transform.Position();
   std::vector<DrivableVehicle*> driven = {
-      traffic.SpawnConcreteVehicleForRace(*traffic.VehiclesPrefab.front(), at + Vec3(0, 0.5f, -8), "Untagged", true),
-      traffic.SpawnConcreteVehicleForRace(*traffic.CopVehiclesPrefab.front(), at + Vec3(12, 0.5f, -8), "Untagged",
+      traffic.SpawnConcreteVehicleForRace(*traffic.VehiclesPrefab.front(), at + Vec3(3, 0.5f, -6), "Untagged", true),
+      traffic.SpawnConcreteVehicleForRace(*traffic.CopVehiclesPrefab.front(), at + Vec3(-3, 0.5f, -9), "Untagged",
                                           true)};
   for (DrivableVehicle* v : driven) {
     ASSERT_NE(v, nullptr);
@@ -258,6 +259,9 @@ TEST_F(IslandMissions, TheCoastCruiseMarksCarsStandingFreeNotNearerOnesWithSomeo
   for (auto& mark : UIMarkManager::Instance()->DynamicMarks())
     if (SceneObject* o = mark ? mark->target.Get() : nullptr; o && o->Get<DrivableVehicle>()) marked.push_back(o);
   ASSERT_FALSE(marked.empty()) << "cars standing free are marked";
+  float nearestMarked = 1e9f;
+  for (SceneObject* o : marked) nearestMarked = std::min(nearestMarked, Distance(o->transform.Position(), at));
+  EXPECT_LT(nearestMarked, kAtHand) << "one stands parked by the station, in sight of the officer's light";
   for (SceneObject* o : marked) {
     const DrivableVehicle& v = *o->Get<DrivableVehicle>();
     EXPECT_TRUE(!v.CurrentDriver && !(v.DummyDriver && v.DummyDriver->HaveDriver()))
