@@ -101,12 +101,12 @@ void ParkAlongTheKerb(const Vec3& sidewalk, std::initializer_list<KerbCar> cars,
   }
 }
 
-/// A few cars along the spawn's street, so the first view is a lived-in one, and two before the police station,
+/// A few cars along the spawn's street, so the first view is a lived-in one, and a taxi before the police station,
 /// where the coast cruise asks for any car: one that stands free at hand, not one of the traffic with its driver.
 void ParkCars(const Vec3& spawn) {
   ParkAlongTheKerb(spawn, {{-14, 1}, {9, 3}, {22, 5}}, "KerbCarSpot");
   if (const Landmark* station = SharedCityPlan().FindLandmark("PoliceStation"))
-    ParkAlongTheKerb(Vec3(station->position.x, 0, station->position.y), {{-12, 0}, {14, 4}}, "StationCarSpot");
+    ParkAlongTheKerb(Vec3(station->position.x, 0, station->position.y), {{14, 4}}, "StationCarSpot");
 }
 
 /// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle
