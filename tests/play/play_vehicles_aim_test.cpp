@@ -128,11 +128,15 @@ TEST_F(PlayVehicles, TheTankShellStrikesWhereTheCrosshairLies) {
   auto* drivable = tank->Get<DrivableTank>();
   ASSERT_TRUE(drivable && drivable->MainGunOut);
   const Vec3 muzzle = drivable->MainGunOut->transform.Position();
-  AtEachRange(*tank, Vec3(t.Position().x, muzzle.y, t.Position().z), [&](const Board& board, float) {
+  AtEachRange(*tank, Vec3(t.Position().x, muzzle.y, t.Position().z), [&](const Board& board, float range) {
     const Vec3 aimed = LayOn(driver, *tank, board, 3);  // the turret turns slowly
     ASSERT_EQ(Distance(board.centre, aimed) < 5, true) << "the crosshair lies on the board";
     const Vec3 stood = t.Position();
     Press(Key::X);
+    if (range == 50) {
+      driver.Step(8);
+      Shot(driver, "tank_shell");
+    }
     const Vec3 struck = WhereTheRoundStruck(driver, board);
     EXPECT_LT(Distance(struck, aimed), 1.0f);
     driver.Wait(2.5f);  // reloaded
@@ -177,6 +181,7 @@ TEST_F(PlayVehicles, TheHelicopterGunsStrikeWhereTheCrosshairLies) {
       last = minigun.LastHitPosition;
       ++rounds;
       if (Distance(last, aimed) < cone) ++onTheMark;
+      if (rounds == 3 && range == 50) Shot(driver, "heli_minigun");
     }
     driver.SetKey(Key::X, false);
     EXPECT_GE(rounds, 5) << "the minigun fires";
