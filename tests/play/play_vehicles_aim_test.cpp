@@ -87,9 +87,9 @@ Vec3 WhereTheRoundStruck(GameDriver& driver, const Board& board) {
   return seen ? last : board.centre + Vec3(100, 0, 0);
 }
 
-/// Boards at 100, 50 and 20 m, the far ones first so that what a blast throws about stays beyond the next line of
-/// fire, along the open line nearest the nose of `vehicle` from `from`, each a little higher than the last is far.
-/// `shoot` lays the crosshair on the board, fires and checks the result.
+/// Boards at 100, 50 and 20 m along the open line nearest the nose of `vehicle` from `from`, each raised by 6 % of its
+/// range; the far ones first, so that what a blast throws about lies beyond the next line of fire. `shoot` lays the
+/// crosshair on the board, fires and checks where the rounds went.
 void AtEachRange(const SceneObject& vehicle, const Vec3& from, const std::function<void(const Board&, float)>& shoot) {
   const Vec3 nose = Normalize(Vec3(vehicle.transform.Forward().x, 0, vehicle.transform.Forward().z));
   const Vec3 along = OpenLine(from, nose, 110);
@@ -130,7 +130,7 @@ TEST_F(PlayVehicles, TheTankShellStrikesWhereTheCrosshairLies) {
   const Vec3 muzzle = drivable->MainGunOut->transform.Position();
   AtEachRange(*tank, Vec3(t.Position().x, muzzle.y, t.Position().z), [&](const Board& board, float range) {
     const Vec3 aimed = LayOn(driver, *tank, board, 3);  // the turret turns slowly
-    ASSERT_EQ(Distance(board.centre, aimed) < 5, true) << "the crosshair lies on the board";
+    ASSERT_LT(Distance(board.centre, aimed), 5) << "the crosshair lies on the board";
     const Vec3 stood = t.Position();
     Press(Key::X);
     if (range == 50) {
@@ -164,7 +164,7 @@ TEST_F(PlayVehicles, TheHelicopterGunsStrikeWhereTheCrosshairLies) {
   RangedWeapon& minigun = *guns->minigunInstance;
   AtEachRange(*heli, h.Position() - Vec3(0, 3, 0), [&](const Board& board, float range) {
     Vec3 aimed = LayOn(driver, *heli, board, 1.5f);
-    ASSERT_EQ(Distance(board.centre, aimed) < 5, true) << "the crosshair lies on the board";
+    ASSERT_LT(Distance(board.centre, aimed), 5) << "the crosshair lies on the board";
     Press(Key::Z);
     EXPECT_LT(Distance(WhereTheRoundStruck(driver, board), aimed), 1.0f) << "the rocket";
     // The burst follows the crosshair round by round: each lands within two scatter cones (the aim's and the gun's
