@@ -13,6 +13,7 @@
 #include "runtime/session/gameplay_utils.h"
 #include "runtime/session/time_manager.h"
 #include "platform/core/time.h"
+#include "platform/ui/text.h"
 
 namespace bay {
 namespace {
@@ -42,7 +43,7 @@ class DailyBonuses : public MissionFixture {
   void BuildScene() override {
     MissionFixture::BuildScene();
     SceneObject& button = SceneObject::CreateTemplate("Day");
-    button.Add<DailyBonusUIButton>();
+    button.Add<DailyBonusUIButton>().DayText = SceneObject::CreateTemplate("DayText", &button).Add<Text>();
     SceneObject& line = SceneObject::CreateTemplate("Line");
     line.Add<BonusInfoPrimitive>();
     panelObject = &SceneObject::Create("BonusPanel");
@@ -66,6 +67,7 @@ class DailyBonuses : public MissionFixture {
     manager->Bonuses[6] = {"day", "got", 10, 5, hat};
     holder.SetActive(true);
   }
+  std::string DayText(int index) const { return manager->BonusButtonByIndex(index)->DayText->text; }
   std::vector<std::string> Lines() const {
     std::vector<std::string> out;
     for (int i = 0; i < lines->ChildCount(); ++i) out.push_back(lines->Child(i)->Get<BonusInfoPrimitive>()->InfoText);
@@ -87,6 +89,8 @@ TEST_F(DailyBonuses, AFreshProfileClaimsDayZeroOncePerLocalDay) {
   EXPECT_EQ(manager->CurrentSelected(), manager->BonusButtonByIndex(0));
   EXPECT_EQ(manager->CurrentSelected()->GetTransform().LocalScale(), Vec3(1.3f, 1.3f, 1));
   EXPECT_EQ(Lines(), std::vector<std::string>{"Money: 100"});
+  EXPECT_EQ(DayText(0), "Today");
+  EXPECT_EQ(DayText(6), "Day 7");
   manager->SelectBonusUIButton(manager->BonusButtonByIndex(6));
   EXPECT_EQ(manager->BonusButtonByIndex(0)->GetTransform().LocalScale(), Vec3(1));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Gems: 5", "Money: 10", "Hat"}));
@@ -111,6 +115,8 @@ TEST_F(DailyBonuses, AFreshProfileClaimsDayZeroOncePerLocalDay) {
   ASSERT_TRUE(panelObject->ActiveSelf());
   EXPECT_EQ(manager->BonusButtonByIndex(0)->Image, "got");
   EXPECT_EQ(manager->BonusButtonByIndex(1)->Image, "day");
+  EXPECT_EQ(DayText(0), "Day 1");
+  EXPECT_EQ(DayText(1), "Today");
 }
 
 TEST_F(DailyBonuses, TheLastDayWrapsToTheFirstAndGivesItsItem) {

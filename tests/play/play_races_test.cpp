@@ -33,6 +33,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/sound/radio_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "play/drive_support.h"
@@ -477,6 +478,31 @@ TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFai
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
 }
 
+// Given up on the missions screen while the start counts down, the race goes with its countdown: no "GO!" over the
+// street afterwards, and the radio that the countdown silenced plays again in the car he still sits in.
+TEST_F(PlayRaces, ARaceGivenUpDuringTheCountdownTakesItsCountdownAwayAndGivesTheRadioBack) {
+  WalkIntoTheRaceStart();
+  std::string why;
+  ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
+  ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 25));
+  driver->Wait(1);
+  ASSERT_TRUE(driver->Tap("MissionsButton", &why)) << why;
+  driver->Step();
+  ASSERT_TRUE(driver->Tap("Give up", &why)) << why;
+  ASSERT_TRUE(driver->Tap("Back", &why)) << why;
+  EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
+  SceneObject* count = SceneObject::Find("RaceCountdown");
+  ASSERT_NE(count, nullptr);
+  for (int frame = 0; frame < 5 * 60; ++frame) {
+    driver->Step();
+    ASSERT_LT(count->transform.LocalScale().x, 0.01f) << "the countdown still shows " << count->Get<Text>()->text;
+  }
+  ASSERT_TRUE(PlayerInteractionsManager::Instance()->IsDrivingAVehicle());
+  RadioManager& radio = *RadioManager::Instance();
+  EXPECT_TRUE(radio.IsPlaying());
+  EXPECT_TRUE(radio.RadioPanel && radio.RadioPanel->ActiveInHierarchy());
+}
+
 // Walked over from the first job's light, the hero accepts the race at the far edge of its light, more than a walk to
 // the door from his race car: he is still put by the door and seated, and the race goes on to its countdown.
 TEST_F(PlayRaces, AcceptedFromTheFarEdgeOfItsLightTheRaceStillSeatsThePlayer) {
@@ -579,9 +605,12 @@ void PlayRaces::RaceTheCentreThenStartTheCoast(bool win) {
                         win ? 12 : 6))
       << StandingsReport();
   driver->Step(2);
-  std::string why;
+  // The results go with the back key, as every card over play does.
   if (win) {
-    ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+    ASSERT_TRUE(play::Shows("RaceResults"));
+    Press(*driver, Key::Escape);
+    ASSERT_TRUE(driver->WaitUntil([] { return !play::Shows("RaceResults"); }, 1)) << "the back key left the results up";
+    EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   }
   // He brakes to a stand and gets out. The timed ad break may fall due on the way, freezing the car where it is:
   // he taps it away and brakes on.
@@ -710,3 +739,4 @@ TEST_F(PlayRaces, TheCoastRoadRaceIsLostToARivalWhoKeepsToTheRoadAndIsOfferedAga
 
 }  // namespace
 }  // namespace bay
+

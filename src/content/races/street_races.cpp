@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "hud/marks/ui_mark_manager.h"
+#include "hud/menus/back_button.h"
 #include "hud/menus/steps_clear_of_touch_controls.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/engine/qwest_start.h"
@@ -402,6 +403,9 @@ void BuildRaceHud(Scene& scene, SceneObject& canvas, SceneObject& gamePanel) {
   close.authoredClick.Add(nullptr, 0, [] {
     if (RaceManager* manager = RaceManager::TryInstance()) manager->DeInit();
   });
+  // The way back to the street is the card's only way out, so the back key takes it, as it leaves every other card
+  // over play; without it, a player who presses back at the results finds the game stuck under them.
+  close.Owner().Add<BackButton>();
   results.SetActive(false);
   ui.resultTableInfoPanelView = table;
 }

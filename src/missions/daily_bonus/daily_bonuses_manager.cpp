@@ -111,7 +111,9 @@ void DailyBonusesManager::GenerateBonusList() {
       button->BonusID = static_cast<int>(i);
       button->Image = static_cast<int>(i) < currentBonusIndex ? Bonuses[i].ReceivedIcon : Bonuses[i].Icon;
       ShowPicture(button->ImageView.Get(), button->Image);
-      if (Text* label = button->DayText.Get()) label->text = "Day " + std::to_string(i + 1);
+      // A claim pays today's day whichever is picked: the tile it pays says so.
+      if (Text* label = button->DayText.Get())
+        label->text = static_cast<int>(i) == todayBonusIndex ? kTodayText : "Day " + std::to_string(i + 1);
       // A tap on a day selects it; the claim always pays the current day.
       if (Button* tap = copy.Get<Button>()) {
         Ref<DailyBonusesManager> self(this);

@@ -33,7 +33,7 @@ class DailyBonusUIButton : public Component {
   int BonusID = 0;
   std::string Image;          ///< The name of the picture shown.
   Ref<bay::Image> ImageView;  ///< Where it is shown.
-  Ref<Text> DayText;          ///< "Day 1" for the first day of the cycle.
+  Ref<Text> DayText;          ///< "Day 1" for the first day of the cycle, "Today" for the day a claim pays.
   void OnClick() {}
 };
 
@@ -66,6 +66,7 @@ class DailyBonusesManager : public Component {
   static constexpr float kSelectedScale = 1.3f;
   static constexpr const char* kGemsIcon = "Gems";    ///< The shop's gems icon.
   static constexpr const char* kMoneyIcon = "Money";  ///< The shop's money icon.
+  static constexpr const char* kTodayText = "Today";  ///< The day button of the day that a claim pays.
 
   using PictureLookup = std::function<std::shared_ptr<const Sprite>(const std::string&)>;
 

@@ -178,8 +178,12 @@ bool RadioInRaceVehicle(VehicleController* controller) {
 
 Routine RaceManager::StartRace() {
   SetRaceState(RaceState::Start);
-  if (RadioInRaceVehicle(PlayerController())) RadioManager::Instance()->DisableRadio();
+  if (RadioInRaceVehicle(PlayerController())) {
+    RadioManager::Instance()->DisableRadio();
+    radioHeld = true;
+  }
   co_await Seconds(UiRaceManager::Exists() ? UiRaceManager::Instance().CountdownLength() : 0);
+  radioHeld = false;
   if (RadioInRaceVehicle(PlayerController())) RadioManager::Instance()->EnableRadio();
   SetRaceState(RaceState::Race);
   if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->AllowSpawnTraffic(true);
@@ -255,6 +259,9 @@ void RaceManager::DeInit() {
   SetRaceState(RaceState::BeforeStart);
   RaceUtils::BlockVehicleControl(PlayerController(), false);
   StopAllRoutines();
+  // Torn down during the countdown, the race gives back the radio that it silenced for it.
+  if (radioHeld && RadioInRaceVehicle(PlayerController())) RadioManager::Instance()->EnableRadio();
+  radioHeld = false;
   AddAutopilotsForRacers();
   running = false;
   raceQwest = nullptr;

@@ -110,6 +110,7 @@ class RaceManager : public Component {
 
   std::deque<Racer> records;
   bool running = false;
+  bool radioHeld = false;  ///< The countdown silenced the radio and has not given it back yet.
   const Qwest* raceQwest = nullptr;
   static inline Ref<RaceManager> instance;
   static inline Event<RaceState> onRaceStateChanged;

@@ -57,12 +57,14 @@ void UiRaceManager::OnRaceStateChanged(RaceState state) {
   ResultTableInfoPanel* table = resultTableInfoPanelView.Get();
   switch (state) {
     case RaceState::BeforeStart:
+      StopCountdown();
       ShowRaceTexts(false);
       ShowResultTable(false);
       if (table) table->ClearResultTable();
       break;
     case RaceState::Start:
-      StartRoutine(CountdownRoutine());
+      StopCountdown();
+      countdownRoutine = StartRoutine(CountdownRoutine());
       break;
     case RaceState::Race:
       ShowRaceTexts(true);
@@ -101,6 +103,12 @@ void UiRaceManager::CompleteResultTable() {
 
 void UiRaceManager::AddItemToResultTable(Racer& racer, bool isPlayer) {
   if (ResultTableInfoPanel* table = resultTableInfoPanelView.Get()) table->AddRaceItem(racer, isPlayer);
+}
+
+void UiRaceManager::StopCountdown() {
+  // A race given up while it counts down leaves no "GO!" over the street.
+  StopRoutine(countdownRoutine);
+  if (Animator* a = countdown.Get()) a->SetBool(kStartCountdownParameter, false);
 }
 
 Routine UiRaceManager::CountdownRoutine() {

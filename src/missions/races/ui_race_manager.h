@@ -66,7 +66,9 @@ class UiRaceManager : public Component {
   void ShowResultTable(bool show);
   void CompleteResultTable();
   Routine CountdownRoutine();
+  void StopCountdown();
 
+  RoutineHandle countdownRoutine;
   bool listening = false;
   static inline Ref<UiRaceManager> instance;
 };
