@@ -41,6 +41,10 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "vehicle_seat.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "missions/tasks/steal_a_vehicle_task.h"
+#include "population/traffic/traffic_manager.h"
+#include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
 namespace {
@@ -218,6 +222,58 @@ TEST_F(IslandMissions, ABrokenDialogTextIsLoggedAndTheMissionGoesOn) {
   EXPECT_FALSE(DialogManager::Instance().Playing());
   EXPECT_EQ(Task(*coast), "Take a car");
   EXPECT_EQ(Time::Scale(), 1);
+}
+
+// "Any car will do": taken at the police station, the job marks cars that stand free, one of them parked at hand, not
+// a nearer one of the traffic with its driver at the wheel, nor a police car with its officer, which a new player
+// would pull out and set off wanted. Such a car still does for the job, taken all the same.
+TEST_F(IslandMissions, TheCoastCruiseMarksCarsStandingFreeNotNearerOnesWithSomeoneAtTheWheel) {
+  constexpr float kAtHand = 25;  // m from where the job is taken
+  Launch();
+  Qwest* coast = events->FindQwest(missions::kCoastCruise);
+  ASSERT_TRUE(coast && StartOf(coast));
+  SceneObject* hero = SceneObject::Find("Hero");
+  ASSERT_NE(hero, nullptr);
+  const Vec3 light = StartOf(coast)->GetTransform().Position();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + Vec3(-3, 0, 0), kQuatIdentity);
+  driver->Step(3);
+  StartOf(coast)->OnTouchedBy(*hero);
+  ASSERT_TRUE(Active(*coast));
+  TapThroughDialogs();
+  ASSERT_EQ(Task(*coast), "Take a car");
+
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_FALSE(traffic.VehiclesPrefab.empty());
+  ASSERT_FALSE(traffic.CopVehiclesPrefab.empty());
+  const Vec3 at = hero->transform.Position();
+  std::vector<DrivableVehicle*> driven = {
+      traffic.SpawnConcreteVehicleForRace(*traffic.VehiclesPrefab.front(), at + Vec3(3, 0.5f, -6), "Untagged", true),
+      traffic.SpawnConcreteVehicleForRace(*traffic.CopVehiclesPrefab.front(), at + Vec3(-3, 0.5f, -9), "Untagged",
+                                          true)};
+  for (DrivableVehicle* v : driven) {
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->DummyDriver && v->DummyDriver->HaveDriver()) << v->Owner().name << " has someone at its wheel";
+  }
+  driver->Wait(1);
+  std::vector<SceneObject*> marked;
+  for (auto& mark : UIMarkManager::Instance()->DynamicMarks())
+    if (SceneObject* o = mark ? mark->target.Get() : nullptr; o && o->Get<DrivableVehicle>()) marked.push_back(o);
+  ASSERT_FALSE(marked.empty()) << "cars standing free are marked";
+  float nearestMarked = 1e9f;
+  for (SceneObject* o : marked) nearestMarked = std::min(nearestMarked, Distance(o->transform.Position(), at));
+  EXPECT_LT(nearestMarked, kAtHand) << "one stands parked by the station, in sight of the officer's light";
+  for (SceneObject* o : marked) {
+    const DrivableVehicle& v = *o->Get<DrivableVehicle>();
+    EXPECT_TRUE(!v.CurrentDriver && !(v.DummyDriver && v.DummyDriver->HaveDriver()))
+        << o->name << " is marked with someone at its wheel, " << Distance(o->transform.Position(), at) << " m off";
+    for (DrivableVehicle* near : driven)
+      EXPECT_GT(Distance(o->transform.Position(), at), Distance(near->GetTransform().Position(), at))
+          << "the driven cars stand nearest";
+  }
+  const auto* take = dynamic_cast<const StealAVehicleTask*>(coast->GetCurrentTask());
+  ASSERT_NE(take, nullptr);
+  EXPECT_TRUE(take->CheckCondition(driven.front())) << "any car will do, one taken from its driver too";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 TEST_F(IslandMissions, TheFollowUpsHangFromTheirParentsAndChainEveryKindOfTask) {

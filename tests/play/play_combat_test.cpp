@@ -230,6 +230,7 @@ TEST_F(PlayCombat, FollowingAPasserByWithTheWalkKeyWhilePunchingHeKeepsInReachPu
 // ahead, at arm's length, and a little to one side as a player lines him up by eye, the fist finds him; out to the
 // side past the shoulder it does not.
 TEST_F(PlayCombat, APunchLandsOnAPasserByAheadOrALittleToOneSideButNotBesideHim) {
+  constexpr float kClearReach = 1.2f;  // m round where the passer-by is set down
   Boot();
   struct Spot {
     float ahead, aside;  ///< From the hero's feet, along his facing and to his right (m).
@@ -239,15 +240,33 @@ TEST_F(PlayCombat, APunchLandsOnAPasserByAheadOrALittleToOneSideButNotBesideHim)
                         {0.3f, 1.3f, false}};
   for (const Spot& s : spots) {
     SCOPED_TRACE(fmt::format("{} m ahead, {} m aside", s.ahead, s.aside));
-    HumanoidStatusNPC* found = StandBehindAPasserBy(3, Vec3(0), 0);
-    ASSERT_TRUE(found);
+    // Where someone else stands at his shoulder, or a stairwell's wall, the fist meets that first: the spot is taken
+    // where nothing but the ground is within reach of it, with another passer-by if need be.
+    const Transform& hero = Hero()->transform;
+    HumanoidStatusNPC* found = nullptr;
+    Vec3 at(0);
+    auto clear = [&](const HumanoidStatusNPC& him) {
+      const BaseNPC* his = him.Shell.Get();
+      for (Collider* c : Physics::OverlapSphere(at + Vec3(0, 1, 0), kClearReach, LayerMask::kAll, TriggerQuery::Ignore)) {
+        const Transform& t = c->GetTransform();
+        if (c->Owner().layer == layers::kTerrain || t.IsChildOf(hero) || t.IsChildOf(him.GetTransform()) ||
+            (his && t.IsChildOf(his->GetTransform())))
+          continue;
+        return false;
+      }
+      return true;
+    };
+    for (int tries = 0; tries < 8; ++tries) {
+      found = StandBehindAPasserBy(3, Vec3(0), 0, found);
+      ASSERT_TRUE(found);
+      at = hero.Position() + hero.Forward() * s.ahead + hero.Right() * s.aside;
+      if (clear(*found)) break;
+    }
     Ref<HumanoidStatusNPC> victim(found);
     BaseNPC* shell = found->Shell.Get();
     Rigidbody* body = shell ? shell->NPCRigidbody.Get() : nullptr;
     ASSERT_TRUE(body);
-    const Transform& hero = Hero()->transform;
-    const Vec3 f = hero.Forward(), r = hero.Right();
-    const Vec3 at = hero.Position() + f * s.ahead + r * s.aside;
+    const Vec3 f = hero.Forward();
     body->Teleport(at, LookRotation(-f, kVec3Up), true);
     driver->Step(2);
     const float health = found->Health.Current;

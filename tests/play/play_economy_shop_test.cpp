@@ -34,11 +34,13 @@
 #include "platform/storage/preferences.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "play/economy_support.h"
 #include "play/play_support.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/garage/garage_manager.h"
@@ -213,6 +215,128 @@ TEST_F(PlayEconomyShop, TheDummyWearsTheOutfitTheHeroChoseAndFollowsAChangeAtThe
   Select(*driver, "Clothes", "Boots", kBoots);
   EXPECT_EQ(Shown(dummy->shirts), 2);
   EXPECT_FALSE(topDrawn());
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The lock over an item names what holds it: a level the player has not reached, else the VIP level it asks.
+TEST_F(PlayEconomyShop, TheLockNamesTheLevelStillToReachElseTheVipLevel) {
+  auto driver = Boot(0);
+  Open(*driver);
+  auto shows = [](const char* name) {
+    SceneObject* o = SceneObject::Find("BlockedItemPanel")->FindDeep(name);
+    return o && o->ActiveInHierarchy();
+  };
+  Select(*driver, "Cars", "Taxi", content::item_ids::kTaxi);
+  ASSERT_TRUE(play::Shows("BlockedItemPanel"));
+  EXPECT_EQ(TextIn("Reach"), "Reach level");
+  EXPECT_EQ(TextIn("LvlText"), "3");
+  EXPECT_TRUE(shows("LvlText"));
+  EXPECT_FALSE(shows("VipLvlText"));
+  PlayerInfoManager::SetLevel(6);
+  Select(*driver, "Money", "VIP Silver", content::item_ids::kVip2);
+  driver->Step(2);
+  ASSERT_TRUE(play::Shows("BlockedItemPanel")) << "VIP level 1 is still missing";
+  EXPECT_EQ(TextIn("Reach"), "Needs VIP") << "not the level 1 he has long passed";
+  EXPECT_FALSE(shows("LvlText"));
+  EXPECT_TRUE(shows("VipLvlText"));
+  EXPECT_EQ(TextIn("VipLvlText"), "1");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The shop opened from the HUD with the phone out puts the phone away rather than leave it over the buy bar.
+TEST_F(PlayEconomyShop, OpeningTheShopWithThePhoneOutPutsThePhoneAway) {
+  auto driver = Boot(0);
+  Tap(*driver, "PhoneButton");
+  Tap(*driver, "OutfitApp");
+  GameManager* hub = GameManager::Instance();
+  ASSERT_TRUE(hub && hub->phoneCallState && hub->phoneCallPanel->ActiveSelf());
+  Open(*driver);
+  EXPECT_FALSE(hub->phoneCallState);
+  EXPECT_FALSE(hub->phoneCallPanel->ActiveSelf());
+  Tap(*driver, "CloseShopButton");
+  EXPECT_TRUE(play::Shows("PhoneButton")) << "it can be taken out again";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Two rows of cards fill a shelf exactly, so a bar on its edge tells that more lie below, and where the view stands.
+TEST_F(PlayEconomyShop, AShelfWithMoreCardsThanShowBearsABarThatFollowsTheScroll) {
+  auto driver = Boot(0);
+  Open(*driver);
+  auto shelf = [] { return ShopManager::Instance()->activeCategory->Container.Get(); };
+  auto bar = [&] { return shelf()->transform.Find("ScrollHint"); };
+  Tap(*driver, "Clothes");
+  ASSERT_TRUE(bar());
+  EXPECT_TRUE(bar()->Owner().ActiveSelf()) << "the clothes run on below the first two rows";
+  RectTransform* r = bar()->Owner().Get<RectTransform>();
+  const float seen = shelf()->Get<ScrollRect>()->viewport->LocalRect().Size().y;
+  EXPECT_LT(r->SizeDelta().y, seen) << "it is as long as the share in view";
+  EXPECT_NEAR(r->AnchoredPosition().y + r->SizeDelta().y, seen, 0.5f) << "at the top while the top shows";
+  shelf()->Get<ScrollRect>()->SetNormalizedPosition({0, 0});
+  driver->Step(2);
+  EXPECT_NEAR(r->AnchoredPosition().y, 0, 0.5f) << "at the foot once scrolled to the end";
+  Tap(*driver, "Packs");
+  ASSERT_TRUE(bar());
+  EXPECT_FALSE(bar()->Owner().ActiveSelf()) << "three packs show whole";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The last thing put on shows: a top, trousers or a hat bought over the wardrobe's tee, shorts or cap take them off,
+// in the street as in the stored choice, and a tee chosen afterwards goes over the new top again.
+TEST_F(PlayEconomyShop, ClothesAndAHatBoughtOverTheWardrobesPiecesTakeThemOffAndATeeChosenLaterGoesOverAgain) {
+  auto driver = Boot(1000);
+  PlayerDressManager* hero = SceneObject::Find("Hero")->Get<PlayerDressManager>();
+  ASSERT_TRUE(hero);
+  auto pick = [&](std::initializer_list<const char*> buttons) {
+    Tap(*driver, "PauseButton");
+    Tap(*driver, "PauseOutfitButton");
+    for (const char* b : buttons) Tap(*driver, b);
+    Tap(*driver, "OutfitBack");
+    Tap(*driver, "ResumeButton");
+  };
+  pick({"NextShirt", "NextShorts", "NextCap"});
+  ASSERT_EQ(Shown(hero->shirts), 1);
+  ASSERT_EQ(Shown(hero->shorts), 1);
+  ASSERT_EQ(Shown(hero->cap), 1);
+  PlayerInfoManager::SetLevel(2);
+  auto drawn = [](StuffHelper* look, SkinSlot slot) {
+    BodyPartSkin* part = look->SlotRenderers.GetRenderer(slot);
+    SkinnedMeshRenderer* r = part ? part->Owner().Get<SkinnedMeshRenderer>() : nullptr;
+    return r && r->Enabled() ? part->mesh.get() : nullptr;
+  };
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Body), nullptr) << "the tee is worn in place of his top";
+
+  Open(*driver);
+  Select(*driver, "Clothes", "Hoodie", kHoodie);
+  Tap(*driver, "BuyButton");
+  Select(*driver, "Clothes", "Cargo Trousers", kCargoTrousers);
+  Tap(*driver, "BuyButton");
+  Select(*driver, "Hats", "Bandana", kBandana);
+  PlayerDressManager* dummy = PreviewManager::Instance()->PreviewDummy->Get<PlayerDressManager>();
+  EXPECT_LE(Shown(dummy->cap), 0) << "the hat on offer shows on the dummy, not under its cap";
+  Tap(*driver, "BuyButton");
+  Tap(*driver, "CloseShopButton");
+  auto* hoodie = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(kHoodie));
+  auto* trousers = dynamic_cast<GameItemClothes*>(ItemsManager::GetItem(kCargoTrousers));
+  ASSERT_TRUE(hoodie && trousers);
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Body), hoodie->SkinMesh.get()) << "the bought top shows in the street";
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Thighs), trousers->SkinMesh.get());
+  EXPECT_EQ(Shown(hero->shirts), 0);
+  EXPECT_EQ(Shown(hero->shorts), 0);
+  EXPECT_EQ(Preferences::GetInt("Shirts", -1), 0) << "the tee is off in the stored choice too";
+  EXPECT_EQ(Preferences::GetInt("Shorts", -1), 0);
+  EXPECT_EQ(Shown(hero->cap), 0) << "the bandana shows in place of the cap";
+  EXPECT_EQ(Preferences::GetInt("Cap", -1), 0);
+  EXPECT_EQ(HatsOn(HeroLook()), 1);
+  SceneObject* fallen = PlayerManager::Instance()->PlayerRagdoll();
+  PlayerDressManager* lying = fallen ? fallen->Get<PlayerDressManager>() : nullptr;
+  ASSERT_TRUE(lying);
+  lying->HandleOutfits();
+  EXPECT_EQ(Shown(lying->shirts), 0) << "he falls in the hoodie";
+
+  pick({"NextShirt"});
+  EXPECT_EQ(Shown(hero->shirts), 1);
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Body), nullptr) << "a tee chosen later goes over the hoodie";
+  EXPECT_EQ(drawn(HeroLook(), SkinSlot::Thighs), trousers->SkinMesh.get()) << "and the trousers stay";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

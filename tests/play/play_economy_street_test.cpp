@@ -8,6 +8,7 @@
 #include "economy/loadout/stuff_manager.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "missions/authoring/qwest_maker.h"
+#include "platform/core/time.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/storage/preferences.h"
@@ -196,6 +197,38 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
   EXPECT_EQ(Shown(lying->cap), 1);
   EXPECT_EQ(Shown(lying->bags), 2);
   EXPECT_LE(Shown(lying->hair), 0) << "the empty piece at most: the cap took the hair's place";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The phone's outfit app changes the same pieces in the street, without the pause; its highlights go when it closes.
+TEST_F(PlayEconomyStreet, ThePhonesClothesButtonsPutTheNextPieceOnTheHeroWithoutAPause) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerDressManager* dress = SceneObject::Find("Hero")->Get<PlayerDressManager>();
+  ASSERT_TRUE(dress);
+  auto tap = [&](std::string_view what) {
+    std::string why;
+    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    driver.Step(2);
+  };
+  tap("PhoneButton");
+  tap("OutfitApp");
+  tap("OutfitClothes");
+  tap("PhoneNextHair");
+  tap("PhoneNextShirt");
+  EXPECT_EQ(Shown(dress->shirts), 1);
+  EXPECT_EQ(Preferences::GetInt("Shirts"), 1) << "stored as pressed";
+  tap("PhoneNextCap");
+  EXPECT_EQ(Shown(dress->cap), 1);
+  EXPECT_EQ(Shown(dress->hair), -1) << "a cap hides every hair piece";
+  EXPECT_EQ(Preferences::GetInt("Hair"), 0);
+  EXPECT_GT(Time::Scale(), 0) << "the street goes on";
+  SceneObject* mark = SceneObject::Find("PhoneNextCap")->FindDeep("Highlight");
+  ASSERT_TRUE(mark);
+  EXPECT_TRUE(mark->ActiveSelf()) << "the kind last pressed is marked";
+  tap("PhoneClothesBack");
+  EXPECT_FALSE(mark->ActiveSelf());
+  EXPECT_TRUE(play::Shows("OutfitClothes")) << "back on the outfit app";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

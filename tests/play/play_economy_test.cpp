@@ -141,7 +141,7 @@ class PlayEconomyMenu : public ::testing::Test {
       "_" + std::to_string(::getpid());
 };
 
-TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewardsStopInterstitials) {
+TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelFiveRewardsStopInterstitialsAndTheOfferCanBeBrought) {
   {
     GameDriver driver(At("Menu", profile));
     ASSERT_TRUE(driver.Boot());
@@ -178,6 +178,7 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
     }
     EXPECT_TRUE(RemoveAdsPanel::removeAds);
     EXPECT_FALSE(Shows("RemoveAdsButton")) << "the fifth reward hides the offer";
+    EXPECT_FALSE(Shows("OpenRemoveAdsButton")) << "and nothing brings it back while the ads are off";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   {
@@ -187,11 +188,18 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelAndFiveRewar
     EXPECT_EQ(TextIn("PlayerName"), "Rita") << "kept across launches";
     EXPECT_FALSE(RemoveAdsPanel::removeAds) << "a new launch shows interstitials again";
     EXPECT_EQ(RemoveAdsPanel::removeAdsCount, 0) << "and counts the offer's rewards from 0";
+    // The offer comes up by itself only after a saved profile; on a later launch its button brings it.
+    EXPECT_FALSE(Shows("RemoveAdsButton"));
+    std::string why;
+    ASSERT_TRUE(driver.Tap("OpenRemoveAdsButton", &why)) << why;
+    driver.Step(2);
+    EXPECT_TRUE(Shows("RemoveAdsButton"));
+    EXPECT_FALSE(Shows("OpenRemoveAdsButton")) << "the button goes while the offer shows";
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 }
 
-TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachPressAndPaysOnTheThird) {
+TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachWatchedVideoAndPaysOnTheThird) {
   GameDriver driver(At("Menu", profile));
   ASSERT_TRUE(driver.Boot());
   Preferences::SetInt("POLICY_ACCEPTED", 1);
@@ -202,9 +210,10 @@ TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachPressAndPaysOnTheThird)
   EXPECT_EQ(TextIn("GetCoins2"), "Get Free (0/3)");
   EXPECT_EQ(TextIn("CoinsBalance"), "0");
   for (const char* shown : {"Get Free (1/3)", "Get Free (2/3)", "Get Free (0/3)"}) {
+    // The next video has loaded a moment after the last one.
+    driver.Wait(3);
     ASSERT_TRUE(driver.Tap("GetCoins2", &why)) << why;
-    driver.Step(2);
-    EXPECT_EQ(TextIn("GetCoins2"), shown);
+    EXPECT_TRUE(driver.WaitUntil([&] { return TextIn("GetCoins2") == shown; }, 10)) << shown;
   }
   EXPECT_EQ(SaveData::Coins(), 400) << "paid on the third view";
   EXPECT_EQ(TextIn("CoinsBalance"), "400");

@@ -63,6 +63,7 @@ TEST_F(Utilities, CopyTransformsMatchesChildrenByNameWhateverTheirOrder) {
 
 struct Enemy : Component {
   bool wanted = true;
+  bool alone = false;
 };
 
 class Search : public RuntimeFixture {
@@ -117,6 +118,26 @@ TEST_F(Search, MarksGoToTheNearestMatchingObjectsInUseAndFollowReturns) {
   EXPECT_EQ(Targets(), expected);
   SceneObject::DestroyImmediate(search->Owner());
   for (auto& m : marks->DynamicMarks()) EXPECT_EQ(m, nullptr);
+}
+
+// While any matching object is preferred, only preferred ones are marked, however near the others; once none is
+// left, the others are marked again.
+TEST_F(Search, PreferredObjectsAloneAreMarkedWhileThereAreAnyElseTheRest) {
+  process->countMarks = 2;
+  process->Preferred = [](const Enemy& e) { return e.alone; };
+  SceneObject* near = Spawn(2);
+  SceneObject* next = Spawn(4);
+  SceneObject* far = Spawn(40);
+  far->Get<Enemy>()->alone = true;
+  SceneObject* unwanted = Spawn(60);
+  unwanted->Get<Enemy>()->alone = true;
+  unwanted->Get<Enemy>()->wanted = false;  // preferred, but fails the condition: it neither takes a mark nor counts
+  search->Init();
+  Steps(1);
+  EXPECT_EQ(Targets(), (std::vector<SceneObject*>{far, nullptr}));
+  pools->ReturnToPool(far);
+  Steps(16);
+  EXPECT_EQ(Targets(), (std::vector<SceneObject*>{near, next}));
 }
 
 TEST_F(Search, OnlyTheFirstTwoHundredTakenAreConsidered) {

@@ -1,3 +1,5 @@
+#include "economy/menu_profile/coins_store.h"
+#include "economy/menu_profile/save_data.h"
 #include "platform/sdk/remote_values.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/screen.h"
@@ -87,6 +89,28 @@ TEST_F(Ads, RewardIsPaidOnlyWhenTheAdClosesWithItsRewardEarned) {
   EXPECT_EQ(paid, 1);
   Real(5);
   EXPECT_EQ(paid, 1);
+}
+
+// The coins store's button plays a video: a view counts, and the coins come, only once it was watched to its end.
+TEST_F(Ads, ACoinsStoreViewCountsOnlyWhenItsVideoWasWatched) {
+  Start();
+  CoinsStore& store = SceneObject::Create("Store").Add<CoinsStore>();
+  store.storeItems = {{"pair", 300, 2}};
+  store.InitializeStore();
+  store.OnWatchAdButtonClicked(store.storeItems[0]);
+  Real(0.1f);
+  ASSERT_TRUE(Mediation().Current().showing);
+  EXPECT_EQ(Mediation().Current().placement, CoinsStore::kPlacement);
+  EXPECT_EQ(CoinsStore::GetWatchedAds("pair"), 0) << "nothing counts while it plays";
+  Close();
+  EXPECT_EQ(CoinsStore::GetWatchedAds("pair"), 0) << "a video closed early counts nothing";
+  for (int view = 1; view <= 2; ++view) {
+    Real(2.5f);
+    store.OnWatchAdButtonClicked(store.storeItems[0]);
+    Real(4);
+  }
+  EXPECT_EQ(SaveData::Coins(), 300);
+  EXPECT_EQ(store.storeItems[0].progressText, "Get Free (0/2)");
 }
 
 TEST_F(Ads, MissingRewardedAdShowsTheAlertAndRaisesTheHook) {

@@ -68,7 +68,9 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     AnswerWhatCameUp(driver);
   }
   if (tap("CoinsStoreButton")) {
+    // A view counts once its video has played to the end.
     tap("GetCoins2");
+    driver.Wait(4.5f);
     shot("coins_store");
     tap("CloseCoinsStore");
   }

@@ -641,6 +641,9 @@ void BuildMissionWorld() {
   anyCar.VehicleType = VehicleType::Car;
   anyCar.MarksCount = 3;
   anyCar.MarksType = "Car";
+  // "Any car" to a new player means one standing free: a car of the traffic, marked, would have him pull its driver
+  // out and set off wanted by the officer who asked.
+  anyCar.MarkFreeVehiclesFirst = true;
   auto& toBeach = tree.Task<DriveToPointTaskNode>(coast, "DriveToTheBeach", "Drive to the beach", beachRoad);
   toBeach.PointRadius = kVehiclePointRadius;
   auto& leaveAtBeach = tree.Task<LeaveACarAtPointTaskNode>(coast, "LeaveTheCar", "Leave the car by the beach", beachRoad);

@@ -82,17 +82,31 @@ void Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* 
   SceneObject::Create(std::string(name) + "Sector").Add<SectorBoundSpot>().spot = berth;
 }
 
-/// A few cars parked along the kerb of the spawn's street, so the first view is a lived-in one. They stand at
-/// respawners like the other parked vehicles, so that the street has its cars again after its sector slept.
-void ParkCars(const Vec3& spawn) {
+/// A car parked at a kerb: how far along the street from the place it is parked by (m), and which car it is.
+struct KerbCar {
+  float along;
+  size_t model;  ///< Index among the city's car templates.
+};
+
+/// Cars parked along the kerb before a place on a street's sidewalk, each at a respawner like the other parked
+/// vehicles, so that the street has its cars again after its sector slept.
+void ParkAlongTheKerb(const Vec3& sidewalk, std::initializer_list<KerbCar> cars, const std::string& spotName) {
   const auto& templates = CarTemplates();
-  const float kerbZ = spawn.z - CityPlan::kSidewalkWidth * 0.5f - kParkedFromKerb;
-  const float offsets[] = {-14, 9, 22};
-  for (size_t i = 0; i < std::size(offsets); ++i) {
-    SceneObject& model = *templates[(i * 2 + 1) % templates.size()];
-    const std::string name = "KerbCarSpot" + std::to_string(i + 1);
-    Park(model, Vec3(spawn.x + offsets[i], 0.5f, kerbZ), QuatFromEuler(Vec3(0, 90, 0)), name.c_str());
+  const float kerbZ = sidewalk.z - CityPlan::kSidewalkWidth * 0.5f - kParkedFromKerb;
+  int number = 0;
+  for (const KerbCar& car : cars) {
+    SceneObject& model = *templates[car.model % templates.size()];
+    const std::string name = spotName + std::to_string(++number);
+    Park(model, Vec3(sidewalk.x + car.along, 0.5f, kerbZ), QuatFromEuler(Vec3(0, 90, 0)), name.c_str());
   }
+}
+
+/// A few cars along the spawn's street, so the first view is a lived-in one, and a taxi before the police station,
+/// where the coast cruise asks for any car: one that stands free at hand, not one of the traffic with its driver.
+void ParkCars(const Vec3& spawn) {
+  ParkAlongTheKerb(spawn, {{-14, 1}, {9, 3}, {22, 5}}, "KerbCarSpot");
+  if (const Landmark* station = SharedCityPlan().FindLandmark("PoliceStation"))
+    ParkAlongTheKerb(Vec3(station->position.x, 0, station->position.y), {{14, 4}}, "StationCarSpot");
 }
 
 /// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle

@@ -24,6 +24,23 @@ namespace {
 
 using namespace theme;
 
+constexpr int kGlyphNoVideo = 0xe04c;  ///< A film camera struck through.
+
+/// The menu's button that brings the remove-ads offer back, shown while the offer is away and still open to take:
+/// the offer comes up by itself only after the profile is saved, so without it a later launch never shows it.
+class RemoveAdsOpener : public Component {
+ public:
+  Ref<SceneObject> button, panel;
+
+  void OnLateFrame() {
+    SceneObject* b = button.Get();
+    SceneObject* p = panel.Get();
+    if (!b || !p) return;
+    const bool shown = !RemoveAdsPanel::removeAds && !p->ActiveSelf();
+    if (b->ActiveSelf() != shown) b->SetActive(shown);
+  }
+};
+
 Ref<Profile> profileRef;
 Ref<PlayerProfile> formRef;
 Ref<AvatarSelectionManager> pickerRef;
@@ -316,6 +333,18 @@ void BuildRemoveAdsPanel(SceneObject& mainPanel, UIMenu& menu) {
   Ref<RemoveAdsPanel> r(rules);
   OnClick(watch, r, &RemoveAdsPanel::ShowRewardedForRemoveAds);
   OnClick(close, r, &RemoveAdsPanel::Close);
+  // Left of the rating star, under the wallet.
+  constexpr float kGap = 20;
+  Button& open = MakeButton(mainPanel, "OpenRemoveAdsButton", "", ButtonStyle::Icon, {1, 1},
+                            {-kMargin - kTopBarHeight * 1.5f - kGap, -kMargin - kTopBarHeight - kGap - kTopBarHeight / 2},
+                            {kTopBarHeight, kTopBarHeight}, kGlyphNoVideo);
+  Ref<UIMenu> m(menu);
+  OnClick(open, [m] {
+    if (UIMenu* x = m.Get()) x->openRemovead();
+  });
+  RemoveAdsOpener& opener = mainPanel.Add<RemoveAdsOpener>();
+  opener.button = open.Owner();
+  opener.panel = panel;
 }
 
 void SetProfileCovers(SceneObject& black) {

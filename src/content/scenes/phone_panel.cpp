@@ -15,6 +15,7 @@
 #include "content/sound/sound_library.h"
 #include "content/ui/theme.h"
 #include "economy/items/game_item_vehicle.h"
+#include "economy/outfits/outfits.h"
 #include "hud/menus/back_button.h"
 #include "hud/menus/enable_panel_activation.h"
 #include "hud/menus/hides_covered_controls.h"
@@ -26,6 +27,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -118,6 +120,48 @@ Button& HomeButton(SceneObject& screen, Ref<PhoneCallCheatsManager> phone) {
                             {kSmallButtonSize, kSmallButtonSize}, kGlyphHome);
   OnClick(home, phone, &PhoneCallCheatsManager::OpenMainPanel);
   return home;
+}
+
+/// The outfit app's clothes: a button under the accessories opens, over the app, one button per outfit kind, each
+/// press putting the kind's next piece on the hero as the pause card's outfit buttons do, without pausing the street.
+void ClothesButtons(SceneObject& outfit) {
+  Button& open = MakeButton(outfit, "OutfitClothes", "Clothes", ButtonStyle::Primary, kCenter, {0, -240},
+                            {420, kButtonHeight}, kGlyphOutfit);
+  SceneObject& clothes = Fill("ClothesScreen", outfit, 0);
+  Vec4 body = Rgba(palette::kUiPanel);
+  body.w = 1;
+  Panel(clothes, body);
+  AddLabel(clothes, "Title", "Clothes", {0, 1}, {1, 1}, {0, -74}, {0, 70}, kHeadingSize).face = FontFace::Bold;
+  TrainHandler& handler = clothes.Add<TrainHandler>();
+  const std::pair<const char*, void (OutfitHandler::*)()> kinds[] = {
+      {"Shirt", &OutfitHandler::SelectShirt},  {"Cap", &OutfitHandler::SelectCap},
+      {"Shorts", &OutfitHandler::SelectShort}, {"Glasses", &OutfitHandler::SelectGlasses},
+      {"Mask", &OutfitHandler::SelectMask},    {"Hair", &OutfitHandler::SelectHair},
+      {"Bag", &OutfitHandler::SelectBag}};
+  Ref<TrainHandler> h(handler);
+  float y = 280;
+  for (auto [label, select] : kinds) {
+    Button& b = MakeButton(clothes, std::string("PhoneNext") + label, label, ButtonStyle::Secondary, kCenter, {0, y},
+                           {420, 72});
+    SceneObject& mark = Element("Highlight", b.Owner(), {0, 0}, {0, 1}, {0, 0}, {12, 0}, {0, 0.5f});
+    Panel(mark, Rgba(palette::kUiAccent)).raycastTarget = false;
+    mark.SetActive(false);
+    handler.highlighters.push_back(&mark);
+    OnClick(b, [h, select] {
+      if (TrainHandler* x = h.Get()) (x->*select)();
+    });
+    y -= 82;
+  }
+  Button& back = MakeButton(clothes, "PhoneClothesBack", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 70},
+                            {320, kButtonHeight}, static_cast<int>(Icon::Check));
+  clothes.SetActive(false);
+  Ref<SceneObject> screen(clothes);
+  OnClick(open, [screen] {
+    if (SceneObject* o = screen.Get()) o->SetActive(true);
+  });
+  OnClick(back, [screen] {
+    if (SceneObject* o = screen.Get()) o->SetActive(false);
+  });
 }
 
 /// An accessory on a bone, switched on by the outfit app.
@@ -326,6 +370,7 @@ void BuildPhone(SceneObject& canvas, SceneObject& gamePanel, GameManager& hub, c
     });
   }
   HomeButton(outfit, c);
+  ClothesButtons(outfit);
   SceneObject& train = Screen(phone, "TrainScreen", "Train");
   AddLabel(train, "Timetable", "The rail loop runs round the city day and night.\nStand by the track and hail it.",
            kCenter, kCenter, {0, 40}, {460, 500}, kBodySize);

@@ -64,6 +64,7 @@
 #include "platform/ui/ui_material.h"
 #include "player/ik/limb_reach.h"
 #include "player/stats/stat_icon_list.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/session/time_manager.h"
 
 namespace bay::content {
@@ -93,6 +94,55 @@ class ShelvesClearOfMrec : public Component {
     const float foot = ServicesOverlayView::MrecOverShop() ? ServicesOverlayView::kShopMrecTop + kMrecGap : kMargin;
     RectTransform* r = Owner().Get<RectTransform>();
     if (r && r->OffsetMin().y != foot) r->SetOffsetMin({kMargin, foot});
+  }
+};
+
+/// A thin bar along a shelf's right edge while its cards run on below (or above) what shows: the two rows in view
+/// fill the shelf exactly, so without it nothing tells that more cards lie further down. Its length is the share of
+/// the cards in view, its place where the view stands.
+class ShelfScrollHint : public Component {
+ public:
+  static constexpr float kWidth = 6, kInset = 5, kShortest = 40;  ///< Clear of the cards' right edges.
+  /// Cards hidden by less than this are only the grid's padding: the shelf shows all of them.
+  static constexpr float kHiddenAtLeast = kCardSize.y / 2;
+  Ref<ScrollRect> scroll;
+  Ref<SceneObject> bar;
+
+  void OnLateFrame() {
+    ScrollRect* s = scroll.Get();
+    SceneObject* b = bar.Get();
+    RectTransform* content = s ? s->content.Get() : nullptr;
+    RectTransform* view = s ? s->viewport.Get() : nullptr;
+    if (!b || !content || !view) return;
+    const float seen = view->LocalRect().Size().y, all = content->LocalRect().Size().y;
+    const bool more = all > seen + kHiddenAtLeast;
+    if (b->ActiveSelf() != more) b->SetActive(more);
+    if (!more) return;
+    const float length = std::max(kShortest, seen * seen / all);
+    const Vec2 at{-kInset, (seen - length) * Clamp01(s->NormalizedPosition().y)};
+    RectTransform* r = b->Get<RectTransform>();
+    if (r && (r->AnchoredPosition() != at || r->SizeDelta().y != length))
+      r->Place({1, 0}, {1, 0}, at, {kWidth, length}, {0.5f, 0});
+  }
+};
+
+/// Words the lock over an item for what holds it: the level it asks while the player lacks it, else the VIP level
+/// (a VIP pass asks no level the player has not got, and "Reach level 1" would read as already done).
+class LockWording : public Component {
+ public:
+  Ref<Text> caption, level, vip;
+
+  void OnLateFrame() {
+    GameItem* item = ShopManager::SelectedShopItem();
+    Text* c = caption.Get();
+    Text* l = level.Get();
+    Text* v = vip.Get();
+    if (!item || !c || !l || !v) return;
+    const bool levelShort = PlayerInfoManager::Level() < item->ShopVariables.playerLvl;
+    c->text = levelShort ? "Reach level" : "Needs VIP";
+    l->Owner().SetActive(levelShort);
+    v->Owner().SetActive(!levelShort);
+    v->text = std::to_string(item->ShopVariables.VipLvl);
   }
 };
 
@@ -397,6 +447,17 @@ SceneObject& BlankContainer() {
   content.Add<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
   scroll.viewport = viewport.Get<RectTransform>();
   scroll.content = content.Get<RectTransform>();
+  // Beside the cards rather than over them, and unmasked: it stands still while they scroll.
+  SceneObject& bar = SceneObject::CreateTemplate("ScrollHint", &o);
+  bar.Add<RectTransform>().Place({1, 0}, {1, 0}, {-ShelfScrollHint::kInset, 0},
+                                 {ShelfScrollHint::kWidth, ShelfScrollHint::kShortest}, {0.5f, 0});
+  Image& mark = bar.Add<Image>();
+  mark.color = Rgba(palette::kUiTextMuted);
+  mark.raycastTarget = false;
+  bar.SetActive(false);
+  ShelfScrollHint& hint = o.Add<ShelfScrollHint>();
+  hint.scroll = scroll;
+  hint.bar = bar;
   return o;
 }
 
@@ -697,11 +758,18 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   SceneObject& blocked = Fill("BlockedItemPanel", buyBar);
   Panel(blocked, Opaque(palette::Hex(0x2A1E22)));
   AddIcon(blocked, "LockIcon", Icon::Lock, {0, 0.5f}, {90, 0}, 80, Rgba(palette::kUiNegative));
-  Caption(blocked, "Reach", "Reach level", {0, 0.5f}, {0, 0.5f}, {330, 30}, {300, 60}, kHeadingSize).face =
-      FontFace::Bold;
+  Text& reach = Caption(blocked, "Reach", "Reach level", {0, 0.5f}, {0, 0.5f}, {330, 30}, {300, 60}, kHeadingSize);
+  reach.face = FontFace::Bold;
   Text& lvl = Caption(blocked, "LvlText", "", {0, 0.5f}, {0, 0.5f}, {330, -34}, {300, 70}, kTitleSize,
                       TextAnchor::MiddleLeft, Rgba(palette::kUiStar));
   lvl.face = FontFace::Bold;
+  Text& vipLvl = Caption(blocked, "VipLvlText", "", {0, 0.5f}, {0, 0.5f}, {330, -34}, {300, 70}, kTitleSize,
+                         TextAnchor::MiddleLeft, Rgba(palette::kUiStar));
+  vipLvl.face = FontFace::Bold;
+  LockWording& wording = blocked.Add<LockWording>();
+  wording.caption = reach;
+  wording.level = lvl;
+  wording.vip = vipLvl;
   Image& vip = Picture(blocked, "VIPImage", {1, 0.5f}, {-80, 0}, {90, 90});
   vip.color = Rgba(palette::kUiStar);
   // The VIP badge of the lock opens the VIP pass that lifts it.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,10 +120,12 @@ MeshData Backpack(palette::Srgb color) {
   return b.Build();
 }
 
-/// A kind's pieces under `parent`, piece 0 empty. Pieces given a `covered` part are worn in its place: a tee hides
-/// the top under it, sleeves and all, and shorts the trousers, so the bare arms and legs show as picked.
+/// A kind's pieces under `parent`, piece 0 empty, each worn in place of the shop's item in `standsFor`. Pieces given a
+/// `covered` part also hide it: a tee hides the top under it, sleeves and all, and shorts the trousers, so the bare
+/// arms and legs show as picked.
 OutfitPieces Row(SceneObject& parent, const RigObjects& rig, const std::shared_ptr<Material>& material,
-                 const char* kind, std::vector<MeshData> pieces, const Ref<BodyPartSkin>& covered = {}) {
+                 const char* kind, std::vector<MeshData> pieces, std::optional<SkinSlot> standsFor,
+                 const Ref<BodyPartSkin>& covered = {}) {
   OutfitPieces row;
   pieces.insert(pieces.begin(), MeshData{});  // piece 0: nothing over the shop's clothes
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -134,6 +137,7 @@ OutfitPieces Row(SceneObject& parent, const RigObjects& rig, const std::shared_p
       for (SceneObject* bone : rig.bones) skin.bones.push_back(bone);
       skin.bindPoses = humanoid::InverseBindMatrices();
       if (covered.Get()) o.Add<CoversBodyPart>().part = covered;
+      if (standsFor) o.Add<OutfitPieceSlot>().slot = *standsFor;
     }
     o.SetActive(false);
     row.push_back(&o);
@@ -166,7 +170,7 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
   s.shirts =
       Row(root, rig, material, "Shirt",
           {tee("TeeWhite", kWhiteCotton), tee("TeeRed", kPaintRed), tee("TeeSky", kSky), tee("TeeBlack", kPaintBlack)},
-          dressed.SlotRenderers.BodyRenderer);
+          SkinSlot::Body, dressed.SlotRenderers.BodyRenderer);
   // Over the hair the shop's head renderer draws, so well clear of it.
   auto hat = [](const char* name, humanoid::HatStyle style, palette::Srgb color) {
     return PieceOf(
@@ -180,7 +184,8 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
   s.cap =
       Row(root, rig, material, "Cap",
           {hat("CapOrange", humanoid::HatStyle::Cap, kHeroAccent), hat("CapNavy", humanoid::HatStyle::Cap, kPaintNavy),
-           hat("BeanieGreen", humanoid::HatStyle::Beanie, kPaintGreen)});
+           hat("BeanieGreen", humanoid::HatStyle::Beanie, kPaintGreen)},
+          SkinSlot::Hat);
   auto shorts = [](const char* name, palette::Srgb color) {
     return PieceOf(name, Slot::Legs, [color](Outfit& o) {
       o.legs = humanoid::LegStyle::Shorts;
@@ -189,11 +194,12 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
   };
   s.shorts = Row(root, rig, material, "Shorts",
                  {shorts("ShortsDenim", kDenim), shorts("ShortsKhaki", kKhaki), shorts("ShortsRed", kPaintRed)},
-                 dressed.SlotRenderers.ThighsRenderer);
+                 SkinSlot::Thighs, dressed.SlotRenderers.ThighsRenderer);
   s.glasses = Row(root, rig, material, "Glasses",
                   {PieceOf(
-                      "Glasses", Slot::Glasses, [](Outfit& o) { o.glasses = true; }, 0)});
-  s.mask = Row(root, rig, material, "Mask", {Mask(kPaintBlack), Mask(kWhiteCotton)});
+                      "Glasses", Slot::Glasses, [](Outfit& o) { o.glasses = true; }, 0)},
+                  SkinSlot::Glass);
+  s.mask = Row(root, rig, material, "Mask", {Mask(kPaintBlack), Mask(kWhiteCotton)}, SkinSlot::Mask);
   auto hair = [](const char* name, humanoid::HairStyle style, palette::Srgb color, float proud) {
     return PieceOf(
         name, Slot::Hair,
@@ -206,8 +212,9 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
   s.hair = Row(root, rig, material, "Hair",
                {hair("HairLong", humanoid::HairStyle::Long, kHairBlack, kProud),
                 hair("HairPonytail", humanoid::HairStyle::Ponytail, kHairBrown, kProud),
-                hair("HairBlond", humanoid::HairStyle::Short, kHairBlond, 0.004f)});
-  s.bags = Row(root, rig, material, "Bag", {Backpack(kPaintNavy), Backpack(kHeroAccent)});
+                hair("HairBlond", humanoid::HairStyle::Short, kHairBlond, 0.004f)},
+               std::nullopt);
+  s.bags = Row(root, rig, material, "Bag", {Backpack(kPaintNavy), Backpack(kHeroAccent)}, std::nullopt);
   return s;
 }
 

@@ -702,8 +702,11 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons, const CarK
   SceneObject& g = SceneObject::CreateTemplate("HelicopterGuns");
   auto& guns = g.Add<HelicopterGunController>();
   Source(g, 1);
-  auto& mg = content::BuildVehicleGun(
-      "Minigun", {.damage = 12, .attackDelay = 0.09f, .reach = 250, .scatter = 1.2f, .shotSound = "ShotRifle"});
+  // Pools are kept by template name: under the name of the hero's shop minigun the pool handed the helicopter a copy
+  // of his, with an empty cartridge of counted rounds, and it never fired. The weapon keeps its name.
+  auto& mg = content::BuildVehicleGun("HelicopterMinigun", {.damage = 12, .attackDelay = 0.09f, .reach = 250,
+                                                            .scatter = 1.2f, .shotSound = "ShotRifle"});
+  mg.Name = "Minigun";
   SceneObject& minigun = mg.Owner();
   if (weapons && weapons->tracer) mg.Tracer = weapons->tracer;
   guns.MinigunPrefab = minigun;
@@ -855,6 +858,8 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons, const CarKit& da
   if (weapons && weapons->rocket) {
     SceneObject& g = SceneObject::CreateTemplate("TankGun");
     auto& gun = g.Add<TankGunController>();
+    // Each shot rocks the hull on its tracks; the field's own 500 threw the whole tank back four metres.
+    gun.FirekickForce = 100;
     gun.RotationTorque = 300;  // against the turret's drag: a quarter turn in under two seconds, settling without a swing
     const content::LauncherShape shellShape{.damage = 150, .attackDelay = 2.5f, .reach = 300,
                                             .capacity = 1, .rechargeDelay = 2.5f};

@@ -15,6 +15,7 @@
 #include "economy/loadout/player_ability_manager.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_helper.h"
+#include "economy/outfits/outfits.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -262,6 +263,8 @@ void StuffManager::ProceedAbility(GameItem& item) {
 
 void StuffManager::EquipSkin(GameItemSkin* skin, bool withoutUpdate) {
   if (!skin) return;
+  // Dressing again from the loadout at every load puts nothing new on.
+  const bool putOn = !AlredyEquiped(*skin);
   Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
   std::vector<SkinSlot> slots = skin->OccupiedSlots;
   for (SkinSlot slot : slots) {
@@ -273,8 +276,16 @@ void StuffManager::EquipSkin(GameItemSkin* skin, bool withoutUpdate) {
     std::vector<Ref<GameItemAccessory>> related = clothes->RelatedAccesories;
     for (const Ref<GameItemAccessory>& a : related) EquipSkin(a.Get(), true);
   }
+  if (putOn) TakeOffWardrobePiecesIn(*skin);
   if (!withoutUpdate) Redraw();
   PlayerStoreProfile::SaveLoadout();
+}
+
+void StuffManager::TakeOffWardrobePiecesIn(const GameItemSkin& skin) {
+  // The ragdoll's pieces follow the stored choice when it next falls; the hero's change now.
+  StuffHelper* hero = CurrentHelper();
+  if (PlayerDressManager* dress = hero ? hero->Get<PlayerDressManager>() : nullptr)
+    dress->TakeOffPiecesIn(skin.OccupiedSlots);
 }
 
 void StuffManager::UnequipSkin(GameItemSkin* skin, bool withAbility, bool withoutUpdate) {

@@ -75,6 +75,8 @@ class StuffManager : public Component {
   void ProceedSkin(GameItem& item, bool equipOnly);
   void ProceedAbility(GameItem& item);
   void Redraw();
+  /// A skin just put on takes off the wardrobe's pieces worn in place of its slots on the hero, so it shows.
+  static void TakeOffWardrobePiecesIn(const GameItemSkin& skin);
 
   static inline Ref<StuffManager> instance;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
+#include "services/ads/ads_manager.h"
 
 namespace bay {
 
@@ -28,7 +29,18 @@ void CoinsStore::UpdateUI(CoinsStoreItem& item) {
 
 void CoinsStore::OnWatchAdButtonClicked(CoinsStoreItem& item) {
   Log::Info("Watching ad for store item: {0}", item.id);
-  OnAdWatchedSuccess(item);
+  // The item is found again by its id when the reward comes: the list may have changed meanwhile.
+  Ref<CoinsStore> self(*this);
+  std::string id = item.id;
+  AdsManager::ShowRewardedAd(std::string(kPlacement), [self, id] {
+    CoinsStore* store = self.Get();
+    if (!store) return;
+    for (CoinsStoreItem& watched : store->storeItems)
+      if (watched.id == id) {
+        store->OnAdWatchedSuccess(watched);
+        return;
+      }
+  });
 }
 
 void CoinsStore::OnAdWatchedSuccess(CoinsStoreItem& item) {

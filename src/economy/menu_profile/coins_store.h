@@ -20,10 +20,12 @@ struct CoinsStoreItem {
   bool hasProgressText = true;
 };
 
-/// The menu's coins store: each button press counts a view and pays the item's coins once enough are counted.
+/// The menu's coins store: each button press shows a rewarded video, a video watched to its end counts a view, and
+/// the item's coins are paid once enough are counted.
 class CoinsStore : public Component {
  public:
   static constexpr std::string_view kWatchedKeyPrefix = "StoreItem_AdsWatched_";
+  static constexpr std::string_view kPlacement = "Free_coins";  ///< The rewarded video of every item.
 
   std::vector<CoinsStoreItem> storeItems;
   std::string coinsText;  ///< The balance label.

@@ -1,5 +1,7 @@
 #include "economy/outfits/outfits.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -216,14 +218,26 @@ void PlayerDressManager::OnLateFrame() {
       if (SkinnedMeshRenderer* r = o->Get<SkinnedMeshRenderer>()) r->SetEnabled(!away);
 }
 
-void PlayerDressManager::HandleOutfits() {
+std::vector<std::pair<const OutfitPieces*, const char*>> PlayerDressManager::Kinds() const {
   // The shirt and the shorts are put on as well: without them the menu's choice of both never shows in play.
-  const std::pair<const OutfitPieces*, const char*> kinds[] = {{&bags, "Bag"},         {&hair, "Hair"},
-                                                               {&cap, "Cap"},          {&mask, "Mask"},
-                                                               {&glasses, "Glasses"},  {&shirts, "Shirts"},
-                                                               {&shorts, "Shorts"}};
-  for (auto [pieces, key] : kinds)
+  return {{&bags, "Bag"}, {&hair, "Hair"},       {&cap, "Cap"},       {&mask, "Mask"},
+          {&glasses, "Glasses"}, {&shirts, "Shirts"}, {&shorts, "Shorts"}};
+}
+
+void PlayerDressManager::HandleOutfits() {
+  for (auto [pieces, key] : Kinds())
     if (!pieces->empty()) outfit::ShowPiece(*pieces, outfit::StoredIndex(key, *pieces));
+}
+
+void PlayerDressManager::TakeOffPiecesIn(std::span<const SkinSlot> slots) {
+  for (auto [pieces, key] : Kinds()) {
+    if (pieces->empty()) continue;
+    SceneObject* worn = (*pieces)[static_cast<size_t>(outfit::StoredIndex(key, *pieces))].Get();
+    const OutfitPieceSlot* in = worn ? worn->Get<OutfitPieceSlot>() : nullptr;
+    if (!in || std::find(slots.begin(), slots.end(), in->slot) == slots.end()) continue;
+    Preferences::SetInt(key, 0);
+    outfit::ShowPiece(*pieces, 0);
+  }
 }
 
 }  // namespace bay

@@ -2,9 +2,12 @@
 /// The hero's outfit: seven kinds (shirt, cap, shorts, glasses, mask, hair, bag), each a set of alternative pieces
 /// on the model of which one shows, its index stored as a plain preference. Caps and hair exclude each other.
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "economy/loadout/loadout.h"
 #include "platform/core/component.h"
 
 namespace bay {
@@ -21,6 +24,13 @@ void ShowPiece(const OutfitPieces& pieces, int index);
 int StoredIndex(const std::string& key, const OutfitPieces& pieces);
 void HideAll(const OutfitPieces& pieces);
 }  // namespace outfit
+
+/// On an outfit piece: the skin slot whose shop item it is worn in place of (a tee for a top, a cap for a hat), so
+/// that an item put on in that slot takes the piece off, and the shop's preview of such an item sets it aside.
+class OutfitPieceSlot : public Component {
+ public:
+  SkinSlot slot{};
+};
 
 /// The main menu's outfit chooser: a button per kind (each with its camera), previous and next, and select.
 class OutfitManager : public Component {
@@ -88,8 +98,13 @@ class PlayerDressManager : public Component {
   void OnEnable() { HandleOutfits(); }
   void OnLateFrame();
   void HandleOutfits();
+  /// Takes off every piece worn in place of one of `slots` and stores its kind as none, so an item just put on there
+  /// shows rather than stay hidden under it (or poke through it): the last thing put on shows.
+  void TakeOffPiecesIn(std::span<const SkinSlot> slots);
 
  private:
+  /// Each kind's pieces with the key its choice is stored under.
+  std::vector<std::pair<const OutfitPieces*, const char*>> Kinds() const;
   Ref<Human> wearer;     ///< The character on the same object, if any (none on a ragdoll).
   bool bagAway = false;  ///< The bag pieces' renderers are off.
 };

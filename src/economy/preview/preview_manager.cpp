@@ -170,16 +170,15 @@ void PreviewManager::UncoverPreviewedParts() {
   if (!dummy || !helper || !PreviewLoadout) return;
   // The wardrobe's pieces go back on first: the last item may have moved one aside.
   if (PlayerDressManager* dress = dummy->Get<PlayerDressManager>()) dress->HandleOutfits();
-  std::vector<CoversBodyPart*> pieces;
-  dummy->GetAllInChildren<CoversBodyPart>(pieces);
+  std::vector<OutfitPieceSlot*> pieces;
+  dummy->GetAllInChildren<OutfitPieceSlot>(pieces);
   const Loadout& own = PlayerStoreProfile::CurrentLoadout();
   for (const auto& [slot, key] : Loadout::KeyFromSkinSlot()) {
     const int* shown = PreviewLoadout->Skin.Find(key);
     const int* worn = own.Skin.Find(key);
     if (!shown || *shown == 0 || (worn && *worn == *shown)) continue;
-    BodyPartSkin* part = helper->SlotRenderers.GetRenderer(slot);
-    for (CoversBodyPart* piece : pieces)
-      if (part && piece->part.Get() == part) piece->Owner().SetActive(false);
+    for (OutfitPieceSlot* piece : pieces)
+      if (piece->slot == slot) piece->Owner().SetActive(false);
   }
 }
 

@@ -114,8 +114,8 @@ class PreviewManager : public Component {
   void SetNewAbility(GameItem& item);
   void ShowDefaultPreview(GameItem& item);
   void AnimateDummy(GameItem& item);
-  /// A wardrobe piece worn in place of a part that the shown item dresses steps aside, so the item shows as it is:
-  /// a top on offer, not the tee over it. The player's own look keeps every piece.
+  /// A wardrobe piece worn in place of a slot that the shown item dresses steps aside, so the item shows as it is:
+  /// a top or a hat on offer, not the tee or the cap over it. The player's own look keeps every piece.
   void UncoverPreviewedParts();
   void ResetPreviewLoadout();
   SceneObject* GetTransform(PreviewCameraPositions position) const;

@@ -5,6 +5,7 @@
 #include "hud/menus/hides_touch_controls.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/ui/canvas.h"
+#include "runtime/hub/game_manager.h"
 
 namespace bay {
 
@@ -18,6 +19,9 @@ void ShopScreenSwitch::Open() {
   ShopManager* shop = ShopManager::Instance();
   if (open || !shop) return;
   open = true;
+  // The phone is put away: left out, its screen would stand over the shop's facts and buy bar, and with the touch
+  // controls hidden nothing would put it away until the shop closed.
+  if (GameManager* hub = GameManager::Instance(); hub && hub->phoneCallState) hub->OffMobileWhileSwimming();
   if (bay::UIGame* game = UIGame.Get()) game->Pause();
   if (MenuPanelManager* p = Panels.Get()) p->OpenPanel(ShopPanel.Get());
   if (Canvas* controls = HidesTouchControls::ControlsCanvas()) controls->SetEnabled(false);

@@ -148,6 +148,7 @@ std::unique_ptr<BaseTask> StealAVehicleTaskNode::ToPo() {
   task->countVisualMarks = MarksCount;
   task->markVisualType = MarksType;
   task->vehicleSpot = VehicleSpot;
+  task->MarkFreeVehiclesFirst = MarkFreeVehiclesFirst;
   ToPoBase(*task);
   return task;
 }

@@ -115,6 +115,7 @@ class StealAVehicleTaskNode : public TaskNode {
   int MarksCount = 0;
   std::string MarksType;
   Ref<QwestVehicleSpot> VehicleSpot;  ///< Optional: only the vehicle waiting there will do.
+  bool MarkFreeVehiclesFirst = false;  ///< Marks vehicles nobody drives while there are any (default off).
   std::unique_ptr<BaseTask> ToPo() override;
 };
 

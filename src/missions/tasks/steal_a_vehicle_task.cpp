@@ -11,6 +11,7 @@ void StealAVehicleTask::TaskStart() {
   search->countMarks = countVisualMarks;
   search->markType = markVisualType;
   search->Condition = [this](const DrivableVehicle& v) { return CheckCondition(&v); };
+  if (MarkFreeVehiclesFirst) search->Preferred = [](const DrivableVehicle& v) { return FreeToTake(v); };
   MakeSearchMarks("StealAVehicleTask", {search});
   StartDialog(DialogData);
 }

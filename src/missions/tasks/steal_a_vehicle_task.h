@@ -17,6 +17,9 @@ class StealAVehicleTask : public BaseTask {
   /// When set, only the vehicle waiting at this spot will do: a job that hands the player its own car marks no
   /// stranger's of the same model, which the traffic may drive past nearer to him.
   Ref<QwestVehicleSpot> vehicleSpot;
+  /// Marks only vehicles that nobody drives while there are any about, so that a job that takes any car does not
+  /// lead the player to pull a driver out (a crime) when a parked one would do; any matching vehicle still counts.
+  bool MarkFreeVehiclesFirst = false;
 
   void TaskStart() override;
   void Release() override;

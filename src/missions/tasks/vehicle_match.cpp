@@ -1,6 +1,7 @@
 #include "missions/tasks/vehicle_match.h"
 
 #include "player/interaction/player_interactions_manager.h"
+#include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
 
@@ -10,6 +11,12 @@ bool VehicleMatchesModel(const DrivableVehicle* vehicle, VehicleList model) {
 
 bool VehicleMatchesKind(const DrivableVehicle* vehicle, VehicleType kind) {
   return kind == VehicleType::Any || (vehicle && vehicle->GetVehicleType() == kind);
+}
+
+bool FreeToTake(const DrivableVehicle& vehicle) {
+  const DummyDriver* npc = vehicle.DummyDriver.Get();
+  return !vehicle.CurrentDriver && !(npc && npc->HaveDriver()) && !vehicle.isTransformer &&
+         !vehicle.Owner().CompareTag("Racer");
 }
 
 bool PlayerIsDriving() {

@@ -47,6 +47,9 @@ class SearchProcess : public ISeachProcess {
   int countMarks = kDefaultCountMarks;
   std::string markType = "Kill";
   std::function<bool(const T&)> Condition = [](const T&) { return true; };
+  /// Optional: while any object that passes `Condition` passes this too, only such objects are marked; the others
+  /// are marked only when none does.
+  std::function<bool(const T&)> Preferred;
 
   void Initialize() override {
     comparer = DistanceComparer<T>();
@@ -66,8 +69,14 @@ class SearchProcess : public ISeachProcess {
       // Stable, so equal distances keep the order of taking.
       std::stable_sort(m_Founded.begin(), m_Founded.begin() + found,
                        [this](const T* a, const T* b) { return comparer.Compare(a, b) < 0; });
+      auto passes = [this](const T& o) { return !Condition || Condition(o); };
+      bool anyPreferred = false;
+      if (Preferred)
+        for (int i = 0; i < found && !anyPreferred; ++i)
+          anyPreferred = passes(*m_Founded[i]) && Preferred(*m_Founded[i]);
       for (int i = 0; i < found && next < containersMarks.size(); ++i)
-        if (!Condition || Condition(*m_Founded[i])) containersMarks[next++]->target = m_Founded[i]->Owner();
+        if (passes(*m_Founded[i]) && (!anyPreferred || Preferred(*m_Founded[i])))
+          containersMarks[next++]->target = m_Founded[i]->Owner();
     }
     for (; next < containersMarks.size(); ++next) containersMarks[next]->target = nullptr;
   }
