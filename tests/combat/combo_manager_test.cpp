@@ -7,6 +7,7 @@
 #include "combat/combo/combo_effects.h"
 #include "combat/combo/combo_manager.h"
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/melee_weapon.h"
 #include "combat_fixture.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
@@ -121,6 +122,45 @@ TEST_F(ComboChains, TheHerosDeathEndsBothChains) {
   ExpectChains(0, 0, WeaponNameList::None);
   Kill(WeaponNameList::Bat);
   ExpectChains(1, 1, WeaponNameList::Bat);
+}
+
+
+// A weapon's buffs answer its own chain only; a finisher ends the others and holds the weapon's buffs back for as
+// long as it lasts, after which the weapon's chain starts again.
+TEST_F(ComboChains, AFinisherEndsTheOtherBuffsAndHoldsTheWeaponBackForItsDuration) {
+  SceneObject& bat = SceneObject::Create("Bat");
+  auto& weapon = bat.Add<MeleeWeapon>();
+  weapon.WeaponNameInList = WeaponNameList::Bat;
+  auto& controller = bat.Add<SpecialWeaponComboController>();
+  auto& rage = bat.Add<EnrageCombo>();
+  rage.EffectDuration = 0;
+  auto& finisher = bat.Add<EnrageCombo>();
+  finisher.IsFinisher = true;
+  finisher.EffectDuration = 4;
+  controller.comboEffectTriggers = {{1, {&rage}}, {3, {&finisher}}};
+  Steps(1);
+
+  Kill(WeaponNameList::Glock);
+  EXPECT_FALSE(rage.IsActive()) << "another weapon's kill starts nothing";
+  EXPECT_FALSE(combos->MeterShown());
+  Kill(WeaponNameList::Bat);
+  Kill(WeaponNameList::Bat);
+  EXPECT_TRUE(rage.IsActive());
+  EXPECT_TRUE(combos->MeterShown());
+  Kill(WeaponNameList::Bat);
+  EXPECT_TRUE(finisher.IsActive());
+  EXPECT_FALSE(rage.IsActive()) << "the finisher ends the buffs before it";
+  EXPECT_FALSE(controller.comboAllowed);
+  Kill(WeaponNameList::Bat);
+  EXPECT_FALSE(rage.IsActive()) << "a held-back weapon starts nothing";
+  EXPECT_FALSE(combos->MeterShown());
+  Wait(4.1f);
+  EXPECT_FALSE(finisher.IsActive());
+  EXPECT_TRUE(controller.comboAllowed);
+  EXPECT_EQ(combos->WeaponComboInfo().ComboMultiplier, 0) << "the weapon's chain starts again";
+  Kill(WeaponNameList::Bat);
+  EXPECT_EQ(combos->WeaponComboInfo().ComboMultiplier, 1);
+  EXPECT_TRUE(rage.IsActive());
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ constexpr float kSlotSize = 150;
 constexpr float kWheelCloseY = -390;  ///< Under the lowest tile and clear of the banner ad below.
 /// Over the HUD's canvas (0), under the mission screens, the hints and the question that buys a slot.
 constexpr int kWheelSortOrder = 1;
+constexpr float kComboMeterMinTextSize = 24;  ///< The smallest the kill-chain line shrinks to (layout units).
 constexpr Vec2 kFireButtonAt{-400, 330};  ///< Above the sprint button, left of crouch (from the bottom right).
 constexpr Vec2 kWeaponButtonAt{-436, -209};  ///< Left of the round map, below the wallet (from the top right).
 constexpr Vec2 kWeaponButtonSize{200, 130};
@@ -322,6 +323,12 @@ void BuildComboMeter(SceneObject& game, ComboManager& combos) {
   Text& text = theme::AddLabel(panel, "ComboMeterText", "", {0, 0}, {1, 1}, {0, 10}, {-20, -30}, theme::kHeadingSize);
   text.raycastTarget = false;
   text.color = Vec4(1, 0.82f, 0.2f, 1);
+  // One line over the time bar: a long weapon or vehicle name takes the line a size smaller rather than a second
+  // line that runs into the bar.
+  text.horizontalOverflow = HorizontalOverflow::Overflow;
+  text.bestFit = true;
+  text.bestFitMinSize = kComboMeterMinTextSize;
+  text.bestFitMaxSize = theme::kHeadingSize;
   SceneObject& bar = theme::Element("ComboMeterSlider", panel, {0, 0}, {1, 0}, {0, 14}, {-40, 12});
   theme::Panel(bar, Vec4(1, 1, 1, 0.2f)).raycastTarget = false;
   SceneObject& fill = theme::Element("Fill", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0});

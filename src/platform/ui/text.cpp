@@ -225,6 +225,12 @@ TextLayout Text::LayoutFor(float width, float size, float scale) const {
 
 TextLayout Text::Layout(float width, float size) const { return LayoutFor(width, size, lastScale); }
 
+float Text::DrawnSize() const {
+  if (!bestFit) return fontSize;
+  auto* rt = Owner().Get<RectTransform>();
+  return rt ? FittedSize(rt->LocalRect().Size(), lastScale) : fontSize;
+}
+
 float Text::PreferredWidth() const { return LayoutFor(0, fontSize, lastScale).size.x; }
 
 float Text::PreferredHeight() const {
@@ -267,7 +273,7 @@ void Text::Populate(UiDrawList& list, float scale) {
   lastScale = scale;
   RectTransform& rt = GetRectTransform();
   Rect r = rt.LocalRect();
-  float size = bestFit ? FittedSize(r.Size(), scale) : fontSize;
+  float size = DrawnSize();
   float wrapWidth = horizontalOverflow == HorizontalOverflow::Wrap ? r.width : 0;
   TextLayout layout = LayoutFor(wrapWidth, size, scale);
   float top = r.y + r.height - (r.height - layout.size.y) * (1.0f - VerticalFactor(alignment));

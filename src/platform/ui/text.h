@@ -65,6 +65,8 @@ class Text : public Graphic {
   float PreferredHeight() const;
   /// Lays out for a width (0: no wrapping) at the screen scale of the last draw.
   TextLayout Layout(float width, float size) const;
+  /// The size the text is drawn at in its rectangle: `fontSize`, or the best fit's pick.
+  float DrawnSize() const;
 
   void Populate(UiDrawList& list, float pixelsPerUnit) override;
 
