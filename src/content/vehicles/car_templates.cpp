@@ -670,9 +670,9 @@ CarKit BuildDamageKit() {
   return kit;
 }
 
-CarKit BuildCarKit() {
+CarKit BuildCarKit(const std::string& controllerName) {
   CarKit kit = BuildDamageKit();
-  kit.controller = &SceneObject::CreateTemplate("CarController");
+  kit.controller = &SceneObject::CreateTemplate(controllerName);
   auto& controller = kit.controller->Add<CarController>();
   controller.EngineAudioSource = Source(*kit.controller, 0, kOwnEngineVolume);
   controller.EngineAudioSource->loop = true;
@@ -850,7 +850,8 @@ CarSpec CityBus() {
 }
 
 SceneObject& BuildCityBus() {
-  CarKit kit = BuildCarKit();
+  // The bus has its own camera set.
+  CarKit kit = BuildCarKit("BusController");
   kit.controller->Get<CarController>()->ConfigName = "Bus";
   return BuildCar(kit, CityBus());
 }
