@@ -233,7 +233,8 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   status.Health.Current = kHealth;
   status.NpcShootVectorOffset = Vec3(0, kShotHeight, 0);
   status.RagdollDestroyTime = kRagdollDestroyTime;
-  status.Ragdoll = &BuildRagdoll(*outfit);
+  // Every template in this outfit falls as the same ragdoll.
+  status.Ragdoll = &SharedTemplate(outfit->name + "Ragdoll", [&]() -> SceneObject& { return BuildRagdoll(*outfit); });
   HumanoidNPC& npc = root.Add<HumanoidNPC>();
   Rigidbody& body = root.Add<Rigidbody>(kBodyMass);
   body.SetLocks(kLockRotationX | kLockRotationZ);
