@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,12 +53,12 @@ class PlayTrainings : public ::testing::Test {
     driver.reset();
   }
   /// Starts the game on the test's profile, or on `otherProfile` for a second fresh start.
-  void Boot(const ScratchFolder* otherProfile = nullptr) {
+  void Boot(const ScratchFolder* otherProfile = nullptr, bool touch = false) {
     driver.reset();
     RegisterScenes();
     driver = std::make_unique<GameDriver>(DriverOptions{
         .profileDir = otherProfile ? std::string(*otherProfile) : std::string(profile), .scene = kGameScene,
-        .trainings = true});
+        .trainings = true, .touch = touch});
     ASSERT_TRUE(driver->Boot());
     ASSERT_TRUE(driver->WaitUntil([] { return TrainingManager::Instance(); }, 5));
   }
@@ -634,6 +635,57 @@ TEST_F(PlayTrainings, AHintStepsAsideWhileLinesPlayOverItAndComesBackAfter) {
   driver->Wait(2.3f);
   driver->SetKey(Key::W, false);
   EXPECT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 2)) << "the walk still passes it";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Played by touch, the screen names no key: no key cap shows beside the controls and the walking hint speaks of the
+// stick alone. A key pressed brings the caps and the keys' wording back at once, under the same hint, and a finger on
+// the screen takes them away again.
+TEST_F(PlayTrainings, PlayedByTouchTheScreenNamesNoKeyUntilAKeyIsPressed) {
+  Boot(nullptr, true);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step();
+  ASSERT_TRUE(driver->Tap("TrainingPanel"));
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->Step(2);
+  Ui& ui = *Ui::Current();
+  SceneObject* message = SceneObject::Find("TrainingMessage");
+  ASSERT_NE(message, nullptr);
+  const std::string& said = message->Get<Text>()->text;
+  // The caps of the controls on show: the move stick's, the HUD's buttons' and the skip control's among them.
+  auto capsShown = [&] {
+    ui.UpdateLayout();
+    std::vector<std::string> shown;
+    for (Text* t : SceneObject::FindAllOfType<Text>()) {
+      SceneObject* cap = &t->Owner();
+      if (cap->Name() != "KeyCap") cap = cap->Parent();
+      if (cap && cap->Name() == "KeyCap" && ui.IsVisible(*cap)) shown.push_back(t->text);
+    }
+    return shown;
+  };
+  auto shows = [](const std::vector<std::string>& caps, const std::string& cap) {
+    return std::find(caps.begin(), caps.end(), cap) != caps.end();
+  };
+  Shot("by_touch_no_keys");
+  EXPECT_EQ(capsShown(), std::vector<std::string>{}) << "no key cap shows to a player by touch";
+  EXPECT_EQ(said, "Drag the stick to walk the streets.");
+
+  driver->SetKey(Key::LeftShift, true);
+  driver->Step(2);
+  driver->SetKey(Key::LeftShift, false);
+  driver->Step(2);
+  Shot("by_keys_the_keys");
+  const std::vector<std::string> byKeys = capsShown();
+  for (const char* cap : {"WASD", "K", "P", "M"}) EXPECT_TRUE(shows(byKeys, cap)) << cap << " shows once a key is used";
+  EXPECT_NE(said.find("W A S D"), std::string::npos) << said;
+
+  const Vec2 pad = SceneObject::Find("LookPad")->Get<RectTransform>()->ScreenRect().Center();
+  driver->Touch(3, InputEvent::Kind::FingerDown, pad);
+  driver->Step(2);
+  driver->Touch(3, InputEvent::Kind::FingerUp, pad);
+  driver->Step(2);
+  EXPECT_EQ(capsShown(), std::vector<std::string>{}) << "a finger takes the caps away again";
+  EXPECT_EQ(said, "Drag the stick to walk the streets.");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -336,7 +336,8 @@ void BuildCountdown(SceneObject& gamePanel, SceneObject& hud) {
 
 /// A training on its own inactive object under the overlay, pointing at `element`.
 template <class T>
-T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, const char* description) {
+T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, const char* description,
+                const char* keysDescription = "") {
   SceneObject& o = SceneObject::Create(name, &parent);
   T& t = o.Add<T>();
   // While a hint that holds the game shows, the mouse is let go, so it can reach "Skip tips" rather than tap the veil
@@ -345,6 +346,7 @@ T& AddTraining(SceneObject& parent, const char* name, SceneObject& element, cons
   t.TrainingName = name;
   t.ObjectForActive = element.Get<RectTransform>();
   t.ObjectDescription = description;
+  t.KeysDescription = keysDescription;
   t.AdditionalPointerScalling = kPointerScaling;
   o.SetActive(false);
   return t;
@@ -456,6 +458,7 @@ void BuildTrainings(Scene& scene) {
   }
   if (SceneObject* stick = find("MoveStick")) {
     auto& move = AddTraining<TrainingInput>(panel, "MoveTraining", *stick,
+                                            "Drag the stick to walk the streets.",
                                             "Drag the stick, or hold W A S D, to walk the streets.");
     move.AdditionalPointerScalling = 0;  // the stick's area is already a good part of the screen
     move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
@@ -469,6 +472,7 @@ void BuildTrainings(Scene& scene) {
     Transform* character = stick->Parent() ? stick->Parent()->transform.Parent() : nullptr;
     if (Transform* fire = character ? character->Find("Fire") : nullptr) {
       auto& fight = AddTraining<TrainingInput>(panel, "FightTraining", fire->Owner(),
+                                               "Punch with this button: someone knocked down drops money to pick up.",
                                                "Punch with X, or this button: someone knocked down drops money to "
                                                "pick up.");
       fight.TestableAxis = {{.AxisName = "Fire", .HoldTime = 0.02f, .IsButton = true}};
@@ -479,6 +483,7 @@ void BuildTrainings(Scene& scene) {
   // button: then he has the money and a reason, and the game stops for it between two tasks rather than mid-walk.
   if (SceneObject* ring = find("ShopButtonHighlight")) {
     auto& hintShop = AddTraining<TrainingBase>(panel, "ShopTraining", *ring,
+                                               "The shop sells guns, rounds and powers for your money.",
                                                "The shop, or B, sells guns, rounds and powers for your money.");
     manager.OnActiveTrainings.emplace_back(&hintShop);
   }
@@ -487,7 +492,7 @@ void BuildTrainings(Scene& scene) {
   // moment after getting out, when F does nothing and nothing else shows why.
   if (SceneObject* getIn = find("GetInVehicle")) {
     auto& car = AddTraining<TrainingOffSceneObject>(
-        panel, "GetInTraining", *getIn,
+        panel, "GetInTraining", *getIn, "Near a car this button takes the wheel. Out of a car, it rests a few seconds.",
         "Near a car this button, or F, takes the wheel. Out of a car, it rests a few seconds.");
     canvas.Add<VehicleTaskTraining>().Training = &car;
   }
@@ -495,7 +500,7 @@ void BuildTrainings(Scene& scene) {
   // holds his fists out in the street, a hint shows the button that opens the wheel.
   if (SceneObject* wheel = find("WeaponButton")) {
     auto& weapon = AddTraining<TrainingOffSceneObject>(
-        panel, "WeaponWheelTraining", *wheel,
+        panel, "WeaponWheelTraining", *wheel, "Your weapons wait in the wheel: this button takes one in hand.",
         "Your weapons wait in the wheel: this button, or Tab, takes one in hand.");
     canvas.Add<WeaponWheelTraining>().Training = &weapon;
   }

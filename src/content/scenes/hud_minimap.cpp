@@ -14,6 +14,7 @@
 #include "hud/marks/metro_mark_for_mini_map.h"
 #include "hud/menus/back_button.h"
 #include "hud/menus/button_relays.h"
+#include "hud/menus/shows_with_keys.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "runtime/metro/metro_manager.h"
@@ -332,16 +333,22 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   struct Hint {
     int glyph;
     const char* text;
+    const char* keys = "";  ///< Said instead to a player at the keys.
   };
   const Hint hints[] = {{kGlyphTouch, "Hold to set a waypoint"},
                         {kGlyphPan, "Drag to move the map"},
-                        {kGlyphZoom, "Pinch, scroll or hold + or \u2212 to zoom"}};
+                        {kGlyphZoom, "Pinch to zoom", "Pinch, scroll or hold + or \u2212 to zoom"}};
   float y = -140;
   for (const Hint& h : hints) {
     AddGlyph(side, "HintIcon", h.glyph, {0, 1}, {36, y}, 48, Rgba(palette::kUiAccent));
     Text& t = AddLabel(side, "Hint", h.text, {0, 1}, {1, 1}, {40, y}, {-80, 72}, kCaptionSize, TextAnchor::MiddleLeft);
     t.color = Rgba(palette::kUiTextMuted);
     t.raycastTarget = false;
+    if (*h.keys) {
+      auto& wording = t.Owner().Add<WordedForKeys>();
+      wording.Touch = h.text;
+      wording.Keys = h.keys;
+    }
     y -= 76;
   }
   // What the marks mean, in their own colours, and the waypoint below.

@@ -24,6 +24,7 @@
 #include "platform/ui/text.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/menus/back_button.h"
+#include "hud/menus/shows_with_keys.h"
 #include "services/ads/ads_manager.h"
 #include "services/offline/offline_ads_mediation.h"
 #include "services/offline/offline_ads_network.h"
@@ -373,8 +374,12 @@ SceneObject& BuildServicesOverlay() {
   view.fullScreenProgress = &MakeBar(card, "Progress", {0.5f, 0}, {0, 190}, {880, 28}, Opaque(palette::kUiAccent));
   view.fullScreenCountdown = &AddLabel(card, "Countdown", "", {0.5f, 0}, {0.5f, 0}, {0, 130}, {880, 56}, kHeadingSize);
   view.fullScreenCountdown->face = FontFace::Bold;
-  AddLabel(card, "Hint", "Tap the cross, or press Esc, to close", {0, 0}, {1, 0}, {0, 60}, {-80, 44}, kCaptionSize)
-      .color = Rgba(palette::kUiTextMuted);
+  Text& closeHint =
+      AddLabel(card, "Hint", "Tap the cross to close", {0, 0}, {1, 0}, {0, 60}, {-80, 44}, kCaptionSize);
+  closeHint.color = Rgba(palette::kUiTextMuted);
+  auto& closeWording = closeHint.Owner().Add<WordedForKeys>();
+  closeWording.Touch = "Tap the cross to close";
+  closeWording.Keys = "Tap the cross, or press Esc, to close";
   Button& close = MakeButton(card, "Close", "", ButtonStyle::Icon, {1, 1}, {-76, -76},
                              {kSmallButtonSize * 0.8f, kSmallButtonSize * 0.8f}, static_cast<int>(Icon::Close));
   close.onClick.Add(&close.Owner(), 0, [] { CloseShowing(); });

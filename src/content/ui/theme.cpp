@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "content/ui/over_play_screen.h"
+#include "hud/menus/shows_with_keys.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -192,6 +193,7 @@ void KeyCap(SceneObject& control, const std::string& text) {
       .raycastTarget = false;
   Text& t = Label(cap, text, kCaptionSize * 0.85f, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
   t.raycastTarget = false;
+  cap.Add<ShowsWithKeys>();  // a finger on the screen has no use for a key's name
 }
 
 void AddKeyCaps(SceneObject& root) { AddKeyCapsBelow(root); }

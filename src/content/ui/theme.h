@@ -187,7 +187,8 @@ std::shared_ptr<const Sprite> RingSprite();
 std::shared_ptr<const Sprite> KnobSprite();
 /// A steering wheel seen from the driver's seat: rim, hub and three spokes.
 std::shared_ptr<const Sprite> SteeringWheelSprite();
-/// A small cap at a control's lower right corner naming the key that stands in for a finger on a desktop.
+/// A small cap at a control's lower right corner naming the key that stands in for a finger on a desktop. It shows
+/// only while the player plays by keys.
 void KeyCap(SceneObject& control, const std::string& text);
 /// Every control under `root` (hidden ones too) with a key shortcut gets its cap, once. The back key, which every
 /// panel shares, is no shortcut (see `BackButton`) and gets none.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "hud/menus/back_button.h"
+#include "hud/menus/shows_with_keys.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
@@ -20,6 +21,8 @@
 namespace bay {
 
 // ---- Trainings ----
+
+const std::string& TrainingBase::Description() const { return WordedForKeys::For(ObjectDescription, KeysDescription); }
 
 void TrainingBase::StartTraining() {
   if (GameplayUtils::OnPause()) return;
@@ -225,6 +228,9 @@ bool TrainingManager::PanelShownOver(const TrainingBase& training) {
 void TrainingManager::OnFrame() {
   if (TrainingBase* shown = currentTraining.Get()) {
     if (!trainingSkipped) StepAsideUnderPanels(*shown);
+    // A player who turns from the screen to the keys while a hint shows (or back) reads it for what he now uses.
+    if (Text* message = MessageText.Get(); message && message->text != shown->Description())
+      message->text = shown->Description();
     return;
   }
   if (trainingSkipped || trainingsQueue.empty()) return;
@@ -271,7 +277,7 @@ void TrainingManager::StartTraining(TrainingBase& training) {
   shownFrame = Time::FrameCount();
   if (TrainingPanel) TrainingPanel->SetActive(true);
   training.Owner().SetActive(true);
-  if (MessageText) MessageText->text = training.ObjectDescription;
+  if (MessageText) MessageText->text = training.Description();
   if (ToContinueMessageText) ToContinueMessageText->text = training.GetContinueMessage();
   ConfigureHelper(*element);
   if (RectTransform* helper = EmptyHelper.Get()) {

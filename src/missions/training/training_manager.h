@@ -32,12 +32,16 @@ class TrainingBase : public Component {
  public:
   std::string TrainingName;          ///< Stored when completed; two trainings of one name count as one.
   Ref<RectTransform> ObjectForActive;  ///< The HUD element pointed at.
-  std::string ObjectDescription;
+  std::string ObjectDescription;  ///< Names the on-screen control, for a player on a touch screen.
+  /// Said instead while the player plays by keys, naming the key as well; empty says `ObjectDescription` then too.
+  std::string KeysDescription;
   float AdditionalPointerScalling = 0;  ///< The pointer frame is the element's size times (1 + this).
   bool timeWasFreezed = false;          ///< This training holds the game paused.
 
   virtual ~TrainingBase() = default;
   virtual std::string GetContinueMessage() const { return "Tap anywhere to continue."; }
+  /// The description for the control scheme the player plays by.
+  const std::string& Description() const;
   virtual void StartTraining();
   virtual void EndTraining();
   virtual void ClickOnPanel() { EndTraining(); }

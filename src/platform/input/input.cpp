@@ -200,6 +200,16 @@ void Input::OnInput() {
   UpdateCapture();
 }
 
+ControlScheme Input::Scheme() const {
+  if (schemeKnown) return scheme;
+  return mouseLook ? ControlScheme::Keys : ControlScheme::Touch;
+}
+
+ControlScheme Input::CurrentScheme() {
+  const Input* input = Current();
+  return input ? input->Scheme() : ControlScheme::Keys;
+}
+
 void Input::BeginFrame() {
   pressed.fill(false);
   released.fill(false);
@@ -239,6 +249,8 @@ void Input::Apply(const InputEvent& e) {
       }
       if (!held[i]) pressed[i] = true;
       held[i] = true;
+      scheme = ControlScheme::Keys;
+      schemeKnown = true;
       break;
     }
     case K::KeyUp: {
@@ -256,6 +268,8 @@ void Input::Apply(const InputEvent& e) {
       f.touch.position = f.touch.rawPosition = e.position;
       f.touch.phase = TouchPhase::Began;
       fingers.push_back(f);
+      scheme = ControlScheme::Touch;
+      schemeKnown = true;
       break;
     }
     case K::FingerMove:
@@ -300,7 +314,11 @@ void Input::Apply(const InputEvent& e) {
       int b = static_cast<int>(e.button);
       bool down = e.kind == K::MouseDown;
       if (down && !mouseHeld[b] && b == 0) mouseDownPosition = mousePosition;
-      if (down && !mouseHeld[b]) mousePressed[b] = true;
+      if (down && !mouseHeld[b]) {
+        mousePressed[b] = true;
+        scheme = mouseLook ? ControlScheme::Keys : ControlScheme::Touch;
+        schemeKnown = true;
+      }
       if (!down && mouseHeld[b]) mouseReleased[b] = true;
       mouseHeld[b] = down;
       break;

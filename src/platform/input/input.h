@@ -36,6 +36,9 @@ enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
+/// What the player plays by: the keyboard with a mouse that looks round, or fingers on the screen.
+enum class ControlScheme : uint8_t { Keys, Touch };
+
 /// One finger on the screen this frame.
 struct Touch {
   int fingerId = 0;  ///< Small and stable while the finger is down: the lowest free number when it landed.
@@ -127,6 +130,12 @@ class Input : public EngineModule {
   /// (default on: the mouse looks round in play).
   void SetMouseLook(bool on) { mouseLook = on; }
   bool MouseLook() const { return mouseLook; }
+  /// The scheme of the player's last press: a key, or a mouse button while the mouse looks round, is the keys'; a
+  /// finger, or a mouse button while the mouse is a finger, is touch's. Before any press, touch while the mouse is a
+  /// finger, else the keys'. What the screen names (key caps, tips) follows it.
+  ControlScheme Scheme() const;
+  /// The scheme of the running engine's input; the keys' without one.
+  static ControlScheme CurrentScheme();
   /// Controls that look with the mouse hold a want while they show.
   void AddCursorCaptureWant() { ++captureWants; }
   void RemoveCursorCaptureWant() { captureWants = captureWants > 0 ? captureWants - 1 : 0; }
@@ -199,6 +208,8 @@ class Input : public EngineModule {
   bool mouseAsFinger = true;
   bool captureWanted = false;
   bool mouseLook = true;
+  bool schemeKnown = false;  ///< A press has set `scheme`.
+  ControlScheme scheme = ControlScheme::Keys;
   bool captureApplied = false;
   int cursorNeeds = 0;
   int captureWants = 0;

@@ -26,6 +26,10 @@ invariant gl_Position;
 uniform float uTime;
 uniform vec3 uWave;
 #endif
+#ifdef SHADOW_FROM_VERTICES
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+#endif
 #ifndef DEPTH
 out vec3 vWorld;
 out vec3 vNormal;
@@ -59,6 +63,9 @@ void main() {
   wn = normalize(vec3(-slope.x, 1.0, -slope.y));
 #endif
   gl_Position = uViewProj * world;
+#ifdef SHADOW_FROM_VERTICES
+  vShadow = (uShadowMatrix * world).xyz;
+#endif
 #ifndef DEPTH
   vWorld = world.xyz;
   vNormal = wn;
@@ -83,6 +90,9 @@ in vec3 vNormal;
 in vec4 vColor;
 #ifdef TEXTURED
 in vec2 vUv;
+#endif
+#ifdef SHADOW_FROM_VERTICES
+in vec3 vShadow;
 #endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -114,7 +124,11 @@ out vec4 oColor;
 // Beyond the shadow's reach the map is not read at all: far pixels are many and sampling is dear.
 float SunVisibility(float distance) {
   if (uShadowParams.x < 0.5 || distance >= uShadowParams.w) return 1.0;
+#ifdef SHADOW_FROM_VERTICES
+  vec3 p = vShadow;
+#else
   vec3 p = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;
+#endif
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float s = texture(uShadowMap, p);
   float fade = clamp((uShadowParams.w - distance) / (0.15 * uShadowParams.w), 0.0, 1.0);
@@ -392,6 +406,11 @@ SurfaceProgram* ShaderLibrary::Surface(unsigned v, std::string& error) {
   if (v & kVariantFlat) defines += "#define FLAT\n";
   if (v & kVariantUnshadowed) defines += "#define UNSHADOWED\n";
   if (v & kVariantTwoBones) defines += "#define TWO_BONES\n";
+  // The map's position is an affine function of the world position, so across a rigid surface it interpolates to
+  // what each pixel would find, and each pixel is spared a matrix product. Skins keep it per pixel: over their bent,
+  // curved faces the difference in rounding moves the shadows they cast on themselves.
+  if (!(v & (kVariantSkinned | kVariantDepth | kVariantUnlit | kVariantUnshadowed)))
+    defines += "#define SHADOW_FROM_VERTICES\n";
   s.program = Link(defines, kSurfaceVertex, kSurfaceFragment, error);
   if (!s.program) return nullptr;
   auto at = [&](const char* name) { return glGetUniformLocation(s.program, name); };

@@ -167,5 +167,72 @@ TEST_F(InputTest, GoingToTheBackgroundPausesTheGameOnceAndComingBackResumesIt) {
   EXPECT_EQ(listener.heard, (std::vector<bool>{true, false}));
 }
 
+// The control scheme follows the player's last press: keys and a looking mouse are the keys', fingers and a mouse that
+// is a finger are touch's. Moving the mouse, a key the keyboard repeats and a lift change nothing; before any press it
+// is the mouse's setting that tells.
+TEST(InputScheme, TheControlSchemeFollowsTheLastPress) {
+  using S = ControlScheme;
+  struct Step {
+    const char* what;
+    InputEvent event;
+    S then;
+  };
+  auto key = [](Key k, bool down, bool repeat = false) {
+    InputEvent e{down ? K::KeyDown : K::KeyUp, k};
+    e.repeat = repeat;
+    return e;
+  };
+  auto finger = [](K kind) {
+    InputEvent e{kind};
+    e.finger = 7;
+    e.position = {200, 200};
+    return e;
+  };
+  auto mouse = [](K kind) {
+    InputEvent e{kind};
+    e.position = {300, 300};
+    return e;
+  };
+  struct Run {
+    bool mouseLook;
+    S before;
+    std::vector<Step> steps;
+  };
+  const Run runs[] = {
+      {true,
+       S::Keys,
+       {{"a finger", finger(K::FingerDown), S::Touch},
+        {"its lift", finger(K::FingerUp), S::Touch},
+        {"the mouse moved", mouse(K::MouseMove), S::Touch},
+        {"a key", key(Key::W, true), S::Keys},
+        {"a finger again", finger(K::FingerDown), S::Touch},
+        {"the key repeated", key(Key::W, true, true), S::Touch},
+        {"the key let go", key(Key::W, false), S::Touch},
+        {"a click of the looking mouse", mouse(K::MouseDown), S::Keys}}},
+      {false,
+       S::Touch,
+       {{"the mouse moved", mouse(K::MouseMove), S::Touch},
+        {"a key", key(Key::D, true), S::Keys},
+        {"the mouse pressed as a finger", mouse(K::MouseDown), S::Touch}}},
+  };
+  for (const Run& run : runs) {
+    Time::Reset();
+    Engine engine;
+    Input in;
+    in.SetPumpEvents(false);
+    in.SetMouseLook(run.mouseLook);
+    engine.AddModule(&in);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(in.Scheme(), run.before) << "mouse look " << run.mouseLook << ", before any press";
+    for (const Step& step : run.steps) {
+      in.Inject(step.event);
+      engine.Frame(1.0f / 60.0f);
+      engine.Frame(1.0f / 60.0f);
+      EXPECT_EQ(in.Scheme(), step.then) << "mouse look " << run.mouseLook << ", after " << step.what;
+    }
+    engine.Shutdown();
+  }
+}
+
 }  // namespace
 }  // namespace bay
