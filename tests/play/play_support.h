@@ -36,6 +36,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/shot_path.h"
+#include "population/traffic/prefab_distribution.h"
+#include "population/traffic/traffic_manager.h"
 
 namespace bay::play {
 
@@ -46,6 +48,19 @@ inline bool StandsAtABench(const Component& npc) {
   for (const SceneObject* o = npc.Owner().Parent(); o; o = o->Parent())
     if (o->name == kStreetPeopleHolder) return true;
   return false;
+}
+
+/// The city's own template in its pedestrian mix whose name starts with `prefix` ("Civilian", "GangStreetMember"):
+/// the pools know a template by its name, so a test spawns from the city's template, never from a second one built
+/// under the same name.
+inline SceneObject* CityMixTemplate(std::string_view prefix) {
+  SceneObject* markers = TrafficManager::Instance().CiviliansWeightPoints.Get();
+  if (!markers) return nullptr;
+  for (int i = 0; i < markers->ChildCount(); ++i)
+    if (auto* mix = markers->Child(i)->Get<CivilianWeightObject>())
+      for (const PrefabDistribution::Chance& chance : mix->Distribution.Chances)
+        if (SceneObject* prefab = chance.Prefab.Get(); prefab && prefab->name.starts_with(prefix)) return prefab;
+  return nullptr;
 }
 
 inline std::string ActiveScene() {

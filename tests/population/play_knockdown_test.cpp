@@ -5,7 +5,6 @@
 
 #include "app/game_driver.h"
 #include "app/player_hands.h"
-#include "content/population/city_population.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "platform/animation/animator.h"
@@ -41,7 +40,7 @@ TEST(PlayPopulation, APedestrianRunDownAtThirtyFallsRestsAndGetsUp) {
 
   // A passer-by steps into the street ahead of the bonnet.
   const Vec3 ahead = c.Position() + c.Forward() * 20.0f;
-  SceneObject* man = PoolManager::Instance().GetFromPool(*population::CivilianTemplates()[0],
+  SceneObject* man = PoolManager::Instance().GetFromPool(*play::CityMixTemplate("Civilian"),
                                                          Vec3(ahead.x, c.Position().y, ahead.z), kQuatIdentity);
   ASSERT_NE(man, nullptr);
   HumanoidStatusNPC& status = *man->Get<HumanoidStatusNPC>();
@@ -82,7 +81,7 @@ TEST(PlayPopulation, AKnockedDownPasserByGetsUpThroughTheGetUpAndAHitThrowsHimBa
   Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
   const Transform& h = hero->GetTransform();
   const Vec3 spot = h.Position() + h.Forward() * 6.0f - h.Right() * 2.2f;
-  SceneObject* man = PoolManager::Instance().GetFromPool(*population::CivilianTemplates()[0], spot, h.Rotation());
+  SceneObject* man = PoolManager::Instance().GetFromPool(*play::CityMixTemplate("Civilian"), spot, h.Rotation());
   ASSERT_NE(man, nullptr);
   HumanoidStatusNPC& status = *man->Get<HumanoidStatusNPC>();
   driver.Wait(0.5f);

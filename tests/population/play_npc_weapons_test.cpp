@@ -3,8 +3,6 @@
 #include "app/game_driver.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon.h"
-#include "content/population/city_population.h"
-#include "content/population/combat_npcs.h"
 #include "play/play_support.h"
 #include "platform/core/scene_object.h"
 #include "player/character/player.h"
@@ -32,8 +30,8 @@ TEST(PlayPopulation, AnNpcsGunPointsAtWhomHeShootsAndHisPunchesReachFromTheChest
   const Transform& h = hero->GetTransform();
   PoolManager& pools = PoolManager::Instance();
   const Vec3 spot = h.Position() + h.Forward() * 6.0f - h.Right() * 2.0f;
-  SceneObject* shooter = pools.GetFromPool(population::BuildGangMember(), spot, h.Rotation());
-  SceneObject* walker = pools.GetFromPool(*population::CivilianTemplates()[0], spot + h.Right() * 4.0f, h.Rotation());
+  SceneObject* shooter = pools.GetFromPool(*play::CityMixTemplate("GangStreetMember"), spot, h.Rotation());
+  SceneObject* walker = pools.GetFromPool(*play::CityMixTemplate("Civilian"), spot + h.Right() * 4.0f, h.Rotation());
   ASSERT_TRUE(shooter && walker);
   driver.Wait(0.5f);
   shooter->Get<BaseNPC>()->OnAlarm(hero);

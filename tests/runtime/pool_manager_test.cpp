@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime_fixture.h"
 #include "support/log_guard.h"
@@ -82,6 +84,37 @@ TEST_F(Pools, AnExistingPoolKeepsItsCountAndACloneIsRefused) {
       },
       std::runtime_error);
   EXPECT_EQ(pools->GetConfig(clone.name), nullptr);
+}
+
+TEST_F(Pools, ASecondLiveTemplateOfAPooledNameIsLoggedOnceAndOneMadeAgainTakesOver) {
+  std::vector<std::string> errors;
+  int listener = Log::AddListener([&](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Error) errors.emplace_back(message);
+  });
+  {
+    AllowLoggedErrors allow;  // the clash is reported
+    Take();
+    SceneObject& other = SceneObject::CreateTemplate("Car");
+    other.Add<Plain>();
+    EXPECT_NE(pools->PrefabOf(pools->GetFromPool(other)), &other);  // still the first template's copies
+    pools->GetFromPool(other);
+    pools->GetFromPool(*prefab);  // the first template itself is no clash
+  }
+  Log::RemoveListener(listener);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Car"), std::string::npos);
+
+  // Once the first template is gone, one of its name made again is the pool's template, without an error.
+  Engine::Current().DestroyNow(*prefab);
+  SceneObject& again = SceneObject::CreateTemplate("Car");
+  again.Add<Plain>();
+  SceneObject* made = nullptr;
+  do made = pools->GetFromPool(again);  // the old copies still vacant go out first
+  while (made && made->Get<Counter>());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(pools->PrefabOf(made), &again);
+  EXPECT_EQ(made->Get<Counter>(), nullptr);
+  EXPECT_EQ(pools->GetConfig("Car")->InitableComponents.size(), 0u);
 }
 
 TEST_F(Pools, RefillMakesOnePerTickAndServesRequestsOldestFirst) {

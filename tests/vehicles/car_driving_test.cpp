@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "../platform/physics/physics_fixture.h"
 #include "content/layers.h"
@@ -13,6 +16,7 @@
 #include "player/sensors/water_sensor.h"
 #include "player/stats/character_stat.h"
 #include "player/stats/stats_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "vehicles/car/car_controller.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/parts/car_parts.h"
@@ -218,6 +222,29 @@ TEST_F(CarDrivingTest, LeavingTheCarStopsIt) {
   Vec3 parked = car.GetTransform().Position();
   Seconds(5);
   EXPECT_LT(Distance(parked, car.GetTransform().Position()), 0.05f);
+}
+
+TEST_F(CarDrivingTest, FromTheScenesPoolsTheBusAndACarEachGetTheirOwnControllerWhicheverIsDrivenFirst) {
+  DrivableCar& car = Place(Saloon(), Vec3(-6, 0.5f, -50));
+  DrivableCar& bus = *Instantiate(BuildCityBus(), Vec3(6, 0.5f, -50), kQuatIdentity).Get<DrivableCar>();
+  Steps(50);
+  for (bool busFirst : {false, true}) {
+    SCOPED_TRACE(busFirst ? "bus first" : "car first");
+    SceneObject& pools = SceneObject::Create("Pools");
+    pools.Add<PoolManager>();
+    std::map<DrivableCar*, std::string> cameraSets;
+    for (DrivableCar* driven : busFirst ? std::vector{&bus, &car} : std::vector{&car, &bus}) {
+      driven->Drive(nullptr);
+      ASSERT_TRUE(driven->controller);
+      cameraSets[driven] = driven->controller->ConfigName;
+      driven->controller->StopVehicle(false);
+      driven->GetOut();
+      Steps(5);
+    }
+    EXPECT_EQ(cameraSets[&bus], "Bus");
+    EXPECT_EQ(cameraSets[&car], "Default");
+    Engine::Current().DestroyNow(pools);
+  }
 }
 
 TEST_F(CarDrivingTest, TheDrivingPanelReadsTheDrivenCarsSpeedInMilesPerHour) {

@@ -171,9 +171,10 @@ SceneObject& BuildWakeUper() {
 
 /// The player's stand-in while seated in a vehicle: a box that shots find, which also carries the marker by which
 /// mission points driven into know that the player arrived. It is the player's presence, so it sits on the
-/// characters' layer; riding in the vehicle's body it bumps nothing the body does not.
-SceneObject& BuildDriverStatus() {
-  SceneObject& o = SceneObject::CreateTemplate("PlayerDriverStatus");
+/// characters' layer; riding in the vehicle's body it bumps nothing the body does not. Each hero has his own, named
+/// after him.
+SceneObject& BuildDriverStatus(const std::string& hero) {
+  SceneObject& o = SceneObject::CreateTemplate(hero + "DriverStatus");
   o.layer = layers::kCharacter;
   DriverStatus& status = o.Add<DriverStatus>();
   status.MainCollider = &o.Add<BoxCollider>(Vec3(hero::kDriverProxySize));
@@ -275,7 +276,7 @@ SceneObject& BuildHero(const humanoid::Outfit& look, const std::string& name) {
   agent.updatePosition = false;
   agent.updateRotation = false;
   agent.SetEnabled(false);
-  player.DriverStatusPrefab = &BuildDriverStatus();
+  player.DriverStatusPrefab = &BuildDriverStatus(name);
   for (const char* step : {"FootstepConcrete1", "FootstepConcrete2"})
     if (auto clip = sounds::Clip(step)) player.footsteps.push_back(clip);
   for (const char* stroke : {"SwimStroke", "FootstepWater1", "FootstepWater2"})

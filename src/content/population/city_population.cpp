@@ -17,6 +17,7 @@
 #include "content/city/city_road_maps.h"
 #include "content/layers.h"
 #include "content/templates/humanoid_rig.h"
+#include "content/templates/shared_template.h"
 #include "content/templates/view_pass.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/render/particle_system.h"
@@ -181,15 +182,18 @@ SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   return root;
 }
 
+/// Every NPC template of the scene carries the same brain of each kind.
 SceneObject& Brain(const char* name, BaseControllerNPC& (*add)(SceneObject&),
                    std::shared_ptr<AnimatorController> (*controllerOf)() = &WalkerAnimator) {
-  SceneObject& brain = SceneObject::CreateTemplate(name);
-  BaseControllerNPC& controller = add(brain);
-  auto& animator = brain.Add<Animator>();
-  animator.SetEnabled(false);
-  animator.SetController(controllerOf());
-  controller.AnimatorWithController = &animator;
-  return brain;
+  return SharedTemplate(name, [&]() -> SceneObject& {
+    SceneObject& brain = SceneObject::CreateTemplate(name);
+    BaseControllerNPC& controller = add(brain);
+    auto& animator = brain.Add<Animator>();
+    animator.SetEnabled(false);
+    animator.SetController(controllerOf());
+    controller.AnimatorWithController = &animator;
+    return brain;
+  });
 }
 
 template <class T>
@@ -229,7 +233,8 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   status.Health.Current = kHealth;
   status.NpcShootVectorOffset = Vec3(0, kShotHeight, 0);
   status.RagdollDestroyTime = kRagdollDestroyTime;
-  status.Ragdoll = &BuildRagdoll(*outfit);
+  // Every template in this outfit falls as the same ragdoll.
+  status.Ragdoll = &SharedTemplate(outfit->name + "Ragdoll", [&]() -> SceneObject& { return BuildRagdoll(*outfit); });
   HumanoidNPC& npc = root.Add<HumanoidNPC>();
   Rigidbody& body = root.Add<Rigidbody>(kBodyMass);
   body.SetLocks(kLockRotationX | kLockRotationZ);
@@ -301,10 +306,14 @@ SceneObject& ManiacCombatBrain() {
 SceneObject& BuildSeatedDriverModel(const char* outfitName) {
   const humanoid::Outfit* outfit = outfits::Find(outfitName);
   if (!outfit) outfit = &outfits::All()[1];
-  SceneObject& root = SceneObject::CreateTemplate(std::string("Seated") + outfit->name);
-  root.layer = layers::kBigDynamic;
-  BuildSkinnedFigure(root, *outfit);
-  return root;
+  // One body per outfit, whichever drivers wear it.
+  std::string name = std::string("Seated") + outfit->name;
+  return SharedTemplate(name, [&]() -> SceneObject& {
+    SceneObject& root = SceneObject::CreateTemplate(name);
+    root.layer = layers::kBigDynamic;
+    BuildSkinnedFigure(root, *outfit);
+    return root;
+  });
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "content/layers.h"
 #include "content/population/city_population.h"
 #include "content/sound/synth.h"
+#include "content/templates/shared_template.h"
 #include "content/templates/humanoid_rig.h"
 #include "content/weapons/weapon_templates.h"
 #include "content/sound/sound_library.h"
@@ -159,16 +160,19 @@ namespace {
 /// A weapon set: its two hand holders, with the weapons the builders put in them. What is held sits in the right
 /// hand's grip; the fists ride on the set itself, which follows the body, because their punches reach out from the
 /// chest and not from wherever the hand swings.
+/// Every NPC template of the scene that fights with the same weapons carries the same set.
 SceneObject& WeaponSet(const char* name, void (*fill)(SceneObject& set, SceneObject& right)) {
-  SceneObject& set = SceneObject::CreateTemplate(name);
-  auto& weapons = set.Add<WeaponForSmartHumanoidNPC>();
-  SceneObject& right = SceneObject::CreateTemplate("RightHand", &set);
-  SceneObject& left = SceneObject::CreateTemplate("LeftHand", &set);
-  weapons.RightHandWeaponPlaceholder = &right;
-  weapons.LeftHandWeaponPlaceholder = &left;
-  PlaceInGrip(right);
-  fill(set, right);
-  return set;
+  return SharedTemplate(name, [&]() -> SceneObject& {
+    SceneObject& set = SceneObject::CreateTemplate(name);
+    auto& weapons = set.Add<WeaponForSmartHumanoidNPC>();
+    SceneObject& right = SceneObject::CreateTemplate("RightHand", &set);
+    SceneObject& left = SceneObject::CreateTemplate("LeftHand", &set);
+    weapons.RightHandWeaponPlaceholder = &right;
+    weapons.LeftHandWeaponPlaceholder = &left;
+    PlaceInGrip(right);
+    fill(set, right);
+    return set;
+  });
 }
 
 void NpcPistol(SceneObject& hand, float fireDistance) {

@@ -8,6 +8,7 @@
 #include "content/layers.h"
 #include "content/scenes/hud_minimap.h"
 #include "content/sound/sound_library.h"
+#include "content/templates/shared_template.h"
 #include "content/vehicles/vehicle_kit.h"
 #include "hud/marks/mark_for_mini_map.h"
 #include "platform/animation/animator.h"
@@ -449,26 +450,33 @@ SceneObject& Emitter(SceneObject& parent, const char* name) {
   return o;
 }
 
-/// The three smoke steps: thin grey, thick dark, and fire under black smoke.
+/// The three smoke steps: thin grey, thick dark, and fire under black smoke. Every kit of the scene's build hands on
+/// the same three, since the pools know them by name.
 void BuildSmokes(CarKit& kit) {
   using vehicle_kit::AddPlume;
-  SceneObject& low = EffectTemplate("CarSmokeLow");
-  AddPlume(Emitter(low, "Smoke"),
-           {.colour = {0.75f, 0.75f, 0.75f, 0.4f}, .rate = 8, .size = 0.4f, .life = 1.8f, .speed = 1.6f});
-  SceneObject& medium = EffectTemplate("CarSmokeMedium");
-  AddPlume(Emitter(medium, "Smoke"),
-           {.colour = {0.32f, 0.31f, 0.3f, 0.65f}, .rate = 16, .size = 0.6f, .life = 2.4f, .speed = 2.0f});
-  SceneObject& critical = EffectTemplate("CarSmokeCritical");
-  AddPlume(Emitter(critical, "Smoke"),
-           {.colour = {0.12f, 0.11f, 0.1f, 0.85f}, .rate = 26, .size = 0.9f, .life = 3.2f, .speed = 2.6f});
-  auto& fire = AddPlume(Emitter(critical, "Flames"),
-                        {.colour = {1, 0.55f, 0.12f, 0.95f}, .rate = 34, .size = 0.5f, .life = 0.6f, .speed = 1.8f});
-  fire.startColorAlt = Vec4(1, 0.85f, 0.3f, 0.95f);
-  fire.sizeOverLifeEnd = 0.3f;
-  fire.radius = 0.45f;
-  kit.smokeLow = &low;
-  kit.smokeMedium = &medium;
-  kit.smokeCritical = &critical;
+  kit.smokeLow = &SharedTemplate("CarSmokeLow", []() -> SceneObject& {
+    SceneObject& low = EffectTemplate("CarSmokeLow");
+    AddPlume(Emitter(low, "Smoke"),
+             {.colour = {0.75f, 0.75f, 0.75f, 0.4f}, .rate = 8, .size = 0.4f, .life = 1.8f, .speed = 1.6f});
+    return low;
+  });
+  kit.smokeMedium = &SharedTemplate("CarSmokeMedium", []() -> SceneObject& {
+    SceneObject& medium = EffectTemplate("CarSmokeMedium");
+    AddPlume(Emitter(medium, "Smoke"),
+             {.colour = {0.32f, 0.31f, 0.3f, 0.65f}, .rate = 16, .size = 0.6f, .life = 2.4f, .speed = 2.0f});
+    return medium;
+  });
+  kit.smokeCritical = &SharedTemplate("CarSmokeCritical", []() -> SceneObject& {
+    SceneObject& critical = EffectTemplate("CarSmokeCritical");
+    AddPlume(Emitter(critical, "Smoke"),
+             {.colour = {0.12f, 0.11f, 0.1f, 0.85f}, .rate = 26, .size = 0.9f, .life = 3.2f, .speed = 2.6f});
+    auto& fire = AddPlume(Emitter(critical, "Flames"),
+                          {.colour = {1, 0.55f, 0.12f, 0.95f}, .rate = 34, .size = 0.5f, .life = 0.6f, .speed = 1.8f});
+    fire.startColorAlt = Vec4(1, 0.85f, 0.3f, 0.95f);
+    fire.sizeOverLifeEnd = 0.3f;
+    fire.radius = 0.45f;
+    return critical;
+  });
 }
 
 /// The blast of a car: it hurts and throws what stands near; its flash and fire are on the wreck.
@@ -666,13 +674,13 @@ CarKit BuildDamageKit() {
   DrivableVehicle::SetLayerLookup(&layers::LayerNumber);
   CarKit kit;
   BuildSmokes(kit);
-  kit.explosion = &CarExplosion();
+  kit.explosion = &SharedTemplate("CarExplosion", &CarExplosion);
   return kit;
 }
 
-CarKit BuildCarKit() {
+CarKit BuildCarKit(const std::string& controllerName) {
   CarKit kit = BuildDamageKit();
-  kit.controller = &SceneObject::CreateTemplate("CarController");
+  kit.controller = &SceneObject::CreateTemplate(controllerName);
   auto& controller = kit.controller->Add<CarController>();
   controller.EngineAudioSource = Source(*kit.controller, 0, kOwnEngineVolume);
   controller.EngineAudioSource->loop = true;
@@ -681,10 +689,10 @@ CarKit BuildCarKit() {
   controller.CoastingDeceleration = kCoastingDeceleration;
   controller.drivingFrictionMaterial = kScrapingBody;
   controller.ScrapingSpeed = kScrapingSpeed;
-  controller.ScratchParticles = &ScratchSparks();
+  controller.ScratchParticles = &SharedTemplate("CarScratchSparks", &ScratchSparks);
   // Filled from the model's specific on each ride: its engine clip for each gear.
   kit.controller->Add<VehicleSound>();
-  kit.looseTyre = &LooseTyre();
+  kit.looseTyre = &SharedTemplate("LooseTyre", &LooseTyre);
   return kit;
 }
 
@@ -850,7 +858,8 @@ CarSpec CityBus() {
 }
 
 SceneObject& BuildCityBus() {
-  CarKit kit = BuildCarKit();
+  // The bus has its own camera set.
+  CarKit kit = BuildCarKit("BusController");
   kit.controller->Get<CarController>()->ConfigName = "Bus";
   return BuildCar(kit, CityBus());
 }

@@ -41,7 +41,8 @@ struct CarKit {
   SceneObject* looseTyre = nullptr;      ///< A burst tyre rolling away.
 };
 
-CarKit BuildCarKit();
+/// The pools know a controller by its name: a kit whose controller differs from the ordinary cars' names it apart.
+CarKit BuildCarKit(const std::string& controllerName = "CarController");
 /// The smoke steps and the blast alone (no controller, no loose tyre), for the vehicles that are not cars.
 CarKit BuildDamageKit();
 SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec);

@@ -417,7 +417,7 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
   else FeetOnTheRests(s, specific, kMotoFootPeg + Vec3(0, 0.075f, -0.07f), Vec3(0.3f, 0.62f, 0.9f));
   bike.VehicleSpecificPrefab = specific;
 
-  SceneObject& c = Controller("MotorbikeController");
+  SceneObject& c = Controller(std::string(boat ? name : "Motorbike") + "Controller");
   auto& moto = c.Add<MotorcycleController>();
   moto.EngineTorque = 700;
   moto.ConfigName = "Bike";

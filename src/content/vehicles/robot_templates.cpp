@@ -174,7 +174,7 @@ const RobotTemplates& BuildRobotTemplates() {
   bool alive = !kept.empty() && std::all_of(kept.begin(), kept.end(), [](auto& r) { return bool(r); });
   if (alive) return made;
   made = {};
-  CarKit kit = BuildCarKit();
+  CarKit kit = BuildCarKit("RobotCarController");
   made.carForm = &BuildCar(kit, RobotCarSpec("RobotCarForm", palette::kPaintSilver, palette::kPaintNavy, true));
   made.npcRobot = &BuildNpcRobot(*made.carForm);
   for (auto [name, paint, accent] : {std::tuple{"RobotCarRed", palette::kPaintRed, palette::kCharcoal},

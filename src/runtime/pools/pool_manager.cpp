@@ -35,19 +35,40 @@ void PoolManager::OnPhysicsStep() {
 
 void PoolManager::InitPoolingPrefab(const SceneObject& prefab, int initialCount) {
   const std::string& name = prefab.name;
-  if (poolConfigsByName.contains(name)) return;
+  if (auto kept = poolConfigsByName.find(name); kept != poolConfigsByName.end()) {
+    PoolConfig& config = kept->second;
+    SceneObject* first = config.Prefab.Get();
+    if (first == &prefab) return;
+    if (!first) {
+      // The template went with its scene's build and the build made it again: the new one makes what is made from
+      // now on (the copies of the old one already made stay in the pool).
+      config.Prefab = const_cast<SceneObject*>(&prefab);
+      config.InitableComponents = InitableTypesOf(prefab);
+      return;
+    }
+    // Two live templates under one name: whoever asks with the second gets copies of the first.
+    if (clashesReported.insert(prefab.Id()).second)
+      Log::Error("PoolManager: a second template named {0} is pooled with the first one's copies", name);
+    return;
+  }
   if (name.find("(Clone)") != std::string::npos) throw std::runtime_error("Prefab based objects are only allowed");
   PoolConfig config;
   config.Prefab = const_cast<SceneObject*>(&prefab);
   config.InitialCount = initialCount;
-  for (const auto& c : prefab.Components())
-    if (dynamic_cast<IInitable*>(c.get())) config.InitableComponents.push_back(&c->Type());
+  config.InitableComponents = InitableTypesOf(prefab);
   SceneObject& holder = SceneObject::Create(name + "_Pool", &Owner());
   holder.transform.SetPositionAndRotation(kVec3Zero, kQuatIdentity);
   config.Wrapper = holder;
   auto& vacant = storage[name];
   auto& stored = poolConfigsByName.emplace(name, std::move(config)).first->second;
   for (int i = 0; i < initialCount; ++i) vacant.push_back(MakeInstance(stored));
+}
+
+std::vector<const ComponentType*> PoolManager::InitableTypesOf(const SceneObject& prefab) {
+  std::vector<const ComponentType*> types;
+  for (const auto& c : prefab.Components())
+    if (dynamic_cast<IInitable*>(c.get())) types.push_back(&c->Type());
+  return types;
 }
 
 SceneObject& PoolManager::MakeInstance(PoolConfig& config) {

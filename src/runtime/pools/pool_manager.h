@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ class PoolManager : public Component {
   std::vector<Ref<SceneObject>> DebugArray;
   int ItemInUseCount = 0;
 
+  /// Creates the pool named after `prefab` unless it exists. A different live template of that name is logged as an
+  /// error (once per template) and gets the existing pool; one made again after the first went replaces it.
   void InitPoolingPrefab(const SceneObject& prefab, int initialCount);
   void InitPoolingPrefab(const Component& prefab, int initialCount) { InitPoolingPrefab(prefab.Owner(), initialCount); }
 
@@ -120,6 +123,7 @@ class PoolManager : public Component {
   void OnPhysicsStep();
 
  private:
+  static std::vector<const ComponentType*> InitableTypesOf(const SceneObject& prefab);
   SceneObject& MakeInstance(PoolConfig& config);
   int Fill(const std::string& poolName, PoolConfig& config);
   void ServeFillRequest();
@@ -134,6 +138,7 @@ class PoolManager : public Component {
   std::map<std::string, PoolConfig> poolConfigsByName;
   std::vector<PoolFillRequest> fillRequests;
   PoolEventProcessor eventProcessor;
+  std::set<ObjectId> clashesReported;  ///< Templates already logged as sharing another template's pool name.
   std::map<ObjectId, uint64_t> returnEpochs;  ///< Bumped by each return; a delayed return of an older epoch lapses.
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   std::unique_ptr<SlowUpdateProc> autoFillUpdateProc;
