@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +82,14 @@ class PlayEconomyShop : public ::testing::Test {
     Tap(driver, tab);
     if (ShopManager::SelectedShopItem() != ItemsManager::GetItem(id)) Tap(driver, entry);
     ASSERT_EQ(ShopManager::SelectedShopItem(), ItemsManager::GetItem(id)) << entry;
+  }
+  /// Taps the outfit panel's buttons from the pause menu, then plays on.
+  void PickInTheOutfitPanel(GameDriver& driver, std::initializer_list<const char*> buttons) {
+    Tap(driver, "PauseButton");
+    Tap(driver, "PauseOutfitButton");
+    for (const char* b : buttons) Tap(driver, b);
+    Tap(driver, "OutfitBack");
+    Tap(driver, "ResumeButton");
   }
   static StuffHelper* HeroLook() { return PlayerManager::Instance()->DefaultStuffHelper.Get(); }
   /// Plays on until the condition holds, answering the rate prompt and the ad break as a player would.
@@ -174,13 +183,7 @@ TEST_F(PlayEconomyShop, TheDummyWearsTheOutfitTheHeroChoseAndFollowsAChangeAtThe
   auto driver = Boot(0);
   PlayerDressManager* hero = SceneObject::Find("Hero")->Get<PlayerDressManager>();
   ASSERT_TRUE(hero);
-  auto pick = [&](std::initializer_list<const char*> buttons) {
-    Tap(*driver, "PauseButton");
-    Tap(*driver, "PauseOutfitButton");
-    for (const char* b : buttons) Tap(*driver, b);
-    Tap(*driver, "OutfitBack");
-    Tap(*driver, "ResumeButton");
-  };
+  auto pick = [&](std::initializer_list<const char*> buttons) { PickInTheOutfitPanel(*driver, buttons); };
   pick({"NextCap", "NextBag", "NextShirt", "NextShirt"});
   ASSERT_EQ(Shown(hero->cap), 1);
   Open(*driver);
@@ -286,13 +289,7 @@ TEST_F(PlayEconomyShop, ClothesAndAHatBoughtOverTheWardrobesPiecesTakeThemOffAnd
   auto driver = Boot(1000);
   PlayerDressManager* hero = SceneObject::Find("Hero")->Get<PlayerDressManager>();
   ASSERT_TRUE(hero);
-  auto pick = [&](std::initializer_list<const char*> buttons) {
-    Tap(*driver, "PauseButton");
-    Tap(*driver, "PauseOutfitButton");
-    for (const char* b : buttons) Tap(*driver, b);
-    Tap(*driver, "OutfitBack");
-    Tap(*driver, "ResumeButton");
-  };
+  auto pick = [&](std::initializer_list<const char*> buttons) { PickInTheOutfitPanel(*driver, buttons); };
   pick({"NextShirt", "NextShorts", "NextCap"});
   ASSERT_EQ(Shown(hero->shirts), 1);
   ASSERT_EQ(Shown(hero->shorts), 1);
