@@ -264,18 +264,25 @@ void DummyDriver::Leave() {
 
 Vec3 DummyDriver::ThrowStart(const Vec3& seat, const Vec3& direction) const {
   // A car's body closes round its seat: a body thrown from there would stay caught under the car, pressed between
-  // floor and road and never still enough to get up. It leaves by the way out on the side it is thrown towards.
-  // A rider sits in the open, and a body in a sinking car floats up where it sits.
+  // floor and road and never still enough to get up. It leaves by the way out on the side it is thrown towards
+  // (straight up, by the driver's door). A rider sits in the open, and a body in a sinking car, which nothing
+  // throws, floats up where it sits.
   const auto* car = dynamic_cast<const DrivableCar*>(localDrivableVehicle.Get());
+  if (!car || Length(direction) < 1e-4f) return seat;
+  const auto& exits = car->VehiclePoints.EnterFromPositions;
   const Vec3 flat(direction.x, 0, direction.z);
-  if (!car || Length(flat) < 1e-4f) return seat;
+  if (Length(flat) < 1e-4f) {
+    const SceneObject* door = kNormalExit < static_cast<int>(exits.size()) ? exits[kNormalExit].Get() : nullptr;
+    return door ? door->transform.Position() : seat;
+  }
   Vec3 best = seat;
-  float bestDot = 0;
-  for (const Ref<SceneObject>& point : car->VehiclePoints.EnterFromPositions) {
+  float bestDot = -2;
+  for (const Ref<SceneObject>& point : exits) {
     const SceneObject* exit = point.Get();
     if (!exit) continue;
     const Vec3 out(exit->transform.Position().x - seat.x, 0, exit->transform.Position().z - seat.z);
-    const float along = Length(out) > 1e-4f ? Dot(Normalize(out), Normalize(flat)) : 0;
+    if (Length(out) < 1e-4f) continue;
+    const float along = Dot(Normalize(out), Normalize(flat));
     if (along > bestDot) best = exit->transform.Position(), bestDot = along;
   }
   return best;
