@@ -96,13 +96,14 @@ TEST_F(TrafficDrivers, ADeadDriverStopsTheCarAndAThrownOutOneGetsUpAndWalks) {
   ASSERT_TRUE(driver.WaitUntil(
       [&] {
         return *sentHome || (thrown->Owner().ActiveInHierarchy() &&
-                            dynamic_cast<PedestrianHumanoidController*>(thrown->CurrentController()));
+                             dynamic_cast<PedestrianHumanoidController*>(thrown->CurrentController()));
       },
       12));
   ASSERT_FALSE(*sentHome) << "the thrown-out driver went back to his pool";
   const Vec3 up = thrown->Owner().transform.Position();
   EXPECT_LT(Distance(up, at), 8) << "he got up far from where his car stood";
-  EXPECT_GT(Distance(up, SceneObject::FindWithTag("Player")->transform.Position()), SectorManager::Instance().SectorSize)
+  EXPECT_GT(Distance(up, SceneObject::FindWithTag("Player")->transform.Position()),
+            SectorManager::Instance().SectorSize)
       << "the car stood near the hero";
   EXPECT_TRUE(SectorManager::Instance().IsInActiveSector(up));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
