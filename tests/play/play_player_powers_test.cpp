@@ -223,6 +223,21 @@ TEST_F(PlayPlayerPowers, FlightCruisesSprintsHurtsAboveTheLimitAndEndsOnTheToggl
   EXPECT_LT(body->Velocity().y, -2) << "falls";
 }
 
+// With the view turned right round behind a hovering flier, the stick forward flies him the way it looks, and he
+// turns to face that way rather than flying on backwards, facing the view.
+TEST_F(PlayPlayerPowers, AFlierWhoseViewLooksBehindHimTurnsToTheWayHeFlies) {
+  View(Vec3(0, 3, -4), Vec3(0, 3, 10));
+  SpawnHero(Vec3(0), 180);
+  motor->UseSuperFly = true;
+  Run(1);
+  Tap("Fly");
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  Run(0.5f);
+  EXPECT_GT(body->Velocity().z, 5) << "along the view";
+  EXPECT_GT(player->Owner().transform.Forward().z, 0.9f) << "facing the way he flies";
+}
+
 // Flying at a sprint into a building knocks the hero down unless his flight is crash-proof; coming in at the
 // cruise speed does not, either way.
 TEST_F(PlayPlayerPowers, ASprintIntoABuildingKnocksTheFlierDownUnlessHisFlightIsCrashProof) {
