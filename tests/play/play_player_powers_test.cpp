@@ -124,6 +124,35 @@ TEST_F(PlayPlayerPowers, WalksUpAKerbWithoutAHopAndPlantsTheFeetOnIt) {
   EXPECT_GT(std::fabs(left->Position().y - right->Position().y), 0.08f) << "each foot on its own ground";
 }
 
+// Space while the stick still climbs: he leaves the wall all the same, rather than being steered straight back
+// onto it to cling again lower down once the sensors wake.
+TEST_F(PlayPlayerPowers, AJumpOffTheWallWithTheStickStillHeldLeavesIt) {
+  Building(1.2f, 30);
+  SpawnHero();
+  motor->EnableClimbWalls = true;
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Jump");
+  Run(0.1f);
+  VirtualInput::ReleaseButton("Jump");
+  ASSERT_TRUE(RunUntil(2, [&] { return motor->CurAnimState() == AnimState::WallClimb; }));
+  Run(3);
+  VirtualInput::PressButton("Jump");
+  Run(0.04f);
+  VirtualInput::ReleaseButton("Jump");
+  ASSERT_NE(motor->CurAnimState(), AnimState::WallClimb);
+  const float wallZ = 1.2f;
+  float farthest = 0;
+  bool clungAgain = false;
+  RunUntil(4, [&] {
+    farthest = std::max(farthest, wallZ - Pos().z);
+    clungAgain = clungAgain || motor->CurAnimState() == AnimState::WallClimb;
+    return motor->AnimOnGround || clungAgain;
+  });
+  EXPECT_FALSE(clungAgain) << "back on the wall he jumped off";
+  EXPECT_GT(farthest, 1.5f) << "clear of the wall";
+}
+
 TEST_F(PlayPlayerPowers, RopeShotAtAFacadeFliesTheHeroToTheWallWhereHeClings) {
   Building(15);
   View(Vec3(0, 2.2f, -3), Vec3(0, 5, 15));

@@ -373,6 +373,7 @@ class AnimationController : public Component {
   bool Swimming() const;
   // Wall climbing.
   void SetHasWall(bool on);
+  void LeadAwayFromTheWallJustLeft();
   void WallClimbCheck();
   void CheckClimbSensors();
   void ClimbRoundOverhang();
