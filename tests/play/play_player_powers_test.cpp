@@ -183,6 +183,26 @@ TEST_F(PlayPlayerPowers, RopeShotAtAFacadeFliesTheHeroToTheWallWhereHeClings) {
   EXPECT_GT(Pos().y, y + 1) << "climbs on from there";
 }
 
+// Shot with the view level from the pavement, the rope strikes a facade low down: the flight still carries him to
+// the wall, where he clings clear of the ground, instead of coming down on the pavement short of it.
+TEST_F(PlayPlayerPowers, ARopeShotLowOnAFacadeStillFliesHimToTheWall) {
+  Building(9);
+  View(Vec3(0, 1.8f, -3), Vec3(0, 0.5f, 9));
+  SpawnHero();
+  motor->EnableClimbWalls = motor->useRope = true;
+  Run(1);
+  Tap("ShootRope");
+  ASSERT_EQ(motor->RopeState(), AnimationController::RopeShootState::FlyStarting);
+  bool landed = false;
+  ASSERT_TRUE(RunUntil(3, [&] {
+    landed = landed || (motor->AnimOnGround && !motor->IsRopeFlying());
+    return landed || motor->CurAnimState() == AnimState::WallClimb;
+  }));
+  EXPECT_FALSE(landed) << "down on the pavement short of the wall";
+  EXPECT_NEAR(Pos().z, 9 - 0.5f, 0.3f) << "at the wall";
+  EXPECT_GT(Pos().y, 0.5f) << "clinging clear of the ground, not sunk into it";
+}
+
 TEST_F(PlayPlayerPowers, RopeShotAtAPropPullsItInAndAMissPlaysTheFailedShot) {
   View(Vec3(0, 2.2f, -3), Vec3(0, 0.5f, 12));
   SceneObject& crate = SceneObject::Create("Crate");
