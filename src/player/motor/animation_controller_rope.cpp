@@ -30,7 +30,7 @@ namespace bay {
 namespace {
 constexpr int kHipsSearchDepth = 20;
 constexpr float kButtonDelay = 0.5f;
-constexpr float kLowestRopeHold = 1;  ///< A rope flight to a wall ends with his feet at least this high off the ground (m).
+constexpr float kLowestRopeHold = 1;  ///< Least height of his feet off the ground at a rope flight's wall hold (m).
 constexpr float kHoldOut = 0.5f;      ///< He ends the flight this far out from the wall (m).
 
 float Now() { return static_cast<float>(Time::Now()); }
