@@ -30,6 +30,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/math/math.h"
 #include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
@@ -233,6 +234,29 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   EXPECT_EQ(Current(), "");
   for (const char* done : {"JobsTraining", "MoveTraining", "ShopTraining"})
     EXPECT_TRUE(TrainingManager::IsCompleted(done)) << done;
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A finger that walks the walking hint off keeps the stick: the hint's end lets go of nothing under the finger, and
+// the hero walks on until it lifts.
+TEST_F(PlayTrainings, TheStickHeldThroughTheWalkingHintsEndWalksOn) {
+  Boot();
+  ASSERT_NO_FATAL_FAILURE(TapAwayTheJobsHint());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->Step(2);
+  const Vec2 stick{250, 200};
+  driver->Touch(0, InputEvent::Kind::FingerDown, stick);
+  driver->Step(2);
+  for (int i = 1; i <= 5; ++i) {
+    driver->Touch(0, InputEvent::Kind::FingerMove, stick + Vec2(0, 20.0f * i));
+    driver->Step(1);
+  }
+  ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 4)) << "two seconds of walking pass it";
+  driver->Wait(1);
+  EXPECT_GT(VirtualInput::GetAxis("Vertical"), 0.5f) << "the stick is still pushed under the finger";
+  driver->Touch(0, InputEvent::Kind::FingerUp, stick + Vec2(0, 100));
+  driver->Step(3);
+  EXPECT_EQ(VirtualInput::GetAxis("Vertical"), 0);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -59,8 +59,29 @@ void ClickableReverse::OnDrag(PointerEvent& e) {
 void ClickableReverse::OnEndDrag(PointerEvent&) { FinishDrag(); }
 
 void ClickableReverse::OnDisable() {
+  // A hint that ends while the finger is on the stick it asked for must not stop the walk it started.
+  if (HandOver()) return;
   FinishPress();
   FinishDrag();
+}
+
+bool ClickableReverse::HandOver() {
+  Ui* ui = Ui::Current();
+  if (!ui || !downEventData) return false;
+  SceneObject* press = downPressedComponents.empty() ? nullptr : downPressedComponents.front().Get();
+  SceneObject* drag = dragedComponents.empty() ? nullptr : dragedComponents.front().Get();
+  if (!drag && press) drag = FindPointerTarget(press, kPointerDrag | kPointerBeginDrag);
+  if (!press && !drag) return false;
+  if (!ui->HandOverPointer(Owner(), press, drag)) return false;
+  PointerEvent& e = *downEventData;
+  for (Ref<SceneObject>& o : downPressedComponents)
+    if (o && o.Get() != press) SendPointer(o.Get(), kPointerUp, e);
+  for (Ref<SceneObject>& o : dragedComponents)
+    if (o && o.Get() != drag) SendPointer(o.Get(), kPointerEndDrag, e);
+  downPressedComponents.clear();
+  dragedComponents.clear();
+  downEventData = dragEventData = nullptr;
+  return true;
 }
 
 void ClickableReverse::FinishPress() {

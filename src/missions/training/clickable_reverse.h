@@ -31,6 +31,8 @@ class ClickableReverse : public Component, public PointerHandler {
   std::vector<Ref<SceneObject>> TargetsUnder(const PointerEvent& e, uint32_t kind);
   void FinishPress();
   void FinishDrag();
+  /// A finger still down as the overlay goes stays on the topmost control it was passed to; the others let go.
+  bool HandOver();
 
   std::vector<Ref<SceneObject>> downPressedComponents;
   PointerEvent* downEventData = nullptr;

@@ -167,6 +167,20 @@ void Ui::Release(Pointer& p, Vec2 pos) {
   p.drag = nullptr;
 }
 
+bool Ui::HandOverPointer(SceneObject& from, SceneObject* press, SceneObject* drag) {
+  bool handed = false;
+  for (auto& [id, p] : pointers) {
+    if (!p.down) continue;
+    const bool pressed = p.press.Get() == &from, dragged = p.drag.Get() == &from;
+    if (!pressed && !dragged) continue;
+    if (pressed) p.press = press;
+    if (dragged) p.drag = drag;
+    p.eligible = false;
+    handed = true;
+  }
+  return handed;
+}
+
 void Ui::ReleaseHidden(Pointer& p) {
   // A widget hidden while held is let go, so nothing stays pressed behind a closed panel.
   SceneObject* press = p.press.Get();
