@@ -160,14 +160,48 @@ TEST_F(LivingRagdolls, AThrowingBlastKnocksAStandingNpcOverButNotOneSeatedInAVeh
   EXPECT_EQ(seated->CurrentRagdoll(), nullptr) << "but stays in his seat";
 }
 
-TEST_F(LivingRagdolls, TheRegistryKnowsLyingBodiesAndASweepSendsTheOwnerHomeToo) {
-  EXPECT_TRUE(EntityManager::Instance().IsLivingRagdoll(status_));
+// A sweep round the player (his death, a finished massacre) ends the people lying in reach a moment later: they
+// die as anyone dies and lie a while as corpses, and the hero who knocked one down earlier gets no kill, no crime.
+TEST_F(LivingRagdolls, ASweepEndsTheLyingAMomentLaterAsCorpsesCreditedToNobody) {
+  SceneObject& hero = SceneObject::Create("Hero");
+  auto& heroStatus = hero.Add<HitEntity>();
+  heroStatus.faction = Faction::Player;
+  EntityManager& entities = EntityManager::Instance();
+  entities.RegisterPlayer(&heroStatus);
+  std::vector<HitEntity*> kills;
+  entities.PlayerKillEvent.Add(&hero, 0, [&](HitEntity* victim) { kills.push_back(victim); });
+  npc->LastHitOwner = &heroStatus;  // his blow knocked the man down
+  status_->LastHitOwner = &heroStatus;
+  FactionsManager& factions = FactionsManager::Instance();
+  const float police = factions.GetPlayerRelationsValue(Faction::Police);
+  EXPECT_TRUE(entities.IsLivingRagdoll(status_));
+
+  entities.ReturnAllLivingRagdollsAroundPoint(Vec3(10, 0, 10), 5);
+  Steps(5);
+  EXPECT_FALSE(npc->Dead) << "not at once";
+  EXPECT_TRUE(status_->IsLiving());
+  Steps(6);
+  entities.PlayerKillEvent.Remove(&hero, 0);
+  ASSERT_TRUE(npc->Dead) << "0.2 s after the sweep";
+  EXPECT_TRUE(entities.EntityWasKilled(npc)) << "the death is reported";
+  EXPECT_FALSE(pools->IsInUse(npc->Owner())) << "the body goes home";
+  EXPECT_TRUE(pools->IsInUse(*lying)) << "the corpse lies on";
+  EXPECT_FALSE(entities.IsLivingRagdoll(status_));
+  EXPECT_TRUE(kills.empty()) << "no kill for the hero";
+  EXPECT_FLOAT_EQ(factions.GetPlayerRelationsValue(Faction::Police), police) << "and no crime";
+  Steps(255);
+  EXPECT_FALSE(pools->IsInUse(*lying)) << "gone after its destroy time";
+}
+
+TEST_F(LivingRagdolls, ASweepSparesTheLyingOutOfReachAndOnesWhoGotUpMeanwhile) {
+  EntityManager::Instance().ReturnAllLivingRagdollsAroundPoint(Vec3(30, 0, 10), 5);
+  Steps(15);
+  EXPECT_TRUE(status_->IsLiving()) << "out of reach";
   EntityManager::Instance().ReturnAllLivingRagdollsAroundPoint(Vec3(10, 0, 10), 5);
-  EXPECT_FALSE(pools->IsInUse(*lying));
-  EXPECT_FALSE(pools->IsInUse(npc->Owner())) << "a body left lying nowhere keeps no slot";
-  EXPECT_FALSE(npc->Dead);
-  EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status_));
-  EXPECT_EQ(Receiver("head")->RdStatus.Get(), nullptr) << "a receiver with no status ignores hits";
+  status_->WakeUp();
+  Steps(15);
+  EXPECT_FALSE(npc->Dead) << "up before the sweep's moment";
+  EXPECT_TRUE(npc->Owner().ActiveSelf());
 }
 
 // The clean-up round a dead player: people and cars in reach go home, a car's damage entity taking its car along;
@@ -195,7 +229,8 @@ TEST_F(LivingRagdolls, TheSweepRoundAPointSendsPeopleAndCarsHomeAndLeavesTheRest
   registry.ReturnToPoolAllEnemiesAroundPoint({10, 0, 10}, 20);
   EXPECT_FALSE(pools->IsInUse(*nearCar)) << "the car in reach";
   EXPECT_FALSE(pools->IsInUse(*walking)) << "the passer-by in reach";
-  EXPECT_FALSE(pools->IsInUse(*lying)) << "the body lying in reach";
+  Steps(11);
+  EXPECT_TRUE(npc->Dead) << "the body lying in reach dies a moment later";
   EXPECT_TRUE(pools->IsInUse(*farCar)) << "the car out of reach";
   EXPECT_TRUE(pools->IsInUse(*dog)) << "a creature";
   EXPECT_TRUE(hero.ActiveSelf());

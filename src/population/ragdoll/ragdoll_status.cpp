@@ -232,6 +232,28 @@ void RagdollStatus::Abandon() {
   if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner())) pools->ReturnToPool(&Owner());
 }
 
+void RagdollStatus::DieAfter(float delay) {
+  if (living && owner && Owner().ActiveInHierarchy()) StartRoutine(DieAfterRoutine(delay));
+}
+
+Routine RagdollStatus::DieAfterRoutine(float delay) {
+  co_await Seconds(delay);
+  DieUncredited();
+}
+
+void RagdollStatus::DieUncredited() {
+  HumanoidStatusNPC* status = living ? owner.Get() : nullptr;
+  if (!status || status->Dead || Dead) return;
+  Dead = true;
+  EntityManager::Instance().MarkKilled(this);
+  // Whoever knocked the body down earlier did not kill it: no kill, no crime, no mission count for him.
+  LastHitOwner = nullptr;
+  status->LastHitOwner = nullptr;
+  status->Health.Current = 0;
+  // The owner's death ends this ragdoll as its corpse, which lies for the owner's destroy time.
+  status->OnDie();
+}
+
 void RagdollStatus::OnHit(DamageType damageType, HitEntity* attacker, float damage, const Vec3& hitPos,
                           const Vec3& hitVector, float defenceReduction) {
   if (HumanoidStatusNPC* status = owner.Get()) status->KilledByAbillity = KilledByAbillity;
