@@ -16,6 +16,7 @@
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
+#include "population/ragdoll/ragdoll_mark.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -278,6 +279,28 @@ TEST_F(LivingRagdolls, AKillingBlowOnTheLyingBodyIsAnnouncedOnceAsTheOwnersDeath
   EXPECT_EQ(kills[0], npc);
   EXPECT_EQ(npc->KilledByAbillity, WeaponNameList::Knife);
   EXPECT_TRUE(entities.EntityWasKilled(status_)) << "the lying body is no longer a target";
+}
+
+// The bones of a corpse keep their receivers for the ragdoll's next life; a blast still flings the body as limbs.
+TEST_F(LivingRagdolls, ABlastFlingsCorpsesBothTheKilledLyingAndTheFallenDead) {
+  HumanoidStatusNPC& other = *pools->GetFromPool(*walker, {30, 0, 10}, kQuatIdentity)->Get<HumanoidStatusNPC>();
+  other.Die();  // falls dead at once
+  status_->OnDie();  // killed where he lay
+  ASSERT_TRUE(npc->Dead && other.Dead);
+  SceneObject* fallen = nullptr;
+  for (RagdollStatus* r : SceneObject::FindAllOfType<RagdollStatus>())
+    if (&r->Owner() != lying && pools->IsInUse(r->Owner())) fallen = &r->Owner();
+  ASSERT_NE(fallen, nullptr);
+  SceneObject& blastTemplate = SceneObject::CreateTemplate("Blast");
+  blastTemplate.Add<Explosion>();
+  for (SceneObject* corpse : {lying, fallen}) {
+    SceneObject& hips = *corpse->FindDeep("hips");
+    EXPECT_NE(hips.Get<RagdollMark>(), nullptr);
+    const Vec3 at = hips.transform.Position() + Vec3(-1, 0, 0);
+    pools->GetFromPool(blastTemplate, at, kQuatIdentity)->Get<Explosion>()->Init(nullptr, 50, 5, 100);
+    Steps(1);
+    EXPECT_GT(hips.Get<Rigidbody>()->Velocity().x, 0.1f) << corpse->name << " is flung away from the blast";
+  }
 }
 
 TEST_F(LivingRagdolls, ACorpseSentHomeEarlyTakesItsDelayedReturnAlong) {

@@ -16,6 +16,7 @@
 #include "player/managers/player_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
+#include "population/ragdoll/ragdoll_mark.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -28,6 +29,11 @@ bool IsSourcedBone(std::string_view name) {
          RagdollStatus::SourcedBonesNames.end();
 }
 }  // namespace
+
+void RagdollMark::MarkCorpse(SceneObject& ragdollRoot) {
+  Transform* hips = GameStat::FindHips(ragdollRoot.transform);
+  if (hips && !hips->Owner().Get<RagdollMark>()) hips->Owner().Add<RagdollMark>();
+}
 
 HumanoidStatusNPC* RagdollStatus::Owner_() const { return owner.Get(); }
 
@@ -211,6 +217,7 @@ void RagdollStatus::EndAsDead(float destroyTime) {
   std::vector<RagdollDamageReciever*> bones;
   Owner().GetAllInChildren<RagdollDamageReciever>(bones, true);
   for (RagdollDamageReciever* bone : bones) bone->Dead = true;
+  RagdollMark::MarkCorpse(Owner());
   StopRoutine(wakeCheck);
   CancelInvoke();
   if (destroyTime > 0) {
