@@ -16,6 +16,7 @@
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
+#include "population/ragdoll/ragdoll_mark.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
 
@@ -160,14 +161,48 @@ TEST_F(LivingRagdolls, AThrowingBlastKnocksAStandingNpcOverButNotOneSeatedInAVeh
   EXPECT_EQ(seated->CurrentRagdoll(), nullptr) << "but stays in his seat";
 }
 
-TEST_F(LivingRagdolls, TheRegistryKnowsLyingBodiesAndASweepSendsTheOwnerHomeToo) {
-  EXPECT_TRUE(EntityManager::Instance().IsLivingRagdoll(status_));
+// A sweep round the player (his death, a finished massacre) ends the people lying in reach a moment later: they
+// die as anyone dies and lie a while as corpses, and the hero who knocked one down earlier gets no kill, no crime.
+TEST_F(LivingRagdolls, ASweepEndsTheLyingAMomentLaterAsCorpsesCreditedToNobody) {
+  SceneObject& hero = SceneObject::Create("Hero");
+  auto& heroStatus = hero.Add<HitEntity>();
+  heroStatus.faction = Faction::Player;
+  EntityManager& entities = EntityManager::Instance();
+  entities.RegisterPlayer(&heroStatus);
+  std::vector<HitEntity*> kills;
+  entities.PlayerKillEvent.Add(&hero, 0, [&](HitEntity* victim) { kills.push_back(victim); });
+  npc->LastHitOwner = &heroStatus;  // his blow knocked the man down
+  status_->LastHitOwner = &heroStatus;
+  FactionsManager& factions = FactionsManager::Instance();
+  const float police = factions.GetPlayerRelationsValue(Faction::Police);
+  EXPECT_TRUE(entities.IsLivingRagdoll(status_));
+
+  entities.ReturnAllLivingRagdollsAroundPoint(Vec3(10, 0, 10), 5);
+  Steps(5);
+  EXPECT_FALSE(npc->Dead) << "not at once";
+  EXPECT_TRUE(status_->IsLiving());
+  Steps(6);
+  entities.PlayerKillEvent.Remove(&hero, 0);
+  ASSERT_TRUE(npc->Dead) << "0.2 s after the sweep";
+  EXPECT_TRUE(entities.EntityWasKilled(npc)) << "the death is reported";
+  EXPECT_FALSE(pools->IsInUse(npc->Owner())) << "the body goes home";
+  EXPECT_TRUE(pools->IsInUse(*lying)) << "the corpse lies on";
+  EXPECT_FALSE(entities.IsLivingRagdoll(status_));
+  EXPECT_TRUE(kills.empty()) << "no kill for the hero";
+  EXPECT_FLOAT_EQ(factions.GetPlayerRelationsValue(Faction::Police), police) << "and no crime";
+  Steps(255);
+  EXPECT_FALSE(pools->IsInUse(*lying)) << "gone after its destroy time";
+}
+
+TEST_F(LivingRagdolls, ASweepSparesTheLyingOutOfReachAndOnesWhoGotUpMeanwhile) {
+  EntityManager::Instance().ReturnAllLivingRagdollsAroundPoint(Vec3(30, 0, 10), 5);
+  Steps(15);
+  EXPECT_TRUE(status_->IsLiving()) << "out of reach";
   EntityManager::Instance().ReturnAllLivingRagdollsAroundPoint(Vec3(10, 0, 10), 5);
-  EXPECT_FALSE(pools->IsInUse(*lying));
-  EXPECT_FALSE(pools->IsInUse(npc->Owner())) << "a body left lying nowhere keeps no slot";
-  EXPECT_FALSE(npc->Dead);
-  EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status_));
-  EXPECT_EQ(Receiver("head")->RdStatus.Get(), nullptr) << "a receiver with no status ignores hits";
+  status_->WakeUp();
+  Steps(15);
+  EXPECT_FALSE(npc->Dead) << "up before the sweep's moment";
+  EXPECT_TRUE(npc->Owner().ActiveSelf());
 }
 
 // The clean-up round a dead player: people and cars in reach go home, a car's damage entity taking its car along;
@@ -195,7 +230,8 @@ TEST_F(LivingRagdolls, TheSweepRoundAPointSendsPeopleAndCarsHomeAndLeavesTheRest
   registry.ReturnToPoolAllEnemiesAroundPoint({10, 0, 10}, 20);
   EXPECT_FALSE(pools->IsInUse(*nearCar)) << "the car in reach";
   EXPECT_FALSE(pools->IsInUse(*walking)) << "the passer-by in reach";
-  EXPECT_FALSE(pools->IsInUse(*lying)) << "the body lying in reach";
+  Steps(11);
+  EXPECT_TRUE(npc->Dead) << "the body lying in reach dies a moment later";
   EXPECT_TRUE(pools->IsInUse(*farCar)) << "the car out of reach";
   EXPECT_TRUE(pools->IsInUse(*dog)) << "a creature";
   EXPECT_TRUE(hero.ActiveSelf());
@@ -243,6 +279,28 @@ TEST_F(LivingRagdolls, AKillingBlowOnTheLyingBodyIsAnnouncedOnceAsTheOwnersDeath
   EXPECT_EQ(kills[0], npc);
   EXPECT_EQ(npc->KilledByAbillity, WeaponNameList::Knife);
   EXPECT_TRUE(entities.EntityWasKilled(status_)) << "the lying body is no longer a target";
+}
+
+// The bones of a corpse keep their receivers for the ragdoll's next life; a blast still flings the body as limbs.
+TEST_F(LivingRagdolls, ABlastFlingsCorpsesBothTheKilledLyingAndTheFallenDead) {
+  HumanoidStatusNPC& other = *pools->GetFromPool(*walker, {30, 0, 10}, kQuatIdentity)->Get<HumanoidStatusNPC>();
+  other.Die();  // falls dead at once
+  status_->OnDie();  // killed where he lay
+  ASSERT_TRUE(npc->Dead && other.Dead);
+  SceneObject* fallen = nullptr;
+  for (RagdollStatus* r : SceneObject::FindAllOfType<RagdollStatus>())
+    if (&r->Owner() != lying && pools->IsInUse(r->Owner())) fallen = &r->Owner();
+  ASSERT_NE(fallen, nullptr);
+  SceneObject& blastTemplate = SceneObject::CreateTemplate("Blast");
+  blastTemplate.Add<Explosion>();
+  for (SceneObject* corpse : {lying, fallen}) {
+    SceneObject& hips = *corpse->FindDeep("hips");
+    EXPECT_NE(hips.Get<RagdollMark>(), nullptr);
+    const Vec3 at = hips.transform.Position() + Vec3(-1, 0, 0);
+    pools->GetFromPool(blastTemplate, at, kQuatIdentity)->Get<Explosion>()->Init(nullptr, 50, 5, 100);
+    Steps(1);
+    EXPECT_GT(hips.Get<Rigidbody>()->Velocity().x, 0.1f) << corpse->name << " is flung away from the blast";
+  }
 }
 
 TEST_F(LivingRagdolls, ACorpseSentHomeEarlyTakesItsDelayedReturnAlong) {

@@ -9,6 +9,7 @@
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
+#include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -92,15 +93,18 @@ void EntityManager::UnregisterRagdoll(HitEntity* ragdoll) { Erase(livingRagdolls
 void EntityManager::ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius) {
   lastRagdollSweep = {point, radius};
   PoolManager* pools = PoolManager::TryInstance();
-  if (!pools) return;
-  // A return unregisters the ragdoll, so the walk runs over a copy.
+  // A death unregisters the ragdoll, so the walk runs over a copy.
   std::vector<Ref<HitEntity>> lying = livingRagdolls;
   for (const Ref<HitEntity>& ref : lying) {
     HitEntity* e = ref.Get();
-    if (!e || Length(e->Owner().transform.Position() - point) > radius) continue;
-    // The player knocked down when a massacre ends gets up again; sending his body home would end him as dead.
+    if (!e || !e->Owner().ActiveInHierarchy() || Length(e->Owner().transform.Position() - point) > radius) continue;
+    // The player knocked down when a massacre ends gets up again; ending his body would end him as dead.
     if (e->faction == Faction::Player && !e->Dead) continue;
-    if (pools->IsInUse(e->Owner())) pools->ReturnToPool(&e->Owner());
+    // The people lying there die a moment later and stay lying as corpses for a while.
+    if (auto* ragdoll = dynamic_cast<RagdollStatus*>(e); ragdoll && ragdoll->Owner_())
+      ragdoll->DieAfter(kSweptRagdollDeathDelay);
+    else if (pools && pools->IsInUse(e->Owner()))
+      pools->ReturnToPool(&e->Owner());
   }
 }
 

@@ -20,6 +20,7 @@ class SceneObject;
 class EntityManager {
  public:
   static constexpr float CallOverallReloadTime = 2.0f;  ///< Least time between two alarms by one disturber (s).
+  static constexpr float kSweptRagdollDeathDelay = 0.2f;  ///< Game s from a ragdoll sweep to the deaths it causes.
 
   /// Made on first use; lives for the whole process.
   static EntityManager& Instance();
@@ -53,7 +54,8 @@ class EntityManager {
   void RegisterLivingRagdoll(HitEntity* ragdoll);
   void UnregisterRagdoll(HitEntity* ragdoll);
   bool IsLivingRagdoll(const HitEntity* ragdoll) const { return Contains(livingRagdolls, ragdoll); }
-  /// Returns the living ragdolls whose object lies within the radius to their pools, and records the sweep.
+  /// Ends the living ragdolls whose object lies within the radius as corpses, `kSweptRagdollDeathDelay` later and
+  /// credited to nobody; the player's own stays to get up. Records the sweep.
   void ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float radius);
   std::pair<Vec3, float> LastRagdollSweep() const { return lastRagdollSweep; }
 

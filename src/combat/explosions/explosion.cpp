@@ -57,6 +57,13 @@ void Explosion::Push(Rigidbody* body, const Vec3& force, const Vec3& torque) con
   if (torque != kVec3Zero) body->AddTorque(torque, ForceMode::Impulse);
 }
 
+HitEntity* Explosion::LivingEntity(SceneObject& o) {
+  HitEntity* e = o.Get<HitEntity>();
+  // A corpse's bones keep their receivers for the ragdoll's next use; bound to no life they are loose limbs.
+  if (auto* bone = dynamic_cast<RagdollDamageReciever*>(e); bone && !bone->RdStatus) return nullptr;
+  return e;
+}
+
 void Explosion::StrikeEntity(HitEntity* entity) {
   if (!entity || !entity->IsActiveAndEnabled()) return;
   bool already = std::any_of(explodedEntities.begin(), explodedEntities.end(),
@@ -122,7 +129,7 @@ void Explosion::Blast(Ignored ignore) {
     } else if (auto* part = o.Get<BodyPartDamageReciever>()) {
       // Several parts of one body in reach count once, for the body.
       StrikeEntity(part->RerouteEntity.Get());
-    } else if (auto* e = o.Get<HitEntity>()) {
+    } else if (auto* e = LivingEntity(o)) {
       StrikeEntity(e);
     } else if (o.Get<RagdollMark>()) {
       Rigidbody* body = o.Get<Rigidbody>();

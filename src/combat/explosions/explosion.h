@@ -66,6 +66,8 @@ class Explosion : public Effect {
   bool Blocked() const;
   void Push(Rigidbody* body, const Vec3& force, const Vec3& torque) const;
   void StrikeEntity(HitEntity* entity);
+  /// The entity a collider's object answers for; none for a bone of a corpse, which is pushed as a ragdoll.
+  static HitEntity* LivingEntity(SceneObject& o);
   /// With `ChangeHumanOnRagdoll`: knocks a person over into a ragdoll that gets up, pushes a lying body and lifts
   /// and spins a vehicle.
   void Throw(HitEntity& entity);

@@ -17,6 +17,7 @@
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
+#include "population/ragdoll/ragdoll_mark.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -216,8 +217,9 @@ SceneObject* HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp) {
     status->Init(*this, Health.Max, Health.Current, defence, faction);
   } else if (status) {
     status->EndAsDead(RagdollDestroyTime);
-  } else if (RagdollDestroyTime > 0) {
-    pools.ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
+  } else {
+    RagdollMark::MarkCorpse(*ragdoll);
+    if (RagdollDestroyTime > 0) pools.ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
   }
   // Fallen in deep water: the body floats where the water stands.
   if (IsInWater)

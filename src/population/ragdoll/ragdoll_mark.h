@@ -1,10 +1,14 @@
 #pragma once
-/// Marks a collider as a part of a lying ragdoll's body, so that blasts push it as loose limbs.
 
 #include "platform/core/component.h"
 
 namespace bay {
 
-class RagdollMark : public Component {};
+/// Marks the hips of a dead ragdoll, so that blasts push the corpse as loose limbs.
+class RagdollMark : public Component {
+ public:
+  /// Marks the hips of the ragdoll under `ragdollRoot` once; a ragdoll without hips stays unmarked.
+  static void MarkCorpse(SceneObject& ragdollRoot);
+};
 
 }  // namespace bay

@@ -16,6 +16,7 @@
 #include "player/managers/player_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
+#include "population/ragdoll/ragdoll_mark.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -28,6 +29,11 @@ bool IsSourcedBone(std::string_view name) {
          RagdollStatus::SourcedBonesNames.end();
 }
 }  // namespace
+
+void RagdollMark::MarkCorpse(SceneObject& ragdollRoot) {
+  Transform* hips = GameStat::FindHips(ragdollRoot.transform);
+  if (hips && !hips->Owner().Get<RagdollMark>()) hips->Owner().Add<RagdollMark>();
+}
 
 HumanoidStatusNPC* RagdollStatus::Owner_() const { return owner.Get(); }
 
@@ -211,6 +217,7 @@ void RagdollStatus::EndAsDead(float destroyTime) {
   std::vector<RagdollDamageReciever*> bones;
   Owner().GetAllInChildren<RagdollDamageReciever>(bones, true);
   for (RagdollDamageReciever* bone : bones) bone->Dead = true;
+  RagdollMark::MarkCorpse(Owner());
   StopRoutine(wakeCheck);
   CancelInvoke();
   if (destroyTime > 0) {
@@ -230,6 +237,28 @@ void RagdollStatus::Abandon() {
   StopRoutine(wakeCheck);
   DeInit();
   if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner())) pools->ReturnToPool(&Owner());
+}
+
+void RagdollStatus::DieAfter(float delay) {
+  if (living && owner && Owner().ActiveInHierarchy()) StartRoutine(DieAfterRoutine(delay));
+}
+
+Routine RagdollStatus::DieAfterRoutine(float delay) {
+  co_await Seconds(delay);
+  DieUncredited();
+}
+
+void RagdollStatus::DieUncredited() {
+  HumanoidStatusNPC* status = living ? owner.Get() : nullptr;
+  if (!status || status->Dead || Dead) return;
+  Dead = true;
+  EntityManager::Instance().MarkKilled(this);
+  // Whoever knocked the body down earlier did not kill it: no kill, no crime, no mission count for him.
+  LastHitOwner = nullptr;
+  status->LastHitOwner = nullptr;
+  status->Health.Current = 0;
+  // The owner's death ends this ragdoll as its corpse, which lies for the owner's destroy time.
+  status->OnDie();
 }
 
 void RagdollStatus::OnHit(DamageType damageType, HitEntity* attacker, float damage, const Vec3& hitPos,

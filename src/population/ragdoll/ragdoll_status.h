@@ -62,6 +62,10 @@ class RagdollStatus : public HitEntity {
   void RestartWakeCheck();
   /// Sends the ragdoll home with no death, for an owner pooled while knocked down.
   void Abandon();
+  /// Ends the lying owner as dead after `delay` s of game time, for a clean-up round the player: the death is
+  /// reported as any other, but nobody's blow caused it, so it is credited to nobody. An owner that gets up in
+  /// between is spared.
+  void DieAfter(float delay);
   /// Parts from the receivers (they stay on the bones for the next use), forgets the bodies and leaves the
   /// registry of living ragdolls.
   void DeInit();
@@ -81,6 +85,8 @@ class RagdollStatus : public HitEntity {
 
  private:
   Routine CheckWakeUpAbility();
+  Routine DieAfterRoutine(float delay);
+  void DieUncredited();
   void StopGetUp();
   void CollectBodies();
   void SetUpReceivers(Faction newFaction);
