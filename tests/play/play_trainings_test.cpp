@@ -394,6 +394,33 @@ TEST_F(PlayTrainings, ThePunchHintWaitsForTheEndOfTheFirstRideNotOverTheFirstJob
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Out of his first ride a player who turns straight back to the car gets in with no punch hint over the way in nor
+// over the wheel, where the punch button is not shown; the hint comes once he is out and on foot again.
+TEST_F(PlayTrainings, ThePunchHintNeverComesOverTheWayBackIntoTheCar) {
+  Boot();
+  PlayThroughTheFirstJobsLines();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5));
+  PressKey(Key::F);
+  PlayerInteractionsManager& hero = *PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
+  PressKey(Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 10)) << "out, the button comes back";
+  ASSERT_EQ(Current(), "") << "not yet due";
+  PressKey(Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&hero] { return hero.sitInVehicle || !Current().empty(); }, 10));
+  EXPECT_EQ(Current(), "") << "came over the way back in";
+  for (int frame = 0; frame < 300; ++frame) {
+    driver->Step();
+    const TrainingManager* m = TrainingManager::Instance();
+    ASSERT_TRUE(Current().empty() || m->SteppedAside()) << "shown over the wheel, frame " << frame;
+  }
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
+  PressKey(Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 10)) << "on foot again, the punch";
+  EXPECT_FALSE(TrainingManager::Instance()->SteppedAside());
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // A player tapping through the giver's lines taps on as the car hint comes up: a tap taken in the frame after it
 // came up was made before it was drawn, and leaves it up to be read; a tap once it shows ends it.
 TEST_F(PlayTrainings, ATapMadeBeforeTheCarHintWasDrawnLeavesItUp) {
