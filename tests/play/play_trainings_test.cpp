@@ -394,9 +394,10 @@ TEST_F(PlayTrainings, ThePunchHintWaitsForTheEndOfTheFirstRideNotOverTheFirstJob
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// Out of his first ride a player who turns straight back to the car gets in with no punch hint over the way in nor
-// over the wheel, where the punch button is not shown; the hint comes once he is out and on foot again.
-TEST_F(PlayTrainings, ThePunchHintNeverComesOverTheWayBackIntoTheCar) {
+// Out of his first ride the punch hint comes with the game running, and a player who ignores it and turns back to
+// the car gets in: the hint does not stand over the wheel, where the punch button is not shown, and is back once he
+// is out and on foot again.
+TEST_F(PlayTrainings, ThePunchHintStepsAsideWhileTheHeroIsBackInTheCar) {
   Boot();
   PlayThroughTheFirstJobsLines();
   ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5));
@@ -404,20 +405,22 @@ TEST_F(PlayTrainings, ThePunchHintNeverComesOverTheWayBackIntoTheCar) {
   PlayerInteractionsManager& hero = *PlayerInteractionsManager::Instance();
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
   PressKey(Key::F);
-  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 10)) << "out, the button comes back";
-  ASSERT_EQ(Current(), "") << "not yet due";
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 8)) << "out of the ride, the punch";
+  TrainingManager& hints = *TrainingManager::Instance();
+  ASSERT_FALSE(hints.SteppedAside());
   PressKey(Key::F);
-  ASSERT_TRUE(driver->WaitUntil([&hero] { return hero.sitInVehicle || !Current().empty(); }, 10));
-  EXPECT_EQ(Current(), "") << "came over the way back in";
-  for (int frame = 0; frame < 300; ++frame) {
-    driver->Step();
-    const TrainingManager* m = TrainingManager::Instance();
-    ASSERT_TRUE(Current().empty() || m->SteppedAside()) << "shown over the wheel, frame " << frame;
-  }
+  ASSERT_TRUE(driver->WaitUntil([&hero] { return hero.sitInVehicle; }, 10)) << "back in";
+  driver->Step(2);
+  EXPECT_EQ(Current(), "FightTraining") << "kept for later";
+  EXPECT_TRUE(hints.SteppedAside()) << "shown over the wheel";
+  EXPECT_FALSE(hints.TrainingPanel->ActiveSelf()) << "its veil and text are hidden";
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
   PressKey(Key::F);
-  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 10)) << "on foot again, the punch";
-  EXPECT_FALSE(TrainingManager::Instance()->SteppedAside());
+  ASSERT_TRUE(driver->WaitUntil([&hero, &hints] { return !hero.inVehicle && !hints.SteppedAside(); }, 10))
+      << "on foot again, the punch";
+  EXPECT_EQ(Current(), "FightTraining");
+  PressKey(Key::X);
+  EXPECT_EQ(Current(), "") << "X punches it away";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
