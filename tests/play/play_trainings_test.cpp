@@ -456,8 +456,8 @@ TEST_F(PlayTrainings, ThePunchHintWaitsWhileTheHeroWalksBackIntoTheCar) {
   ASSERT_TRUE(hero.sitInVehicle);
   ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
   PressKey(Key::F);
-  EXPECT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining" && !TrainingManager::Instance()->SteppedAside(); }, 10))
-      << "on foot again, the punch";
+  auto shown = [] { return Current() == "FightTraining" && !TrainingManager::Instance()->SteppedAside(); };
+  EXPECT_TRUE(driver->WaitUntil(shown, 10)) << "on foot again, the punch";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
