@@ -41,6 +41,7 @@
 #include "play/vehicle_probe.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "support/scratch_folder.h"
@@ -426,6 +427,72 @@ TEST_F(PlayTrainings, ThePunchHintWaitsForTheEndOfTheFirstRideNotOverTheFirstJob
   PressKey(Key::X);
   EXPECT_EQ(Current(), "") << "X punches it away";
   EXPECT_TRUE(TrainingManager::IsCompleted("FightTraining"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Out of his first ride the punch hint comes with the game running, and a player who ignores it and turns back to
+// the car gets in: the hint does not stand over the wheel, where the punch button is not shown, and is back once he
+// is out and on foot again.
+TEST_F(PlayTrainings, ThePunchHintStepsAsideWhileTheHeroIsBackInTheCar) {
+  Boot();
+  PlayThroughTheFirstJobsLines();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5));
+  PressKey(Key::F);
+  PlayerInteractionsManager& hero = *PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
+  PressKey(Key::F);
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "FightTraining"; }, 8)) << "out of the ride, the punch";
+  TrainingManager& hints = *TrainingManager::Instance();
+  ASSERT_FALSE(hints.SteppedAside());
+  PressKey(Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&hero] { return hero.sitInVehicle; }, 10)) << "back in";
+  driver->Step(2);
+  EXPECT_EQ(Current(), "FightTraining") << "kept for later";
+  EXPECT_TRUE(hints.SteppedAside()) << "shown over the wheel";
+  EXPECT_FALSE(hints.TrainingPanel->ActiveSelf()) << "its veil and text are hidden";
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
+  PressKey(Key::F);
+  ASSERT_TRUE(driver->WaitUntil([&hero, &hints] { return !hero.inVehicle && !hints.SteppedAside(); }, 10))
+      << "on foot again, the punch";
+  EXPECT_EQ(Current(), "FightTraining");
+  PressKey(Key::X);
+  EXPECT_EQ(Current(), "") << "X punches it away";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Out of his first ride he steps off and walks back to the car just as the punch hint is due: it does not come up
+// over the walk to the door or the way in, and comes once he is out and on foot again.
+TEST_F(PlayTrainings, ThePunchHintWaitsWhileTheHeroWalksBackIntoTheCar) {
+  Boot();
+  PlayThroughTheFirstJobsLines();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "GetInTraining"; }, 5));
+  PressKey(Key::F);
+  PlayerInteractionsManager& hero = *PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
+  PressKey(Key::F);
+  const double out = Time::RealNow();
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetInVehicle"); }, 10));
+  Player* walker = hero.CurrentPlayer();
+  ASSERT_NE(walker, nullptr);
+  Transform& car = hero.LastDrivableVehicle->GetTransform();
+  Transform& body = walker->GetTransform();
+  body.SetPosition(body.Position() - car.Right() * 3.5f);
+  // The hint is due about 3.7 s after he pressed to get out; he presses just before, a walk from the door.
+  ASSERT_TRUE(driver->WaitUntil([out] { return Time::RealNow() - out > 3.2; }, 5));
+  ASSERT_EQ(Current(), "");
+  ASSERT_TRUE(play::Shows("GetInVehicle"));
+  PressKey(Key::F);
+  ASSERT_TRUE(walker->MoveToCar || hero.inVehicle) << "on his way in";
+  for (int frame = 0; frame < 200 && !hero.sitInVehicle; ++frame) {
+    driver->Step();
+    ASSERT_TRUE(Current().empty() || TrainingManager::Instance()->SteppedAside())
+        << "came over the way in, " << Time::RealNow() - out << " s after getting out";
+  }
+  ASSERT_TRUE(hero.sitInVehicle);
+  ASSERT_TRUE(driver->WaitUntil([] { return play::Shows("GetOutVehicle"); }, 10));
+  PressKey(Key::F);
+  auto shown = [] { return Current() == "FightTraining" && !TrainingManager::Instance()->SteppedAside(); };
+  EXPECT_TRUE(driver->WaitUntil(shown, 10)) << "on foot again, the punch";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/session/gameplay_utils.h"
 
@@ -239,8 +240,14 @@ void TrainingManager::OnFrame() {
   // Those that could never start leave first, so that one waiting for a panel to close holds back only what
   // would really show.
   while (!trainingsQueue.empty() && !CanStart(*trainingsQueue.front())) RemoveFromQueue(trainingsQueue.front().Get());
-  // A hint waits, in its place in the queue, while a panel such as the full map lies over play.
-  if (!trainingsQueue.empty() && !PanelShownOver(*trainingsQueue.front())) StartTraining(*trainingsQueue.front());
+  // A hint waits, in its place in the queue, while a panel such as the full map lies over play, and while the hero
+  // gets into a vehicle or out of one: due as he steps out, it would come up over his way back in, and stand over
+  // the wheel pointing at an on-foot control that is no longer there.
+  if (trainingsQueue.empty() || PanelShownOver(*trainingsQueue.front())) return;
+  if (const PlayerInteractionsManager* hands = PlayerInteractionsManager::Instance();
+      hands && hands->TakingOrLeavingVehicle())
+    return;
+  StartTraining(*trainingsQueue.front());
 }
 
 void TrainingManager::StepAsideUnderPanels(TrainingBase& training) {
@@ -249,7 +256,12 @@ void TrainingManager::StepAsideUnderPanels(TrainingBase& training) {
   // A panel that comes up while a hint shows (a giver's lines as the hero walks into a job, the full map tapped
   // through the veil, an ad's card) has the screen: the hint's veil, text and skip control would lie over it or
   // under it, over what the player must read or press. The hint keeps its place and comes back as it was.
-  const bool covered = PanelShownOver(training);
+  // A hint that lets the game run also steps aside while what it points at is not on screen (the on-foot punch
+  // button once he has taken the wheel) and comes back with it. One that holds the game keeps its place: it must
+  // never leave the game held with nothing shown.
+  const RectTransform* element = training.ObjectForActive.Get();
+  const bool elementGone = !training.timeWasFreezed && element && !element->Owner().ActiveInHierarchy();
+  const bool covered = PanelShownOver(training) || elementGone;
   if (covered == steppedAside) return;
   steppedAside = covered;
   panel->SetActive(!covered);

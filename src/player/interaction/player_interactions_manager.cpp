@@ -115,6 +115,16 @@ bool PlayerInteractionsManager::IsReplaceOnRagdollAfterAnimation() const {
   return LastDrivableVehicle && LastDrivableVehicle->GetVehicleType() == VehicleType::Motorbike;
 }
 
+bool PlayerInteractionsManager::TakingOrLeavingVehicle() const {
+  if (MovePlayerToVehicle) return true;
+  const bay::Player* player = CurrentPlayer();
+  if (!player) return false;
+  if (player->MoveToCar || player->JumpOutHoldsBody()) return true;
+  const AnimationController* motor = player->animController.Get();
+  if (motor && (motor->IsGettingInOrOut() || motor->tweakStart)) return true;
+  return outFromCar && !inVehicle && !StandsFreeAfterExit();
+}
+
 // ---- The near vehicles ----
 
 void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle& vehicle) {
@@ -170,20 +180,26 @@ void PlayerInteractionsManager::ChooseNearestVehicle() {
     return;
   }
   if (player->MoveToCar) return;
-  float first = distance(*nearestVehicles.front());
+  // The nearest of those that can be entered is offered, whatever the order they came near in: one that cannot be
+  // entered (a racer, one driving off) listed first must not hide the car beside him.
+  DrivableVehicle* nearest = nullptr;
+  float nearestDistance = distanceForDisableGetIn;
   std::vector<Ref<DrivableVehicle>> far;
   for (const Ref<DrivableVehicle>& v : nearestVehicles) {
     float d = distance(*v);
     if (d >= distanceForDisableGetIn) {
       far.push_back(v);
-    } else if (d <= first && v->IsAbleToEnter()) {
-      LastDrivableVehicle = v;
-      SwitchInOutVehicleButtons(true, false, false);
+    } else if (d < nearestDistance && v->IsAbleToEnter()) {
+      nearest = v.Get();
+      nearestDistance = d;
     }
   }
   std::erase_if(nearestVehicles, [&](const Ref<DrivableVehicle>& v) {
     return std::find(far.begin(), far.end(), v) != far.end();
   });
+  if (!nearest) return;
+  LastDrivableVehicle = nearest;
+  SwitchInOutVehicleButtons(true, false, false);
 }
 
 // ---- Entry ----

@@ -88,6 +88,9 @@ class PlayerInteractionsManager : public Component {
   /// The last vehicle exists and has a controller attached.
   bool IsDrivingAVehicle() const;
   bool IsReplaceOnRagdollAfterAnimation() const;
+  /// The player is on his way into a vehicle or out of one: walking to its door, sliding to the entry point, in the
+  /// get-in or get-out clip, settling onto the seat, or jumping out and not yet on his feet.
+  bool TakingOrLeavingVehicle() const;
 
   void NewNearestVehicle(DrivableVehicle& vehicle);
   void AddObstacle(DrivableVehicle& vehicle);
