@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -81,6 +82,27 @@ TEST_F(Animals, AnAnimalThatCannotMoveGetsANewGoalAfterFiveSeconds) {
   Run(1.0f);
   EXPECT_EQ(wander.timeSinceLastMove, 0) << "the fifth check re-targets";
   EXPECT_GT(Distance(dog.Get<NavMeshAgent>()->Destination(), first), 0.01f);
+}
+
+TEST_F(Animals, AWanderingAnimalsLegsTrotWhileItWalksAndStandStillWhenItStops) {
+  SceneObject& dog = Animal(true);
+  auto& gait = dog.Add<AnimalGait>();
+  for (int i = 0; i < 4; ++i) gait.legs.emplace_back(&SceneObject::Create("Leg", &dog));
+  auto swing = [&] {
+    float most = 0;
+    for (Ref<SceneObject>& leg : gait.legs)
+    {
+      float x = leg->transform.LocalEulerAngles().x;  // read back in [0, 360)
+      most = std::max(most, std::abs(x > 180 ? x - 360 : x));
+    }
+    return most;
+  };
+  float walking = 0;
+  Run(3, [&] { walking = std::max(walking, swing()); });
+  EXPECT_GT(walking, 10) << "its legs swing as it walks";
+  dog.Get<NavMeshAgent>()->isStopped = true;
+  Run(2);
+  EXPECT_LT(swing(), 1) << "standing, it stands on straight legs";
 }
 
 TEST_F(Animals, AWatchdogPutsAStuckAgentBackAtItsSpotEveryFiveSeconds) {

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/animals/animals.h"
@@ -60,6 +61,12 @@ TEST(PlayPopulation, TheHeroRidesTheHorseAndGetsOffByItsButton) {
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("AnimalRideButton"); }, 3)) << "the ride button never came";
   driver.Wait(1);
   EXPECT_FALSE(play::Shows("GetOutVehicle")) << "one way off, not two";
+  // Its health reads under its own picture, not under a car's.
+  SceneObject* chip = SceneObject::Find("VehicleHealth", true);
+  ASSERT_TRUE(chip && chip->ActiveInHierarchy()) << "the horse's health is not shown";
+  Transform* icon = chip->transform.Find("Icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->Owner().Get<Image>()->sprite, horse.Owner().GetInChildren<AnimalSpecific>(true)->getInSprite);
 
   const Vec3 start = h.Position();
   const Vec3 heading = h.Forward();

@@ -82,17 +82,19 @@ StatBar& Bar(SceneObject& gamePanel, const std::string& name, Vec2 size, float t
   return bar;
 }
 
-/// The driven vehicle's health, first in the column: a car icon and the number, shown only while he drives.
+/// The driven vehicle's health, first in the column: its icon and the number, shown only while he drives.
 void VehicleHealthChip(SceneObject& gamePanel, SceneObject& column) {
   SceneObject& chip = Element("VehicleHealth", column, {0, 1}, {0, 1}, {0, 0}, kVehicleChipSize, {0, 1});
   Panel(chip, kTouchFill).raycastTarget = false;
-  AddIcon(chip, "Icon", Icon::Car, {0, 0.5f}, {30, 0}, 34).raycastTarget = false;
+  Image& icon = AddIcon(chip, "Icon", Icon::Car, {0, 0.5f}, {30, 0}, 34);
+  icon.raycastTarget = false;
   Text& number = AddLabel(chip, "Health", "", {0, 0}, {1, 1}, {24, 0}, {-72, 0}, kCaptionSize, TextAnchor::MiddleLeft);
   number.face = FontFace::Bold;
   number.raycastTarget = false;
   auto& readout = gamePanel.Add<VehicleHealthReadout>();
   readout.Display = number.Owner().Add<StatText>();
   readout.Chip = chip;
+  readout.Icon = icon;
   chip.SetActive(false);
 }
 

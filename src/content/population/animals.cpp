@@ -34,10 +34,6 @@ MeshData DogMesh(bool dark) {
   const palette::Srgb muzzle = dark ? palette::Hex(0x2A1E17) : palette::Hex(0xE8D2B0);
   b.SetColor(coat);
   b.BevelBox({Vec3(0, 0.45f, 0)}, Vec3(0.28f, 0.26f, 0.7f), 0.06f);  // body
-  for (float x : {-0.09f, 0.09f})
-    for (float z : {-0.25f, 0.25f}) {
-      b.Cylinder({Vec3(x, 0, z)}, 0.045f, 0.04f, 0.36f, 6);  // legs
-    }
   b.BevelBox({Vec3(0, 0.66f, 0.4f)}, Vec3(0.2f, 0.2f, 0.22f), 0.04f);  // head
   b.SetColor(muzzle);
   b.BevelBox({Vec3(0, 0.62f, 0.55f)}, Vec3(0.12f, 0.1f, 0.12f), 0.02f);
@@ -48,6 +44,36 @@ MeshData DogMesh(bool dark) {
   b.Cylinder({Vec3(0, 0.52f, -0.36f), AngleAxis(-130.0f, Vec3(1, 0, 0))}, 0.03f, 0.015f, 0.3f, 5);  // tail
   return b.Build();
 }
+constexpr float kDogHipHeight = 0.36f;  ///< Where the legs hang from (m).
+constexpr float kDogHipSpreadX = 0.09f, kDogHipSpreadZ = 0.25f;
+constexpr float kDogStride = 0.9f;      ///< m covered in one whole cycle of its legs.
+
+/// One leg hanging from its hip point to the paw at y = -`kDogHipHeight`.
+MeshData DogLeg(bool dark) {
+  MeshBuilder b("DogLeg");
+  b.SetColor(dark ? palette::Hex(0x3B2A20) : palette::Hex(0xC08A4E));
+  b.Cylinder({Vec3(0, -kDogHipHeight, 0)}, 0.045f, 0.04f, kDogHipHeight, 6);
+  return b.Build();
+}
+
+/// The dog's legs, front left, front right, hind left, hind right, each turning about its hip as it trots.
+void AddDogLegs(SceneObject& dog, bool dark) {
+  auto mesh = Mesh::Create(DogLeg(dark));
+  auto coat = Material::Create(Vec4(1), "DogCoat");
+  auto& gait = dog.Add<AnimalGait>();
+  gait.strideLength = kDogStride;
+  gait.fullStrideSpeed = kDogSpeed;
+  for (float z : {kDogHipSpreadZ, -kDogHipSpreadZ})
+    for (float x : {-kDogHipSpreadX, kDogHipSpreadX}) {
+      SceneObject& leg = SceneObject::CreateTemplate("Leg", &dog);
+      leg.transform.SetLocalPosition(Vec3(x, kDogHipHeight, z));
+      auto& r = leg.Add<MeshRenderer>();
+      r.mesh = mesh;
+      r.materials = {coat};
+      gait.legs.emplace_back(&leg);
+    }
+}
+
 constexpr palette::Srgb kHorseCoat = palette::Hex(0x8B5A2B);
 constexpr palette::Srgb kHorseMane = palette::Hex(0x2B1D14);
 constexpr palette::Srgb kSaddle = palette::Hex(0x4A2C1A);
@@ -145,6 +171,7 @@ SceneObject& BuildDog(const char* name, bool dark) {
   auto& wander = dog.Add<AnimalController>();
   wander.moveRadius = kDogWanderRadius;
   dog.Add<NavMeshAgentMonitor>();
+  AddDogLegs(dog, dark);
   return dog;
 }
 

@@ -878,8 +878,12 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
 
 void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType kind) {
   Image* image = GetInButtonImage.Get();
-  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
   if (!image) return;
+  if (std::shared_ptr<const Sprite> picture = PictureOf(LastDrivableVehicle.Get(), kind)) image->sprite = picture;
+}
+
+std::shared_ptr<const Sprite> PlayerInteractionsManager::PictureOf(const DrivableVehicle* vehicle,
+                                                                   VehicleType kind) const {
   const Boat* boat = vehicle ? vehicle->Owner().Get<Boat>() : nullptr;
   const AnimalSpecific* animal = vehicle ? vehicle->Owner().GetInChildren<AnimalSpecific>(true) : nullptr;
   // A boat reports the kind it steers like; without a picture of its own it shows the boat's, not a car's.
@@ -912,7 +916,7 @@ void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType kind) {
     default:
       break;
   }
-  if (picture) image->sprite = picture;
+  return picture;
 }
 
 bool PlayerInteractionsManager::StandsFreeAfterExit() const {

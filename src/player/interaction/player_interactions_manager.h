@@ -129,6 +129,8 @@ class PlayerInteractionsManager : public Component {
   void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
   /// Puts the kind's picture on the get-in button: a boat's or a rideable animal's own, else the kind's.
   void SwitchSpriteOnGetInButton(VehicleType kind);
+  /// The picture of `vehicle` as a `kind`: a boat's or a rideable animal's own, else the kind's; none when unset.
+  std::shared_ptr<const Sprite> PictureOf(const DrivableVehicle* vehicle, VehicleType kind) const;
 
   // Seat posing.
   void MoveCharacterToSitPosition(Transform& character, Transform& sample, float tic);

@@ -90,12 +90,19 @@ void NavMeshAgentMonitor::OnFrame() {
 
 void AnimalGait::OnStart() {
   if (!body) body = Owner().Get<Rigidbody>();
+  if (!agent) agent = Owner().Get<NavMeshAgent>();
 }
 
 void AnimalGait::OnFrame() {
-  Rigidbody* own = body.Get();
-  if (!own || legs.empty()) return;
-  Vec3 v = own->Velocity();
+  if (legs.empty()) return;
+  Vec3 v;
+  if (Rigidbody* own = body.Get()) {
+    v = own->Velocity();
+  } else if (NavMeshAgent* walker = agent.Get(); walker && walker->Enabled()) {
+    v = walker->Velocity();
+  } else {
+    return;
+  }
   const float forward = Dot(v, GetTransform().Forward());
   v.y = 0;
   const float speed = Length(v);

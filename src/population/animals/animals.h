@@ -74,8 +74,9 @@ class AnimalSpecific : public Component {
   void HandleRB();
 };
 
-/// Swings an animal's legs in a walk that follows how fast its body goes: still legs at rest, a full stride from
-/// `fullStrideSpeed` on. Diagonal pairs move together, as a trotting animal's do.
+/// Swings an animal's legs in a walk that follows how fast it goes: still legs at rest, a full stride from
+/// `fullStrideSpeed` on. Diagonal pairs move together, as a trotting animal's do. A ridden animal's pace is its
+/// body's; a wandering one has no body of its own, and its navigation agent's pace is read instead.
 class AnimalGait : public Component {
  public:
   std::vector<Ref<SceneObject>> legs;  ///< Front left, front right, hind left, hind right; each turns about its hip.
@@ -83,6 +84,7 @@ class AnimalGait : public Component {
   float swingAngle = 28;             ///< Degrees either way at a full stride.
   float fullStrideSpeed = 3;         ///< m/s.
   Ref<Rigidbody> body;               ///< Own when not set.
+  Ref<NavMeshAgent> agent;           ///< Own when not set; read only when there is no body.
   float phase = 0;                   ///< Radians.
 
   void OnStart();
