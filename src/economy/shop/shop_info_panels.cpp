@@ -64,7 +64,9 @@ void ShopInfoPanelAmmo::ShowInfo(GameItem* item) {
     Log::Warning("Пытался показать инфо о патронах для неизвестного типа предмета.");
     return;
   }
-  SetText(AmmoTypeText, fmt::format("AmmoType: {}", EnumName(ammo->AmmoType)));
+  // The kind as the shop sells it: the item's own name, not the kind's name in the code.
+  const std::string& kind = ammo->ShopVariables.Name;
+  SetText(AmmoTypeText, fmt::format("AmmoType: {}", kind.empty() ? std::string(EnumName(ammo->AmmoType)) : kind));
   SetText(CurrAmmoAmountText, fmt::format("Current amount: {}", ShopManager::OwnedAmount(ammo)));
 }
 
@@ -102,6 +104,7 @@ void ShopInfoPanelWeapons::ShowInfo(GameItem* item) {
   ammoCategory = nullptr;
   ammoShopItem = nullptr;
   if (!hasAmmo) return;
+  // Named as the shop sells the rounds; the kind's name in the code only when no item sells them.
   SetText(AmmoTypeText, std::string(EnumName(weapon->AmmoType)));
   ShopManager* shop = ShopManager::Instance();
   if (!shop) return;
@@ -111,6 +114,7 @@ void ShopInfoPanelWeapons::ShowInfo(GameItem* item) {
   if (GameItemAmmo* ammo = shop->GetShopItemByType<GameItemAmmo>(ItemsTypes::PatronContainer, kind, category, entry)) {
     ammoCategory = category;
     ammoShopItem = entry;
+    if (!ammo->ShopVariables.Name.empty()) SetText(AmmoTypeText, ammo->ShopVariables.Name);
     shop_sprites::Apply(AmmoTypeImage.Get(), ammo->ShopVariables.ItemIcon);
   }
 }

@@ -37,10 +37,7 @@ void ComboTask::CheckForComplite(const ComboManager::ComboInfo& comboInfo) {
     if (combos) combos->UpdateComboMeter(0, "", true);
     return;
   }
-  if (combos) {
-    const std::string with = comboInfo.Vehicle.empty() ? WeaponName(comboInfo.WeaponNameInList) : comboInfo.Vehicle;
-    combos->UpdateComboMeter(comboInfo.ComboMultiplier, with, false);
-  }
+  if (combos) combos->UpdateComboMeter(comboInfo.ComboMultiplier, comboInfo.KilledWith(), false);
   if (comboInfo.ComboMultiplier <= maxComboAchieved) return;
   maxComboAchieved = comboInfo.ComboMultiplier;
   // At or above the goal: a multiplier may jump past it.
