@@ -98,7 +98,7 @@ void ShopInfoPanelWeapons::ShowInfo(GameItem* item) {
   auto perSecond = [](float delay) { return delay > 0 ? 1.0f / delay : 1.0f / Weapon::kDefaultAttackDelay; };
   SetSlider(AttackSpeedSlider, 0, perSecond(GameItemWeapon::minAttackDelay), perSecond(weapon->AttackDelay));
   SetText(DefenceIgnorenceText, fmt::format("Defence Ignorence: {}%", GeneralNumber(weapon->DefenceIgnorence * 100)));
-  SetText(DamageTypeText, fmt::format("DamageType: {}", EnumName(weapon->WeaponDamageType)));
+  SetText(DamageTypeText, fmt::format("DamageType: {}", ShownName(weapon->WeaponDamageType)));
   bool hasAmmo = weapon->AmmoType != AmmoTypes::None;
   if (SceneObject* box = AmmoTypeContainer.Get()) box->SetActive(hasAmmo);
   ammoCategory = nullptr;

@@ -6,6 +6,7 @@
 #include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon.h"
 #include "content/scenes/scenes.h"
+#include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_ammo.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
@@ -18,7 +19,8 @@ namespace bay {
 namespace {
 
 // The facts beside a gun and beside a box of rounds name the rounds as the shop sells them, and the gun's line
-// leads to the very item it names: never the kind's name in the code ("cal12", "NATO556mm").
+// leads to the very item it names: never the kind's name in the code ("cal12", "NATO556mm"). A blade's blows read
+// as melee.
 TEST(ShopFacts, TheRoundsAreNamedAsTheShopSellsThem) {
   RegisterScenes();
   GameDriver driver({.scene = "Game"});
@@ -28,6 +30,8 @@ TEST(ShopFacts, TheRoundsAreNamedAsTheShopSellsThem) {
   auto* ammoFacts = SceneObject::FindOfType<ShopInfoPanelAmmo>(true);
   ASSERT_TRUE(weaponFacts && weaponFacts->AmmoTypeText && ammoFacts && ammoFacts->AmmoTypeText);
 
+  weaponFacts->ShowInfo(ItemsManager::GetItem(content::item_ids::kKnife));
+  EXPECT_EQ(weaponFacts->DamageTypeText->text, "DamageType: Melee");
   int guns = 0, boxes = 0;
   for (const auto& [id, ref] : ItemsManager::Instance()->Items) {
     GameItem* item = ref.Get();
