@@ -20,6 +20,10 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -119,6 +123,45 @@ TEST_F(PlayPlayerRespawn, OutOfBreathAtSeaTheStaminaOfferComesOnceWhileHeDrowns)
   }
   EXPECT_TRUE(play::Shows("NoReviveButton")) << "drowned: the revive card";
   EXPECT_EQ(offers, 1);
+}
+
+// A death re-arms the special places: the motorbike he blew up stands at its spot again as soon as he comes back to
+// the park, without the wait a lost vehicle has, and the gun stand whose gun he took is out again.
+TEST_F(PlayPlayerRespawn, ADeathBringsTheParkedKindsBackToTheirSpotsAndPutsTakenGunStandsOut) {
+  SceneObject* spot = SceneObject::Find("MotorbikeSpot", true);
+  SceneObject* stand = SceneObject::Find("GunStandPark", true);
+  ASSERT_TRUE(spot && stand);
+  auto* respawner = spot->Get<ObjectRespawner>();
+  ASSERT_NE(respawner, nullptr);
+  auto parked = [&]() -> DrivableVehicle* {
+    SceneObject* o = respawner->ControlledObject();
+    DrivableVehicle* v = o && o->ActiveInHierarchy() ? o->Get<DrivableVehicle>() : nullptr;
+    return v && Distance(v->GetTransform().Position(), spot->transform.Position()) < 2 ? v : nullptr;
+  };
+  const Vec3 nearby = spot->transform.Position() + Vec3(-25, 0.3f, 0);
+  hero->GetTransform().SetPosition(nearby);
+  ASSERT_TRUE(driver.WaitUntil([&] { return parked() != nullptr; }, 5)) << "the motorbike stands at its spot";
+  VehicleStatus* status = parked()->GetVehicleStatus();
+  ASSERT_NE(status, nullptr);
+  status->OnHit(DamageType::Instant, hero, status->Health.Max * 2, status->GetTransform().Position(), kVec3Up, 0);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !respawner->ControlledObject(); }, 3)) << "blown up";
+  GameManager* hub = GameManager::Instance();
+  ASSERT_NE(hub, nullptr);
+  hub->activeWeaponPicker = stand;
+  hub->GiveRewardGunPickUp();
+  ASSERT_FALSE(stand->ActiveSelf()) << "the gun taken, its stand goes";
+
+  driver.SetKey(Key::KeypadMinus, true);  // the debug kill key
+  driver.Step();
+  driver.SetKey(Key::KeypadMinus, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoReviveButton"); }, 3));
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->Dead; }, 1));
+  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead; }, 10)) << "comes back after the fade";
+  EXPECT_TRUE(stand->ActiveSelf()) << "the stand is out again";
+  hero = interactions->CurrentPlayer();
+  hero->GetTransform().SetPosition(nearby);
+  EXPECT_TRUE(driver.WaitUntil([&] { return parked() != nullptr; }, 3)) << "the motorbike is back at its spot";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/game_driver.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
@@ -9,6 +11,8 @@
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
+#include "runtime/pools/pool_manager.h"
+#include "runtime/sectors/sector_manager.h"
 #include "vehicles/driver/dummy_driver.h"
 
 namespace bay {
@@ -61,8 +65,9 @@ TEST_F(TrafficDrivers, APulledOutDriverLeavesAsAPedestrianAndTheCarStops) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-// Shot dead at the wheel, the driver slumps there and the car stops; knocked out alive, a driver falls as a
-// ragdoll, gets up and walks the sidewalks.
+// Shot dead at the wheel, the driver slumps there and the car stops; knocked out alive, a driver is thrown clear of
+// his car as a ragdoll, gets up and walks the sidewalks where he fell. However far that is from the hero, he stays
+// in play while his sector is active.
 TEST_F(TrafficDrivers, ADeadDriverStopsTheCarAndAThrownOutOneGetsUpAndWalks) {
   DriverStatus* proxy = seat->Status();
   ASSERT_NE(proxy, nullptr);
@@ -77,16 +82,30 @@ TEST_F(TrafficDrivers, ADeadDriverStopsTheCarAndAThrownOutOneGetsUpAndWalks) {
   DrivableVehicle* other = nullptr;
   ASSERT_TRUE(driver.WaitUntil([&] { return (seat = FirstSeatedDriver(&other)) != nullptr && other != vehicle; }, 15));
   const int pedestrians = traffic->currentPedestrianCount;
-  const Vec3 at = ProbeVehicle(*other).exitPoint[0];
-  seat->DropRagdoll(nullptr, Vec3(-1, 0.3f, 0), true, false, 0);
+  const Vec3 at = PoseOf(*other).position;
+  // Thrown ahead, as by a blow from behind: out of the seat that way lies the dashboard, not a way out.
+  seat->DropRagdoll(nullptr, PoseOf(*other).forward + Vec3(0, 0.3f, 0), true, false, 0);
   EXPECT_EQ(traffic->currentPedestrianCount, pedestrians + 1);
   EXPECT_FALSE(ProbeVehicle(*other).trafficDriven);
+  ASSERT_FALSE(traffic->spawnedNpcs.empty());
+  BaseNPC* thrown = traffic->spawnedNpcs.back().Get();
+  ASSERT_NE(thrown, nullptr);
+  auto sentHome = std::make_shared<bool>(false);
+  PoolManager::Instance().AddBeforeReturnEvent(
+      &thrown->Owner(), PoolEventProcessor::PoolEvent::Of(nullptr, 1, [sentHome](SceneObject&) { *sentHome = true; }));
   ASSERT_TRUE(driver.WaitUntil(
       [&] {
-        BaseNPC* npc = NpcNear(at, 12);
-        return npc && dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController());
+        return *sentHome || (thrown->Owner().ActiveInHierarchy() &&
+                             dynamic_cast<PedestrianHumanoidController*>(thrown->CurrentController()));
       },
       12));
+  ASSERT_FALSE(*sentHome) << "the thrown-out driver went back to his pool";
+  const Vec3 up = thrown->Owner().transform.Position();
+  EXPECT_LT(Distance(up, at), 8) << "he got up far from where his car stood";
+  EXPECT_GT(Distance(up, SceneObject::FindWithTag("Player")->transform.Position()),
+            SectorManager::Instance().SectorSize)
+      << "the car stood near the hero";
+  EXPECT_TRUE(SectorManager::Instance().IsInActiveSector(up));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

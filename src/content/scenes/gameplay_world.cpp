@@ -71,15 +71,17 @@ const std::vector<SceneObject*>& CarTemplates() { return population::CityCarTemp
 /// Parks a vehicle through a respawner bound to its sector: it comes out whenever the hero is near, and again a
 /// while after it was taken. A vehicle placed by hand would be sent home as soon as its sector sleeps. A rewarded
 /// vehicle's first entry goes through a video.
-void Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* name, bool rewarded = false) {
+ControlableObjectRespawner& Park(SceneObject& vehicle, const Vec3& at, const Quat& facing, const char* name,
+                                 bool rewarded = false) {
   SceneObject& berth = SceneObject::Create(name);
   berth.transform.SetPositionAndRotation(at, facing);
   berth.SetActive(false);
-  auto& respawner = berth.Add<ObjectRespawner>();
+  auto& respawner = berth.Add<ControlableObjectRespawner>();
   respawner.ObjectPrefab = &vehicle;
   respawner.RespawnTime = kParkedRespawnTime;
   respawner.rewardedVehicle = rewarded;
   SceneObject::Create(std::string(name) + "Sector").Add<SectorBoundSpot>().spot = berth;
+  return respawner;
 }
 
 /// A car parked at a kerb: how far along the street from the place it is parked by (m), and which car it is.
@@ -110,30 +112,35 @@ void ParkCars(const Vec3& spawn) {
 }
 
 /// The other kinds, together in the park: a helicopter on its pad, a tank beside it, and a motorbike and a bicycle
-/// on the lawn in front.
-KindTemplates PlaceVehicleKinds(const content::WeaponTemplates& weapons) {
+/// on the lawn in front. Their spots, and those of the beach's tank, the harbour's scooter and the mechs, go into
+/// `specialSpots`: a death brings each of these back to its spot.
+KindTemplates PlaceVehicleKinds(const content::WeaponTemplates& weapons,
+                                std::vector<Ref<ControlableObjectRespawner>>& specialSpots) {
   const Landmark* park = SharedCityPlan().FindLandmark("Park");
   if (!park) return {};
   KindTemplates kinds = BuildKindTemplates(&weapons);
+  auto special = [&](ControlableObjectRespawner* spot) {
+    if (spot) specialSpots.emplace_back(spot);
+  };
   Vec3 pad(park->position.x, CityPlan::kKerbHeight, park->position.y);
   Quat east = QuatFromEuler(Vec3(0, 90, 0));
-  Park(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east, "HelicopterSpot");
-  Park(*kinds.tank, pad + Vec3(0, 0.6f, 16), east, "TankSpot");
-  Park(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east, "MotorbikeSpot");
-  Park(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east, "BicycleSpot");
+  special(&Park(*kinds.helicopter, pad + Vec3(0, 0.05f, 0), east, "HelicopterSpot"));
+  special(&Park(*kinds.tank, pad + Vec3(0, 0.6f, 16), east, "TankSpot"));
+  special(&Park(*kinds.motorbike, pad + Vec3(-14, 0.4f, -10), east, "MotorbikeSpot"));
+  special(&Park(*kinds.bicycle, pad + Vec3(-14, 0.4f, -13), east, "BicycleSpot"));
   // A second tank on the beach, facing the sea: its first ride is a video's reward.
   if (const Landmark* beach = SharedCityPlan().FindLandmark("Beach"))
-    Park(*kinds.tank, Vec3(beach->position.x + 14, CityPlan::kKerbHeight + 1, beach->position.y),
-         QuatFromEuler(Vec3(0, 180, 0)), "BeachTankSpot", /*rewarded=*/true);
-  PlaceHarbour(*kinds.waterScooter);
+    special(&Park(*kinds.tank, Vec3(beach->position.x + 14, CityPlan::kKerbHeight + 1, beach->position.y),
+                  QuatFromEuler(Vec3(0, 180, 0)), "BeachTankSpot", /*rewarded=*/true));
+  special(PlaceHarbour(*kinds.waterScooter));
   // The mechs stand crouched in a row on the military helipad, facing east.
   MechTemplates mechs = BuildMechTemplates(&weapons);
   if (const Landmark* yard = SharedCityPlan().FindLandmark("Helipad")) {
     Vec3 at(yard->position.x, CityPlan::kKerbHeight, yard->position.y);
     Quat facingEast = QuatFromEuler(Vec3(0, -90, 0));  // mechs face their -z
-    Park(*mechs.walker, at + Vec3(0, 0.05f, -12), facingEast, "MechWalkerSpot");
-    Park(*mechs.bigfoot, at + Vec3(0, 0.05f, 0), facingEast, "MechBigfootSpot");
-    Park(*mechs.spider, at + Vec3(0, 1.05f, 12), facingEast, "MechSpiderSpot");
+    special(&Park(*mechs.walker, at + Vec3(0, 0.05f, -12), facingEast, "MechWalkerSpot"));
+    special(&Park(*mechs.bigfoot, at + Vec3(0, 0.05f, 0), facingEast, "MechBigfootSpot"));
+    special(&Park(*mechs.spider, at + Vec3(0, 1.05f, 12), facingEast, "MechSpiderSpot"));
     // Standing on the yard calls the robot cars at once: the mechs are there to meet them.
     SceneObject& zone = SceneObject::Create("RobotFastSpawnArea");
     zone.layer = layers::kTrigger;
@@ -231,7 +238,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   content::Arsenal arsenal = content::PlaceArsenal();
   if (auto* player = hero.Get<Player>(); player && arsenal.effects.explosion)
     player->LandingExplosionPrefab = Ref<SceneObject>(arsenal.effects.explosion->Owner());
-  content::PlaceGunStands(arsenal.weapons, *hero.Get<WeaponController>());
+  const std::vector<SceneObject*> gunStands = content::PlaceGunStands(arsenal.weapons, *hero.Get<WeaponController>());
   CameraRigParts rig = BuildCameraRig(camera, hero);
   // The powers are the shop's: each works only from an ability slot, so the hero starts without them, their
   // buttons hidden and the kick off.
@@ -252,7 +259,8 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   if (SceneObject* controls = rig.controls ? &rig.controls->Owner() : nullptr; controls && controls->Parent())
     if (auto* player = hero.Get<Player>()) BuildHurtSplash(*controls->Parent(), *player);
   ParkCars(at);
-  KindTemplates kinds = PlaceVehicleKinds(arsenal.weapons);
+  std::vector<Ref<ControlableObjectRespawner>> specialSpots;
+  KindTemplates kinds = PlaceVehicleKinds(arsenal.weapons, specialSpots);
   PlaceRespawnPoints();
   content::PlaceHealthPacks();
   content::PlaceWeaponPickUps();
@@ -265,7 +273,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   // The ears ride with the view, so placed sounds come from where they are seen.
   if (!camera.Get<AudioListener>()) camera.Add<AudioListener>();
   BuildGameplaySound(scene);
-  PlaceHomeGarage(*CarTemplates().front());
+  PlaceHomeGarage(*CarTemplates().front(), specialSpots, gunStands);
   BuildAmbientZones(scene);
   PlaceCameraVolumes();
   BuildBackgroundMusic();

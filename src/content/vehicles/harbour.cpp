@@ -57,9 +57,9 @@ void SectorBoundSpot::OnStart() {
   s->SetActive(sectors->IsInActiveSector(s->transform.Position()));
 }
 
-void PlaceHarbour(SceneObject& scooterTemplate) {
+ControlableObjectRespawner* PlaceHarbour(SceneObject& scooterTemplate) {
   const Landmark* port = SharedCityPlan().FindLandmark("Port2");
-  if (!port) return;
+  if (!port) return nullptr;
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& harbour = SceneObject::Create("Harbour");
 
@@ -120,10 +120,11 @@ void PlaceHarbour(SceneObject& scooterTemplate) {
   berth.transform.SetPositionAndRotation(Vec3(at.x + kSlipWidth * 0.5f + 1.6f, CityPlan::kSeaLevel + 0.4f, at.z),
                                          QuatFromEuler(Vec3(0, kScooterYaw, 0)));
   berth.SetActive(false);
-  auto& respawner = berth.Add<ObjectRespawner>();
+  auto& respawner = berth.Add<ControlableObjectRespawner>();
   respawner.ObjectPrefab = scooterTemplate;
   respawner.RespawnTime = 20;
   harbour.Add<SectorBoundSpot>().spot = berth;
+  return &respawner;
 }
 
 }  // namespace bay

@@ -18,6 +18,9 @@ class SectorBoundSpot : public Component {
   void OnStart();
 };
 
-void PlaceHarbour(SceneObject& scooterTemplate);
+class ControlableObjectRespawner;
+
+/// Places the harbour; returns the respawner of the scooter's berth (none in a city without the port).
+ControlableObjectRespawner* PlaceHarbour(SceneObject& scooterTemplate);
 
 }  // namespace bay

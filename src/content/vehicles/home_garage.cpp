@@ -72,7 +72,8 @@ void PlaceGarageLamp(const Landmark& place) {
 
 }  // namespace
 
-void PlaceHomeGarage(SceneObject& homeCar) {
+void PlaceHomeGarage(SceneObject& homeCar, const std::vector<Ref<ControlableObjectRespawner>>& specialSpots,
+                     const std::vector<SceneObject*>& gunStands) {
   const Landmark* place = SharedCityPlan().FindLandmark("HomeGarage");
   if (!place) return;
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
@@ -96,6 +97,9 @@ void PlaceHomeGarage(SceneObject& homeCar) {
   auto& manager = garage.Add<GarageManager>();
   manager.MainRespawner = respawner;
   manager.GarageSensor = sensor;
+  manager.AllVehiclesRespawner = specialSpots;
+  for (SceneObject* stand : gunStands)
+    if (stand) manager.guns.emplace_back(stand);
   garage.SetActive(true);
   PlaceGarageLamp(*place);
 }

@@ -76,7 +76,7 @@ SceneObject& BuildGunStand(const char* name, const Vec3& at, const std::vector<S
   return stand;
 }
 
-void PlaceGunStands(const WeaponTemplates& weapons, WeaponController& heroWeapons) {
+std::vector<SceneObject*> PlaceGunStands(const WeaponTemplates& weapons, WeaponController& heroWeapons) {
   // The loaned guns live in their slots from the start; the wheel keeps them closed until a video or a stand
   // opens them.
   SceneObject* loans[] = {weapons.minigun, weapons.laser};
@@ -90,7 +90,8 @@ void PlaceGunStands(const WeaponTemplates& weapons, WeaponController& heroWeapon
     guns.push_back(loans[i]);
     slots.push_back(slot);
   }
-  if (guns.empty()) return;
+  std::vector<SceneObject*> stands;
+  if (guns.empty()) return stands;
   for (const char* landmark : {"GunStandPark", "GunStandDocks"}) {
     const Landmark* l = SharedCityPlan().FindLandmark(landmark);
     if (!l) continue;
@@ -99,8 +100,9 @@ void PlaceGunStands(const WeaponTemplates& weapons, WeaponController& heroWeapon
     if (Physics::Raycast(at + kVec3Up * 20.0f, kVec3Down, &ground, 40, static_cast<int32_t>(layers::kGroundMask),
                          TriggerQuery::Ignore))
       at.y = ground.point.y;
-    BuildGunStand(landmark, at, guns, slots);
+    stands.push_back(&BuildGunStand(landmark, at, guns, slots));
   }
+  return stands;
 }
 
 }  // namespace bay::content

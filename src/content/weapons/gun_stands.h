@@ -15,8 +15,8 @@ namespace content {
 
 struct WeaponTemplates;
 
-/// Hangs the loaned guns in the hero's loan slots and places the stands at their landmarks.
-void PlaceGunStands(const WeaponTemplates& weapons, WeaponController& heroWeapons);
+/// Hangs the loaned guns in the hero's loan slots and places the stands at their landmarks; returns the stands.
+std::vector<SceneObject*> PlaceGunStands(const WeaponTemplates& weapons, WeaponController& heroWeapons);
 /// A stand at `at` showing copies of the models of `guns`, the slot of each in `slots`.
 SceneObject& BuildGunStand(const char* name, const Vec3& at, const std::vector<SceneObject*>& guns,
                            const std::vector<int>& slots);

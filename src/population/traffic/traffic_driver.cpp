@@ -108,7 +108,7 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
   turn = PlannedTurn{};
   klaxonTimeout = kKlaxonFirst;
   accelerationImitation = 1;
-  StartSpeedWatch();
+  CalculateSpeedForwardVehicles();
   for (const Ref<WheelCollider>& wheel : wheels) {
     wheel->motorTorque = 0;
     wheel->brakeTorque = 0;
@@ -353,7 +353,7 @@ void TrafficDriver::OnFrame() {
   vehicle->ApplyStabilization(dt * StabilizationForce);
 }
 
-void TrafficDriver::StartSpeedWatch() {
+void TrafficDriver::CalculateSpeedForwardVehicles() {
   calculateStartSpeed = true;
   lastVehicle = nullptr;
   pseudoObsacleObject = nullptr;

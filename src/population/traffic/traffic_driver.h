@@ -144,7 +144,9 @@ class TrafficDriver : public Component {
  private:
   void StartEngineSound(const VehicleSpecific& specific);
   void SlowUpdate();
-  void StartSpeedWatch();
+  /// Starts the start-speed watch: for its first second a car spawned out of view takes the speed of a car seen
+  /// ahead heading its way, stands behind a red light's box, or else sets off at its cruise speed.
+  void CalculateSpeedForwardVehicles();
   bool CheckStartSpeed();
   void FinishStartSpeed(bool seen);
   bool IsBraking(float accel) const;

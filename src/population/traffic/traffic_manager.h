@@ -42,7 +42,7 @@ class TrafficManager : public Component {
 
   float RoadLineSize = 3;         ///< Width of a vehicle lane (units).
   float SideWalkLineSize = 0.3f;  ///< Spacing of the walking lines (units).
-  bool DebugShowLines = false;    ///< Draws lanes, and logs each sector's pedestrian mix.
+  bool DebugShowLines = false;    ///< Logs each sector's pedestrian mix as it is built.
 
   bool useRoadPointsList = false;  ///< Takes the vehicle map from `roadPointsList` instead of the text.
   RoadMap roadPointsList;          ///< Inline vehicle map.

@@ -13,6 +13,7 @@
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/autopilot/autopilot.h"
+#include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -261,12 +262,38 @@ void DummyDriver::Leave() {
     pools->ReturnToPool(&Owner());
 }
 
+Vec3 DummyDriver::ThrowStart(const Vec3& seat, const Vec3& direction) const {
+  // A car's body closes round its seat: a body thrown from there would stay caught under the car, pressed between
+  // floor and road and never still enough to get up. It leaves by the way out on the side it is thrown towards
+  // (straight up, by the driver's door). A rider sits in the open, and a body in a sinking car, which nothing
+  // throws, floats up where it sits.
+  const auto* car = dynamic_cast<const DrivableCar*>(localDrivableVehicle.Get());
+  if (!car || Length(direction) < 1e-4f) return seat;
+  const auto& exits = car->VehiclePoints.EnterFromPositions;
+  const Vec3 flat(direction.x, 0, direction.z);
+  if (Length(flat) < 1e-4f) {
+    const SceneObject* door = kNormalExit < static_cast<int>(exits.size()) ? exits[kNormalExit].Get() : nullptr;
+    return door ? door->transform.Position() : seat;
+  }
+  Vec3 best = seat;
+  float bestDot = -2;
+  for (const Ref<SceneObject>& point : exits) {
+    const SceneObject* exit = point.Get();
+    if (!exit) continue;
+    const Vec3 out(exit->transform.Position().x - seat.x, 0, exit->transform.Position().z - seat.z);
+    if (Length(out) < 1e-4f) continue;
+    const float along = Dot(Normalize(out), Normalize(flat));
+    if (along > bestDot) best = exit->transform.Position(), bestDot = along;
+  }
+  return best;
+}
+
 void DummyDriver::DropRagdoll(HitEntity* disturber, const Vec3& direction, bool canWakeUp, bool isOnWater,
                               float waterHight) {
   if (!initedDriverModel || !driverOnVehicle) return;
   driverOnVehicle = false;
   Transform& seat = initedDriverModel->transform;
-  const Vec3 at = seat.Position();
+  const Vec3 at = ThrowStart(seat.Position(), direction);
   const Quat rotation = seat.Rotation();
   SceneObject* npcObject = TakeNpc();
   BaseNPC* npc = npcObject ? npcObject->Get<BaseNPC>() : nullptr;

@@ -62,6 +62,8 @@ class DummyDriver : public Component {
   SceneObject* TakeNpc();
   void ReturnModel();
   void Leave();
+  /// Where a driver thrown along `direction` from `seat` starts to fall.
+  Vec3 ThrowStart(const Vec3& seat, const Vec3& direction) const;
 };
 
 }  // namespace bay
