@@ -5,8 +5,14 @@
 
 #include "app/game_driver.h"
 #include "combat/combo/combo_manager.h"
+#include "combat/entities/entity_manager.h"
+#include "combat/weapons/weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "combat/weapons/weapon_name_list.h"
 #include "content/scenes/scenes.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
+#include "player/damage/hit_entity.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -27,6 +33,9 @@ TEST(ComboMeter, EveryNameItShowsFitsOnOneLineAboveTheBar) {
   for (const auto& [value, name] : kWeaponNameListNames) names.emplace_back(name);
   for (const char* vehicle : {"Helicopter", "MechSpider", "Motorbike", "PoliceCar", "Hatchback", "Vehicle"})
     names.emplace_back(vehicle);
+  for (const auto& [id, item] : ItemsManager::Instance()->Items)
+    if (dynamic_cast<GameItemWeapon*>(item.Get())) names.push_back(item->ShopVariables.Name);
+  names.emplace_back("Super Kick");
   for (const std::string& name : names) {
     combos->UpdateComboMeter(0, "", true);
     combos->UpdateComboMeter(12, name, false);
@@ -41,6 +50,47 @@ TEST(ComboMeter, EveryNameItShowsFitsOnOneLineAboveTheBar) {
     EXPECT_GE(size, 24) << name << ": too small to read at a glance";
   }
   combos->UpdateComboMeter(0, "", true);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A kill names the weapon in the hero's hand, or the power that made it, as the shop sells it: never by the name
+// the weapon list knows it by ("Glock", "RPG", "SuperKick").
+TEST(ComboMeter, AKillNamesTheWeaponInHandOrThePowerAsTheShopSellsIt) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  ComboManager* combos = ComboManager::Instance();
+  SceneObject* hero = SceneObject::FindWithTag("Player");
+  WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr;
+  ASSERT_TRUE(combos && weapons);
+  SceneObject& victimObject = SceneObject::Create("Victim");
+  auto& victim = victimObject.Add<HitEntity>();
+  auto killWith = [&](WeaponNameList power) {
+    combos->ResetAllCombos();
+    victim.KilledByAbillity = power;
+    EntityManager::Instance().PlayerKillEvent.Raise(&victim);
+    return combos->MeterWeapon();
+  };
+
+  int guns = 0;
+  for (const auto& [id, ref] : ItemsManager::Instance()->Items) {
+    auto* item = dynamic_cast<GameItemWeapon*>(ref.Get());
+    if (!item || !item->Weapon) continue;
+    const int slot = weapons->WeaponSet.FirstSlotOfType(weapons->GetTargetSlot(*item));
+    ASSERT_GE(slot, 0) << item->ShopVariables.Name;
+    weapons->EquipWeapon(*item, slot, true);
+    weapons->ChooseSlot(slot);
+    driver.Step(1);
+    ASSERT_TRUE(weapons->CurrentWeapon()) << item->ShopVariables.Name;
+    ASSERT_EQ(weapons->CurrentWeapon()->WeaponNameInList, item->Weapon->WeaponNameInList);
+    EXPECT_EQ(killWith(WeaponNameList::None), item->ShopVariables.Name);
+    ++guns;
+  }
+  EXPECT_GE(guns, 10) << "every weapon the shop sells";
+  EXPECT_EQ(killWith(WeaponNameList::SuperKick), "Super Kick");
+  EXPECT_EQ(killWith(WeaponNameList::Ability), "Super Kick") << "the kick's mark on a townsperson";
+  combos->ResetAllCombos();
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

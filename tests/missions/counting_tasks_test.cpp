@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "economy/items/game_item.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
@@ -68,12 +69,23 @@ TEST_F(CountingTasks, ComboCompletesAtOrAboveItsGoalAndEveryRunCountsAfresh) {
     if (!c.done) events->QwestFailed(qwest);
     EXPECT_EQ(combos.WeaponComboEvent.Count(), 0u) << "a finished task stops listening";
   }
-  // A combo with another weapon hid the meter.
+  // The task names the weapon as the shop sells it; a combo with another weapon hid the meter.
+  auto& registry = SceneObject::Create("Items").Add<ItemsManager>();
+  auto& pistol = SceneObject::Create("PistolItem").Add<GameItemWeapon>();
+  pistol.ID = 8;
+  pistol.ShopVariables.Name = "Pistol";
+  Weapon& gun = SceneObject::CreateTemplate("Pistol").Add<RangedWeapon>();
+  gun.WeaponNameInList = WeaponNameList::Glock;
+  pistol.Weapon = gun;
+  registry.AddItem(pistol);
+  EXPECT_EQ(Start<ComboTask>([](ComboTask& t) { t.RequiredComboCount = 3; }).TaskStatus(),
+            "\nMax combo achieved with any weapon: X0/3");
+  events->QwestFailed(qwest);
   auto& task = Start<ComboTask>([](ComboTask& t) { t.RequiredWeapon = WeaponNameList::Glock; });
   combos.WeaponComboEvent.Raise({WeaponNameList::Glock, 2, nullptr});
   EXPECT_TRUE(combos.MeterShown());
   EXPECT_EQ(combos.MeterWeapon(), "Glock");
-  EXPECT_EQ(task.TaskStatus(), "\nMax combo achieved with Glock: X2/10");
+  EXPECT_EQ(task.TaskStatus(), "\nMax combo achieved with Pistol: X2/10");
   combos.WeaponComboEvent.Raise({WeaponNameList::Bat, 2, nullptr});
   EXPECT_FALSE(combos.MeterShown());
 }

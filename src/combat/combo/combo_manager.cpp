@@ -60,7 +60,14 @@ void ComboManager::OnDestroy() {
 }
 
 std::string ComboManager::ComboInfo::KilledWith() const {
-  return Vehicle.empty() ? std::string(EnumName(WeaponNameInList)) : Vehicle;
+  if (!Vehicle.empty()) return Vehicle;
+  return WeaponName.empty() ? std::string(EnumName(WeaponNameInList)) : WeaponName;
+}
+
+std::string ComboManager::PowerName(WeaponNameList power) const {
+  for (const auto& [member, name] : PowerNames)
+    if (member == power) return name;
+  return {};
 }
 
 void ComboManager::ComboCount(HitEntity* enemy) {
@@ -73,6 +80,7 @@ void ComboManager::ComboCount(HitEntity* enemy) {
   if (counted) {
     w = enemy->KilledByAbillity;
     std::string vehicle;
+    std::string weaponName = PowerName(w);
     if (w == WeaponNameList::None && inVehicle) {
       // The vehicle made the kill, not the weapon the hero holds inside it: the kill adds nothing to that weapon's
       // chain, and the meter names the vehicle.
@@ -80,10 +88,13 @@ void ComboManager::ComboCount(HitEntity* enemy) {
       vehicle = driven && !driven->carName.empty() ? driven->carName : "Vehicle";
     } else if (w == WeaponNameList::None) {
       if (WeaponController* wc = weaponController.Get())
-        if (Weapon* current = wc->CurrentWeapon()) w = current->WeaponNameInList;
+        if (Weapon* current = wc->CurrentWeapon()) {
+          w = current->WeaponNameInList;
+          weaponName = current->Name;
+        }
     }
-    overallComboInfo = {w, overallComboInfo.ComboMultiplier + 1, enemy, vehicle};
-    weaponComboInfo = {w, w == previousWeapon ? weaponComboInfo.ComboMultiplier + 1 : 1, enemy, vehicle};
+    overallComboInfo = {w, overallComboInfo.ComboMultiplier + 1, enemy, vehicle, weaponName};
+    weaponComboInfo = {w, w == previousWeapon ? weaponComboInfo.ComboMultiplier + 1 : 1, enemy, vehicle, weaponName};
   }
   previousKillTime = Now();
   previousWeapon = w;

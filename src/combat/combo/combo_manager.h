@@ -4,6 +4,8 @@
 /// on-screen meter, which the manager hides and whose time bar it runs.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/weapons/weapon_name_list.h"
 #include "platform/core/component.h"
@@ -29,7 +31,9 @@ class ComboManager : public Component {
     HitEntity* LastVictim = nullptr;
     /// The vehicle the hero drove when it made the kill; empty on foot or when a power made it.
     std::string Vehicle;
-    /// What the meter names: the vehicle, else the weapon or power.
+    /// The weapon's or power's name as the player reads it; empty when none is known.
+    std::string WeaponName;
+    /// What the meter names: the vehicle, else the weapon or power, else the weapon's name in the list.
     std::string KilledWith() const;
   };
   using ComboDelegate = Event<const ComboInfo&>;
@@ -44,6 +48,8 @@ class ComboManager : public Component {
   Ref<Text> ComboMeterText;
   Ref<Slider> ComboMeterSlider;
   float ComboMeterUpdateCooldown = 0.01f;
+  /// What the meter calls a kill that a power made rather than a weapon in hand.
+  std::vector<std::pair<WeaponNameList, std::string>> PowerNames;
   ComboDelegate OverallComboEvent;
   ComboDelegate WeaponComboEvent;
 
@@ -70,6 +76,7 @@ class ComboManager : public Component {
   const std::string& MeterWeapon() const { return meterWeapon; }
 
  private:
+  std::string PowerName(WeaponNameList power) const;
   bool MeterComplete() const { return ComboPanel && ComboMeterText && ComboMeterSlider; }
   void SetMeterActive(bool on);
 

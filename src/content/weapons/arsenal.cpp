@@ -101,6 +101,8 @@ Arsenal PlaceArsenal() {
   // and reports the experience bonus a chain would pay.
   ComboManager& combos = Ensure<ComboManager>("ComboManager");
   a.combos = &combos;
+  // The super kick marks a felled townsperson with the general power name and anyone else with its own.
+  combos.PowerNames = {{WeaponNameList::SuperKick, "Super Kick"}, {WeaponNameList::Ability, "Super Kick"}};
   {
     SceneObject& overall = SceneObject::Create("OverallCombos", &combos.Owner());
     auto& listener = overall.Add<SpecialWeaponComboController>();

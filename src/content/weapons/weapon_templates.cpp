@@ -680,7 +680,7 @@ SceneObject& BuildBulletTrace() {
 
 SceneObject& BuildBat(SceneObject* holder) {
   SceneObject& o = holder ? SceneObject::Create("Bat", holder) : SceneObject::CreateTemplate("Bat");
-  auto& w = Melee(o, {.name = "Bat",
+  auto& w = Melee(o, {.name = "Baseball Bat",
                       .inList = WeaponNameList::Bat,
                       .type = WeaponTypes::Melee,
                       .kind = MeleeWeapon::MeleeWeaponType::DoubleHand,
@@ -743,7 +743,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
     SceneObject& o = SceneObject::CreateTemplate("Rifle");
     auto& g = Gun(o, WeaponNameList::Ak74, WeaponTypes::Rifle, RangedWeaponType::AssaultRifle, AmmoTypes::NATO556mm);
     SetStats(g,
-             {.name = "Rifle",
+             {.name = "Assault Rifle",
               .damage = 28,
               .attackDelay = 0.12f,
               .reach = 200,
@@ -804,7 +804,7 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
                                          AmmoTypes::Rocket);
     g.WeaponDamageType = DamageType::Explosion;
     SetStats(g,
-             {.name = "Launcher",
+             {.name = "Rocket Launcher",
               .damage = 50,
               .attackDelay = 1.5f,
               .reach = 150,

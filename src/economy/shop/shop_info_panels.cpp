@@ -64,7 +64,9 @@ void ShopInfoPanelAmmo::ShowInfo(GameItem* item) {
     Log::Warning("Пытался показать инфо о патронах для неизвестного типа предмета.");
     return;
   }
-  SetText(AmmoTypeText, fmt::format("AmmoType: {}", EnumName(ammo->AmmoType)));
+  // The kind as the shop sells it: the item's own name, not the kind's name in the code.
+  const std::string& kind = ammo->ShopVariables.Name;
+  SetText(AmmoTypeText, fmt::format("AmmoType: {}", kind.empty() ? std::string(EnumName(ammo->AmmoType)) : kind));
   SetText(CurrAmmoAmountText, fmt::format("Current amount: {}", ShopManager::OwnedAmount(ammo)));
 }
 
@@ -96,12 +98,13 @@ void ShopInfoPanelWeapons::ShowInfo(GameItem* item) {
   auto perSecond = [](float delay) { return delay > 0 ? 1.0f / delay : 1.0f / Weapon::kDefaultAttackDelay; };
   SetSlider(AttackSpeedSlider, 0, perSecond(GameItemWeapon::minAttackDelay), perSecond(weapon->AttackDelay));
   SetText(DefenceIgnorenceText, fmt::format("Defence Ignorence: {}%", GeneralNumber(weapon->DefenceIgnorence * 100)));
-  SetText(DamageTypeText, fmt::format("DamageType: {}", EnumName(weapon->WeaponDamageType)));
+  SetText(DamageTypeText, fmt::format("DamageType: {}", ShownName(weapon->WeaponDamageType)));
   bool hasAmmo = weapon->AmmoType != AmmoTypes::None;
   if (SceneObject* box = AmmoTypeContainer.Get()) box->SetActive(hasAmmo);
   ammoCategory = nullptr;
   ammoShopItem = nullptr;
   if (!hasAmmo) return;
+  // Named as the shop sells the rounds; the kind's name in the code only when no item sells them.
   SetText(AmmoTypeText, std::string(EnumName(weapon->AmmoType)));
   ShopManager* shop = ShopManager::Instance();
   if (!shop) return;
@@ -111,6 +114,7 @@ void ShopInfoPanelWeapons::ShowInfo(GameItem* item) {
   if (GameItemAmmo* ammo = shop->GetShopItemByType<GameItemAmmo>(ItemsTypes::PatronContainer, kind, category, entry)) {
     ammoCategory = category;
     ammoShopItem = entry;
+    if (!ammo->ShopVariables.Name.empty()) SetText(AmmoTypeText, ammo->ShopVariables.Name);
     shop_sprites::Apply(AmmoTypeImage.Get(), ammo->ShopVariables.ItemIcon);
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tween.h"
+#include "platform/system/debugger.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "runtime/flow/constants.h"
@@ -33,6 +34,7 @@ void UIGame::OnDestroy() {
 void UIGame::OnFrame() {
   Input* input = Input::Current();
   if (input && input->GetKeyDown(ScreenshotKey)) GameplayUtils::PerformScreenshot(HDScreenshots ? 2 : 1);
+  if (input && input->GetKeyDown(PauseKey)) Debugger::Break();
 }
 
 void UIGame::Pause() {

@@ -1,9 +1,21 @@
 #include "missions/tasks/combo_task.h"
 
+#include "combat/weapons/weapon.h"
+#include "economy/items/game_item_weapon.h"
+#include "economy/items/items_manager.h"
+
 namespace bay {
 
 namespace {
+/// The weapon as the shop sells it; its name in the list only when no item of the registry is that weapon.
 std::string WeaponName(WeaponNameList weapon) {
+  if (weapon == WeaponNameList::Any) return "any weapon";
+  if (ItemsManager* registry = ItemsManager::Instance())
+    for (const auto& [id, ref] : registry->Items) {
+      const auto* item = dynamic_cast<const GameItemWeapon*>(ref.Get());
+      const Weapon* w = item ? item->Weapon.Get() : nullptr;
+      if (w && w->WeaponNameInList == weapon && !item->ShopVariables.Name.empty()) return item->ShopVariables.Name;
+    }
   for (const auto& [member, name] : kWeaponNameListNames)
     if (member == weapon) return std::string(name);
   return std::to_string(static_cast<int>(weapon));
@@ -37,10 +49,7 @@ void ComboTask::CheckForComplite(const ComboManager::ComboInfo& comboInfo) {
     if (combos) combos->UpdateComboMeter(0, "", true);
     return;
   }
-  if (combos) {
-    const std::string with = comboInfo.Vehicle.empty() ? WeaponName(comboInfo.WeaponNameInList) : comboInfo.Vehicle;
-    combos->UpdateComboMeter(comboInfo.ComboMultiplier, with, false);
-  }
+  if (combos) combos->UpdateComboMeter(comboInfo.ComboMultiplier, comboInfo.KilledWith(), false);
   if (comboInfo.ComboMultiplier <= maxComboAchieved) return;
   maxComboAchieved = comboInfo.ComboMultiplier;
   // At or above the goal: a multiplier may jump past it.

@@ -11,6 +11,10 @@ std::string_view EnumName(DamageType value) {
   return i >= 0 && i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : std::string_view("?");
 }
 
+std::string_view ShownName(DamageType value) {
+  return value == DamageType::MeleeHit ? std::string_view("Melee") : EnumName(value);
+}
+
 std::string_view EnumName(Faction value) {
   static constexpr std::array<std::string_view, 11> names{"NoneFaction", "Player", "Civilian", "Gang",
                                                           "Police",      "Military", "Rednecks", "Mafia",

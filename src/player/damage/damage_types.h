@@ -24,6 +24,8 @@ enum class Faction : int {
 enum class HitEffectType : int { Blood = 0, Sparks = 1 };
 
 std::string_view EnumName(DamageType value);
+/// The kind of damage as the player reads it ("Melee", not the member's name).
+std::string_view ShownName(DamageType value);
 std::string_view EnumName(Faction value);
 
 }  // namespace bay
