@@ -124,6 +124,35 @@ TEST_F(PlayPlayerPowers, WalksUpAKerbWithoutAHopAndPlantsTheFeetOnIt) {
   EXPECT_GT(std::fabs(left->Position().y - right->Position().y), 0.08f) << "each foot on its own ground";
 }
 
+// Space while the stick still climbs: he leaves the wall all the same, rather than being steered straight back
+// onto it to cling again lower down once the sensors wake.
+TEST_F(PlayPlayerPowers, AJumpOffTheWallWithTheStickStillHeldLeavesIt) {
+  Building(1.2f, 30);
+  SpawnHero();
+  motor->EnableClimbWalls = true;
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Jump");
+  Run(0.1f);
+  VirtualInput::ReleaseButton("Jump");
+  ASSERT_TRUE(RunUntil(2, [&] { return motor->CurAnimState() == AnimState::WallClimb; }));
+  Run(3);
+  VirtualInput::PressButton("Jump");
+  Run(0.04f);
+  VirtualInput::ReleaseButton("Jump");
+  ASSERT_NE(motor->CurAnimState(), AnimState::WallClimb);
+  const float wallZ = 1.2f;
+  float farthest = 0;
+  bool clungAgain = false;
+  RunUntil(4, [&] {
+    farthest = std::max(farthest, wallZ - Pos().z);
+    clungAgain = clungAgain || motor->CurAnimState() == AnimState::WallClimb;
+    return motor->AnimOnGround || clungAgain;
+  });
+  EXPECT_FALSE(clungAgain) << "back on the wall he jumped off";
+  EXPECT_GT(farthest, 1.5f) << "clear of the wall";
+}
+
 TEST_F(PlayPlayerPowers, RopeShotAtAFacadeFliesTheHeroToTheWallWhereHeClings) {
   Building(15);
   View(Vec3(0, 2.2f, -3), Vec3(0, 5, 15));
@@ -152,6 +181,26 @@ TEST_F(PlayPlayerPowers, RopeShotAtAFacadeFliesTheHeroToTheWallWhereHeClings) {
   float y = Pos().y;
   Run(1);
   EXPECT_GT(Pos().y, y + 1) << "climbs on from there";
+}
+
+// Shot with the view level from the pavement, the rope strikes a facade low down: the flight still carries him to
+// the wall, where he clings clear of the ground, instead of coming down on the pavement short of it.
+TEST_F(PlayPlayerPowers, ARopeShotLowOnAFacadeStillFliesHimToTheWall) {
+  Building(9);
+  View(Vec3(0, 1.8f, -3), Vec3(0, 0.5f, 9));
+  SpawnHero();
+  motor->EnableClimbWalls = motor->useRope = true;
+  Run(1);
+  Tap("ShootRope");
+  ASSERT_EQ(motor->RopeState(), AnimationController::RopeShootState::FlyStarting);
+  bool landed = false;
+  ASSERT_TRUE(RunUntil(3, [&] {
+    landed = landed || (motor->AnimOnGround && !motor->IsRopeFlying());
+    return landed || motor->CurAnimState() == AnimState::WallClimb;
+  }));
+  EXPECT_FALSE(landed) << "down on the pavement short of the wall";
+  EXPECT_NEAR(Pos().z, 9 - 0.5f, 0.3f) << "at the wall";
+  EXPECT_GT(Pos().y, 0.5f) << "clinging clear of the ground, not sunk into it";
 }
 
 TEST_F(PlayPlayerPowers, RopeShotAtAPropPullsItInAndAMissPlaysTheFailedShot) {
@@ -221,6 +270,21 @@ TEST_F(PlayPlayerPowers, FlightCruisesSprintsHurtsAboveTheLimitAndEndsOnTheToggl
   EXPECT_FALSE(motor->IsSuperFlying);
   Run(0.5f);
   EXPECT_LT(body->Velocity().y, -2) << "falls";
+}
+
+// With the view turned right round behind a hovering flier, the stick forward flies him the way it looks, and he
+// turns to face that way rather than flying on backwards, facing the view.
+TEST_F(PlayPlayerPowers, AFlierWhoseViewLooksBehindHimTurnsToTheWayHeFlies) {
+  View(Vec3(0, 3, -4), Vec3(0, 3, 10));
+  SpawnHero(Vec3(0), 180);
+  motor->UseSuperFly = true;
+  Run(1);
+  Tap("Fly");
+  Run(0.5f);
+  VirtualInput::SetAxis("Vertical", 1);
+  Run(0.5f);
+  EXPECT_GT(body->Velocity().z, 5) << "along the view";
+  EXPECT_GT(player->Owner().transform.Forward().z, 0.9f) << "facing the way he flies";
 }
 
 // Flying at a sprint into a building knocks the hero down unless his flight is crash-proof; coming in at the

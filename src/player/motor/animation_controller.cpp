@@ -215,6 +215,7 @@ void AnimationController::ShowFlyButtons() {
 void AnimationController::Move(const Input& in) {
   if (!MainAnimator) return;
   input = in;
+  if (isPlayer && EnableClimbWalls) LeadAwayFromTheWallJustLeft();
   if (isPlayer && UseSuperFly) ManageSuperFlying();
   UpdateAnimState();
   if (!IsSuperFlying) CheckForObstacles();

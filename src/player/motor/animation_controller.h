@@ -373,6 +373,7 @@ class AnimationController : public Component {
   bool Swimming() const;
   // Wall climbing.
   void SetHasWall(bool on);
+  void LeadAwayFromTheWallJustLeft();
   void WallClimbCheck();
   void CheckClimbSensors();
   void ClimbRoundOverhang();
@@ -381,6 +382,7 @@ class AnimationController : public Component {
   void HandleRopeStage();
   void HideShowButtons();
   void ShootRope();
+  void KeepRopeHoldOffTheGround(const Vec3& struck, const Vec3& normal);
   void BeginRopeFlyStage();
   void BeginDragStage();
   void RopeFlyStart();

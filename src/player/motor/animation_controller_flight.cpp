@@ -160,11 +160,17 @@ void AnimationController::SuperFlyMovement(const Vec3& lookDelta) {
   }
   Vec3 stick = input.inputMove;
   bool outsideDeadZone = std::fabs(stick.y) >= kDeadZone || std::fabs(stick.x) >= kDeadZone;
+  // The look point is kept in his front half (his head never turns round to look behind him), but a flier heads
+  // where the view does: with the view behind him, the look point mirrored in front would hold him flying on
+  // backwards, facing the view, for as long as the two stayed in line.
+  Vec3 heading = lookDelta;
+  if (camT)
+    if (Vec3 view = t.InverseTransformDirection(d); view.z < 0) heading = view;
   float pitch = 0, yaw = 0;
   if (input.sprint)
     pitch = -std::atan2(lookDelta.y, lookDelta.z) * kRad2Deg;
   else if (outsideDeadZone || input.attackState.Aim)
-    yaw = std::atan2(lookDelta.x, lookDelta.z) * kRad2Deg;
+    yaw = std::atan2(heading.x, heading.z) * kRad2Deg;
   if (input.smoothAimRotation) {
     pitch *= dt * 10;
     yaw *= dt * 10;

@@ -30,6 +30,8 @@ namespace bay {
 namespace {
 constexpr int kHipsSearchDepth = 20;
 constexpr float kButtonDelay = 0.5f;
+constexpr float kLowestRopeHold = 1;  ///< Least height of his feet off the ground at a rope flight's wall hold (m).
+constexpr float kHoldOut = 0.5f;      ///< He ends the flight this far out from the wall (m).
 
 float Now() { return static_cast<float>(Time::Now()); }
 
@@ -162,6 +164,7 @@ void AnimationController::ShootRope() {
       targetCollider = h.collider;
       if (!IsSuperFlying && LayerInLayerMask(layer, WallsLayerMask) && IsClimbAngle(h.normal) && EnableClimbWalls) {
         targetPoint = targetPoint - targetOffset;
+        KeepRopeHoldOffTheGround(h.point, h.normal);
         if (RopeNamespace::Rope* r = rope.Get()) r->ShootTarget(h.point, ropeExpandTime, ropeStraighteningTime, false);
         BeginRopeFlyStage();
         PlayRopeSound();
@@ -182,6 +185,18 @@ void AnimationController::ShootRope() {
     if ((AnimOnGround || IsSuperFlying) && a) a->SetTrigger("RopeFail");
   }
   EndRopeAction();
+}
+
+void AnimationController::KeepRopeHoldOffTheGround(const Vec3& struck, const Vec3& normal) {
+  // Struck low on a face (a level view from the pavement strikes it at head height or lower), the flight would end
+  // with his feet at or below the ground at its foot: on the way he comes down on the pavement short of the wall,
+  // or the finish puts him into the ground. He makes for a hold clear of the ground instead.
+  const Vec3 out = Vec3(normal.x, 0, normal.z) * kHoldOut;
+  const float reach = struck.y - targetPoint.y + kLowestRopeHold;
+  RaycastHit below;
+  if (reach > 0 && Physics::Raycast(struck + out, kVec3Down, &below, reach, advancedSettings.GroundLayerMask,
+                                    TriggerQuery::Ignore))
+    targetPoint.y = std::max(targetPoint.y, below.point.y + kLowestRopeHold);
 }
 
 void AnimationController::BeginRopeFlyStage() {
@@ -255,8 +270,8 @@ void AnimationController::RopeFlyFinish() {
     Vec3 n = SqrLength(targetNormal) > 1e-10f ? Normalize(targetNormal) : -Owner().transform.Forward();
     Vec3 flat(-n.x, 0, -n.z);
     Quat facing = SqrLength(flat) > 1e-10f ? LookRotation(Normalize(flat), kVec3Up) : rbody->Rotation();
-    rbody->Teleport(targetPoint + n * 0.5f, facing, true);
-    rbody->Owner().transform.SetPositionAndRotation(targetPoint + n * 0.5f, facing);
+    rbody->Teleport(targetPoint + n * kHoldOut, facing, true);
+    rbody->Owner().transform.SetPositionAndRotation(targetPoint + n * kHoldOut, facing);
   }
   if (RopeNamespace::Rope* r = rope.Get()) r->Disable();
 }

@@ -42,6 +42,18 @@ void AnimationController::SetHasWall(bool on) {
   SelectCameraSet(on ? "WallClimb" : "Default");
 }
 
+void AnimationController::LeadAwayFromTheWallJustLeft() {
+  // For the second after a jump off a wall its sensors are blind. A stick still held towards the wall would turn
+  // him back to face it and steer him onto it, to cling again lower down as soon as they wake; meanwhile it leads
+  // him along the wall and away from it only.
+  ClimbingSensors* sensors = climbingSensors.Get();
+  if (!sensors || !sensors->disabled || AnimOnGround || IsSuperFlying) return;
+  Vec3 out(WallNormal.x, 0, WallNormal.z);
+  if (SqrLength(out) < 1e-6f) return;
+  out = Normalize(out);
+  if (float into = Dot(input.camMove, out); into < 0) input.camMove = input.camMove - out * into;
+}
+
 void AnimationController::WallClimbCheck() {
   // Climbing starts from the air: a swimmer at a wall is held by the water, as a walker is by the ground.
   if (AnimOnGround || Swimming())
