@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "platform/core/scene.h"
 #include "platform/core/wall_clock.h"
@@ -240,6 +241,19 @@ TEST_F(Quality, MemoryManagerStepsUntilAFreeingCollectionThenWaitsForEightMegaby
   Memory::SetUsedHeapBytes((128 << 20) + 1);
   Steps(1);
   EXPECT_EQ(Memory::FullCollections(), 1);
+}
+
+TEST_F(Quality, TheAllocatorsCountStandsForAQuarterSecondThenSeesTheHeapGrow) {
+  const int64_t before = Memory::UsedHeapBytes();
+  ASSERT_GT(before, 0);
+  // Far above the allocator's mapping threshold, so the block counts in full as soon as it exists.
+  constexpr size_t kBlock = 64u << 20;
+  auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+  block[kBlock - 1] = 1;
+  engine.Frame(static_cast<float>(Memory::kHeapReadPeriod) / 2);
+  EXPECT_EQ(Memory::UsedHeapBytes(), before) << "within the period the last count stands";
+  engine.Frame(static_cast<float>(Memory::kHeapReadPeriod));
+  EXPECT_GE(Memory::UsedHeapBytes(), before + static_cast<int64_t>(kBlock)) << "the next count sees the block";
 }
 
 TEST_F(Quality, ResolutionStepsDownFourTimesAndKeepsTheFirstResolution) {

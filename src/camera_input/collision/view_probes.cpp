@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 #include "camera_input/collision/transparency_manager.h"
 #include "platform/core/scene_object.h"
@@ -20,6 +21,16 @@ void SortByDistance(std::span<RaycastHit> hits) {
 std::string Tag(Config* c, const char* key) { return c ? c->GetString(key) : std::string(); }
 float Value(Config* c, const char* key, float fallback) { return c && c->IsFloat(key) ? c->GetFloat(key) : fallback; }
 
+/// The object's marker of type `T`. The camera's probes class every collider they meet, each frame, and a cast
+/// would test every component of its object against `T`; a marker has no subclasses, so its type record tells it.
+template <class T>
+T* MarkerOn(const SceneObject& o) {
+  static_assert(std::is_final_v<T>);
+  for (const auto& c : o.Components())
+    if (&c->Type() == &TypeOf<T>() && !c->IsDestroyed()) return static_cast<T*>(c.get());
+  return nullptr;
+}
+
 /// The kind of the current camera mode, if there is one.
 std::optional<Modes::Type> CurrentModeKind() {
   CameraManager* rig = CameraManager::Instance();
@@ -37,7 +48,7 @@ bool IgnoreCollision::IsWorkingForCurrentCamera() const {
 }
 
 void KeepsWithFadeTarget::OnPhysicsStep() {
-  const TransparentCollision* marker = Owner().Get<TransparentCollision>();
+  const TransparentCollision* marker = MarkerOn<TransparentCollision>(Owner());
   const SceneObject* target = marker ? marker->FadeTarget.Get() : nullptr;
   if (!target) return;
   Transform& own = GetTransform();
@@ -52,10 +63,10 @@ CollisionClass ViewCollision::GetCollisionClass(const Collider& collider, const 
   if (collider.IsTrigger()) return CollisionClass::Trigger;
   // Tags and markers count on the collider's own object, never on its body or parent.
   SceneObject& o = collider.Owner();
-  if (IgnoreCollision* ic = o.Get<IgnoreCollision>(); ic && ic->IsWorkingForCurrentCamera())
+  if (IgnoreCollision* ic = MarkerOn<IgnoreCollision>(o); ic && ic->IsWorkingForCurrentCamera())
     return CollisionClass::Ignore;
   if (!ignoreTag.empty() && o.CompareTag(ignoreTag)) return CollisionClass::Ignore;
-  if (o.Get<TransparentCollision>()) return CollisionClass::IgnoreTransparent;
+  if (MarkerOn<TransparentCollision>(o)) return CollisionClass::IgnoreTransparent;
   if (!transparentTag.empty() && o.CompareTag(transparentTag)) return CollisionClass::IgnoreTransparent;
   return CollisionClass::Collision;
 }
@@ -67,7 +78,7 @@ bool ViewCollision::Passing(const Collider& collider) {
 
 void ViewCollision::UpdateTransparency(const Collider& collider) {
   SceneObject& o = collider.Owner();
-  const TransparentCollision* marker = o.Get<TransparentCollision>();
+  const TransparentCollision* marker = MarkerOn<TransparentCollision>(o);
   SceneObject* target = marker ? marker->FadeTarget.Get() : nullptr;
   TransparencyManager::Instance().UpdateObject(target ? *target : o);
 }

@@ -22,14 +22,14 @@ class SceneObject;
 enum class CollisionClass { Collision = 0, Trigger = 1, Ignore = 2, IgnoreTransparent = 3 };
 
 /// The camera passes through this collider's object, under the listed mode kinds (all when the list is empty).
-class IgnoreCollision : public Component {
+class IgnoreCollision final : public Component {
  public:
   std::vector<Modes::Type> NeededCameraMods;
   bool IsWorkingForCurrentCamera() const;
 };
 
 /// The camera sees through this collider's object; the occluder fading takes it, or the object it names.
-class TransparentCollision : public Component {
+class TransparentCollision final : public Component {
  public:
   Ref<SceneObject> FadeTarget;  ///< The object whose look fades; none means the collider's own object.
 };

@@ -2,15 +2,27 @@
 
 #include <malloc.h>
 
+#include "platform/core/time.h"
+
 namespace bay {
 
 int64_t Memory::UsedHeapBytes() {
   if (setBytes >= 0) return setBytes;
-  struct mallinfo2 info = mallinfo2();
-  return static_cast<int64_t>(info.uordblks + info.hblkhd);
+  // The allocator counts by walking every free block it holds, which in a busy scene costs a good part of a
+  // frame; the count is kept for a short while instead of being taken at every frame.
+  const double now = Time::RealNow();
+  if (heapReadAt < 0 || now < heapReadAt || now - heapReadAt >= kHeapReadPeriod) {
+    struct mallinfo2 info = mallinfo2();
+    heapBytes = static_cast<int64_t>(info.uordblks + info.hblkhd);
+    heapReadAt = now;
+  }
+  return heapBytes;
 }
 
-void Memory::SetUsedHeapBytes(int64_t bytes) { setBytes = bytes; }
+void Memory::SetUsedHeapBytes(int64_t bytes) {
+  setBytes = bytes;
+  heapReadAt = -1;
+}
 
 void Memory::Collect(int) { ++fullCollections; }
 
@@ -27,6 +39,7 @@ void Memory::Reset() {
   automatic = true;
   timeSliceNs = kDefaultIncrementalTimeSliceNs;
   setBytes = -1;
+  heapReadAt = -1;
   fullCollections = incrementalCollections = assetUnloads = 0;
   lastBudget = 0;
 }

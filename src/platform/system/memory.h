@@ -10,7 +10,11 @@ class Memory {
  public:
   static constexpr uint64_t kDefaultIncrementalTimeSliceNs = 3000000;  ///< 3 ms.
 
-  /// Bytes of heap in use by the process (0 when the allocator cannot tell); a set value wins.
+  /// Seconds of real time for which one count of the allocator's bytes in use stands.
+  static constexpr double kHeapReadPeriod = 0.25;
+
+  /// Bytes of heap in use by the process (0 when the allocator cannot tell), as the allocator counted them at most
+  /// `kHeapReadPeriod` ago; a set value wins.
   static int64_t UsedHeapBytes();
   static void SetUsedHeapBytes(int64_t bytes);  ///< Tests and tools; below 0 reads the allocator again.
 
@@ -33,6 +37,8 @@ class Memory {
   static inline bool automatic = true;
   static inline uint64_t timeSliceNs = kDefaultIncrementalTimeSliceNs;
   static inline int64_t setBytes = -1;
+  static inline int64_t heapBytes = 0;
+  static inline double heapReadAt = -1;  ///< `Time::RealNow()` of the last count; below 0, none yet.
   static inline int fullCollections = 0;
   static inline int incrementalCollections = 0;
   static inline uint64_t lastBudget = 0;
