@@ -272,6 +272,39 @@ TEST_F(PlayTrainings, ThumbsHeldThroughTheWalkingHintsEndKeepTheirControls) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// A new player may first try the stick sideways: a walk to the side, by D or by a finger dragged across the stick,
+// passes the walking training as a walk up the street does.
+TEST_F(PlayTrainings, AWalkToTheSidePassesTheWalkingTraining) {
+  for (const bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "by touch" : "by keys");
+    ScratchFolder fresh{"bayline-trainings-side"};
+    Boot(&fresh, touch);
+    ASSERT_NO_FATAL_FAILURE(TapAwayTheJobsHint());
+    ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+    const Vec2 stick{250, 200};
+    if (touch) {
+      driver->Touch(0, InputEvent::Kind::FingerDown, stick);
+      driver->Step(2);
+      for (int i = 1; i <= 6; ++i) {
+        driver->Touch(0, InputEvent::Kind::FingerMove, stick + Vec2(20.0f * i, 0));
+        driver->Step(1);
+      }
+    } else {
+      driver->SetKey(Key::D, true);
+    }
+    driver->Wait(2.4f);
+    if (touch)
+      driver->Touch(0, InputEvent::Kind::FingerUp, stick + Vec2(120, 0));
+    else
+      driver->SetKey(Key::D, false);
+    driver->Step(10);
+    EXPECT_EQ(Current(), "") << "two seconds of walking to the side";
+    EXPECT_TRUE(TrainingManager::IsCompleted("MoveTraining"));
+    EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+    driver.reset();  // before its profile folder goes
+  }
+}
+
 // The jobs hint tells of the light up the sidewalk: its text and its skip control leave that light in sight from its
 // ring up to the top of its column, and the next hint's text is back in its place at the top of the screen.
 TEST_F(PlayTrainings, TheJobsHintLeavesTheLightItSpeaksOfInSight) {

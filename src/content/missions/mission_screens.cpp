@@ -461,7 +461,8 @@ void BuildTrainings(Scene& scene) {
                                             "Drag the stick to walk the streets.",
                                             "Drag the stick, or hold W A S D, to walk the streets.");
     move.AdditionalPointerScalling = 0;  // the stick's area is already a good part of the screen
-    move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true}};
+    // A walk in any direction is a walk: a player who first drags the stick sideways, or holds A or D, passes too.
+    move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true, .OrAxisName = "Horizontal"}};
     manager.StartTrainings.emplace_back(&move);
     // Then where the money between jobs comes from: nothing else says that a passer-by knocked down drops it. A
     // punch passes it, with the game running, so the first fight starts under it. It waits for the punch button to

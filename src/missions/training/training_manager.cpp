@@ -52,7 +52,9 @@ void TrainingInput::OnFrame() {
   for (TestAxis& t : TestableAxis) {
     if (t.TestComplete) continue;
     // Use time adds up over separate presses.
-    if (CheckUsedAxis(t.AxisName, t.CanBeNegative, t.IsButton)) t.CurrentHoldTime += Time::Delta();
+    const bool used = CheckUsedAxis(t.AxisName, t.CanBeNegative, t.IsButton) ||
+                      (!t.OrAxisName.empty() && CheckUsedAxis(t.OrAxisName, t.CanBeNegative, false));
+    if (used) t.CurrentHoldTime += Time::Delta();
     t.TestComplete = t.HoldTime <= t.CurrentHoldTime;
     all = all && t.TestComplete;
   }

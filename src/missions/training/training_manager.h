@@ -60,6 +60,7 @@ class TrainingInput : public TrainingBase {
     float HoldTime = 2;
     bool CanBeNegative = false;  ///< Counts the axis's absolute value; else only positive values.
     bool IsButton = false;       ///< Tests a held button instead of an axis.
+    std::string OrAxisName;      ///< A second axis whose use counts for this test too; empty for none.
     float CurrentHoldTime = 0;
     bool TestComplete = false;
   };
