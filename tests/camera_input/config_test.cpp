@@ -235,6 +235,8 @@ TEST_F(CameraConfig, MalformedFilesAreLoggedByNameAndDefaultsServe) {
                {R"({"Default":{"FOV":["Range",NaN,1,2]}})", 65},
                {R"({"Default":{"FOV":["Range",1e39,1,2]}})", 65},  // beyond the float range
                {R"({"Default":{"FOV":["Range",70,-1e39,2]}})", 65},
+               {R"({"Default":{"FOV":["String","wide"]}})", 65},  // a kind the views cannot read
+               {R"({"Bike":{"FOV":["Bool",true]}})", 65},
                {R"({"Default":{"FOV":["Range",70,1,2],"Distance":"bad"}})", 70}};
   for (const Case& k : cases) {
     lines.clear();
@@ -244,6 +246,7 @@ TEST_F(CameraConfig, MalformedFilesAreLoggedByNameAndDefaultsServe) {
     EXPECT_NE(lines.back().find("Config/CarConfig"), std::string::npos);
     EXPECT_FLOAT_EQ(c.GetFloat("Default", "Distance"), 2);
   }
+  EXPECT_FLOAT_EQ(c.GetFloat("Bike", "FOV"), 67) << "a set's parameter keeps its kind too";
   Log::RemoveListener(h);
 }
 

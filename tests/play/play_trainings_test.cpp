@@ -30,6 +30,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/math/math.h"
 #include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
@@ -233,6 +234,40 @@ TEST_F(PlayTrainings, TheJobsHintComesFirstTheWalkPassesByUseTheShopHintWaitsFor
   EXPECT_EQ(Current(), "");
   for (const char* done : {"JobsTraining", "MoveTraining", "ShopTraining"})
     EXPECT_TRUE(TrainingManager::IsCompleted(done)) << done;
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Thumbs that walk the walking hint off and rest on the look pad keep their controls: the hint's end lets go of
+// nothing under them, and each thumb goes on working its own control until it lifts.
+TEST_F(PlayTrainings, ThumbsHeldThroughTheWalkingHintsEndKeepTheirControls) {
+  Boot();
+  ASSERT_NO_FATAL_FAILURE(TapAwayTheJobsHint());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->Step(2);
+  const Vec2 stick{250, 200};
+  const Vec2 screen(Ui::Current()->ScreenSize());
+  const Vec2 look{screen.x * 0.7f, screen.y * 0.6f};
+  driver->Touch(0, InputEvent::Kind::FingerDown, stick);
+  driver->Touch(1, InputEvent::Kind::FingerDown, look);
+  driver->Step(2);
+  for (int i = 1; i <= 5; ++i) {
+    driver->Touch(0, InputEvent::Kind::FingerMove, stick + Vec2(0, 20.0f * i));
+    driver->Step(1);
+  }
+  ASSERT_TRUE(driver->WaitUntil([] { return Current().empty(); }, 4)) << "two seconds of walking pass it";
+  driver->Wait(1);
+  EXPECT_GT(VirtualInput::GetAxis("Vertical"), 0.5f) << "the stick is still pushed under the thumb";
+  driver->Touch(0, InputEvent::Kind::FingerMove, stick + Vec2(60, 100));
+  driver->Step(1);
+  EXPECT_GT(VirtualInput::GetAxis("Horizontal"), 0.3f) << "and still follows it";
+  EXPECT_EQ(VirtualInput::GetAxis("Horizontal_R"), 0);
+  driver->Touch(1, InputEvent::Kind::FingerMove, look + Vec2(40, 0));
+  driver->Step(1);
+  EXPECT_GT(VirtualInput::GetAxis("Horizontal_R"), 0) << "the other thumb still looks round";
+  driver->Touch(0, InputEvent::Kind::FingerUp, stick + Vec2(60, 100));
+  driver->Touch(1, InputEvent::Kind::FingerUp, look + Vec2(40, 0));
+  driver->Step(3);
+  EXPECT_EQ(VirtualInput::GetAxis("Vertical"), 0);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

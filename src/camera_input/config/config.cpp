@@ -325,6 +325,15 @@ void Config::DeserializeText(const std::string& text, const std::string& source)
         Log::Warning("camera parameters: {}: \"{}\" of set \"{}\" is malformed and is skipped", source, name, key);
         continue;
       }
+      // A name the built-in sets hold keeps its kind: the views read it as that kind, and a field of view turned into
+      // a text would read as nothing.
+      const Param* known = FindNamed(*set, name);
+      if (!known && !params.empty()) known = FindNamed(params.front().second, name);
+      if (known && known->type != p->type) {
+        Log::Warning("camera parameters: {}: \"{}\" of set \"{}\" is a {}, not a {}, and is skipped", source, name, key,
+                     KindName(p->type), KindName(known->type));
+        continue;
+      }
       if (Param* existing = FindNamed(*set, name)) {
         *existing = std::move(*p);
       } else {

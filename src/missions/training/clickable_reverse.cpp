@@ -59,11 +59,21 @@ void ClickableReverse::OnDrag(PointerEvent& e) {
 void ClickableReverse::OnEndDrag(PointerEvent&) { FinishDrag(); }
 
 void ClickableReverse::OnDisable() {
-  FinishPress();
-  FinishDrag();
+  // A finger still down as the overlay goes stays on the control beneath it: a hint that ends while the finger is
+  // on the stick it asked for must not stop the walk it started.
+  std::vector<SceneObject*> kept;
+  if (Ui* ui = Ui::Current()) kept = ui->HandOverPointers(Owner());
+  FinishPress(kept);
+  FinishDrag(kept);
 }
 
-void ClickableReverse::FinishPress() {
+namespace {
+bool Kept(const std::vector<SceneObject*>& kept, const Ref<SceneObject>& o) {
+  return std::find(kept.begin(), kept.end(), o.Get()) != kept.end();
+}
+}  // namespace
+
+void ClickableReverse::FinishPress(const std::vector<SceneObject*>& kept) {
   // A press that leaves the overlay, or outlives it, is let go where it was taken.
   std::vector<Ref<SceneObject>> pressed = std::move(downPressedComponents);
   downPressedComponents.clear();
@@ -71,17 +81,17 @@ void ClickableReverse::FinishPress() {
   downEventData = nullptr;
   if (!e) return;
   for (Ref<SceneObject>& o : pressed)
-    if (o) SendPointer(o.Get(), kPointerUp, *e);
+    if (o && !Kept(kept, o)) SendPointer(o.Get(), kPointerUp, *e);
 }
 
-void ClickableReverse::FinishDrag() {
+void ClickableReverse::FinishDrag(const std::vector<SceneObject*>& kept) {
   std::vector<Ref<SceneObject>> dragged = std::move(dragedComponents);
   dragedComponents.clear();
   PointerEvent* e = dragEventData;
   dragEventData = nullptr;
   if (!e) return;
   for (Ref<SceneObject>& o : dragged)
-    if (o) SendPointer(o.Get(), kPointerEndDrag, *e);
+    if (o && !Kept(kept, o)) SendPointer(o.Get(), kPointerEndDrag, *e);
 }
 
 }  // namespace bay

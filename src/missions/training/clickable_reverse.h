@@ -29,8 +29,9 @@ class ClickableReverse : public Component, public PointerHandler {
  private:
   /// The nearest taker of `kind` for every object under the pointer other than the overlay, each once.
   std::vector<Ref<SceneObject>> TargetsUnder(const PointerEvent& e, uint32_t kind);
-  void FinishPress();
-  void FinishDrag();
+  /// Lets go of what the overlay passed a press or a drag to, all but `kept`.
+  void FinishPress(const std::vector<SceneObject*>& kept = {});
+  void FinishDrag(const std::vector<SceneObject*>& kept = {});
 
   std::vector<Ref<SceneObject>> downPressedComponents;
   PointerEvent* downEventData = nullptr;

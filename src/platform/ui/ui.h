@@ -75,6 +75,12 @@ class Ui : public EngineModule {
   /// True when the object is active, on a canvas, not faded out and not clipped away.
   bool IsVisible(SceneObject& object);
 
+  /// Hands each held pointer that `from` has taken to the control beneath it, where the finger came down: the press
+  /// and the drag go on there as if the finger had come down on that control, with no click at its release. A
+  /// see-through veil that passed the fingers to the controls beneath can then go without letting them go. Returns
+  /// the objects that took a pointer.
+  std::vector<SceneObject*> HandOverPointers(SceneObject& from);
+
   /// The object that holds the keyboard focus (a text field), if any.
   SceneObject* Selected() const;
   void SetSelected(SceneObject* object);

@@ -1,5 +1,6 @@
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/core/scene_object.h"
@@ -165,6 +166,34 @@ void Ui::Release(Pointer& p, Vec2 pos) {
   p.down = p.dragging = p.eligible = false;
   p.press = nullptr;
   p.drag = nullptr;
+}
+
+std::vector<SceneObject*> Ui::HandOverPointers(SceneObject& from) {
+  std::vector<SceneObject*> took;
+  for (auto& [id, p] : pointers) {
+    if (!p.down) continue;
+    const bool pressed = p.press.Get() == &from, dragged = p.drag.Get() == &from;
+    if (!pressed && !dragged) continue;
+    // The topmost control under the finger's press other than `from` itself, as a veil passes the press on.
+    SceneObject* press = nullptr;
+    for (SceneObject* hit : RaycastAll(p.pressPosition)) {
+      if (hit == &from) continue;
+      SceneObject* target = FindPointerTarget(hit, kPointerDown);
+      if (!target || target == &from) continue;
+      press = target;
+      break;
+    }
+    SceneObject* drag = press ? FindPointerTarget(press, kPointerDrag | kPointerBeginDrag) : nullptr;
+    if (pressed) p.press = press;
+    if (dragged) {
+      p.drag = drag;
+      if (!drag) p.dragging = false;
+    }
+    p.eligible = false;
+    for (SceneObject* o : {press, drag})
+      if (o && std::find(took.begin(), took.end(), o) == took.end()) took.push_back(o);
+  }
+  return took;
 }
 
 void Ui::ReleaseHidden(Pointer& p) {
