@@ -20,8 +20,12 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 namespace {
@@ -50,8 +54,42 @@ Explosion* BlastTemplate() {
   return nullptr;
 }
 
+/// A police officer out of his car and alive.
+bool OfficerOnFoot(const BaseNPC* npc) {
+  return npc && npc->Owner().ActiveInHierarchy() && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police &&
+         !npc->StatusNpc->IsDead();
+}
+
+int OfficersOnFoot() {
+  const TrafficManager* traffic = TrafficManager::TryInstance();
+  int n = 0;
+  if (traffic)
+    for (const Ref<BaseNPC>& npc : traffic->spawnedNpcs)
+      if (OfficerOnFoot(npc.Get())) ++n;
+  return n;
+}
+
+constexpr int kBlastBearings = 8;        ///< Points round the hero a blast may go off at.
+constexpr float kBlastDistance = 11.5f;  ///< From the hero (m); the blast reaches 8 m.
+
+/// Distance from `at` to the nearest police officer on foot or police car; a large value with none about.
+float DistanceToPolice(const Vec3& at) {
+  const TrafficManager* traffic = TrafficManager::TryInstance();
+  float best = 1e6f;
+  auto consider = [&](const SceneObject& o) { best = std::min(best, Length(o.transform.Position() - at)); };
+  if (!traffic) return best;
+  for (const Ref<BaseNPC>& npc : traffic->spawnedNpcs)
+    if (OfficerOnFoot(npc.Get())) consider(npc->Owner());
+  for (const Ref<DrivableVehicle>& car : traffic->spawnedVehicle)
+    if (DrivableVehicle* v = car.Get())
+      if (const VehicleStatus* status = v->GetVehicleStatus();
+          status && status->faction == Faction::Police && !status->IsDead())
+        consider(v->Owner());
+  return best;
+}
+
 /// The gameplay scene booted headless through the app's own code, with the hero wanted at five stars. He runs to
-/// and fro while the police come for him and shoot, and every second a blast goes off a few metres from him. Each
+/// and fro while the police come for him and shoot, and every second a blast goes off in the street near him. Each
 /// frame is timed on its own; nothing is drawn.
 class Chase {
  public:
@@ -89,6 +127,21 @@ class Chase {
     return ms;
   }
 
+  /// Untimed frames with the hero wanted and standing still, so that the police cars pull up by him and let their
+  /// officers out, until `officers` of them are on foot and the police have hit him, or `limit` seconds have passed.
+  /// Returns the seconds it took; the hits counted so far are forgotten.
+  int Arrive(int officers, int limit) {
+    standing = arriving = true;
+    int i = 0;
+    for (; i < limit * 60 && (OfficersOnFoot() < officers || policeHits == 0); ++i) Frame();
+    standing = arriving = false;
+    policeHits = 0;
+    return i / 60;
+  }
+
+  /// On, the blasts go off out of reach of the police (see `BlastPoint`); off, six metres to his side, where they
+  /// also reach the police beside him.
+  void SetBlastsClearOfPolice(bool on) { blastsClearOfPolice = on; }
   /// Off, the hero is not wanted and nothing blows up: the streets fill as in calm play.
   void SetChasing(bool on) { chasing = on; }
   /// Extra passes of the traffic's own spawn pass each game second, run between the timed frames. The game spawns
@@ -103,9 +156,7 @@ class Chase {
 
   void Report() const {
     const TrafficManager* traffic = TrafficManager::TryInstance();
-    int police = 0;
-    for (HitEntity* e : SceneObject::FindAllOfType<HitEntity>())
-      if (e->faction == Faction::Police && !e->IsDead()) ++police;
+    const int police = OfficersOnFoot();
     std::fprintf(stderr,
                  "chase: %d cars (%d police cars), %d pedestrians, %d police officers, %d hits on the hero by the "
                  "police, %d blasts, the hero ran %.0f m, %d taps on what held the game, %d objects\n",
@@ -128,10 +179,12 @@ class Chase {
     }
     // Four seconds one way, four back.
     const bool ahead = (frame / 240) % 2 == 0;
-    driver.SetKey(Key::W, ahead);
-    driver.SetKey(Key::S, !ahead);
-    if (chasing && frame % 60 == 30) {
-      const Vec3 at = hero->GetTransform().Position() + Vec3(frame % 120 == 30 ? 6.0f : -6.0f, 0.5f, 4);
+    driver.SetKey(Key::W, !standing && ahead);
+    driver.SetKey(Key::S, !standing && !ahead);
+    if (chasing && !arriving && frame % 60 == 30) {
+      const Vec3 at = blastsClearOfPolice ? BlastPoint()
+                                          : hero->GetTransform().Position() +
+                                                Vec3(frame % 120 == 30 ? 6.0f : -6.0f, 0.5f, 4);
       if (SceneObject* o = PoolManager::Instance().GetFromPool(blast->Owner(), at, kQuatIdentity))
         if (Explosion* e = o->Get<Explosion>()) {
           e->Init(hero);
@@ -139,6 +192,26 @@ class Chase {
         }
     }
     ++frame;
+  }
+
+  /// `kBlastDistance` from the hero, to one side and ahead, the side changing each time. With the police about, of the
+  /// points that far from him all round, the one farthest from any officer on foot or police car: the blasts shake
+  /// the street around the chase without cutting down the police who keep it going. Nearer, each blast reached the
+  /// officers at his side and knocked him flat, and within a quarter of a minute there was no chase left.
+  Vec3 BlastPoint() const {
+    const Vec3 from = hero->GetTransform().Position();
+    const Vec3 side = Normalize(Vec3(frame % 120 == 30 ? 3.0f : -3.0f, 0, 2)) * kBlastDistance;
+    Vec3 best = side;
+    float clearance = -1;
+    for (int i = 0; i < kBlastBearings; ++i) {
+      const Vec3 candidate = AngleAxis(360.0f * static_cast<float>(i) / kBlastBearings, kVec3Up) * side;
+      const float d = DistanceToPolice(from + candidate);
+      if (d > clearance) {
+        clearance = d;
+        best = candidate;
+      }
+    }
+    return from + best + Vec3(0, 0.5f, 0);
   }
 
   /// One extra spawn pass between timed frames. While the hero is wanted, the police check inside the pass writes
@@ -191,6 +264,9 @@ class Chase {
   int carCap, pedestrianCap;
   int frame = 0;
   bool chasing = true;
+  bool standing = false;  ///< The hero stands still.
+  bool arriving = false;  ///< The police are on their way: nothing blows up.
+  bool blastsClearOfPolice = false;
   int topUps = 0;
   int blasts = 0;
   int policeHits = 0;
@@ -231,11 +307,16 @@ Times Measure(Chase& chase, int frames, Load* load = nullptr) {
   return t;
 }
 
-/// Twenty seconds for the police to arrive, then a minute of the chase.
+constexpr int kOfficersToArrive = 4;  ///< Officers on foot before the chase is timed.
+constexpr int kArrivalLimit = 60;     ///< Longest wait for them (s of game time).
+
+/// The police arrive and open fire while the hero stands by, then a minute of the chase is timed.
 BenchWorkload chase("chase", {"sim_mean_ms", "sim_p99_ms", "sim_cpu_ms", "peak_mb"}, [](BenchReport& report) {
   Chase chase;
   if (!chase.Start()) return;
-  Measure(chase, 20 * 60);
+  chase.SetBlastsClearOfPolice(true);
+  const int arrived = chase.Arrive(kOfficersToArrive, kArrivalLimit);
+  std::fprintf(stderr, "chase: %d police officers on foot and shooting after %d s\n", OfficersOnFoot(), arrived);
   Times t = Measure(chase, 60 * 60);
   report.Figure("sim_mean_ms", t.mean);
   report.Figure("sim_p99_ms", t.p99);
