@@ -72,6 +72,11 @@ TEST_F(PlayPlayerUpgrade, ExperienceGivesALevelAndAPointAndBoughtStaminaSurvives
   driver->Step(2);
   EXPECT_EQ(PlayerInfoManager::Level(), 2);
   EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 1);
+  SceneObject* sparks = hero->Owner().FindDeep("LevelUpEffect");
+  ASSERT_TRUE(sparks);
+  EXPECT_TRUE(sparks->ActiveInHierarchy()) << "the level-up sparks rise round the hero in play";
+  SceneObject* banner = SceneObject::Find("LevelUpBanner");
+  EXPECT_TRUE(banner && banner->ActiveInHierarchy()) << "the level-up banner shows";
 
   const float before = hero->Stamina.Max;
   hero->Stamina.Set(before * 0.5f);  // tired from a run

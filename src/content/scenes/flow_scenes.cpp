@@ -481,7 +481,7 @@ void SceneEffectsAndDebugTools(SceneObject& canvas) {
 void ProgressPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero, MenuPanelManager& panels,
                     UIGame& game) {
   ProgressScreens progress = BuildProgressScreens(canvas, gamePanel);
-  AddLevelUpEffect(hero);
+  AddLevelUpEffect(hero, *progress.levels);
   Ref<UIGame> g(game);
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> gameRef(gamePanel), upgradeRef(progress.upgradePanel);

@@ -212,12 +212,17 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
   out.upgradesButton = &open.Owner();
 }
 
-/// A short "Level up!" banner under the top edge; it switches itself off.
+/// Under the wanted stars and right of the hero's bars, above the combo panel: a level comes with a kill as often as
+/// not, and the banner must not hide what else the top of the screen says then.
+constexpr Vec2 kLevelUpBannerAt{140, -190};
+constexpr Vec2 kLevelUpBannerSize{520, 96};
+
+/// A short "Level up!" banner near the top; it switches itself off.
 void LevelUpBanner(SceneObject& gamePanel, LevelManager& levels) {
-  SceneObject& banner = Element("LevelUpBanner", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 40}, {640, 96},
-                                {0.5f, 1});
+  SceneObject& banner = Element("LevelUpBanner", gamePanel, {0.5f, 1}, {0.5f, 1}, kLevelUpBannerAt,
+                                kLevelUpBannerSize, {0.5f, 1});
   Panel(banner, Rgba(palette::kUiAccent)).raycastTarget = false;
-  Text& t = Label(banner, "Level up!  New upgrade point", kHeadingSize * 0.85f, TextAnchor::MiddleCenter,
+  Text& t = Label(banner, "Level up!  New upgrade point", kHeadingSize * 0.75f, TextAnchor::MiddleCenter,
                   Rgba(palette::kUiText), FontFace::Bold);
   t.raycastTarget = false;
   banner.SetActive(false);  // before its closer is added, which would start the countdown at once
@@ -294,10 +299,11 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
     if (SceneObject* on = page.OnState.Get()) on->SetActive(page.type == PanelsList::Personage);
   panel.SetActive(false);
   out.upgradePanel = &panel;
+  out.levels = &levels;
   return out;
 }
 
-void AddLevelUpEffect(SceneObject& hero) {
+void AddLevelUpEffect(SceneObject& hero, LevelManager& levels) {
   SceneObject& effect = SceneObject::Create("LevelUpEffect", &hero);
   effect.transform.SetLocalPosition({0, 0.1f, 0});
   effect.transform.SetLocalRotation(QuatFromEuler({-90, 0, 0}));
@@ -324,14 +330,13 @@ void AddLevelUpEffect(SceneObject& hero) {
   OnLevelUpEffectEnabler& enabler = hero.Add<OnLevelUpEffectEnabler>();
   enabler.Effect = effect;
   effect.SetActive(false);
-  if (LevelManager* levels = LevelManager::Instance()) {
-    Ref<OnLevelUpEffectEnabler> fx(enabler);
-    auto previous = levels->OnLevelUpAction;
-    levels->OnLevelUpAction = [fx, previous] {
-      if (previous) previous();
-      if (OnLevelUpEffectEnabler* e = fx.Get()) e->Activate();
-    };
-  }
+  // Handed in rather than looked up: while the scene is built its managers are not registered yet.
+  Ref<OnLevelUpEffectEnabler> fx(enabler);
+  auto previous = levels.OnLevelUpAction;
+  levels.OnLevelUpAction = [fx, previous] {
+    if (previous) previous();
+    if (OnLevelUpEffectEnabler* e = fx.Get()) e->Activate();
+  };
 }
 
 }  // namespace bay
