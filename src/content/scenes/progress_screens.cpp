@@ -212,19 +212,17 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
   out.upgradesButton = &open.Owner();
 }
 
-/// Under the wanted stars and right of the hero's bars, above the combo panel: a level comes with a kill as often as
-/// not, and the banner must not hide what else the top of the screen says then.
-constexpr Vec2 kLevelUpBannerAt{140, -190};
-constexpr Vec2 kLevelUpBannerSize{520, 96};
-
-/// A short "Level up!" banner near the top; it switches itself off.
-void LevelUpBanner(SceneObject& gamePanel, LevelManager& levels) {
-  SceneObject& banner = Element("LevelUpBanner", gamePanel, {0.5f, 1}, {0.5f, 1}, kLevelUpBannerAt,
-                                kLevelUpBannerSize, {0.5f, 1});
+/// A short "Level up!" banner laid over the level badge itself; it switches itself off. The top of the screen has no
+/// room of its own for it: the wanted stars, a level run's clock, the car radio and the kill chain come up there, and a
+/// level comes with a kill as often as not.
+void LevelUpBanner(SceneObject& badge, LevelManager& levels) {
+  SceneObject& banner = Fill("LevelUpBanner", badge);
   Panel(banner, Rgba(palette::kUiAccent)).raycastTarget = false;
-  Text& t = Label(banner, "Level up!  New upgrade point", kHeadingSize * 0.75f, TextAnchor::MiddleCenter,
-                  Rgba(palette::kUiText), FontFace::Bold);
-  t.raycastTarget = false;
+  Text& title = AddLabel(banner, "Title", "Level up!", {0, 0.5f}, {1, 1}, {0, -4}, {-24, 0}, kHeadingSize * 0.8f);
+  title.face = FontFace::Bold;
+  title.raycastTarget = false;
+  AddLabel(banner, "Point", "New upgrade point", {0, 0}, {1, 0.5f}, {0, 6}, {-24, 0}, kCaptionSize).raycastTarget =
+      false;
   banner.SetActive(false);  // before its closer is added, which would start the countdown at once
   AudioSource& voice = banner.Add<AudioSource>();
   voice.mixerGroup = kScreenSoundGroup;
@@ -252,7 +250,7 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
   UpgradeManager& upgrades = managers.Add<UpgradeManager>();
   upgrades.LevelPerStatLevel.assign(std::begin(kLevelPerStatLevel), std::end(kLevelPerStatLevel));
   Badge(gamePanel, out);
-  LevelUpBanner(gamePanel, levels);
+  LevelUpBanner(*out.badge, levels);
 
   SceneObject& panel = OverPlayPanel("UpgradePanel", canvas, "UpgradeVeil");
   SceneObject& card = Element("UpgradeCard", panel, kCenter, kCenter, {kWideCardOffset.x, 0}, kCardSize);
