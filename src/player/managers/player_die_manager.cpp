@@ -3,6 +3,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include "camera_input/controls/controls.h"
+#include "camera_input/rig/camera_manager.h"
 #include "combat/entities/entity_manager.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
@@ -155,6 +156,10 @@ void PlayerDieManager::RessurectPlayer() {
       body->Teleport(point->transform.Position(), point->transform.Rotation(), true);
     else
       p->Owner().transform.SetPositionAndRotation(point->transform.Position(), point->transform.Rotation());
+    // The view was reset round the body where he fell; it starts again behind him here, or it would be drawn in
+    // from the place of the death over the next frames.
+    if (CameraManager* rig = CameraManager::Instance())
+      if (CameraMode* mode = rig->GetCurrentCameraMode()) mode->Init();
   }
   GameManager::SetGrayscale(false);
   SoundManager::Instance().SetGameSoundMute(false);
