@@ -201,8 +201,10 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
       tap("CloseButton");
       driver.Step(2);
     }
-    // The banner counts play time, which stood still under the upgrades: it goes before the next pictures.
-    driver.WaitUntil([] { return !Shows("LevelUpBanner"); }, 5);
+    // The banner and the sparks count play time, which stood still under the upgrades: they are put away before the
+    // next pictures, as their few seconds would have put them away.
+    for (const char* name : {"LevelUpBanner", "LevelUpEffect"})
+      if (SceneObject* o = SceneObject::Find(name)) o->SetActive(false);
   }
   // The start hint that shows a new player where the jobs are, over the small map, the one on the punch button that
   // says where the first money comes from, and the car's hint, the longest of them; the tour plays with the hints
