@@ -99,7 +99,7 @@ class MetroRide : public StoredRuntimeFixture {
 TEST_F(MetroRide, GoingDownCalmsOneOrTwoStarsAndOpensTheMap) {
   const struct {
     float police, after;
-  } cases[] = {{0, 0}, {-1.5f, -1.5f}, {-3, 1}, {-4, 0}, {-5.9f, -1.9f}, {-6, -6}, {-9, -9}};
+  } cases[] = {{0, 0}, {-1.5f, -1.5f}, {-3, 1}, {-4, 0}, {-5.9f, -1.9f}, {-6, -6}, {-9, -9}, {-1e30f, -1e30f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.police);
     factions->ChangePlayerRelations(Faction::Police, c.police - Police());
