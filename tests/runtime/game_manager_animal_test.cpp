@@ -127,9 +127,9 @@ TEST_F(GameHub, KillCountsSendTheFirstAndEveryFifthUpToThirty) {
   std::vector<std::string> sent;
   for (const auto& [level, line] : logged)
     if (line.starts_with("Quorv_Total_")) sent.push_back(line.substr(6));
-  const std::vector<std::string> expected = {
-      "Total_NPC_Killed_1",  "Total_NPC_Killed_5",  "Total_NPC_Killed_10", "Total_NPC_Killed_15",
-      "Total_NPC_Killed_20", "Total_NPC_Killed_25", "Total_NPC_Killed_30", "Total_Shark_Destroyed_1"};
+  const std::vector<std::string> expected = {"Total_NPC_Killed_1",  "Total_NPC_Killed_5",     "Total_NPC_Killed_10",
+                                             "Total_NPC_Killed_15", "Total_NPC_Killed_20",    "Total_NPC_Killed_25",
+                                             "Total_NPC_Killed_30", "Total_Shark_Destroyed_1"};
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(hub.npDeath, 30);
   EXPECT_EQ(CountLogged(LogLevel::Info, "Limit exceeded"), 1);

@@ -8,8 +8,8 @@
 #include "hud/game/ui_game.h"
 #include "missions/engine/qwest_complete_panel.h"
 #include "missions/events/game_event_manager.h"
-#include "player/interaction/player_interactions_manager.h"
 #include "platform/core/log.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/sound/point_sound_manager.h"
 
