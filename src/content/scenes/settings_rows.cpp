@@ -32,6 +32,7 @@ constexpr float kQualityButtonWidth = 210;
 constexpr float kHalfRowSliderWidth = 430;
 constexpr float kResolutionLabelX = 140, kResolutionFirstX = 245, kResolutionButtonWidth = 110;
 constexpr float kResolutionButtonGap = 12;
+constexpr float kResolutionBarLift = 3, kResolutionBarThickness = 6;  ///< The chosen one's bar, under a low label.
 
 /// The switch and the slider of one channel. The mixer switch of `switches` follows the channel, so a slider drawn
 /// up from 0 is heard again and a channel at 0 shows its switch off.
@@ -64,9 +65,10 @@ void VolumeRow(SceneObject& card, Settings& switches, LocalSoundManager& local, 
   });
 }
 
-/// The accent bar under a button's label that marks it as the chosen one of its row.
-SceneObject& SelectedBar(Button& b) {
-  SceneObject& on = Element("Selected", b.Owner(), {0, 0}, {1, 0}, {0, 6}, {-40, 8}, {0.5f, 0});
+/// The accent bar under a button's label that marks it as the chosen one of its row; a low button keeps it nearer
+/// its foot, clear of the label.
+SceneObject& SelectedBar(Button& b, float lift = 6, float thickness = 8) {
+  SceneObject& on = Element("Selected", b.Owner(), {0, 0}, {1, 0}, {0, lift}, {-40, thickness}, {0.5f, 0});
   Panel(on, Rgba(palette::kUiAccent)).raycastTarget = false;
   return on;
 }
@@ -158,7 +160,7 @@ void ResolutionRow(SceneObject& card, float y) {
     // The chosen one carries the accent bar of the chosen graphics level.
     ScreenChoiceButton& mark = b.Owner().Add<ScreenChoiceButton>();
     mark.choice = choice;
-    mark.OnStateObject = SelectedBar(b);
+    mark.OnStateObject = SelectedBar(b, kResolutionBarLift, kResolutionBarThickness);
     OnClick(b, [choose] {
       if (Adjuster* a = Adjuster::instance.Get()) (a->*choose)();
     });
