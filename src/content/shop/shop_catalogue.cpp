@@ -353,8 +353,10 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
     item.PreviewVariables.PreviewAnimation = r.pose;
   }
 
-  // The spare weapon slot is not on the shelves: the weapon wheel and the slot dialog sell it.
-  auto& slot = Item<GameItem>(weapons, "Spare Weapon Slot", kWeaponSlot, 30, "One more gun on the wheel.", "lock");
+  // The spare weapon slot is not on the shelves: the weapon wheel and the slot dialog sell it. Owning it opens the
+  // slot, which names it as the item to buy.
+  auto& slot = Item<GameItemBonus>(weapons, "Spare Weapon Slot", kWeaponSlot, 30, "One more gun on the wheel.", "lock");
+  slot.BonusType = BonusTypes::WeaponSlot;
   slot.ShopVariables.gemPrice = true;
   slot.ShopVariables.MaxAmount = 1;
   slot.ShopVariables.PerStackAmount = 1;
