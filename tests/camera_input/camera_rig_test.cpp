@@ -653,18 +653,28 @@ TEST_F(CameraRig, LookAtTurnsToAPointAndReportsTheEndOnce) {
   rig->SetCameraTarget(nullptr);
   rig->SetMode(Modes::Type::LookAt);
   Frame(70);
-  int done = 0;
-  lookAt->RegisterFinishCallback([&] { ++done; });
+  // Of three listeners, one is taken off after the first turn and the owner of another goes before it ends.
+  int done = 0, takenOff = 0, gone = 0;
+  SceneObject& listener = SceneObject::Create("Listener");
+  SceneObject& leaver = SceneObject::Create("Leaver");
+  lookAt->RegisterFinishCallback(&listener, 0, [&] { ++done; });
+  lookAt->RegisterFinishCallback(&listener, 1, [&] { ++takenOff; });
+  lookAt->RegisterFinishCallback(&leaver, 0, [&] { ++gone; });
   Vec3 from = Cam().transform.Position();
   Vec3 point = from + Vec3(10, 0, 0);
   lookAt->LookAt(point, 0.5f);
+  SceneObject::Destroy(leaver);
   Frame(40);
   EXPECT_EQ(done, 1);
+  EXPECT_EQ(takenOff, 1);
+  EXPECT_EQ(gone, 0) << "a listener whose owner is gone is not called";
   EXPECT_FALSE(lookAt->Turning());
   EXPECT_NEAR(Yaw(), kPi / 2, 1e-3f);
+  lookAt->UnregisterFinishCallback(&listener, 1);
   lookAt->LookAt(from + Vec3(0, 0, 10), -1);  // a negative time lands in one late step
   Frame();
   EXPECT_EQ(done, 2);
+  EXPECT_EQ(takenOff, 1) << "nor one taken off";
   EXPECT_NEAR(Yaw(), 0, 1e-3f);
 }
 
