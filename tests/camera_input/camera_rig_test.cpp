@@ -505,6 +505,36 @@ TEST_F(CameraRig, OnePropFadingBackWhileAnotherFadesLeavesEachItsOwnPace) {
   EXPECT_GT(leftPaint->color.w, 0.85f) << "the one left has come most of the way back";
 }
 
+// The frustum test is of the rig's view, shown or hidden (the shop's preview hides it).
+TEST_F(CameraRig, APointCountsAsInViewWhenItLiesInTheRigsViewShownOrHidden) {
+  Frame(60);
+  const Vec3 eye = Cam().transform.Position(), forward = Cam().transform.Forward();
+  const Vec3 right = Cam().transform.Rotation() * kVec3Right;
+  struct Case {
+    float along, aside;  ///< m ahead of the eye and to its right
+    bool inView;
+  } cases[] = {{10, 0, true}, {10, 3, true}, {10, 40, false}, {-0.3f, 0, false}, {-3, 0, false}};
+  for (bool shown : {true, false}) {
+    rig->SetCameraStatus(shown);
+    for (const Case& c : cases)
+      EXPECT_EQ(CameraManager::IsInCameraFrustrum(eye + forward * c.along + right * c.aside), c.inView)
+          << c.along << " m ahead, " << c.aside << " m aside, view " << (shown ? "shown" : "hidden");
+  }
+}
+
+// The zoom factor grows as d / (ln d + 1) beyond one metre and is the distance itself within it.
+TEST_F(CameraRig, TheZoomFactorFlattensBeyondOneMetre) {
+  Frame(2);
+  const Vec3 look = mode->CameraTargetPoint();
+  struct Case {
+    float distance, factor;
+  } cases[] = {{0.5f, 0.5f}, {1, 1}, {std::exp(1.0f), std::exp(1.0f) / 2}, {10, 10 / (std::log(10.0f) + 1)}};
+  for (const Case& c : cases) {
+    Cam().transform.SetPosition(look - Vec3(0, 0, c.distance));
+    EXPECT_NEAR(mode->GetZoomFactor(), c.factor, 1e-4f) << c.distance;
+  }
+}
+
 TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(10);
   // Of three listeners to the blend's end, one is taken off again and the owner of another is destroyed first.
