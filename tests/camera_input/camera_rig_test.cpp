@@ -12,6 +12,7 @@
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/dead_camera_mode.h"
 #include "camera_input/modes/look_at_camera_mode.h"
+#include "camera_input/modes/shop_camera_mode.h"
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/modes/vehicle_camera_mode.h"
 #include "camera_input/rig/view_lens.h"
@@ -77,6 +78,7 @@ class CameraRig : public testing::UiWorld {
     SceneObject& lookObj = SceneObject::Create("LookAt", &root);
     lookObj.Add<LookAtConfig>();
     lookAt = &lookObj.Add<LookAtCameraMode>();
+    shop = &SceneObject::Create("Shop", &root).Add<ShopCameraMode>();
     rig->CameraTarget = Ref<SceneObject>(hero);
     rig->ActivateModeOnStart = Ref<CameraMode>(mode);
     root.SetActive(true);
@@ -124,6 +126,7 @@ class CameraRig : public testing::UiWorld {
   VehicleCameraMode* vehicle = nullptr;
   LookAtCameraMode* lookAt = nullptr;
   FlyCameraMode* fly = nullptr;
+  ShopCameraMode* shop = nullptr;
 };
 
 /// Drives its object along +x at a set speed in physics steps.
@@ -706,6 +709,39 @@ TEST_F(CameraRig, LookAtTurnsToAPointAndReportsTheEndOnce) {
   EXPECT_EQ(done, 2);
   EXPECT_EQ(takenOff, 1) << "nor one taken off";
   EXPECT_NEAR(Yaw(), 0, 1e-3f);
+}
+
+// The shop's viewpoint stands 2 m along the negative local x of the item's parent, at the item's height and depth,
+// and looks at it; the view eases there from its own pose, so the rig's blend from the view before does not hold
+// it back. Another item places it anew.
+TEST_F(CameraRig, ShopViewEasesToItsViewpointBesideTheItemWhileTheRigBlends) {
+  Frame(10);
+  SceneObject& rack = SceneObject::Create("Rack");
+  rack.transform.SetPositionAndRotation({5, 1, 8}, QuatFromEuler(Vec3(0, 90, 0)));
+  auto item = [&](const char* name, Vec3 local) -> SceneObject& {
+    SceneObject& o = SceneObject::Create(name, &rack);
+    o.transform.SetLocalPosition(local);
+    return o;
+  };
+  SceneObject& first = item("First", {0.5f, 0.2f, 0.3f});
+  SceneObject& second = item("Second", {0.5f, 0.2f, -0.6f});
+  shop->CameraSpeed = 0.06f;
+  rig->SetCameraTarget(&first);
+  rig->SetMode(shop);
+  ASSERT_TRUE(rig->InTransition());
+  auto viewpoint = [&](const SceneObject& o) {
+    return rack.transform.TransformPoint(Vec3(-2, o.transform.LocalPosition().y, o.transform.LocalPosition().z));
+  };
+  ASSERT_TRUE(shop->positionFinder);
+  EXPECT_LT(Distance(shop->positionFinder->transform.Position(), viewpoint(first)), 1e-4f);
+  Frame(90);
+  EXPECT_LT(Distance(Cam().transform.Position(), viewpoint(first)), 0.1f) << "there half a second after the blend";
+  EXPECT_GT(Dot(Cam().transform.Forward(), Normalize(first.transform.Position() - Cam().transform.Position())), 0.99f)
+      << "looking at the item";
+  rig->SetCameraTarget(&second);
+  EXPECT_LT(Distance(shop->positionFinder->transform.Position(), viewpoint(second)), 1e-4f);
+  Frame(60);
+  EXPECT_LT(Distance(Cam().transform.Position(), viewpoint(second)), 0.05f);
 }
 
 TEST_F(CameraRig, DeadCameraLooksDown50DegreesAndCircles) {
