@@ -12,6 +12,7 @@
 #include "camera_input/input/input_manager.h"
 #include "camera_input/modes/dead_camera_mode.h"
 #include "camera_input/modes/look_at_camera_mode.h"
+#include "camera_input/modes/shop_camera_mode.h"
 #include "camera_input/modes/third_person_camera_mode.h"
 #include "camera_input/modes/vehicle_camera_mode.h"
 #include "camera_input/rig/view_lens.h"
@@ -77,6 +78,7 @@ class CameraRig : public testing::UiWorld {
     SceneObject& lookObj = SceneObject::Create("LookAt", &root);
     lookObj.Add<LookAtConfig>();
     lookAt = &lookObj.Add<LookAtCameraMode>();
+    shop = &SceneObject::Create("Shop", &root).Add<ShopCameraMode>();
     rig->CameraTarget = Ref<SceneObject>(hero);
     rig->ActivateModeOnStart = Ref<CameraMode>(mode);
     root.SetActive(true);
@@ -124,6 +126,7 @@ class CameraRig : public testing::UiWorld {
   VehicleCameraMode* vehicle = nullptr;
   LookAtCameraMode* lookAt = nullptr;
   FlyCameraMode* fly = nullptr;
+  ShopCameraMode* shop = nullptr;
 };
 
 /// Drives its object along +x at a set speed in physics steps.
@@ -505,6 +508,36 @@ TEST_F(CameraRig, OnePropFadingBackWhileAnotherFadesLeavesEachItsOwnPace) {
   EXPECT_GT(leftPaint->color.w, 0.85f) << "the one left has come most of the way back";
 }
 
+// The frustum test is of the rig's view, shown or hidden (the shop's preview hides it).
+TEST_F(CameraRig, APointCountsAsInViewWhenItLiesInTheRigsViewShownOrHidden) {
+  Frame(60);
+  const Vec3 eye = Cam().transform.Position(), forward = Cam().transform.Forward();
+  const Vec3 right = Cam().transform.Rotation() * kVec3Right;
+  struct Case {
+    float along, aside;  ///< m ahead of the eye and to its right
+    bool inView;
+  } cases[] = {{10, 0, true}, {10, 3, true}, {10, 40, false}, {-0.3f, 0, false}, {-3, 0, false}};
+  for (bool shown : {true, false}) {
+    rig->SetCameraStatus(shown);
+    for (const Case& c : cases)
+      EXPECT_EQ(CameraManager::IsInCameraFrustrum(eye + forward * c.along + right * c.aside), c.inView)
+          << c.along << " m ahead, " << c.aside << " m aside, view " << (shown ? "shown" : "hidden");
+  }
+}
+
+// The zoom factor grows as d / (ln d + 1) beyond one metre and is the distance itself within it.
+TEST_F(CameraRig, TheZoomFactorFlattensBeyondOneMetre) {
+  Frame(2);
+  const Vec3 look = mode->CameraTargetPoint();
+  struct Case {
+    float distance, factor;
+  } cases[] = {{0.5f, 0.5f}, {1, 1}, {std::exp(1.0f), std::exp(1.0f) / 2}, {10, 10 / (std::log(10.0f) + 1)}};
+  for (const Case& c : cases) {
+    Cam().transform.SetPosition(look - Vec3(0, 0, c.distance));
+    EXPECT_NEAR(mode->GetZoomFactor(), c.factor, 1e-4f) << c.distance;
+  }
+}
+
 TEST_F(CameraRig, ModeSwitchBlendsWithinItsTimeLimitAndRejectsUnknownKinds) {
   Frame(10);
   // Of three listeners to the blend's end, one is taken off again and the owner of another is destroyed first.
@@ -653,19 +686,62 @@ TEST_F(CameraRig, LookAtTurnsToAPointAndReportsTheEndOnce) {
   rig->SetCameraTarget(nullptr);
   rig->SetMode(Modes::Type::LookAt);
   Frame(70);
-  int done = 0;
-  lookAt->RegisterFinishCallback([&] { ++done; });
+  // Of three listeners, one is taken off after the first turn and the owner of another goes before it ends.
+  int done = 0, takenOff = 0, gone = 0;
+  SceneObject& listener = SceneObject::Create("Listener");
+  SceneObject& leaver = SceneObject::Create("Leaver");
+  lookAt->RegisterFinishCallback(&listener, 0, [&] { ++done; });
+  lookAt->RegisterFinishCallback(&listener, 1, [&] { ++takenOff; });
+  lookAt->RegisterFinishCallback(&leaver, 0, [&] { ++gone; });
   Vec3 from = Cam().transform.Position();
   Vec3 point = from + Vec3(10, 0, 0);
   lookAt->LookAt(point, 0.5f);
+  SceneObject::Destroy(leaver);
   Frame(40);
   EXPECT_EQ(done, 1);
+  EXPECT_EQ(takenOff, 1);
+  EXPECT_EQ(gone, 0) << "a listener whose owner is gone is not called";
   EXPECT_FALSE(lookAt->Turning());
   EXPECT_NEAR(Yaw(), kPi / 2, 1e-3f);
+  lookAt->UnregisterFinishCallback(&listener, 1);
   lookAt->LookAt(from + Vec3(0, 0, 10), -1);  // a negative time lands in one late step
   Frame();
   EXPECT_EQ(done, 2);
+  EXPECT_EQ(takenOff, 1) << "nor one taken off";
   EXPECT_NEAR(Yaw(), 0, 1e-3f);
+}
+
+// The shop's viewpoint stands 2 m along the negative local x of the item's parent, at the item's height and depth,
+// and looks at it; the view eases there from its own pose, so the rig's blend from the view before does not hold
+// it back. Another item places it anew.
+TEST_F(CameraRig, ShopViewEasesToItsViewpointBesideTheItemWhileTheRigBlends) {
+  Frame(10);
+  SceneObject& rack = SceneObject::Create("Rack");
+  rack.transform.SetPositionAndRotation({5, 1, 8}, QuatFromEuler(Vec3(0, 90, 0)));
+  auto item = [&](const char* name, Vec3 local) -> SceneObject& {
+    SceneObject& o = SceneObject::Create(name, &rack);
+    o.transform.SetLocalPosition(local);
+    return o;
+  };
+  SceneObject& first = item("First", {0.5f, 0.2f, 0.3f});
+  SceneObject& second = item("Second", {0.5f, 0.2f, -0.6f});
+  shop->CameraSpeed = 0.06f;
+  rig->SetCameraTarget(&first);
+  rig->SetMode(shop);
+  ASSERT_TRUE(rig->InTransition());
+  auto viewpoint = [&](const SceneObject& o) {
+    return rack.transform.TransformPoint(Vec3(-2, o.transform.LocalPosition().y, o.transform.LocalPosition().z));
+  };
+  ASSERT_TRUE(shop->positionFinder);
+  EXPECT_LT(Distance(shop->positionFinder->transform.Position(), viewpoint(first)), 1e-4f);
+  Frame(90);
+  EXPECT_LT(Distance(Cam().transform.Position(), viewpoint(first)), 0.1f) << "there half a second after the blend";
+  EXPECT_GT(Dot(Cam().transform.Forward(), Normalize(first.transform.Position() - Cam().transform.Position())), 0.99f)
+      << "looking at the item";
+  rig->SetCameraTarget(&second);
+  EXPECT_LT(Distance(shop->positionFinder->transform.Position(), viewpoint(second)), 1e-4f);
+  Frame(60);
+  EXPECT_LT(Distance(Cam().transform.Position(), viewpoint(second)), 0.05f);
 }
 
 TEST_F(CameraRig, DeadCameraLooksDown50DegreesAndCircles) {

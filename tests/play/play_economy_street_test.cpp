@@ -244,6 +244,11 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePisto
       driver, body, [&] { return spot; }, [] { return play::Shows("BoothBuy"); }, 20))
       << "stepping up to the counter across the street offers its guns";
   EXPECT_EQ(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view looks at it";
+  // Within a second the view stands at its viewpoint before the counter, no longer behind the hero's head.
+  driver.Wait(1);
+  SceneObject* viewpoint = SceneObject::Find("Position Finder", true);
+  ASSERT_TRUE(viewpoint);
+  EXPECT_LT(Distance(CameraManager::Instance()->Camera().transform.Position(), viewpoint->transform.Position()), 0.25f);
   EXPECT_EQ(TextIn("BoothItem"), "Pistol");
   GameItem* pistol = ItemsManager::GetItem(kPistol);
   EXPECT_EQ(TextIn("BoothPrice"), std::to_string(ShopManager::ShownPrice(*pistol)));

@@ -68,10 +68,7 @@ void LookAtCameraMode::PostUpdate() {
     Vec3 look = cameraTarget - cam->transform.Position();
     if (SqrLength(look) > kTinyLook) cam->transform.SetRotation(LookRotation(look));
   }
-  if (targetTimeout < 0) {
-    std::vector<std::function<void()>> callbacks = finishedCallback;
-    for (auto& cb : callbacks) cb();
-  }
+  if (targetTimeout < 0) finishedCallback.Raise();
 }
 
 }  // namespace bay

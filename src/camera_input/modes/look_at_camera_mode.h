@@ -3,9 +3,9 @@
 /// it keeps turning toward the point one unit above its target. Cutscenes use it.
 
 #include <functional>
-#include <vector>
 
 #include "camera_input/rig/camera_manager.h"
+#include "platform/core/event.h"
 
 namespace bay {
 
@@ -23,7 +23,20 @@ class LookAtCameraMode : public CameraMode {
   void LookAt(const Vec3& point, float timeout);
   void LookAt(const Vec3& from, const Vec3& point, float timeout);
   void LookFrom(const Vec3& from, float timeout);
-  void RegisterFinishCallback(std::function<void()> callback) { finishedCallback.push_back(std::move(callback)); }
+  /// Calls `method` on `owner` each time a turn ends, until it is unregistered or `owner` is gone.
+  template <class T>
+  void RegisterFinishCallback(T* owner, void (T::*method)()) {
+    finishedCallback.Add(owner, method);
+  }
+  template <class T>
+  void UnregisterFinishCallback(T* owner, void (T::*method)()) {
+    finishedCallback.Remove(owner, method);
+  }
+  /// The same for a handler of the caller's own, known by its owner and a tag of the caller's choice.
+  void RegisterFinishCallback(const Object* owner, int tag, std::function<void()> callback) {
+    finishedCallback.Add(owner, tag, std::move(callback));
+  }
+  void UnregisterFinishCallback(const Object* owner, int tag) { finishedCallback.Remove(owner, tag); }
   void ApplyCurrentCamera();
   bool Turning() const { return targetTimeout >= 0; }
 
@@ -31,7 +44,7 @@ class LookAtCameraMode : public CameraMode {
   Vec3 newTarget{0}, oldTarget{0};
   Quat oldRot = kQuatIdentity, newRot = kQuatIdentity;
   float targetTimeoutMax = 1, targetTimeout = -1;
-  std::vector<std::function<void()>> finishedCallback;
+  Event<> finishedCallback;
 };
 
 }  // namespace bay

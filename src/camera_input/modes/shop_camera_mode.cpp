@@ -4,6 +4,10 @@ namespace bay {
 
 void ShopCameraMode::Init() {
   CameraMode::Init();
+  if (SceneObject* cam = ViewCamera()) {
+    easedPosition = cam->transform.Position();
+    easedRotation = cam->transform.Rotation();
+  }
   PositionFinderInit();
 }
 
@@ -30,8 +34,12 @@ void ShopCameraMode::GameUpdate() {
   SceneObject* cam = ViewCamera();
   if (!finder || !cam) return;
   // The ease counts per frame, not per second.
-  cam->transform.SetPosition(Lerp(cam->transform.Position(), finder->transform.Position(), Clamp01(CameraSpeed)));
-  cam->transform.SetRotation(Slerp(cam->transform.Rotation(), finder->transform.Rotation(), CameraSpeed));
+  const Vec3 position = Lerp(easedPosition, finder->transform.Position(), Clamp01(CameraSpeed));
+  const Quat rotation = Slerp(easedRotation, finder->transform.Rotation(), CameraSpeed);
+  if (!IsFinite(position) || !IsFinite(rotation)) return;
+  easedPosition = position;
+  easedRotation = rotation;
+  cam->transform.SetPositionAndRotation(position, rotation);
 }
 
 }  // namespace bay

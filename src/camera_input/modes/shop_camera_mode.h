@@ -21,6 +21,11 @@ class ShopCameraMode : public CameraMode {
 
  private:
   void PositionFinderInit();
+  /// The view's own eased pose. The ease goes on from it, not from the camera: while the rig blends over from the
+  /// view before, the camera shows a mix of the two poses, and an ease from there stood all but still until the
+  /// blend ran out, then leapt.
+  Vec3 easedPosition{0};
+  Quat easedRotation = kQuatIdentity;
 };
 
 }  // namespace bay

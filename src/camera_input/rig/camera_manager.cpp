@@ -116,7 +116,9 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
 // ---- CameraManager ----
 
 bool CameraManager::IsInCameraFrustrum(const Vec3& point) {
-  bay::Camera* camera = bay::Camera::Main();
+  // The rig's view, shown or not: while the shop's preview hides it, what is near the street is still near it.
+  CameraManager* rig = instance.Get();
+  bay::Camera* camera = rig ? &ViewLens::Of(rig->Camera()) : bay::Camera::Main();
   if (!camera) return false;
   Aabb box;
   box.min = point - PointBounds * 0.5f;

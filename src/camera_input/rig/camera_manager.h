@@ -85,7 +85,8 @@ class CameraManager : public Component {
   void OnLateFrame();
 
   static CameraManager* Instance();
-  /// Whether a small box at `point` lies in the main camera's view; false without a main camera.
+  /// Whether a small box at `point` lies in the rig's view (hidden or not), or without a rig in the main camera's;
+  /// false without either.
   static bool IsInCameraFrustrum(const Vec3& point);
   CameraMode* SetMode(CameraMode* mode, bool fastTranslation = false);
   CameraMode* SetMode(Modes::Type kind, bool fastTranslation = false);

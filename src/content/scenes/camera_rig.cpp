@@ -62,6 +62,7 @@ constexpr float kAimSensitivity = 0.005f;  ///< The aim pad's stick factor; the 
 /// Pushed further out, the pad still turns the view as a stick does.
 constexpr float kAimDeadZone = 0.4f;
 constexpr float kStickBase = 270, kStickKnob = 120;
+constexpr float kShopViewEase = 0.06f;  ///< Share of the way to the shop's viewpoint that the view covers each frame.
 
 SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
   SceneObject& o = SceneObject::Create(name, &parent);
@@ -450,7 +451,10 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   SceneObject& dead = ModeObject(root, "Dead");
   dead.Add<DeadConfig>();
   dead.Add<DeadCameraMode>();
-  ModeObject(root, "Shop").Add<ShopCameraMode>();
+  // The booth's view comes in from behind the hero: at a hundredth of the way a frame it showed the back of his head
+  // for the first two seconds and reached the gun on offer only after four; at this share it is there within a
+  // second.
+  ModeObject(root, "Shop").Add<ShopCameraMode>().CameraSpeed = kShopViewEase;
   SceneObject& car = ModeObject(root, "ThirdPersonVehicle");
   car.Add<CarConfig>();
   car.Add<VehicleCameraMode>();
