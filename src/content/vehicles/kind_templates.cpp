@@ -344,12 +344,13 @@ MeshData ScooterBody() {
 /// The motorbike, or the water scooter on the same frame: it rides the boat sheet on two hidden wheels and carries a
 /// water sensor that freezes it once it has run aground.
 SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name = "WaterScooter",
-                             MeshData* hullBody = nullptr) {
+                             MeshData* hullBody = nullptr, const char* shown = "Water Scooter") {
   Frame f = boat ? MakeFrame<DrivableMotorcycle>(name, 500, 900, hullBody ? std::move(*hullBody) : ScooterBody(),
                                                  Vec3(0.9f, 0.5f, 2.7f), Vec3(0, 0.15f, 0), damage)
                  : MakeFrame<DrivableMotorcycle>("Motorbike", 500, 900, MotorbikeBody(), Vec3(0.45f, 0.7f, 1.8f),
                                                  Vec3(0, 0.25f, 0), damage);
   auto& bike = static_cast<DrivableMotorcycle&>(*f.vehicle);
+  if (boat) bike.shownName = shown;
   bike.HasEnterAnim = false;
   bike.MaxSpeed = 160;
   bike.Acceleration = kMotorbikePull;
@@ -947,9 +948,9 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   return *f.root;
 }
 
-SceneObject& BuildRideableScooter(const std::string& name, MeshData body) {
+SceneObject& BuildRideableScooter(const std::string& name, const std::string& shown, MeshData body) {
   // A living hull: it is hurt, but never burns or blows up.
-  return BuildTwoWheeler(true, nullptr, name.c_str(), &body);
+  return BuildTwoWheeler(true, nullptr, name.c_str(), &body, shown.c_str());
 }
 
 KindTemplates BuildKindTemplates(const content::WeaponTemplates* weapons) {
