@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "app/game_driver.h"
+#include "content/layers.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/driver_status.h"
@@ -106,6 +108,36 @@ TEST_F(TrafficDrivers, ADeadDriverStopsTheCarAndAThrownOutOneGetsUpAndWalks) {
             SectorManager::Instance().SectorSize)
       << "the car stood near the hero";
   EXPECT_TRUE(SectorManager::Instance().IsInActiveSector(up));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Thrown towards a wall that stands against his door, a driver comes out of the car by the far side, not into
+// the wall; with the door's side free he comes out there.
+TEST_F(TrafficDrivers, AThrownOutDriverLeavesByASideWithRoomToFall) {
+  const CarPose pose = PoseOf(*vehicle);
+  const Vec3 door = ProbeVehicle(*vehicle).exitPoint[DummyDriver::kNormalExit];
+  SceneObject& wall = SceneObject::Create("Wall");
+  wall.layer = layers::kSimpleStaticObject;
+  wall.transform.SetPositionAndRotation(door + Vec3(0, 1.5f, 0), LookRotation(pose.forward));
+  wall.Add<BoxCollider>(Vec3(1.2f, 3, 12));
+  driver.Step(1);
+  const Vec3 at = PoseOf(*vehicle).position;
+  const Vec3 right = PoseOf(*vehicle).right;
+  const size_t before = traffic->spawnedNpcs.size();
+  seat->DropRagdoll(nullptr, -pose.right + Vec3(0, 0.3f, 0), true, false, 0);
+  ASSERT_EQ(traffic->spawnedNpcs.size(), before + 1);
+  BaseNPC* thrown = traffic->spawnedNpcs.back().Get();
+  ASSERT_NE(thrown, nullptr);
+  EXPECT_GT(Dot(thrown->Owner().transform.Position() - at, right), 0.5f) << "he came out into the wall";
+  SceneObject::DestroyImmediate(wall);
+
+  DrivableVehicle* other = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] { return (seat = FirstSeatedDriver(&other)) != nullptr && other != vehicle; }, 15));
+  const CarPose free = PoseOf(*other);
+  seat->DropRagdoll(nullptr, -free.right + Vec3(0, 0.3f, 0), true, false, 0);
+  BaseNPC* out = traffic->spawnedNpcs.back().Get();
+  ASSERT_NE(out, nullptr);
+  EXPECT_LT(Dot(out->Owner().transform.Position() - free.position, free.right), -0.5f) << "the door's side was free";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
