@@ -26,6 +26,7 @@
 #include "platform/render/particle_system.h"
 #include "player/sensors/water_sensor.h"
 #include "vehicles/air/helicopter_controller.h"
+#include "vehicles/animal/animal_rider_controller.h"
 #include "vehicles/boat/boat.h"
 #include "population/animals/animals.h"
 #include "platform/core/time.h"
@@ -880,6 +881,8 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons, const CarKit& da
 constexpr float kAnimalPull = 0.35f;
 /// Share of its top speed a rideable animal backs up at (a horse: about 6 km/h, a walk).
 constexpr float kAnimalReverseShare = 0.15f;
+/// m/s² by which a rideable animal pulls up once its rider lets go: a gallop to a stand in about two seconds.
+constexpr float kAnimalPullUp = 5;
 
 }  // namespace
 
@@ -896,8 +899,8 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   Rigidbody& body = *f.root->Get<Rigidbody>();
   body.SetLocks(kLockRotationX | kLockRotationZ);  // Stands on its legs.
   body.SetAngularDrag(3);
-  // It is ridden on a car's controller, which leaves the hooves' last drive on past the top speed and pulls as hard
-  // as on a car three times its weight: it would gallop on far past its top speed. Drag that meets that leftover
+  // Its rider's controller drives it on the ground as a car's does, which leaves the hooves' last drive on past the
+  // top speed and pulls as hard as on a car three times its weight: it would gallop on far past its top speed. Drag that meets that leftover
   // drive at the top speed holds it there, and a lighter pull sets off at a horse's pace.
   const float leftoverDrive = CarController::kEngineTorque * Time::FixedDelta() / spec.hoofRadius;  // N, all hooves
   body.SetDrag(leftoverDrive / (spec.mass * spec.topSpeed / 3.6f));
@@ -938,7 +941,9 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   animal.VehicleSpecificPrefab = saddle;
 
   SceneObject& c = Controller(spec.name + "Rider");
-  auto& rider = c.Add<CarController>();
+  auto& rider = c.Add<AnimalRiderController>();
+  // Let go of the stick, it pulls up within a few strides.
+  rider.CoastingDeceleration = kAnimalPullUp;
   // The chase view's animal set, which takes this animal's view distance and height as it is mounted.
   rider.ConfigName = "Animal";
   // Held on the brake it backs up at a walk, as an animal does, not at half its gallop like a car.
