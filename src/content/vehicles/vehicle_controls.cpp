@@ -425,7 +425,8 @@ Button& VehicleButton(SceneObject& parent, const char* name, int icon) {
 
 void AddRidingSticks(SceneObject& panel) {
   LookPad(panel);
-  MoveStick(panel);
+  // The keys it stands for, as under the stick the hero walks by.
+  if (SceneObject* track = MoveStick(panel).Base.Get()) theme::KeyCap(*track, "WASD");
 }
 
 void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsManager& interactions) {
