@@ -139,5 +139,32 @@ TEST_F(AutopilotTest, WhatTheSensorsSeeShapesThrottleAndSteering) {
   }
 }
 
+// Stuck, the car backs out for about two seconds steering away from where it was heading, then drives forward for
+// about a second on the opposite lock; the side it chose stays stored for the next time.
+TEST_F(AutopilotTest, AStuckCarBacksOutThenDrivesOnWithTheOppositeSteer) {
+  Steps(1);  // a step's time for the manoeuvre's countdown
+  autopilot->isStacked = true;
+  autopilot->stackTimer = Autopilot::StackTimeToAction + Time::FixedDelta();
+  float reversing = 0, forward = 0, reverseAfterForward = 0;
+  int steps = 0;
+  while (autopilot->isStacked && ++steps < 1000) {
+    float throttle = 0, steer = 0.4f;  // the way it wanted to go: right
+    autopilot->ProceedStack(throttle, steer);
+    if (throttle < 0) {
+      EXPECT_EQ(steer, -1) << "backs out steering left";
+      reversing += Time::FixedDelta();
+      if (forward > 0.1f) reverseAfterForward += Time::FixedDelta();
+    } else {
+      EXPECT_EQ(throttle, 1);
+      EXPECT_EQ(steer, 1) << "drives on steering right";
+      forward += Time::FixedDelta();
+    }
+  }
+  EXPECT_NEAR(reversing, 2, 0.05f);
+  EXPECT_NEAR(forward, 1, 0.05f);
+  EXPECT_EQ(reverseAfterForward, 0) << "backs out first, then drives on";
+  EXPECT_EQ(autopilot->stackSteerSign, -1) << "the side is kept for the next time";
+}
+
 }  // namespace
 }  // namespace bay
