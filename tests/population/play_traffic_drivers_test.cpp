@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
 #include "population/npc/driver_status.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
 #include "population/traffic/traffic_manager.h"
@@ -138,6 +139,30 @@ TEST_F(TrafficDrivers, AThrownOutDriverLeavesByASideWithRoomToFall) {
   BaseNPC* out = traffic->spawnedNpcs.back().Get();
   ASSERT_NE(out, nullptr);
   EXPECT_LT(Dot(out->Owner().transform.Position() - free.position, free.right), -0.5f) << "the door's side was free";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Thrown out by the hero, a driver is a crime against a person whether he will get up or not. Thrown out of a car
+// that sinks, he knows the water stands 1.6 m above where he last stood on the bottom.
+TEST_F(TrafficDrivers, ThrowingADriverOutIsACrimeAndOneFromASinkingCarKnowsTheWater) {
+  HitEntity* hero = SceneObject::FindWithTag("Player")->GetInChildren<HitEntity>();
+  ASSERT_NE(hero, nullptr);
+  const struct {
+    const char* what;
+    bool canWakeUp, onWater;
+  } cases[] = {{"knocked out", true, false}, {"thrown out for good", false, false}, {"out of a sinking car", true, true}};
+  for (const auto& c : cases) {
+    DrivableVehicle* car = nullptr;
+    ASSERT_TRUE(driver.WaitUntil([&] { return (seat = FirstSeatedDriver(&car)) != nullptr; }, 15)) << c.what;
+    const double crimes = FactionsManager::Instance().LastCrimeTime();
+    driver.Step(1);
+    seat->DropRagdoll(c.onWater ? nullptr : hero, PoseOf(*car).right + Vec3(0, 0.3f, 0), c.canWakeUp, c.onWater, 5);
+    auto* status = traffic->spawnedNpcs.back()->Owner().Get<HumanoidStatusNPC>();
+    ASSERT_NE(status, nullptr) << c.what;
+    EXPECT_EQ(status->IsInWater, c.onWater) << c.what;
+    EXPECT_FLOAT_EQ(status->LastWaterHeight, 5 - 1.6f) << c.what;
+    EXPECT_EQ(FactionsManager::Instance().LastCrimeTime() > crimes, !c.onWater) << c.what;
+  }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
