@@ -12,6 +12,9 @@
 #include "population/npc/base_status_npc.h"
 #include "population/npc/driver_status.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+#include "combat/weapons/weapon.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "runtime/pools/pool_manager.h"
@@ -53,7 +56,15 @@ TEST_F(TrafficDrivers, APulledOutDriverLeavesAsAPedestrianAndTheCarStops) {
   const int pedestrians = traffic->currentPedestrianCount;
   const double crimes = FactionsManager::Instance().LastCrimeTime();
   seat->InitOutOfVehicle(true, hero, false);
-  driver.Step(4);
+  // Put at the way out with his gun out of sight, he draws it once he stands there.
+  driver.Step(1);
+  BaseNPC* leaving = traffic->spawnedNpcs.empty() ? nullptr : traffic->spawnedNpcs.back().Get();
+  auto* brain = leaving ? dynamic_cast<SmartHumanoidController*>(leaving->CurrentController()) : nullptr;
+  Weapon* gun = brain && brain->WeaponController ? brain->WeaponController->CurrentWeapon() : nullptr;
+  ASSERT_NE(gun, nullptr) << "he comes out unarmed";
+  EXPECT_FALSE(gun->Owner().ActiveSelf()) << "his gun shows while he is moved out of the car";
+  driver.Step(3);
+  EXPECT_TRUE(gun->Owner().ActiveSelf()) << "he never drew it";
   const VehicleProbe car = ProbeVehicle(*vehicle);
   EXPECT_FALSE(car.trafficDriven);
   EXPECT_FALSE(car.hasDummyDriver);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/weapon.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -14,6 +15,8 @@
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "population/npc/driver_status.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -39,6 +42,11 @@ void SetBodySolid(BaseNPC& npc, bool solid) {
   npc.Owner().GetAll<Collider>(colliders);
   for (Collider* c : colliders) c->SetTrigger(!solid);
   if (Rigidbody* body = npc.NPCRigidbody.Get()) body->SetKinematic(!solid);
+}
+
+SmartHumanoidWeaponController* WeaponsOf(BaseNPC& npc) {
+  auto* smart = dynamic_cast<SmartHumanoidController*>(npc.CurrentController());
+  return smart ? smart->WeaponController.Get() : nullptr;
 }
 
 void PushHips(HumanoidStatusNPC& status, const Vec3& force) {
@@ -199,6 +207,8 @@ Routine DummyDriver::GetOut(bool force, Ref<HitEntity> disturber, bool isReplace
   co_await EndOfFrame();
 
   if (!npcRef) co_return;
+  // Out of sight while he is moved to the way out: the gun comes out with him once he stands there.
+  if (SmartHumanoidWeaponController* held = WeaponsOf(*npc)) held->HideWeapon();
   if (BaseControllerNPC* brain = npc->CurrentController()) brain->Owner().SetActive(false);
   int exitIndex = force ? kForcedExit : DriverDead ? kDeadExit : kNormalExit;
   vehicle = localDrivableVehicle.Get();
@@ -230,6 +240,7 @@ Routine DummyDriver::GetOut(bool force, Ref<HitEntity> disturber, bool isReplace
   co_await Seconds(0);
 
   if (!npcRef) co_return;
+  if (SmartHumanoidWeaponController* held = WeaponsOf(*npc)) held->ShowWeapon();
   if (BaseControllerNPC* brain = npc->CurrentController()) brain->Owner().SetActive(true);
   SetBodySolid(*npc, true);
   npcObject->SetParent(nullptr, true);
