@@ -99,6 +99,10 @@ TEST_F(PlayMenuButtons, EachButtonReachesItsHandler) {
 TEST_F(PlayMenuButtons, PlaySendsItsEventAndLoadsTheCity) {
   Tap("PlayButton");
   EXPECT_EQ(Sent("Play_Btn_Pressed"), 1);
+  // The loading bar fills for 4 s before the city's load even starts.
+  driver->Wait(3.6f);
+  EXPECT_EQ(play::ActiveScene(), "Menu");
+  EXPECT_TRUE(Shows("LoadingPanel")) << "the bar still fills";
   EXPECT_TRUE(driver->WaitUntil([] { return play::ActiveScene() == "Game"; }, 12));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }

@@ -17,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/image.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
@@ -162,6 +163,49 @@ TEST_F(PlayPlayerRespawn, ADeathBringsTheParkedKindsBackToTheirSpotsAndPutsTaken
   hero = interactions->CurrentPlayer();
   hero->GetTransform().SetPosition(nearby);
   EXPECT_TRUE(driver.WaitUntil([&] { return parked() != nullptr; }, 3)) << "the motorbike is back at its spot";
+}
+
+
+// A death said no to the revive for: the HUD gives way to the death panel over the greyed, darkened view, whose
+// line says where he will come round; a black cover hides the cut to the hospital and clears once he is back.
+TEST_F(PlayPlayerRespawn, ADeclinedReviveShowsTheDeathPanelAndACoverHidesTheCutToTheHospital) {
+  PlayerDieManager* deaths = PlayerDieManager::Instance();
+  ASSERT_TRUE(deaths);
+  SceneObject* cover = SceneObject::Find("FadeInImage", true);
+  ASSERT_NE(cover, nullptr) << "the death's cover";
+  ASSERT_TRUE(play::Shows("PauseButton")) << "the HUD at play";
+  driver.SetKey(Key::KeypadMinus, true);  // the debug kill key
+  driver.Step();
+  driver.SetKey(Key::KeypadMinus, false);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoReviveButton"); }, 3));
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->Dead; }, 1));
+  ASSERT_TRUE(driver.WaitUntil([] { return play::OnScreen("DeadPanel"); }, 1)) << "the death panel";
+  EXPECT_FALSE(play::Shows("PauseButton")) << "the HUD gives way to it";
+  EXPECT_NE(play::TextOf("DeadMessage").find("hospital"), std::string::npos) << play::TextOf("DeadMessage");
+  Image* veil = deaths->Links.BlackScreen.Get();
+  ASSERT_NE(veil, nullptr);
+  EXPECT_TRUE(driver.WaitUntil([&] { return veil->color.w >= deaths->BlackScreenLevel; }, 1)) << "the view darkens";
+  EXPECT_LT(deaths->BlackScreenLevel, 1) << "the greyed city still shows through";
+  EXPECT_FALSE(driver.Tap("Jump")) << "nothing takes a finger under the veil";
+  play::ShotIfAsked(driver, "death_panel");
+  Image* black = cover->Get<Image>();
+  ASSERT_NE(black, nullptr);
+  float atTheCut = -1;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        if (hero->Dead) return false;
+        atTheCut = cover->ActiveInHierarchy() ? black->color.w : 0;
+        return true;
+      },
+      8))
+      << "comes back after the fade";
+  EXPECT_FLOAT_EQ(atTheCut, 1) << "the move to the hospital is never seen";
+  const Vec3 hospital = deaths->HospitalRessurectPoint->transform.Position();
+  EXPECT_LT(Distance(hero->GetTransform().Position() * Vec3(1, 0, 1), hospital * Vec3(1, 0, 1)), 1.0f);
+  EXPECT_TRUE(driver.WaitUntil([&] { return !cover->ActiveInHierarchy(); }, 2.5f)) << "the cover clears";
+  EXPECT_TRUE(play::Shows("PauseButton")) << "the HUD is back";
+  EXPECT_FALSE(play::OnScreen("DeadPanel"));
 }
 
 }  // namespace

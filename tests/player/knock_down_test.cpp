@@ -1,6 +1,7 @@
 // Knock-downs of the hero by contacts and by being moved too fast.
 
 #include "player/player_fixture.h"
+#include "player/ragdoll/ragdoll_wake_uper.h"
 #include "vehicles/drivable/vehicle_type.h"
 
 namespace bay {
@@ -172,6 +173,44 @@ TEST_F(KnockDown, TheRobotFallsOnlyDeadAndNeverAsACar) {
   EXPECT_EQ(player->ReplaceOnRagdoll(false, false), nullptr) << "dead as a car";
   form->currentForm = TransformerForm::Robot;
   EXPECT_NE(player->ReplaceOnRagdoll(false, false), nullptr) << "dead as the robot";
+}
+
+}  // namespace bay
+
+namespace bay {
+
+// Falls come again and again on the one shared ragdoll: each gets up, and the same wake-up serves them all, so
+// nothing piles up under the body's hips.
+TEST_F(KnockDown, EveryFallOfTheSharedRagdollGetsUpThroughOneWakeUp) {
+  SpawnHero();
+  Run(0.5f);
+  auto objects = [](SceneObject& root) {
+    std::vector<Transform*> stack{&root.transform};
+    int n = 0;
+    for (; !stack.empty(); ++n) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      for (Transform* c : t->Children()) stack.push_back(c);
+    }
+    return n;
+  };
+  SceneObject* ragdoll = nullptr;
+  int firstCount = 0;
+  for (int fall = 0; fall < 3; ++fall) {
+    SCOPED_TRACE(::testing::Message() << "fall " << fall);
+    SceneObject* lying = player->ReplaceOnRagdoll(true, false);
+    ASSERT_NE(lying, nullptr);
+    if (ragdoll) {
+      EXPECT_EQ(lying, ragdoll) << "the shared ragdoll";
+    }
+    ragdoll = lying;
+    ASSERT_TRUE(RunUntil(15, [&] { return player->CurrentRagdoll() == nullptr; })) << "he gets up";
+    std::vector<RagdollWakeUper*> wakeUps;
+    ragdoll->GetAllInChildren<RagdollWakeUper>(wakeUps, true);
+    EXPECT_EQ(wakeUps.size(), 1u);
+    if (fall == 0) firstCount = objects(*ragdoll);
+    EXPECT_EQ(objects(*ragdoll), firstCount) << "objects under the ragdoll";
+  }
 }
 
 }  // namespace bay

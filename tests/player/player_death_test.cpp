@@ -7,6 +7,7 @@
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "hud/minimap/mini_map.h"
+#include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
 #include "player/player_fixture.h"
@@ -199,12 +200,15 @@ TEST_F(PlayerDeath, TheCauseChoosesThePointTheWeaponAndTheEvents) {
     Faction attacker;  ///< NoneFaction: no attacker at all.
     Vec3 point;
     std::vector<std::string> events;
+    const char* place;  ///< Named by the death panel's line while he lies dead.
   } cases[] = {
-      {"drowning", DamageType::Water, Faction::NoneFaction, Vec3(0, 0, -30), {}},
-      {"police bullet", DamageType::Bullet, Faction::Police, Vec3(-40, 0, 0), {"Death_By_Police"}},
-      {"gang explosion", DamageType::Explosion, Faction::Gang, Vec3(40, 0, 0), {"Death_By_Explosion"}},
-      {"gang melee", DamageType::MeleeHit, Faction::Gang, Vec3(40, 0, 0), {"Death_By_NPC"}},
+      {"drowning", DamageType::Water, Faction::NoneFaction, Vec3(0, 0, -30), {}, "port"},
+      {"police bullet", DamageType::Bullet, Faction::Police, Vec3(-40, 0, 0), {"Death_By_Police"}, "station"},
+      {"gang explosion", DamageType::Explosion, Faction::Gang, Vec3(40, 0, 0), {"Death_By_Explosion"}, "hospital"},
+      {"gang melee", DamageType::MeleeHit, Faction::Gang, Vec3(40, 0, 0), {"Death_By_NPC"}, "hospital"},
   };
+  Text& message = SceneObject::Create("DeadMessage").Add<Text>();
+  dieManager->Links.DeadMessageText = message;
   const std::vector<std::string> causes = {"Death_By_Explosion", "Death_By_Police", "Death_By_Water", "Death_By_NPC"};
   WeaponController* weapons = player->Owner().Get<WeaponController>();
   if (!weapons) weapons = &player->Owner().Add<WeaponController>();
@@ -222,6 +226,7 @@ TEST_F(PlayerDeath, TheCauseChoosesThePointTheWeaponAndTheEvents) {
     HitEntity* attacker = c.attacker == Faction::NoneFaction ? nullptr : &Attacker(c.attacker);
     player->OnHit(c.damage, attacker, 1000, Vec3(0), Vec3(0), 0);
     GameManager::ShowPlayerHealthInterstatialVideo();
+    EXPECT_NE(message.text.find(c.place), std::string::npos) << message.text;
     RunSequence();
     EXPECT_FALSE(player->Dead);
     EXPECT_NEAR(Pos().x, c.point.x, 0.3f);

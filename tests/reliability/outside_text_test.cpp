@@ -17,6 +17,7 @@
 #include "economy/loadout/loadout.h"
 #include "economy/loadout/player_store_profile.h"
 #include "economy/menu_profile/save_data.h"
+#include "missions/achievements/achievement.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
 #include "platform/core/engine.h"
@@ -155,6 +156,10 @@ class OutsideText : public ::testing::Test {
     return Preferences::GetString(PlayerStoreProfile::loadoutSavingKey);
   }
 
+  static std::string AchievementSample() {
+    return CorsavaSerializier::JSONSerialize(Achievement::SaveLoadAchievmentStruct(false, 3, 10));
+  }
+
   static std::string MapSample() {
     BaseProfile::StoreValue(std::map<std::string, bool>{{"FirstRide", true}, {"HarbourAtNight", false}}, "OutsideMap");
     return Preferences::GetString("OutsideMap");
@@ -165,6 +170,8 @@ class OutsideText : public ::testing::Test {
     auto& touch = SceneObject::Create("MobileControls").Add<MobileControls>();
     SceneObject::Create("Dialogs").Add<DialogManager>();
     auto& devices = SceneObject::Create("DeviceSettings").Add<DeviceSettingsManager>();
+    auto& achievement = SceneObject::Create("Achievement").Add<Achievement>();
+    achievement.achievementName = "OutsideAchievement";
     const std::string profileSample = CorsavaSerializier::JSONSerialize(std::string("caf\xc3\xa9 \"9mm\" \\ 1"));
     // Whatever a reader refused or had nothing to read, it tells of in its own line.
     auto quietly = [this](const std::function<void()>& read) {
@@ -251,6 +258,42 @@ class OutsideText : public ::testing::Test {
            }
            return read;
          }},
+        {"remote numbers", "90",
+         [quietly](const std::string& t) {
+           auto remote = std::make_shared<OneRemoteText>();
+           remote->text = t;
+           SdkRegistry::Install<RemoteValues>(remote);
+           int fetched = 0;
+           const bool read = quietly([&] { fetched = QuorvAnalysisManager::FetchValue(OneRemoteText::kKey, 45); });
+           SdkRegistry::Clear();
+           if (!read) {
+             EXPECT_EQ(fetched, 45);
+           }
+           return read;
+         }},
+        {"remote switches", "True",
+         [quietly](const std::string& t) {
+           auto remote = std::make_shared<OneRemoteText>();
+           remote->text = t;
+           SdkRegistry::Install<RemoteValues>(remote);
+           bool fetched = false;
+           const bool read = quietly([&] { fetched = QuorvAnalysisManager::FetchValue(OneRemoteText::kKey, true); });
+           SdkRegistry::Clear();
+           if (!read) {
+             EXPECT_TRUE(fetched);
+           }
+           return read;
+         }},
+        {"stored achievements", AchievementSample(),
+         [&achievement](const std::string& t) {
+           Preferences::SetString(achievement.achievementName, t);
+           achievement.LoadAchiev();
+           // Whatever was read or put back in its place reads again as a record of its kind.
+           EXPECT_NO_THROW(BaseProfile::GetValue<Achievement::SaveLoadAchievmentStruct>(achievement.achievementName));
+           // A refused entry is replaced by a fresh record; an empty one is a missing one, and its default is no
+           // refusal.
+           return t.empty() || Preferences::GetString(achievement.achievementName) == t;
+         }},
         {"remote values", R"({"ads_interval":"90","show_rate_us":"true","weights":"[1,2,3]"})",
          [](const std::string& t) {
            std::map<std::string, std::string> out;
@@ -316,6 +359,19 @@ TEST_F(OutsideText, EveryReaderTakesDamagedHugeAndDeepTextsAndRefusesWhatItCanno
 
     EXPECT_TRUE(reader.read(reader.sample)) << "and reads again after all that";
   }
+}
+
+// An entry holding a record of another kind (a hand-edited profile, a key reused by an older layout) is no
+// achievement: it is told, and a fresh record takes its place so the next launch reads it.
+TEST_F(OutsideText, ARecordOfAnotherKindUnderAnAchievementIsToldAndReplaced) {
+  auto& achievement = SceneObject::Create("Achievement").Add<Achievement>();
+  achievement.achievementName = "OutsideAchievement";
+  BaseProfile::StoreValue(Loadout(), achievement.achievementName);
+  achievement.LoadAchiev();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("OutsideAchievement"), std::string::npos) << logged[0];
+  EXPECT_EQ(achievement.achiveParams.achiveCounter, 0);
+  EXPECT_EQ(BaseProfile::GetValue<Achievement::SaveLoadAchievmentStruct>("OutsideAchievement").achiveCounter, 0);
 }
 
 // A text of millions of tiny values ("[[],[],...") would take some hundred bytes of memory for each of its bytes: a

@@ -119,5 +119,22 @@ TEST_F(GameHub, ANewGamesHubForgetsTheReviveOfferOfTheLastGame) {
   EXPECT_TRUE(GameManager::watchVideoHealthBtn && GameManager::watchVideoStaminaBtn && GameManager::watchVideoPoliceBtn);
 }
 
+// Each kind of kill sends its first, then every fifth up to thirty; past thirty it only says so.
+TEST_F(GameHub, KillCountsSendTheFirstAndEveryFifthUpToThirty) {
+  GameManager& hub = SceneObject::Create("Hub").Add<GameManager>();
+  for (int i = 0; i < 31; ++i) hub.NPCDeathByPlayer("Gang");
+  hub.SharkKilledByPlayer("Shark");
+  std::vector<std::string> sent;
+  for (const auto& [level, line] : logged)
+    if (line.starts_with("Quorv_Total_")) sent.push_back(line.substr(6));
+  const std::vector<std::string> expected = {"Total_NPC_Killed_1",  "Total_NPC_Killed_5",     "Total_NPC_Killed_10",
+                                             "Total_NPC_Killed_15", "Total_NPC_Killed_20",    "Total_NPC_Killed_25",
+                                             "Total_NPC_Killed_30", "Total_Shark_Destroyed_1"};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(hub.npDeath, 30);
+  EXPECT_EQ(CountLogged(LogLevel::Info, "Limit exceeded"), 1);
+  EXPECT_EQ(CountLogged(LogLevel::Info, "Total_NPC_Killed_Gang30"), 1);
+}
+
 }  // namespace
 }  // namespace bay

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "hud/game/ui_game.h"
 #include "platform/storage/preferences.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -83,9 +85,16 @@ TEST_F(PlayerValues, VipBonusAppliesOnlyWhenAsked) {
 TEST_F(PlayerValues, StartReadsStoredValuesAndTheFirstRiseAboveTheStartIsStored) {
   BaseProfile::StoreValue(4000, "MoneyPlayerInfo");
   BaseProfile::StoreValue(99, "LvLPlayerInfo");  // out of limits: clamped on reading
+  BaseProfile::StoreValue(std::numeric_limits<int32_t>::min(), "VipLvLPlayerInfo");
+  BaseProfile::StoreValue(std::numeric_limits<int32_t>::max(), "GemsPlayerInfo");
   P& p = Make();
   EXPECT_EQ(P::Money(), 4000);
   EXPECT_EQ(P::Level(), 50);
+  EXPECT_EQ(P::VipLevel(), 0) << "the lowest number is below the limit, not past the top";
+  EXPECT_EQ(P::Gems(), 1000000);
+  BaseProfile::StoreValue(std::numeric_limits<int32_t>::min(), "LvLPlayerInfo");
+  p.InitInfoDictionary();
+  EXPECT_EQ(P::Level(), 1);
   p.ChangeInfoValue(T::Money, 1, false);  // 4001 is a save step above the start value 0
   EXPECT_EQ(Stored(T::Money), 4001);
 }

@@ -387,6 +387,23 @@ TEST_F(Profile, ArraysKeepALengthEntryAndOneEntryPerElement) {
   EXPECT_FALSE(BaseProfile::ResolveArray<int>("D").has_value());
 }
 
+// A length entry beyond what the store ever writes is damage: an append starts the array again instead of wrapping
+// around or writing under a nonsense index, and a clear neither walks billions of keys nor keeps the damage.
+TEST_F(Profile, ADamagedArrayLengthNeitherWrapsNorHangs) {
+  for (int32_t length : {-5, BaseProfile::kMaxArrayLength + 1, std::numeric_limits<int32_t>::max()}) {
+    SCOPED_TRACE(length);
+    BaseProfile::StoreValue(std::string("old"), "T0");
+    BaseProfile::StoreValue(length, "TLength");
+    BaseProfile::StoreLastElementOfArray(std::string("x"), "T");
+    EXPECT_EQ(BaseProfile::ResolveArray<std::string>("T"), (std::vector<std::string>{"x"}));
+
+    BaseProfile::StoreValue(length, "TLength");
+    BaseProfile::ClearArray<std::string>("T");
+    EXPECT_EQ(Entry("TLength"), R"({"$content":0,"$type":"System.Int32"})");
+    EXPECT_FALSE(BaseProfile::HasKey("T0"));
+  }
+}
+
 TEST_F(Profile, ProgressResetKeepsSystemSettingsAndPlainKeys) {
   BaseProfile::SetSoundVolume(0.3f);
   BaseProfile::SetMusicVolume(0.7f);

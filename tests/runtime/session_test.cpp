@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
+
 #include "platform/core/log.h"
 #include "platform/core/wall_clock.h"
 #include "platform/storage/preferences.h"
@@ -45,6 +47,22 @@ TEST_F(TimeStamps, CooldownsCountWholeSecondsFromTheStamp) {
     EXPECT_EQ(TimeManager::RemainingCooldawn(start, 60), c.remaining) << c.elapsedMs;
   }
   EXPECT_EQ(TimeManager::FromUnixMs(0), 116444736000000000);
+}
+
+// A stamp comes from the stored profile: one from a clock set a century ahead, or a damaged one, keeps the cooldown
+// running and counts the seconds left as the largest whole number, never as a wrapped or negative one.
+TEST_F(TimeStamps, StampsFarAheadKeepTheCooldownAndCountItSaturated) {
+  constexpr int64_t kCentury = 100LL * 365 * 24 * 3600 * kSecond;
+  for (int64_t stamp : {TimeManager::Now() + kCentury, std::numeric_limits<int64_t>::max()}) {
+    EXPECT_TRUE(TimeManager::OnCoolDown(stamp, 60)) << stamp;
+    EXPECT_EQ(TimeManager::RemainingCooldawn(stamp, 60), std::numeric_limits<int32_t>::max()) << stamp;
+  }
+  EXPECT_FALSE(TimeManager::OnCoolDown(std::numeric_limits<int64_t>::min(), 60));
+  EXPECT_EQ(TimeManager::RemainingCooldawn(std::numeric_limits<int64_t>::min(), 60),
+            std::numeric_limits<int32_t>::min());
+  // The earliest stamp is long ago, the latest one still to come.
+  EXPECT_TRUE(TimeManager::AnotherDay(std::numeric_limits<int64_t>::min()));
+  EXPECT_FALSE(TimeManager::AnotherDay(std::numeric_limits<int64_t>::max()));
 }
 
 TEST_F(TimeStamps, AnotherDayComparesLocalCalendarDates) {

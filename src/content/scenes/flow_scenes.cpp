@@ -73,6 +73,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
+#include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "player/sensors/player_surface_sensor.h"
@@ -475,6 +476,32 @@ void SceneEffectsAndDebugTools(SceneObject& canvas) {
   Text& logText = Label(log, "", kCaptionSize, TextAnchor::LowerLeft, Rgba(palette::kUiText));
   logText.raycastTarget = false;
   UITemplate::Debug::logText = logText;
+}
+
+/// The death screen, which takes the HUD's place while the hero lies dead: the view darkens to grey under a veil,
+/// a line says where he will come round, and a black cover hides the cut to the respawn point and clears again
+/// over his first moments back. The game's keys are held meanwhile, so nothing he presses acts on the dead.
+void DeathScreen(SceneObject& canvas, MenuPanelManager& panels, PlayerDieManager& deaths, GameManager& hub) {
+  constexpr float kVeilLevel = 0.55f;  // opacity the death's veil darkens the greyed view to
+  SceneObject& panel = OverPlayPanel("DeadPanel", canvas, "BlackScreen");
+  Image* veil = panel.FindChild("BlackScreen")->Get<Image>();
+  veil->color = Vec4(0, 0, 0, 0);
+  AddLabel(panel, "DeadTitle", "Knocked out", kCenter, kCenter, {0, 50}, {1200, 120}, kDisplaySize)
+      .face = FontFace::Bold;
+  Text& message = AddLabel(panel, "DeadMessage", "", kCenter, kCenter, {0, -50}, {1200, 60}, kHeadingSize);
+  message.color = Rgba(palette::kUiTextMuted);
+  panel.SetActive(false);
+  deaths.Links.MenuManager = panels;
+  deaths.Links.DeadPanel = panel;
+  deaths.Links.BlackScreen = *veil;
+  deaths.Links.DeadMessageText = message;
+  deaths.BlackScreenLevel = kVeilLevel;
+
+  SceneObject& cover = Fill("FadeInImage", canvas);
+  Image& black = cover.Add<Image>();
+  black.color = Vec4(0, 0, 0, 0);
+  cover.SetActive(false);
+  hub.fadeInImage = black;
 }
 
 /// The upgrade screen opens from its HUD button (or U) and pauses play until it is closed (or P).
@@ -938,6 +965,7 @@ void BuildGameScene(Scene& scene) {
   });
   content::BuildOutfitButtons(canvas, card, pausePanel, hero, hub, panels);
   ProgressPanels(canvas, gamePanel, hero, panels, game);
+  if (world.deaths) DeathScreen(canvas, panels, *world.deaths, hub);
   BuildLevelResultPanels(canvas, gamePanel, panels, game);
   SceneEffectsAndDebugTools(canvas);
   BuildMetro(canvas, gamePanel);

@@ -185,7 +185,7 @@ void EquipHeroForTheShop(SceneObject& hero, PlayerManager& players) {
 
 /// Where the hero comes back after a death: the hospital, the police station after a police death, and the ports
 /// after drowning, each on the ground at its landmark.
-void PlaceRespawnPoints() {
+PlayerDieManager& PlaceRespawnPoints() {
   PlayerDieManager& deaths = SceneObject::Create("PlayerDieManager").Add<PlayerDieManager>();
   // The scene's colliders are not in the world while it is built, so the points are placed from the plan: a few
   // steps along the kerb from the landmark's door, clear of the mission giver who waits on it, and a port, whose
@@ -218,6 +218,7 @@ void PlaceRespawnPoints() {
   deaths.PoliceRessurectPoint = point("PoliceStation", false);
   for (const char* port : {"Port1", "Port2"})
     if (SceneObject* o = point(port, true)) deaths.Ports.push_back(o);
+  return deaths;
 }
 
 }  // namespace
@@ -261,7 +262,7 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   ParkCars(at);
   std::vector<Ref<ControlableObjectRespawner>> specialSpots;
   KindTemplates kinds = PlaceVehicleKinds(arsenal.weapons, specialSpots);
-  PlaceRespawnPoints();
+  PlayerDieManager& deaths = PlaceRespawnPoints();
   content::PlaceHealthPacks();
   content::PlaceWeaponPickUps();
   PlaceBusShelter();
@@ -278,7 +279,8 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return {&hero, &camera, arsenal.weapons, kinds, &BuildCityBus(), rig.controls ? &rig.controls->Owner() : nullptr};
+  return {&hero,          &camera, arsenal.weapons, kinds, &BuildCityBus(), rig.controls ? &rig.controls->Owner() : nullptr,
+          &deaths};
 }
 
 }  // namespace bay

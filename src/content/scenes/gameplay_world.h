@@ -9,6 +9,7 @@
 
 namespace bay {
 
+class PlayerDieManager;
 class Scene;
 class SceneObject;
 
@@ -22,6 +23,7 @@ struct GameplayWorld {
   KindTemplates vehicleKinds;         ///< The helicopter, tank, motorbike, bicycle and water scooter.
   SceneObject* bus = nullptr;         ///< The city bus, called up by phone.
   SceneObject* controls = nullptr;    ///< The HUD's touch controls, one panel per way of moving.
+  PlayerDieManager* deaths = nullptr; ///< The death sequence and the respawn points; the HUD gives it its panel.
 };
 
 GameplayWorld BuildGameplayWorld(Scene& scene);

@@ -8,6 +8,7 @@
 #include "hud/game/ui_game.h"
 #include "missions/engine/qwest_complete_panel.h"
 #include "missions/events/game_event_manager.h"
+#include "platform/core/log.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/sound/point_sound_manager.h"
@@ -44,7 +45,8 @@ bool Achievement::ReadRecord() {
   try {
     achiveParams = BaseProfile::ResolveValue(achievementName, achiveParams);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Log::Warning("Achievement {}: its stored progress cannot be read ({}); it starts again", achievementName, e.what());
     return false;
   }
 }

@@ -3,6 +3,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include "camera_input/controls/controls.h"
+#include "camera_input/rig/camera_manager.h"
 #include "combat/entities/entity_manager.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "platform/core/scene_object.h"
@@ -52,6 +53,9 @@ void PlayerDieManager::OnPlayerDie() {
   if (deadEventTriggered) return;
   deadEventTriggered = true;
   ResetPanel();
+  // The panel says where he will come round, so a sudden cut to another part of the city is no surprise.
+  if (Text* message = Links.DeadMessageText.Get())
+    if (Player* p = player()) message->SetText(DeadMessage(PlaceFor(*p)));
   PlayerDiedEvent.Raise(float(Time::Now()));
   if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
     interactions->SwitchInOutVehicleButtons(false, false, false);
@@ -91,9 +95,27 @@ Routine PlayerDieManager::DeathRoutine() {
   GameManager::fadeinImg = false;
 }
 
+PlayerDieManager::RespawnPlace PlayerDieManager::PlaceFor(const Player& p) {
+  if (p.LastDamageType == DamageType::Water) return RespawnPlace::Port;
+  const HitEntity* attacker = p.LastHitOwner.Get();
+  return attacker && attacker->faction == Faction::Police ? RespawnPlace::Police : RespawnPlace::Hospital;
+}
+
+const char* PlayerDieManager::DeadMessage(RespawnPlace place) {
+  switch (place) {
+    case RespawnPlace::Port:
+      return "You will be pulled out of the water at the port.";
+    case RespawnPlace::Police:
+      return "The police are taking you to the station.";
+    case RespawnPlace::Hospital:
+      break;
+  }
+  return "You will come round at the hospital.";
+}
+
 SceneObject* PlayerDieManager::RespawnPoint(Player& p) {
-  HitEntity* attacker = p.LastHitOwner.Get();
-  if (p.LastDamageType == DamageType::Water) {
+  const RespawnPlace place = PlaceFor(p);
+  if (place == RespawnPlace::Port) {
     if (LostWeaponAfterDead) p.LostCurrentWeapon();
     Vec3 at = p.Owner().transform.Position();
     SceneObject* nearest = Ports.empty() ? nullptr : Ports.front().Get();
@@ -105,7 +127,7 @@ SceneObject* PlayerDieManager::RespawnPoint(Player& p) {
     }
     return nearest;
   }
-  if (attacker && attacker->faction == Faction::Police) {
+  if (place == RespawnPlace::Police) {
     if (LostWeaponAfterDead) p.LostCurrentWeapon();
     return PoliceRessurectPoint.Get();
   }
@@ -134,6 +156,10 @@ void PlayerDieManager::RessurectPlayer() {
       body->Teleport(point->transform.Position(), point->transform.Rotation(), true);
     else
       p->Owner().transform.SetPositionAndRotation(point->transform.Position(), point->transform.Rotation());
+    // The view was reset round the body where he fell; it starts again behind him here, or it would be drawn in
+    // from the place of the death over the next frames.
+    if (CameraManager* rig = CameraManager::Instance())
+      if (CameraMode* mode = rig->GetCurrentCameraMode()) mode->Init();
   }
   GameManager::SetGrayscale(false);
   SoundManager::Instance().SetGameSoundMute(false);

@@ -37,6 +37,10 @@ class PlayerDieManager : public Component {
     Ref<SceneObject> ChangedRagdoll;  ///< Ragdoll template for that cause.
   };
 
+  /// Where a death brings the hero back: the port after drowning, the police point after a police kill, else the
+  /// hospital.
+  enum class RespawnPlace { Hospital, Police, Port };
+
   UILinks Links;
   float BlackScreenLevel = 1;       ///< The fade's target opacity, in (0, 1].
   float FadeSpeed = 0.1f;           ///< Opacity added per frame.
@@ -62,6 +66,9 @@ class PlayerDieManager : public Component {
   void ResetPanel();
   void RessurectPlayer();
   bool DeathSequenceRunning() const { return deadEventTriggered; }
+  static RespawnPlace PlaceFor(const bay::Player& p);
+  /// The death panel's line: where he will come round.
+  static const char* DeadMessage(RespawnPlace place);
 
  private:
   Routine DeathRoutine();

@@ -120,6 +120,8 @@ void RagdollWakeUper::TryWakeup() {
 }
 
 void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
+  // An idle one stands for nobody: a push or a rest check on the body must not stand it up.
+  if (!mainHuman && !humanoidNPC) return;
   if (!wakeUp) {
     if (CurrentState != RagdollState::Animated) return;
     StopAllRoutines();
@@ -246,7 +248,10 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool instantly) {
       }
     }
   }
-  SceneObject::Destroy(*this);
+  // Idle under the hips until the next fall of this ragdoll takes it again: a fresh one each time would leave an
+  // empty object behind on the shared ragdoll at every get-up.
+  CancelInvoke("DeInit");
+  CurrentState = RagdollState::Ragdolled;
 }
 
 }  // namespace bay

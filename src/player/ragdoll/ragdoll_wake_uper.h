@@ -53,7 +53,8 @@ class RagdollWakeUper : public Component {
   /// A check that found the player's ragdoll still moving: past 8 s it is taken for stuck, pushes vehicles away,
   /// costs the body 10 and, now and then, eases the limbs towards rest.
   void TryWakeup();
-  /// Ends the ragdoll: the character stands where the ragdoll got up (or at its hips when dead or instant).
+  /// Ends the ragdoll: the character stands where the ragdoll got up (or at its hips when dead or instant). The
+  /// component then stays idle on the ragdoll for its next fall; a second call does nothing.
   void DeInitRagdoll(bool mainObjectDead, bool instantly);
   void OnLateFrame();
   bool IsPlayer() const;

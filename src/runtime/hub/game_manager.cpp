@@ -1,5 +1,7 @@
 #include "runtime/hub/game_manager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "camera_input/rig/camera_manager.h"
@@ -11,6 +13,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -91,9 +94,30 @@ void GameManager::OnLateFrame() {
     }
   }
   Show(revivePanel, playerDeathRewardedPanel);
+  UpdateFadeInCover();
   Show(healthButton, watchVideoHealthBtn);
   Show(staminaButton, watchVideoStaminaBtn);
   Show(policeButton, watchVideoPoliceBtn);
+}
+
+void GameManager::UpdateFadeInCover() {
+  Image* cover = fadeInImage.Get();
+  if (!cover) return;
+  const Player* p = CurrentPlayer();
+  const bool dark = fadeinImg && p && p->Dead;
+  float alpha = cover->color.w;
+  const float dt = Time::UnscaledDelta();
+  // Black a moment longer once he is back, while the view settles on him at the respawn point.
+  if (dark) {
+    alpha = std::min(1.0f, alpha + dt / kFadeInCoverRise);
+    fadeInCoverHold = kFadeInCoverHold;
+  } else if (fadeInCoverHold > 0) {
+    fadeInCoverHold -= dt;
+  } else {
+    alpha = std::max(0.0f, alpha - dt / kFadeInCoverFall);
+  }
+  cover->color = Vec4(0, 0, 0, alpha);
+  Show(Ref<SceneObject>(cover->Owner()), alpha > 0);
 }
 
 void GameManager::ShowPhone(bool open) {

@@ -28,6 +28,9 @@ class GameManager : public Component {
  public:
   static constexpr int kKillCounterLimit = 30;
   static constexpr float kPoliceCalmRadius = 160000;
+  static constexpr float kFadeInCoverRise = 0.5f;  ///< The death's cover turns black in this long (s).
+  static constexpr float kFadeInCoverHold = 0.25f;  ///< It stays black this long after the respawn (s).
+  static constexpr float kFadeInCoverFall = 1.5f;  ///< Then it clears in this long (s).
 
   static inline bool ShowDebugs = false;  ///< Lets managers log their debug reports.
   /// False exactly while the on-foot camera mode is the current one.
@@ -52,6 +55,9 @@ class GameManager : public Component {
   Ref<CameraManager> CM;        ///< Follows `Characters` from creation on.
   std::vector<Ref<SceneObject>> policeVehicles;
   Ref<SceneObject> revivePanel;  ///< The object shown for `playerDeathRewardedPanel`.
+  /// The fade-in image of `fadeinImg`: a full-screen cover that turns black while the hero is still dead, hiding the
+  /// move to the respawn point, and clears over the first moments back.
+  Ref<Image> fadeInImage;
   Ref<SceneObject> healthButton, staminaButton, policeButton;
   Ref<SceneObject> healthVideoPopup;
   Ref<SceneObject> settingAdText, GunpickupnoAdText, HomeAdText;
@@ -191,6 +197,9 @@ class GameManager : public Component {
 
  private:
   float shownHealth = -1, shownStamina = -1, shownStars = -1;
+  /// Eases the fade-in cover towards black while it is asked for and the hero is dead, else towards clear.
+  void UpdateFadeInCover();
+  float fadeInCoverHold = 0;  ///< What is left of the black hold after the respawn (s).
   void DisableEnableTrainComponents(bool riding);
   void SetTrainButtonFace(const std::string& face);
   void ShowPhone(bool open);

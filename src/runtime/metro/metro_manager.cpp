@@ -153,7 +153,7 @@ void MetroManager::DropPoliceAttention() {
   FactionsManager* factions = FactionsManager::TryInstance();
   if (!factions) return;
   float value = factions->GetPlayerRelationsValue(Faction::Police);
-  int stars = static_cast<int>(std::abs(value) * 0.5f);
+  int stars = FloatToInt(std::abs(value) * 0.5f);
   if (stars < 1 || stars > MaxCopStarsToLostAttention) return;
   factions->ChangePlayerRelations(Faction::Police, 2.0f);
   factions->ChangePlayerRelations(Faction::Police, 2.0f);

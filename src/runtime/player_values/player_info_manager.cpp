@@ -16,6 +16,12 @@ constexpr int kPausePanelTag = 3;
 
 bool IsWalletScene(const Scene& scene) { return scene.Name() == kGameScene || scene.Name() == kMenuScene; }
 
+/// The change from `current` to `value`, saturated: a stored number at the far end of the range must still land
+/// at the limit on its own side.
+int DifferenceTo(int value, int current) {
+  return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(value) - current, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 const std::array<std::pair<PlayerInfoType, std::string_view>, 10>& ProfileEnum<PlayerInfoType>::Members() {
@@ -125,7 +131,7 @@ void PlayerInfoManager::InitInfoDictionary() {
     InfoItems.insert_or_assign(type, item);
     InfoItem& live = InfoItems.at(type);
     int stored = BaseProfile::ResolveValue<int32_t>(Key(type), item.Value());
-    live.ChangeCurrentValue(stored - live.Value(), false, 0);
+    live.ChangeCurrentValue(DifferenceTo(stored, live.Value()), false, 0);
   }
 }
 
@@ -136,9 +142,7 @@ int PlayerInfoManager::GetInfoValue(PlayerInfoType type) const {
 
 void PlayerInfoManager::SetInfoValue(PlayerInfoType type, int value) {
   InfoItem& item = InfoItems.at(type);
-  item.ChangeCurrentValue(
-      static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(value) - item.Value(), INT32_MIN, INT32_MAX)), false,
-      0);
+  item.ChangeCurrentValue(DifferenceTo(value, item.Value()), false, 0);
   AfterChange(type);
 }
 

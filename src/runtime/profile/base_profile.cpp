@@ -20,6 +20,13 @@ void BaseProfile::Mismatch(std::string_view key) {
   throw ProfileTypeMismatch(fmt::format("BaseProfile: the record under {} is of another kind", key));
 }
 
+std::optional<int32_t> BaseProfile::StoredLength(std::string_view key) {
+  const int32_t n = ResolveValue<int32_t>(LengthKey(key), 0);
+  if (n >= 0 && n <= kMaxArrayLength) return n;
+  Log::Warning("BaseProfile: Error loading value with key = {0}", LengthKey(key));
+  return std::nullopt;
+}
+
 void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
   // One save for the whole reset: a game killed during it keeps the old progress whole, never half of it.
   SaveTogether oneSave;

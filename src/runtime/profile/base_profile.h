@@ -102,6 +102,9 @@ class BaseProfile {
   static std::string Text(std::string_view key) { return Preferences::GetString(key, ""); }
   static std::string Indexed(std::string_view key, size_t index) { return std::string(key) + std::to_string(index); }
   static std::string LengthKey(std::string_view key) { return std::string(key) + std::string(ArrayLengthInteline); }
+  /// The stored length of an array (a missing one is stored as 0); a negative one, or one beyond what a store
+  /// writes, is damage: it is told and gives nothing.
+  static std::optional<int32_t> StoredLength(std::string_view key);
   [[noreturn]] static void Mismatch(std::string_view key);
 
   static inline int heldSaves = 0;  ///< Open `SaveTogether` scopes.
@@ -220,23 +223,20 @@ void BaseProfile::StoreArray(std::span<const T> values, std::string_view key) {
 template <class T>
 void BaseProfile::StoreLastElementOfArray(const T& value, std::string_view key) {
   SaveTogether oneSave;
-  int32_t n = ResolveValue<int32_t>(LengthKey(key), 0);
+  // A damaged length starts the array again rather than wrapping around or writing under a nonsense index.
+  int32_t n = StoredLength(key).value_or(0);
   StoreValue(n + 1, LengthKey(key));
   StoreValue(value, Indexed(key, static_cast<size_t>(n)));
 }
 
 template <class T>
 std::optional<std::vector<T>> BaseProfile::ResolveArray(std::string_view key) {
-  int32_t n = ResolveValue<int32_t>(LengthKey(key), 0);
-  if (n <= 0) return std::nullopt;
-  if (n > kMaxArrayLength) {
-    // A damaged length must not turn into a read of billions of entries.
-    Log::Warning("BaseProfile: Error loading value with key = {0}", LengthKey(key));
-    return std::nullopt;
-  }
+  // A damaged length must not turn into a read of billions of entries.
+  std::optional<int32_t> n = StoredLength(key);
+  if (!n || *n == 0) return std::nullopt;
   std::vector<T> values;
-  values.reserve(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
+  values.reserve(static_cast<size_t>(*n));
+  for (int32_t i = 0; i < *n; ++i) {
     std::string element = Indexed(key, static_cast<size_t>(i));
     try {
       values.push_back(ResolveValueWitoutDefault<T>(element));
@@ -251,8 +251,12 @@ std::optional<std::vector<T>> BaseProfile::ResolveArray(std::string_view key) {
 
 template <class T>
 void BaseProfile::ClearArray(std::string_view key) {
-  int32_t n = ResolveValue<int32_t>(LengthKey(key), 0);
-  if (n <= 0) return;
+  std::optional<int32_t> stored = StoredLength(key);
+  if (stored == 0) return;
+  // Under a damaged length the elements are the entries present from index 0 on.
+  int32_t n = stored.value_or(0);
+  if (!stored)
+    while (n < kMaxArrayLength && HasKey(Indexed(key, static_cast<size_t>(n)))) ++n;
   for (int32_t i = 0; i < n; ++i) ClearValue(Indexed(key, static_cast<size_t>(i)));
   StoreValue(int32_t{0}, LengthKey(key));
 }
