@@ -1,5 +1,6 @@
 // The settings card in play, tapped in the built city: each button of the screen row sets the resolution that the
-// frame-rate watch keeps in the preferences, and the auto-aim switch shows and stores the aiming setting.
+// frame-rate watch keeps in the preferences and is marked while it is in force, and the auto-aim switch shows and
+// stores the aiming setting.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,17 @@ TEST(PlaySettingsButtons, TheScreenRowSetsTheStoredResolutions) {
     EXPECT_EQ(Screen::Height(), r.height);
     EXPECT_EQ(Screen::FullScreen(), r.full);
   };
+  // The buttons whose accent bar shows: the one chosen, and no other.
+  auto marked = [] {
+    std::string shown;
+    for (const char* button : {"ResolutionFull", "ResolutionFast", "ResolutionAuto"}) {
+      SceneObject* b = SceneObject::Find(button);
+      Transform* bar = b ? b->transform.Find("Selected") : nullptr;
+      if (bar && bar->Owner().ActiveInHierarchy()) shown += shown.empty() ? button : std::string(" ") + button;
+    }
+    return shown;
+  };
+  EXPECT_EQ(marked(), "ResolutionAuto") << "play starts in full screen, as the watch chooses";
   struct Case {
     const char* button;
     Resolution expected;
@@ -63,13 +75,17 @@ TEST(PlaySettingsButtons, TheScreenRowSetsTheStoredResolutions) {
     ASSERT_TRUE(driver.Tap(c.button, &why)) << why;
     driver.Step(2);
     expect(c.expected);
+    EXPECT_EQ(marked(), c.button);
   }
   // The watch's own choice comes a second of play later: with no step taken, the device's size in full screen.
   const Resolution half{original.width / 2, original.height / 2, false};
   Screen::SetResolution(half.width, half.height, half.full);
+  driver.Step(2);
+  EXPECT_EQ(marked(), "") << "a size that no button names";
   ASSERT_TRUE(driver.Tap("ResolutionAuto"));
   driver.Wait(1.5f);
   expect(half);
+  EXPECT_EQ(marked(), "ResolutionAuto") << "the re-apply waits for play, and is already the choice";
   ASSERT_TRUE(driver.Tap("SettingsBackButton"));
   driver.Wait(0.3f);
   ASSERT_TRUE(driver.Tap("ResumeButton"));

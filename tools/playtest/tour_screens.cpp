@@ -285,6 +285,13 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
   if (tap("PauseButton")) {
     driver.Step();
     shot("pause");
+    // The settings of play, with the screen row that only the city has.
+    if (tap("PauseSettingsButton")) {
+      driver.Step(2);
+      shot("pause_settings");
+      tap("SettingsBackButton");
+      driver.Step(2);
+    }
     // The delivery numbers come after a rewarded video, watched to its end.
     if (tap("PauseCheatsButton") && driver.WaitUntil([] { return Shows("CloseCheatCodes"); }, 15)) {
       shot("delivery_numbers");

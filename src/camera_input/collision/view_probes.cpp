@@ -90,7 +90,7 @@ void ViewCollision::FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& came
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");
   // The swept sphere stops a margin short of the camera, so what stands behind the camera is left alone.
   for (const RaycastHit& h : Physics::SphereCastAll(cameraTarget, margin, -dir, std::max(0.0f, distance - margin),
-                                                    kQueryMask))
+                                                    kQueryMask, TriggerQuery::Ignore))
     if (h.collider && GetCollisionClass(*h.collider, ignore, transparent) == CollisionClass::IgnoreTransparent)
       UpdateTransparency(*h.collider);
 }
@@ -122,7 +122,7 @@ float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float 
 
 float SimpleCollision::Process(const Vec3& cameraTarget, const Vec3& cameraDir, float distance) {
   float t = Value(config, "RaycastTolerance", 0);
-  hits = Physics::RaycastAll(cameraTarget, Normalize(-cameraDir), distance + t, kQueryMask);
+  hits = Physics::RaycastAll(cameraTarget, Normalize(-cameraDir), distance + t, kQueryMask, TriggerQuery::Ignore);
   return Resolve(hits, distance, t);
 }
 
@@ -135,9 +135,9 @@ float SphericalCollision::Process(const Vec3& cameraTarget, const Vec3& cameraDi
   for (Collider* c : Physics::OverlapSphere(s, R, kQueryMask))
     if (c && GetCollisionClass(*c, ignore, transparent) == CollisionClass::Collision) inside = true;
   if (inside) {
-    hits = Physics::RaycastAll(s + dir * R, -dir, t + (distance - R), kQueryMask);
+    hits = Physics::RaycastAll(s + dir * R, -dir, t + (distance - R), kQueryMask, TriggerQuery::Ignore);
   } else {
-    hits = Physics::SphereCastAll(s, R, -dir, R + distance, kQueryMask);
+    hits = Physics::SphereCastAll(s, R, -dir, R + distance, kQueryMask, TriggerQuery::Ignore);
   }
   return Resolve(hits, distance, t);
 }
@@ -154,7 +154,8 @@ float VolumetricCollision::Process(const Vec3& cameraTarget, const Vec3& cameraD
     Quat q = AngleAxis(static_cast<float>(i) / static_cast<float>(segments) * 360.0f, dir);
     Vec3 origin = cameraTarget + q * (p * cone.x);
     Vec3 aim = (cameraTarget - dir * distance) + q * (p * cone.y) - origin;
-    int n = Physics::RaycastNonAlloc(origin, Normalize(aim), currentHits, Length(aim) + t, kQueryMask);
+    int n = Physics::RaycastNonAlloc(origin, Normalize(aim), currentHits, Length(aim) + t, kQueryMask,
+                                     TriggerQuery::Ignore);
     hits.insert(hits.end(), currentHits.begin(), currentHits.begin() + n);
   }
   return Resolve(hits, distance, t);
@@ -165,7 +166,7 @@ float TargetCollision::CalculateTarget(const Vec3& targetHead, const Vec3& camer
   Vec3 line = cameraTarget - targetHead;
   float len = Length(line);
   Vec3 u = Normalize(line);
-  int n = Physics::RaycastNonAlloc(targetHead, u, currentHits, r + 1, ViewCollision::kQueryMask);
+  int n = Physics::RaycastNonAlloc(targetHead, u, currentHits, r + 1, ViewCollision::kQueryMask, TriggerQuery::Ignore);
   std::span<RaycastHit> found(currentHits.data(), static_cast<size_t>(n));
   SortByDistance(found);
   std::string ignore = Tag(config, "IgnoreCollisionTag"), transparent = Tag(config, "TransparentCollisionTag");

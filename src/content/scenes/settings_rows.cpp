@@ -32,6 +32,7 @@ constexpr float kQualityButtonWidth = 210;
 constexpr float kHalfRowSliderWidth = 430;
 constexpr float kResolutionLabelX = 140, kResolutionFirstX = 245, kResolutionButtonWidth = 110;
 constexpr float kResolutionButtonGap = 12;
+constexpr float kResolutionBarLift = 3, kResolutionBarThickness = 6;  ///< The chosen one's bar, under a low label.
 
 /// The switch and the slider of one channel. The mixer switch of `switches` follows the channel, so a slider drawn
 /// up from 0 is heard again and a channel at 0 shows its switch off.
@@ -64,6 +65,14 @@ void VolumeRow(SceneObject& card, Settings& switches, LocalSoundManager& local, 
   });
 }
 
+/// The accent bar under a button's label that marks it as the chosen one of its row; a low button keeps it nearer
+/// its foot, clear of the label.
+SceneObject& SelectedBar(Button& b, float lift = 6, float thickness = 8) {
+  SceneObject& on = Element("Selected", b.Owner(), {0, 0}, {1, 0}, {0, lift}, {-40, thickness}, {0.5f, 0});
+  Panel(on, Rgba(palette::kUiAccent)).raycastTarget = false;
+  return on;
+}
+
 void QualityRow(SceneObject& card, float y, bool applyNow) {
   AddLabel(card, "QualityLabel", "Graphics", {0.5f, 0.5f}, {0.5f, 0.5f}, {-280, y + 62}, {360, 44}, kBodySize,
            TextAnchor::MiddleLeft);
@@ -73,13 +82,10 @@ void QualityRow(SceneObject& card, float y, bool applyNow) {
   for (auto [level, text] : levels) {
     Button& b = MakeButton(card, std::string("Quality") + text, text, ButtonStyle::Secondary, {0.5f, 0.5f}, {x, y},
                            {kQualityButtonWidth, 84});
-    // The chosen level carries an accent bar under its label.
-    SceneObject& on = Element("Selected", b.Owner(), {0, 0}, {1, 0}, {0, 6}, {-40, 8}, {0.5f, 0});
-    Panel(on, Rgba(palette::kUiAccent)).raycastTarget = false;
     QualityButton& q = b.Owner().Add<QualityButton>();
     q.QualityLvl = level;
     q.ApplyNow = applyNow;
-    q.OnStateObject = on;
+    q.OnStateObject = SelectedBar(b);
     Ref<QualityButton> qr(q);
     b.authoredClick.Add(nullptr, 0, [qr] {
       if (QualityButton* z = qr.Get()) z->SetQualityLvl();
@@ -138,13 +144,23 @@ void ResolutionRow(SceneObject& card, float y) {
   AddLabel(card, "ResolutionLabel", "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {kResolutionLabelX, y}, {140, 44}, kBodySize,
            TextAnchor::MiddleLeft);
   using Adjuster = QualitySettingsAdjusterScript;
-  const std::pair<const char*, void (Adjuster::*)()> choices[] = {{"Full", &Adjuster::UseOriginalResolution},
-                                                                  {"Fast", &Adjuster::UseOptimalResolution},
-                                                                  {"Auto", &Adjuster::QualityAdjustInSetting}};
+  using Choice = Adjuster::ScreenChoice;
+  struct Row {
+    const char* text;
+    Choice choice;
+    void (Adjuster::*choose)();
+  };
+  const Row choices[] = {{"Full", Choice::Full, &Adjuster::UseOriginalResolution},
+                         {"Fast", Choice::Fast, &Adjuster::UseOptimalResolution},
+                         {"Auto", Choice::Auto, &Adjuster::QualityAdjustInSetting}};
   float x = kResolutionFirstX;
-  for (auto [text, choose] : choices) {
+  for (auto [text, choice, choose] : choices) {
     Button& b = MakeButton(card, std::string("Resolution") + text, text, ButtonStyle::Secondary, {0.5f, 0.5f}, {x, y},
                            {kResolutionButtonWidth, 64});
+    // The chosen one carries the accent bar of the chosen graphics level.
+    ScreenChoiceButton& mark = b.Owner().Add<ScreenChoiceButton>();
+    mark.choice = choice;
+    mark.OnStateObject = SelectedBar(b, kResolutionBarLift, kResolutionBarThickness);
     OnClick(b, [choose] {
       if (Adjuster* a = Adjuster::instance.Get()) (a->*choose)();
     });

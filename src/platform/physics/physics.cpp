@@ -245,6 +245,7 @@ std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float max
   cb.mask = mask;
   cb.triggers = HitTriggers(q);
   cb.single = single;
+  w->RefreshQueryBoxes(mask, cb.triggers);
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   w->world->rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
   SortByDistance(cb.hits);
@@ -265,6 +266,7 @@ std::vector<RaycastHit> Sweep(const btConvexShape& shape, const Vec3& center, co
   cb.mask = mask;
   cb.triggers = HitTriggers(q);
   cb.single = single;
+  w->RefreshQueryBoxes(mask, cb.triggers);
   w->world->convexSweepTest(&shape, cb.from, ToBt(center + dir * cb.length, rotation), cb);
   SortByDistance(cb.hits);
   return std::move(cb.hits);
@@ -303,6 +305,7 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const Vec3& center, cons
   const bool triggers = HitTriggers(q);
   cb.mask = mask;
   cb.triggers = triggers;
+  w->RefreshQueryBoxes(mask, triggers);
   w->world->contactTest(&probe, cb);
   std::vector<std::tuple<float, uint64_t, Collider*>> hits;
   for (ColliderHost* h : cb.found) {

@@ -206,20 +206,20 @@ void PhysicsWorldImpl::CollectTriggers() {
   if (triggerHosts.empty() && triggers.empty()) return;
   ++triggerPasses;
   std::map<PairKey, PairState> now;
+  carriedTriggers.clear();
   for (ColliderHost* h : triggerHosts) {
     if (!h->object || !h->body) continue;
-    // The object already stands where its transform put it when the transform last changed.
-    if (const uint32_t version = h->collider->GetTransform().Version(); version != h->version) {
-      Pose p = ColliderWorldPose(*h);
-      h->object->setWorldTransform(ToBt(p.position, p.rotation));
-      h->version = version;
+    // A trigger on a layer that meets nothing (one that only queries find) has nothing to meet: it is placed when a
+    // query may find it.
+    if (Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) {
+      queryBoxesStale = true;
+      continue;
     }
-    world->updateSingleAabb(h->object.get());
+    carriedTriggers.push_back(h);
+    PlaceCarriedTrigger(*h);
     // A trigger carried by an awake body meets the bodies that sleep, as it meets any other; the pair test leaves
-    // out two objects that are both at rest. A trigger on a layer that meets nothing (one that only queries find)
-    // has nothing to meet.
-    if (h->body->body->isActive() && Physics::CollisionMaskOf(h->collider->Owner().layer) != 0)
-      h->object->forceActivationState(DISABLE_DEACTIVATION);
+    // out two objects that are both at rest.
+    if (h->body->body->isActive()) h->object->forceActivationState(DISABLE_DEACTIVATION);
   }
   // The step found its pairs before it moved the bodies; bring them up to date so entries fall on this step.
   for (BodyHost* b : bodies)
@@ -260,17 +260,35 @@ void PhysicsWorldImpl::CollectTriggers() {
   if (!events.empty()) Dispatch(none, events);
 }
 
+void PhysicsWorldImpl::PlaceCarriedTrigger(ColliderHost& h) {
+  // The object already stands where its transform put it when the transform last changed.
+  if (const uint32_t version = h.collider->GetTransform().Version(); version != h.version) {
+    Pose p = ColliderWorldPose(h);
+    h.object->setWorldTransform(ToBt(p.position, p.rotation));
+    h.version = version;
+  }
+  world->updateSingleAabb(h.object.get());
+}
+
+void PhysicsWorldImpl::RefreshQueryBoxes(int32_t mask, bool hitTriggers) {
+  if (!queryBoxesStale || !hitTriggers) return;
+  int32_t queryOnly = 0;
+  for (int layer = 0; layer < kLayerCount; ++layer)
+    if (Physics::CollisionMaskOf(layer) == 0) queryOnly |= LayerMask::Of(layer);
+  if ((mask & queryOnly) == 0) return;
+  queryBoxesStale = false;
+  for (ColliderHost* h : triggerHosts)
+    if (h->object && h->body && LayerMask::Contains(queryOnly, h->collider->Owner().layer)) PlaceCarriedTrigger(*h);
+}
+
 void PhysicsWorldImpl::KeepTriggerBoxesMoving() {
   // The broadphase takes a box left alone over two of its passes for a resting one and moves it to its resting
   // tree; the next move brings it back at the price of a search of the whole world. The step runs a pass of its
   // own before the trigger pass comes back to a trigger, so each box carried by a body is touched in between, at
   // the place where it already stands: that costs no search.
-  for (ColliderHost* h : triggerHosts) {
-    if (!h->object || !h->body) continue;
-    btBroadphaseProxy* proxy = h->object->getBroadphaseHandle();
-    if (!proxy || Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) continue;
-    broadphase->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
-  }
+  for (ColliderHost* h : carriedTriggers)
+    if (btBroadphaseProxy* proxy = h->object->getBroadphaseHandle())
+      broadphase->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
 }
 
 void PhysicsWorldImpl::Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,

@@ -574,8 +574,8 @@ bool TrafficDriver::DeadAhead(const DrivableVehicle& standing) const {
                          box->Size().y * 0.5f, reach * 0.5f) *
                     t.LossyScale();
   const Vec3 centre = t.TransformPoint(Vec3(0, box->Center().y, reach * 0.5f));
-  for (Collider* c : Physics::OverlapBox(centre, half, t.Rotation()))
-    if (!c->IsTrigger() && c->Owner().GetInParent<DrivableVehicle>() == &standing) return true;
+  for (Collider* c : Physics::OverlapBox(centre, half, t.Rotation(), LayerMask::kAll, TriggerQuery::Ignore))
+    if (c->Owner().GetInParent<DrivableVehicle>() == &standing) return true;
   return false;
 }
 

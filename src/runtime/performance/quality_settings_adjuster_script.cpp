@@ -100,10 +100,14 @@ void QualitySettingsAdjusterScript::AdjustResolution() {
   Log::Info("Screeen: {}", step.stored);
 }
 
-void QualitySettingsAdjusterScript::QualityAdjustInSetting() { StartRoutine(Quality()); }
+void QualitySettingsAdjusterScript::QualityAdjustInSetting() {
+  reapplyWaiting = true;
+  StartRoutine(Quality());
+}
 
 Routine QualitySettingsAdjusterScript::Quality() {
   co_await Seconds(kQualityDelay);
+  reapplyWaiting = false;
   counter = Preferences::GetInt(kScreenCounter, 0);
   if (counter != 0) {
     AdjustResolution();
@@ -111,6 +115,23 @@ Routine QualitySettingsAdjusterScript::Quality() {
     Screen::SetResolution(Preferences::GetInt(kOriginalWidth), Preferences::GetInt(kOriginalHeight), true);
     quality = "V High";
   }
+}
+
+QualitySettingsAdjusterScript::ScreenChoice QualitySettingsAdjusterScript::Choice() const {
+  if (reapplyWaiting || Screen::FullScreen()) return ScreenChoice::Auto;
+  auto showing = [](const char* widthKey, const char* heightKey) {
+    return Preferences::HasKey(widthKey) && Screen::Width() == Preferences::GetInt(widthKey) &&
+           Screen::Height() == Preferences::GetInt(heightKey);
+  };
+  if (showing(kOriginalWidth, kOriginalHeight)) return ScreenChoice::Full;
+  if (showing(kScreenWidth, kScreenHeight)) return ScreenChoice::Fast;
+  return ScreenChoice::None;
+}
+
+void ScreenChoiceButton::UpdateButtonState() {
+  const QualitySettingsAdjusterScript* adjuster = QualitySettingsAdjusterScript::instance.Get();
+  bool on = adjuster && adjuster->Choice() == choice;
+  if (SceneObject* o = OnStateObject.Get(); o && o->ActiveSelf() != on) o->SetActive(on);
 }
 
 void QualitySettingsAdjusterScript::UseOptimalResolution() {

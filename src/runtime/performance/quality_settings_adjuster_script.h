@@ -55,6 +55,12 @@ class QualitySettingsAdjusterScript : public Component {
   int Counter() const { return counter; }
   const std::string& QualityLabel() const { return quality; }
 
+  /// The settings' screen choices: the device's own size, windowed; the reduced size of the last step, windowed; or
+  /// the watch's own, in full screen. `None` is a size that neither names.
+  enum class ScreenChoice { None, Full, Fast, Auto };
+  /// The choice the screen is in now. A re-apply still waiting for its moment already reads as `Auto`.
+  ScreenChoice Choice() const;
+
  protected:
   explicit QualitySettingsAdjusterScript(const Variant& variant) : variant(&variant) {}
   void Starter();
@@ -70,6 +76,19 @@ class QualitySettingsAdjusterScript : public Component {
   float timer = 0;
   float screenWidth = 0, screenHeight = 0;
   std::string quality;
+  bool reapplyWaiting = false;  ///< `Quality` has been started and has not yet acted.
+};
+
+/// A settings button of one screen choice: shows its chosen look while the screen is in that choice. The watch and
+/// a waiting re-apply change the screen with no click, so the look is checked every frame the button is shown.
+class ScreenChoiceButton : public Component {
+ public:
+  QualitySettingsAdjusterScript::ScreenChoice choice = QualitySettingsAdjusterScript::ScreenChoice::Full;
+  Ref<SceneObject> OnStateObject;
+
+  void OnEnable() { UpdateButtonState(); }
+  void OnFrame() { UpdateButtonState(); }
+  void UpdateButtonState();
 };
 
 /// The variant: steps of 0.9, 0.85 and 0.85 high, a threshold of 25 frames per second, and a physics step of

@@ -303,6 +303,8 @@ TEST_F(ContactTest, AHitBoxOnALayerThatMeetsNothingIsFoundWhereverItGoesAndPairs
     EXPECT_FALSE(Physics::Raycast(at + Vec3(0, 3, -2), kVec3Down, nullptr, 10, LayerMask::Of(kHitBoxes),
                                   TriggerQuery::Collide));
     EXPECT_EQ(Physics::OverlapSphere(at, 0.5f, LayerMask::Of(kHitBoxes), TriggerQuery::Collide).size(), 1u);
+    EXPECT_TRUE(Physics::SphereCast(at + Vec3(0, 3, 0), 0.1f, kVec3Down, nullptr, 10, LayerMask::Of(kHitBoxes),
+                                    TriggerQuery::Collide));
   }
   EXPECT_GT(runner.transform.Position().z, 16.0f);
   EXPECT_TRUE(headEar.log.empty());

@@ -166,6 +166,10 @@ struct PhysicsWorldImpl {
   std::unordered_map<std::pair<const btCollisionObject*, const btCollisionObject*>, TriggerPairTest, ObjectPairHash>
       triggerPairTests;
   uint64_t triggerPasses = 0;
+  /// A step moved bodies since the query-only triggers they carry (hit boxes on bones, on layers that meet nothing)
+  /// were last placed. Nothing pairs with those, so only a query that may find them brings them up to date.
+  bool queryBoxesStale = false;
+  std::vector<ColliderHost*> carriedTriggers;  ///< Scratch of `CollectTriggers`: the triggers on bodies that pair.
   std::vector<uint8_t> triggerPairLayers;  ///< Scratch of `TestTriggerPair`.
   /// Moves on whenever a shape is built or a collider or body joins, leaves or changes its body, so a kept test
   /// never stands for objects or shapes that have gone (their memory may be reused at once).
@@ -214,6 +218,11 @@ struct PhysicsWorldImpl {
   void CollectContacts();
   void CollectTriggers();
   void KeepTriggerBoxesMoving();
+  /// Brings the query-only triggers carried by bodies to where their bodies stand, when a query that may find them
+  /// comes after a step moved the bodies.
+  void RefreshQueryBoxes(int32_t mask, bool hitTriggers);
+  /// Places a trigger carried by a body where its transform now puts it, and refreshes its broadphase box.
+  void PlaceCarriedTrigger(ColliderHost& h);
   /// The colliders of `other` that the trigger `self` overlaps, tested again only when either has moved.
   const std::vector<ColliderHost*>& TestTriggerPair(const btCollisionObject* self, const btCollisionObject* other);
   void Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,
