@@ -6,6 +6,7 @@
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "runtime/hub/game_manager.h"
+#include "runtime/respawn/object_respawner.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -167,6 +168,29 @@ TEST_F(PickUps, TheTwentyFirstDropRecyclesTheOldestAndAReusedObjectCountsOnce) {
   EXPECT_EQ(m.DroppedPickups().size(), 20u);
   EXPECT_TRUE(m.PickupWasTaked(oldest));
   EXPECT_FALSE(oldest.Owner().ActiveSelf()) << "back in its pool";
+}
+
+// A drop that streamed away waits in its pool, still counted among the drops; a respawn point that lays the same
+// kind may get that very object, and it is then the point's: twenty drops later the cap must not take it away.
+TEST_F(PickUps, ASpotsPickUpFromThePoolIsNoLongerCountedAsADrop) {
+  PickUpManager& m = Manager([&](PickUpManager& pm) { Template<MoneyPickup>(pm, "Money"); });
+  StartShop();
+  m.GenerateMoneyOnPoint(kVec3Zero);
+  PickUp& streamed = Last(m);
+  ASSERT_TRUE(PoolManager::Instance().ReturnToPool(&streamed.Owner()));
+  SceneObject& spot = SceneObject::Create("Spot");
+  spot.transform.SetPosition({10, 0, 0});
+  spot.SetActive(false);
+  ObjectRespawner& respawner = spot.Add<ObjectRespawner>();
+  respawner.ObjectPrefab = &m.Pickups.front()->Owner();
+  respawner.ObjectType = RespawnedObjectType::Pickup;
+  spot.SetActive(true);
+  ASSERT_TRUE(streamed.Owner().ActiveSelf()) << "the pool handed the spot the streamed drop";
+  for (int i = 0; i < PickUpManager::MaxPlacedPickups; ++i) m.GenerateMoneyOnPoint(kVec3Zero);
+  EXPECT_TRUE(streamed.Owner().ActiveSelf()) << "the spot's pick-up stays where the spot laid it";
+  EXPECT_FALSE(m.PickupWasTaked(streamed));
+  streamed.OnTouched(*sensor);
+  EXPECT_TRUE(m.PickupWasTaked(streamed)) << "taken, so the spot starts its wait";
 }
 
 TEST_F(PickUps, AmmunitionDropsNeedTheirTypesTemplate) {

@@ -21,6 +21,17 @@ struct Counter : Component, IInitable {
 
 struct Plain : Component {};
 
+/// An initable whose set-up or reset fails while told to.
+struct Faulty : Component, IInitable {
+  bool failInit = false, failDeInit = false;
+  void Init() override {
+    if (failInit) throw std::runtime_error("set-up failed");
+  }
+  void DeInit() override {
+    if (failDeInit) throw std::runtime_error("reset failed");
+  }
+};
+
 struct Owner : Component {
   std::vector<std::string>* order = nullptr;
   std::string label;
@@ -186,6 +197,47 @@ TEST_F(Pools, BeforeReturnCallbacksRunLastFirstOnceEachAndSurviveAThrow) {
   Take();
   pools->ReturnToPool(car);
   EXPECT_TRUE(order.empty());  // callbacks hold for one return only
+}
+
+// A component that throws while its object is taken or returned: the caller hears of it, the other components are
+// still told, and the object lies in its pool afterwards, ready for the next take.
+TEST_F(Pools, ASetUpOrResetThatThrowsStillLeavesTheObjectInItsPool) {
+  SceneObject& faultyPrefab = SceneObject::CreateTemplate("Van");
+  faultyPrefab.Add<Faulty>();
+  faultyPrefab.Add<Counter>();
+  pools->InitPoolingPrefab(faultyPrefab, 1);
+  const std::string van = "Van";
+  struct Case {
+    const char* what;
+    bool failInit;
+  };
+  for (const Case c : {Case{"reset", false}, Case{"set-up", true}}) {
+    SCOPED_TRACE(c.what);
+    SceneObject* taken = pools->GetFromPool(faultyPrefab);
+    ASSERT_NE(taken, nullptr);
+    taken->Get<Faulty>()->failInit = c.failInit;
+    taken->Get<Faulty>()->failDeInit = !c.failInit;
+    SceneObject* expected = taken;
+    if (c.failInit) {
+      ASSERT_TRUE(pools->ReturnToPool(taken));
+      EXPECT_THROW(pools->GetFromPool(faultyPrefab), std::runtime_error);
+    } else {
+      EXPECT_THROW(pools->ReturnToPool(taken), std::runtime_error);
+    }
+    EXPECT_FALSE(pools->IsInUse(*expected));
+    EXPECT_FALSE(expected->ActiveSelf());
+    ASSERT_NE(expected->Parent(), nullptr);
+    EXPECT_EQ(expected->Parent()->name, "Van_Pool");
+    EXPECT_EQ(pools->GetConfig(van)->ItemsInUse, 0);
+    EXPECT_EQ(pools->ItemInUseCount, 0);
+    EXPECT_EQ(pools->VacantCount(van), 1);
+    EXPECT_EQ(expected->Get<Counter>()->deinits, expected->Get<Counter>()->inits);
+    std::array<Counter*, 2> buffer{};
+    EXPECT_EQ(pools->GetItemInUse<Counter>(std::span<Counter*>(buffer)), 0);
+    expected->Get<Faulty>()->failInit = expected->Get<Faulty>()->failDeInit = false;
+    EXPECT_EQ(pools->GetFromPool(faultyPrefab), expected);
+    ASSERT_TRUE(pools->ReturnToPool(expected));
+  }
 }
 
 TEST_F(Pools, ADelayedReturnLapsesWhenTheObjectWasReturnedMeanwhile) {

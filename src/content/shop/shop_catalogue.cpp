@@ -251,6 +251,49 @@ SceneObject& FigureModel(const std::string& name, const humanoid::Outfit& look) 
   return root;
 }
 
+/// A head-and-shoulders picture of a stand figure on a transparent square: the whole figure drawn large, then the
+/// square over its head and chest cut out, so the face still reads on a small card.
+std::shared_ptr<ImageData> PortraitOf(const SceneObject& figure) {
+  constexpr int kSource = 480, kSize = 160;
+  constexpr float kHeadroom = 0.04f;  ///< Of the square, left clear above the head.
+  ImageData whole = dressing::PictureOfModel(figure, kSource);
+  int x0 = kSource, x1 = -1, y0 = kSource, y1 = -1;
+  for (int y = 0; y < kSource; ++y)
+    for (int x = 0; x < kSource; ++x)
+      if (whole.pixels[static_cast<size_t>((y * kSource + x) * 4 + 3)] > 0) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  auto portrait = std::make_shared<ImageData>();
+  portrait->width = portrait->height = kSize;
+  portrait->pixels.assign(static_cast<size_t>(kSize * kSize * 4), 0);
+  if (x1 < x0) return portrait;
+  // The shoulders are about as wide as a third of the height, and the square takes them with some air.
+  const float side = std::max(static_cast<float>(x1 - x0 + 1) * 0.8f, static_cast<float>(y1 - y0 + 1) * 0.36f);
+  const float left = (x0 + x1 + 1) / 2.0f - side / 2, top = static_cast<float>(y0) - side * kHeadroom;
+  const float step = side / kSize;
+  // Each pixel of the portrait averages the source pixels under it.
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      int count = 0;
+      for (float sy = top + y * step; sy < top + (y + 1) * step; sy += 1)
+        for (float sx = left + x * step; sx < left + (x + 1) * step; sx += 1) {
+          int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+          ++count;
+          if (ix < 0 || iy < 0 || ix >= kSource || iy >= kSource) continue;
+          const uint8_t* p = &whole.pixels[static_cast<size_t>((iy * kSource + ix) * 4)];
+          float a = p[3] / 255.0f;
+          for (int c = 0; c < 3; ++c) sum[c] += p[c] * a;
+          sum[3] += a;
+        }
+      if (count == 0 || sum[3] <= 0) continue;
+      uint8_t* out = &portrait->pixels[static_cast<size_t>((y * kSize + x) * 4)];
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(std::clamp(sum[c] / sum[3], 0.0f, 255.0f));
+      out[3] = static_cast<uint8_t>(std::clamp(255 * sum[3] / static_cast<float>(count), 0.0f, 255.0f));
+    }
+  return portrait;
+}
+
 /// Where the cars stand, with the garage's view brought closer, since a figure is smaller than a car: the power-up's
 /// character takes the dummy's place, which goes out of sight.
 void InTheGarageBay(GameItem& item, SceneObject& model) {
@@ -310,8 +353,10 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
     item.PreviewVariables.PreviewAnimation = r.pose;
   }
 
-  // The spare weapon slot is not on the shelves: the weapon wheel and the slot dialog sell it.
-  auto& slot = Item<GameItem>(weapons, "Spare Weapon Slot", kWeaponSlot, 30, "One more gun on the wheel.", "lock");
+  // The spare weapon slot is not on the shelves: the weapon wheel and the slot dialog sell it. Owning it opens the
+  // slot, which names it as the item to buy.
+  auto& slot = Item<GameItemBonus>(weapons, "Spare Weapon Slot", kWeaponSlot, 30, "One more gun on the wheel.", "lock");
+  slot.BonusType = BonusTypes::WeaponSlot;
   slot.ShopVariables.gemPrice = true;
   slot.ShopVariables.MaxAmount = 1;
   slot.ShopVariables.PerStackAmount = 1;
@@ -615,28 +660,29 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
       const char* name;
       int id, price, level;
       const char* outfit;
-      textures::Icon icon;
-      palette::Srgb color;
       const char* description;
     };
     const ChangerRow changers[] = {
-        {"Soldier Suit", kSoldierSuit, 700, 1, "Soldier", textures::Icon::Gun, palette::kArmyGreen,
-         "For a minute a soldier takes your place."},
-        {"Police Disguise", kPoliceDisguise, 900, 2, "PoliceOfficer", textures::Icon::Star, palette::kPoliceBlue,
+        {"Soldier Suit", kSoldierSuit, 700, 1, "Soldier", "For a minute a soldier takes your place."},
+        {"Police Disguise", kPoliceDisguise, 900, 2, "PoliceOfficer",
          "For a minute you walk the streets as an officer."},
     };
     for (const ChangerRow& r : changers) {
       SceneObject* character = in.standIn(r.outfit);
-      if (!character) continue;
+      const Outfit* look = outfits::Find(r.outfit);
+      if (!character || !look) continue;
       std::string icon = std::string("powerup_") + r.name;
       auto& item = Item<GameItemPlayerChanger>(powerUps, r.name, r.id, r.price, r.description, icon);
       item.ShopVariables.playerLvl = r.level;
       item.NewPlayerPrefab = character;
       item.Duration = 60;
       item.Cooldawn = 600;
-      if (const Outfit* look = outfits::Find(r.outfit)) InTheGarageBay(item, FigureModel(r.name, *look));
+      SceneObject& figure = FigureModel(r.name, *look);
+      InTheGarageBay(item, figure);
       item.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
-      out.pictures.push_back({icon, PowerPicture(r.icon, r.color)});
+      // Its picture is the character it puts in the hero's place: a sign such as a gun, beside the seconds left on
+      // the HUD, would read as a weapon and its rounds.
+      out.pictures.push_back({icon, PortraitOf(figure)});
     }
   }
 

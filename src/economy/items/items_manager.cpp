@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/debug_gui.h"
 
 namespace bay {
 
@@ -134,6 +135,17 @@ void TestItemSystem::ClearAllItems() {
   if (!registry) return;
   registry->Items.Clear();
   Log::Info("{0}", registry->Items.size());
+}
+
+void TestItemSystem::OnDebugGui() {
+  if (Gui::Begin("Debug tools") && Gui::CollapsingHeader("Items")) {
+    ItemsManager* registry = ItemsManager::Instance();
+    Gui::TextF("{} items registered", registry ? registry->Items.size() : 0);
+    if (Gui::Button("Log all items")) ShowAllItems();
+    Gui::SameLine();
+    if (Gui::Button("Clear the registry")) ClearAllItems();
+  }
+  Gui::End();
 }
 
 }  // namespace bay

@@ -15,7 +15,7 @@ class ItemsManager : public Component {
   static constexpr int kExecutionOrder = -500;  ///< Registers before the shop starts.
 
   bool ShowDebug = false;            ///< Logs registration and look-ups.
-  std::vector<IconName> ssss;          ///< Icons for the icon-linking aid.
+  std::vector<IconName> ssss;        ///< Icons for the icon-linking aid.
   std::vector<Ref<GameItem>> items;  ///< Items for the icon-linking aid.
   bool inited = false;
   InsertionMap<int, Ref<GameItem>> Items;
@@ -41,13 +41,16 @@ class ItemsManager : public Component {
   static inline std::map<int, Ref<GameItem>> looseItems;
 };
 
-/// Debug buttons over the registry.
+/// Debug buttons over the registry, in the debug windows under "Items".
 class TestItemSystem : public Component {
  public:
-  bool ShowItems = false;
-  bool ClearItems = false;
+  bool ShowItems = false;   ///< Not read.
+  bool ClearItems = false;  ///< Not read.
+  /// Logs the number of registered items, then each item's object name and id.
   void ShowAllItems();
+  /// Empties the registry, so that every look-up answers none until the next build.
   void ClearAllItems();
+  void OnDebugGui();
 };
 
 }  // namespace bay

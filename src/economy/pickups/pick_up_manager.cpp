@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "missions/collections/collection_pick_ups_manager.h"
-#include "runtime/sound/point_sound_manager.h"
 #include "platform/core/random.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/layer_names.h"
 #include "platform/physics/physics.h"
-#include "platform/core/scene_object.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/sound/point_sound_manager.h"
 
 namespace bay {
 namespace {
@@ -70,7 +70,8 @@ Vec3 PickUpManager::DropPointBeside(const Vec3& from, const Vec3& aside) {
     at = reach <= 0 ? from : from + way * (std::max(0.0f, hit.distance - kDropWallClearance) / reach);
   }
   // The body stood on a kerb or beside one: the drop lies on what is under it, not sunk in the kerb or over the road.
-  if (Physics::Linecast(at + lift, at - Vec3(0, kDropGroundReach, 0), &hit, walls, TriggerQuery::Ignore)) at.y = hit.point.y;
+  if (Physics::Linecast(at + lift, at - Vec3(0, kDropGroundReach, 0), &hit, walls, TriggerQuery::Ignore))
+    at.y = hit.point.y;
   return at;
 }
 
@@ -129,6 +130,11 @@ void PickUpManager::OnTakedPickup(PickUp& pickUp) {
   PickupSound(pickUp);
   takedPickup.insert(pickUp.Id());
   std::erase_if(dropedPickup, [&](const Ref<PickUp>& p) { return p.Get() == &pickUp; });
+}
+
+void PickUpManager::OnSpotPlaced(const PickUp& pickUp) {
+  std::erase_if(dropedPickup, [&](const Ref<PickUp>& p) { return p.Get() == &pickUp; });
+  takedPickup.erase(pickUp.Id());
 }
 
 void PickUpManager::PickupSound(PickUp& pickUp) {

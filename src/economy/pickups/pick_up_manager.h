@@ -31,9 +31,9 @@ class PickUpManager : public Component {
   static constexpr int MaxPlacedPickups = 20;
   static constexpr float kDropCastHeight = 0.5f;     ///< Where walls are looked for, above the feet and kerbs (m).
   static constexpr float kDropWallClearance = 0.3f;  ///< Kept between a drop and the wall that cut it short (m).
-  static constexpr float kDropGroundReach = 1;      ///< How far below the feet a drop still finds the ground (m).
-  static inline int MinMoney = 80;   ///< Inclusive.
-  static inline int MaxMoney = 120;  ///< Inclusive.
+  static constexpr float kDropGroundReach = 1;       ///< How far below the feet a drop still finds the ground (m).
+  static inline int MinMoney = 80;                   ///< Inclusive.
+  static inline int MaxMoney = 120;                  ///< Inclusive.
 
   std::vector<Ref<PickUp>> Pickups;  ///< The templates.
   std::shared_ptr<AudioClip> MoneyPickupSound, BulletsPickupSound, HealthPackPickupSound, QuestItemPickupSound,
@@ -57,6 +57,9 @@ class PickUpManager : public Component {
 
   void RegisterPickup(PickUp& pickUp);
   void OnTakedPickup(PickUp& pickUp);
+  /// A pick-up that a respawn point laid belongs to that point: whatever its pooled object counted for in an earlier
+  /// life as a drop, it is neither recycled by the cap nor taken for one that was taken.
+  void OnSpotPlaced(const PickUp& pickUp);
   bool PickupWasTaked(const PickUp& pickUp) const { return takedPickup.contains(pickUp.Id()); }
   void MarkTaken(const PickUp& pickUp) { takedPickup.insert(pickUp.Id()); }
   void PickupSound(PickUp& pickUp);

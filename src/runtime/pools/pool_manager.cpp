@@ -1,5 +1,6 @@
 #include "runtime/pools/pool_manager.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "platform/core/log.h"
@@ -108,19 +109,34 @@ SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName, co
   if (vacant.empty()) fillRequests.push_back({poolName, kRefillRequestCount});
   ++config.ItemsInUse;
   object.SetActive(true);
-  CallInitables(object, config, true);
+  std::exception_ptr failure = CallInitables(object, config, true);
   ++ItemInUseCount;
+  if (failure) {
+    // The caller never gets the object, so nobody would send it back: it goes back now, and the take leaves the pool
+    // as it found it. The failure of its set-up is the one the caller hears of.
+    SendBack(object);
+    std::rethrow_exception(failure);
+  }
   return &object;
 }
 
-void PoolManager::CallInitables(SceneObject& object, const PoolConfig& config, bool init) {
+std::exception_ptr PoolManager::CallInitables(SceneObject& object, const PoolConfig& config, bool init) {
+  std::exception_ptr failure;
   for (const ComponentType* type : config.InitableComponents) {
     std::vector<IInitable*> targets;
     for (const auto& c : object.Components())
       if (&c->Type() == type && !c->IsDestroyed())
         if (auto* i = dynamic_cast<IInitable*>(c.get())) targets.push_back(i);
-    for (IInitable* i : targets) init ? i->Init() : i->DeInit();
+    // One that throws does not keep the others from being told.
+    for (IInitable* i : targets) {
+      try {
+        init ? i->Init() : i->DeInit();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    }
   }
+  return failure;
 }
 
 int PoolManager::Fill(const std::string& poolName, PoolConfig& config) {
@@ -154,26 +170,32 @@ void PoolManager::ServeFillRequest() {
 
 bool PoolManager::ReturnToPool(SceneObject* object) {
   if (!object) return false;
-  auto inUse = itemsInUse.find(object->Id());
-  if (inUse == itemsInUse.end()) return object->transform.IsChildOf(Owner().transform);
-  ++returnEpochs[object->Id()];
-  eventProcessor.InvokeBeforeReturnToPoolEvents(*object);
+  if (!itemsInUse.contains(object->Id())) return object->transform.IsChildOf(Owner().transform);
+  // A throw from a component's reset still reaches the caller, but only once the object lies in its pool: half
+  // returned, it would count as in use for ever while nobody could hand it out.
+  if (std::exception_ptr failure = SendBack(*object)) std::rethrow_exception(failure);
+  return true;
+}
+
+std::exception_ptr PoolManager::SendBack(SceneObject& object) {
+  ++returnEpochs[object.Id()];
+  eventProcessor.InvokeBeforeReturnToPoolEvents(object);
   // A callback may have returned the object already.
-  inUse = itemsInUse.find(object->Id());
-  if (inUse == itemsInUse.end()) return true;
+  auto inUse = itemsInUse.find(object.Id());
+  if (inUse == itemsInUse.end()) return nullptr;
   std::string poolName = inUse->second;
   PoolConfig& config = poolConfigsByName.at(poolName);
-  object->SetActive(false);
+  object.SetActive(false);
   --config.ItemsInUse;
-  CallInitables(*object, config, false);
-  itemsInUse.erase(object->Id());
-  std::erase_if(activeItems, [object](const Ref<SceneObject>& r) { return r.Get() == object || r.IsNone(); });
-  debugItemsInUse.erase(object->Id());
-  storage[poolName].push_back(*object);
-  object->SetParent(config.Wrapper.Get(), false);
-  object->transform.SetPositionAndRotation(kVec3Zero, kQuatIdentity);
+  std::exception_ptr failure = CallInitables(object, config, false);
+  itemsInUse.erase(object.Id());
+  std::erase_if(activeItems, [&object](const Ref<SceneObject>& r) { return r.Get() == &object || r.IsNone(); });
+  debugItemsInUse.erase(object.Id());
+  storage[poolName].push_back(object);
+  object.SetParent(config.Wrapper.Get(), false);
+  object.transform.SetPositionAndRotation(kVec3Zero, kQuatIdentity);
   --ItemInUseCount;
-  return true;
+  return failure;
 }
 
 bool PoolManager::ReturnToPoolWithDelay(SceneObject* object, float seconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <set>
@@ -56,7 +57,8 @@ class PoolManager : public Component {
   void InitPoolingPrefab(const SceneObject& prefab, int initialCount);
   void InitPoolingPrefab(const Component& prefab, int initialCount) { InitPoolingPrefab(prefab.Owner(), initialCount); }
 
-  /// Creates the pool (2 instances) if needed and takes an instance; nullptr when the pool is exhausted.
+  /// Creates the pool (2 instances) if needed and takes an instance; nullptr when the pool is exhausted. A throw from
+  /// a component's set-up reaches the caller once the instance is back in its pool.
   SceneObject* GetFromPool(const SceneObject& prefab);
   SceneObject* GetFromPool(const SceneObject& prefab, const Vec3& position, const Quat& rotation);
   template <class T>
@@ -81,7 +83,8 @@ class PoolManager : public Component {
     return o ? o->Get<T>() : nullptr;
   }
 
-  /// True when the object went back now or already lies in a pool.
+  /// True when the object went back now or already lies in a pool. A throw from a component's reset reaches the
+  /// caller once the object lies in its pool.
   bool ReturnToPool(SceneObject* object);
   bool ReturnToPool(Component* component) { return ReturnToPool(component ? &component->Owner() : nullptr); }
   /// Returns after a game-time delay; a return in between cancels it, so a later user keeps the object.
@@ -128,7 +131,10 @@ class PoolManager : public Component {
   int Fill(const std::string& poolName, PoolConfig& config);
   void ServeFillRequest();
   void DebugReport();
-  void CallInitables(SceneObject& object, const PoolConfig& config, bool init);
+  /// Tells every initable of the object; the first exception thrown, if any, is handed back.
+  std::exception_ptr CallInitables(SceneObject& object, const PoolConfig& config, bool init);
+  /// Returns an object in use to its pool's vacant ones; the first exception of a reset is handed back.
+  std::exception_ptr SendBack(SceneObject& object);
   Routine DelayedReturn(Ref<SceneObject> object, float seconds, uint64_t epoch);
 
   std::map<std::string, std::vector<Ref<SceneObject>>> storage;

@@ -62,6 +62,8 @@ void ObjectRespawner::PrepareSpawned(SceneObject& object) {
   controlledEntity = nullptr;
   if (ObjectType == RespawnedObjectType::Pickup || ObjectType == RespawnedObjectType::CollectionItem) {
     controlledPickUp = object.Get<PickUp>();
+    // The pool may hand out a drop that streamed away, still counted among the drops.
+    if (PickUp* pickUp = controlledPickUp.Get()) PickUpManager::Instance().OnSpotPlaced(*pickUp);
     return;
   }
   if (ObjectType != RespawnedObjectType::Entity) return;
