@@ -1,22 +1,27 @@
-// Levels and the stamina upgrade in the real scene: experience as the missions pay it, then the upgrade screen is
-// opened and the stamina row bought by touch, and the new maximum is still there after the game is started again.
+// Levels and upgrades in the real scene: experience as the missions pay it, then the upgrade screen is opened and
+// a row bought by touch; the stamina maximum is still there after the game is started again, and every stat that
+// play reads can be bought from some tab.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include <fmt/format.h>
 
 #include "app/game_driver.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/rect_transform.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/level/level_manager.h"
+#include "player/stats/stats_manager.h"
+#include "player/stats/upgrade_manager.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "support/scratch_folder.h"
 
@@ -67,6 +72,11 @@ TEST_F(PlayPlayerUpgrade, ExperienceGivesALevelAndAPointAndBoughtStaminaSurvives
   driver->Step(2);
   EXPECT_EQ(PlayerInfoManager::Level(), 2);
   EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 1);
+  SceneObject* sparks = hero->Owner().FindDeep("LevelUpEffect");
+  ASSERT_TRUE(sparks);
+  EXPECT_TRUE(sparks->ActiveInHierarchy()) << "the level-up sparks rise round the hero in play";
+  SceneObject* banner = SceneObject::Find("LevelUpBanner");
+  EXPECT_TRUE(banner && banner->ActiveInHierarchy()) << "the level-up banner shows";
 
   const float before = hero->Stamina.Max;
   hero->Stamina.Set(before * 0.5f);  // tired from a run
@@ -84,6 +94,34 @@ TEST_F(PlayPlayerUpgrade, ExperienceGivesALevelAndAPointAndBoughtStaminaSurvives
   ASSERT_TRUE(hero);
   EXPECT_EQ(PlayerInfoManager::Level(), 2);
   EXPECT_FLOAT_EQ(hero->Stamina.Max, bought) << "still bought after a restart";
+}
+
+TEST_F(PlayPlayerUpgrade, EveryStatTheHeroReadsHasARowAndABoughtMeleeLevelHitsHarder) {
+  Player* hero = Boot();
+  ASSERT_TRUE(hero);
+  // Hidden tabs' rows count too: a stat is reachable when some tab holds its button.
+  std::vector<StatsList> rows;
+  for (UpgradeElement* e : SceneObject::FindAllOfType<UpgradeElement>(true)) rows.push_back(e->stat);
+  for (const StatsMas& entry : hero->stats.upgradeValues)
+    EXPECT_NE(std::find(rows.begin(), rows.end(), entry.stat), rows.end())
+        << entry.name << " changes play but no tab sells it";
+
+  WeaponController* hands = hero->weaponController.Get();
+  ASSERT_TRUE(hands);
+  const float before = hands->meleeWeaponDamageMultipler;
+  LevelManager::Instance()->AddExperience(1100, false);
+  driver->Step(2);
+  ASSERT_EQ(PlayerInfoManager::UpgradePoints(), 1);
+  std::string why;
+  ASSERT_TRUE(driver->Tap("UpgradesButton", &why)) << why;
+  driver->Step(5);
+  ASSERT_TRUE(driver->Tap("TabMelee", &why)) << why;
+  driver->Step(5);
+  ASSERT_TRUE(TouchButtonIn("RowMelee damage", "UpgradeButton"));
+  driver->Step(5);
+  EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 0) << "the point is spent";
+  EXPECT_EQ(StatsManager::GetStat(StatsList::MeleeWeaponDamage), 1);
+  EXPECT_GT(hands->meleeWeaponDamageMultipler, before) << "the fists hit harder at once";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "missions/engine/universal_reward.h"
 #include "hud/values/danger_indicator.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/level/level_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "population/factions/factions_manager.h"
 #include <fmt/format.h>
@@ -209,15 +210,19 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
   if (SceneObject* strip = SceneObject::Find("PowerUpStatus"))
     if (auto* panel = strip->Get<PowerUpTimeStatusPanel>(); panel && panel->Shown) add(strip);
   add(SceneObject::Find("LevelTimer"));
+  add(SceneObject::Find("LevelUpBanner"));
   add(SceneObject::Find("RadioPanel"));
   add(SceneObject::Find("RacePosition"));
   add(SceneObject::Find("RaceLap"));
   add(SceneObject::Find("VehicleHealth"));
   for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) add(line.Get());
+  // A readout's own parts (the level-up banner on the level badge) lie on it.
   for (size_t i = 0; i < readouts.size(); ++i)
     for (size_t j = i + 1; j < readouts.size(); ++j)
-      EXPECT_FALSE(Overlap(readouts[i].second, readouts[j].second))
-          << where << ": " << readouts[i].first->Name() << " and " << readouts[j].first->Name();
+      if (!Inside(*readouts[i].first, *readouts[j].first) && !Inside(*readouts[j].first, *readouts[i].first)) {
+        EXPECT_FALSE(Overlap(readouts[i].second, readouts[j].second))
+            << where << ": " << readouts[i].first->Name() << " and " << readouts[j].first->Name();
+      }
   std::vector<std::pair<SceneObject*, Rect>> others;
   if (SceneObject* banner = SceneObject::Find("BannerPlaceholder"); banner && ui.IsVisible(*banner))
     others.push_back({banner, banner->Get<RectTransform>()->ScreenRect()});
@@ -227,10 +232,10 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
     Rect r = o.Get<RectTransform>()->ScreenRect();
     if (ui.WouldReach(o, r.Center())) others.push_back({&o, r});
   }
-  // A readout's own buttons (the radio's arrows) lie on it.
+  // A readout's own buttons (the radio's arrows) lie on it, and a readout's parts on the button they belong to.
   for (const auto& [readout, at] : readouts)
     for (const auto& [other, rect] : others)
-      if (!Inside(*other, *readout)) {
+      if (!Inside(*other, *readout) && !Inside(*readout, *other)) {
         EXPECT_FALSE(Overlap(at, rect)) << where << ": " << readout->Name() << " over " << other->Name();
       }
 }
@@ -525,6 +530,12 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, amount);
     driver.Wait(0.7f);
   }
+  // The chain's last kill brings a level: its banner comes up among all the rest.
+  LevelManager* levels = LevelManager::Instance();
+  ASSERT_TRUE(levels);
+  levels->AddExperience(levels->ExpForNextLevel, false);
+  driver.Step(2);
+  ASSERT_TRUE(Ui::Current()->IsVisible(*SceneObject::Find("LevelUpBanner"))) << size.x << "x" << size.y;
   // A race's place and lap come up beside all of that, as they do when a line comes up during a race.
   auto raceTexts = [](bool shown) {
     for (const char* name : {"RacePosition", "RaceLap"})

@@ -3,6 +3,7 @@
 
 #include "playtest_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -28,12 +29,14 @@
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/level/level_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/motor/animation_controller.h"
 #include "population/factions/factions_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/flow/m_application.h"
 #include "runtime/metro/metro_manager.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/in_game_ad.h"
@@ -183,6 +186,25 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     shot("upgrades");
     tap("CloseButton");
     driver.Step(2);
+  }
+  // A level reached, as a job's pay or a fight brings it: the banner, the sparks round the hero and the point on the
+  // upgrade button; then the point spent on the melee tab.
+  if (LevelManager* levels = LevelManager::Instance()) {
+    levels->AddExperience(std::max(levels->ExpForNextLevel - PlayerInfoManager::Experience(), 1), false);
+    driver.Wait(0.4f);
+    shot("level_up");
+    if (tap("UpgradesButton")) {
+      driver.Wait(0.3f);
+      tap("TabMelee");
+      driver.Wait(0.3f);
+      shot("upgrades_melee");
+      tap("CloseButton");
+      driver.Step(2);
+    }
+    // The banner and the sparks count play time, which stood still under the upgrades: they are put away before the
+    // next pictures, as their few seconds would have put them away.
+    for (const char* name : {"LevelUpBanner", "LevelUpEffect"})
+      if (SceneObject* o = SceneObject::Find(name)) o->SetActive(false);
   }
   // The start hint that shows a new player where the jobs are, over the small map, the one on the punch button that
   // says where the first money comes from, and the car's hint, the longest of them; the tour plays with the hints

@@ -508,7 +508,7 @@ void DeathScreen(SceneObject& canvas, MenuPanelManager& panels, PlayerDieManager
 void ProgressPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject& hero, MenuPanelManager& panels,
                     UIGame& game) {
   ProgressScreens progress = BuildProgressScreens(canvas, gamePanel);
-  AddLevelUpEffect(hero);
+  AddLevelUpEffect(hero, *progress.levels);
   Ref<UIGame> g(game);
   Ref<MenuPanelManager> p(panels);
   Ref<SceneObject> gameRef(gamePanel), upgradeRef(progress.upgradePanel);

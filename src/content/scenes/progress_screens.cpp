@@ -35,7 +35,15 @@ using namespace theme;
 
 constexpr float kRowHeight = 118;
 /// A wide card, pushed right of the MREC that pausing brings up on the left.
-constexpr Vec2 kCardSize{kWideCardSize.x, 680};
+constexpr Vec2 kCardSize{kWideCardSize.x, 780};
+constexpr int kGlyphMelee = 0xe925;  ///< An open hand.
+
+constexpr int kTabsPerLine = 3;
+constexpr float kTabWidth = 300, kTabHeight = 88, kTabGap = 20, kTabLineGap = 20;
+constexpr float kTabsTop = -175;  ///< The first line's middle, from the card's top.
+/// The pages start under the second line of tabs.
+constexpr float kPagesTop = kTabsTop - kTabHeight - kTabLineGap - kTabHeight / 2 - 20;
+constexpr float kPagesBottom = 20;  ///< Above the card's foot.
 
 struct StatRow {
   StatsList stat;
@@ -47,30 +55,47 @@ struct StatRow {
 struct Tab {
   PanelsList type;
   const char* title;
-  Icon icon;
+  int icon;  ///< A content kit icon, or an icon font code point.
   std::vector<StatRow> rows;
 };
 
+/// Every stat that the hero's play reads has its row, so each bought level shows in play.
 const std::vector<Tab>& Tabs() {
   using V = UpgradeScreen::ValueStyle;
   static const std::vector<Tab> tabs{
       {PanelsList::Personage,
        "Hero",
-       Icon::Heart,
+       static_cast<int>(Icon::Heart),
        {{StatsList::Health, "Health", "Most health you can have", V::Plain},
         {StatsList::HealthRegeneration, "Recovery", "Health back each second", V::PerSecond},
         {StatsList::Stamina, "Stamina", "For sprints, jumps and swims", V::Plain}}},
       {PanelsList::Defence,
        "Armour",
-       Icon::Star,
+       static_cast<int>(Icon::Star),
        {{StatsList::BulletsDefence, "Bullet armour", "Share of bullet damage stopped", V::Percent},
         {StatsList::EnergyDefence, "Energy armour", "Share of energy damage stopped", V::Percent},
         {StatsList::ExplosionsDefence, "Blast armour", "Share of blast damage stopped", V::Percent}}},
       {PanelsList::Car,
        "Driving",
-       Icon::Car,
+       static_cast<int>(Icon::Car),
        {{StatsList::DrivingMaxSpeed, "Top speed", "Of every car you drive", V::Multiplier},
         {StatsList::CarAcceleration, "Acceleration", "Of every car you drive", V::Multiplier}}},
+      {PanelsList::MeleeWeapon,
+       "Melee",
+       kGlyphMelee,
+       {{StatsList::MeleeWeaponDamage, "Melee damage", "Of fists, bats and blades", V::Multiplier},
+        {StatsList::MeleeWeaponAttackSpeed, "Melee speed", "How fast you punch and swing", V::Multiplier}}},
+      {PanelsList::RangeWeapon,
+       "Guns",
+       static_cast<int>(Icon::Gun),
+       {{StatsList::ScatterBullets, "Aim spread", "Spread of your shots: less is tighter", V::Percent},
+        {StatsList::ExplosionDamageMult, "Blast damage", "Of your rockets and grenades", V::Multiplier},
+        {StatsList::ExplosionForceMult, "Blast force", "How far your blasts throw things", V::Multiplier}}},
+      {PanelsList::Fly,
+       "Flight",
+       kGlyphFly,
+       {{StatsList::SuperFlySpeedMult, "Flight speed", "How fast you fly", V::Multiplier},
+        {StatsList::SuperFlySprintStaminaCost, "Sprint cost", "Stamina a flying sprint burns", V::PerSecond}}},
   };
   return tabs;
 }
@@ -187,14 +212,17 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
   out.upgradesButton = &open.Owner();
 }
 
-/// A short "Level up!" banner under the top edge; it switches itself off.
-void LevelUpBanner(SceneObject& gamePanel, LevelManager& levels) {
-  SceneObject& banner = Element("LevelUpBanner", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 40}, {640, 96},
-                                {0.5f, 1});
+/// A short "Level up!" banner laid over the level badge itself; it switches itself off. The top of the screen has no
+/// room of its own for it: the wanted stars, a level run's clock, the car radio and the kill chain come up there, and a
+/// level comes with a kill as often as not.
+void LevelUpBanner(SceneObject& badge, LevelManager& levels) {
+  SceneObject& banner = Fill("LevelUpBanner", badge);
   Panel(banner, Rgba(palette::kUiAccent)).raycastTarget = false;
-  Text& t = Label(banner, "Level up!  New upgrade point", kHeadingSize * 0.85f, TextAnchor::MiddleCenter,
-                  Rgba(palette::kUiText), FontFace::Bold);
-  t.raycastTarget = false;
+  Text& title = AddLabel(banner, "Title", "Level up!", {0, 0.5f}, {1, 1}, {0, -4}, {-24, 0}, kHeadingSize * 0.8f);
+  title.face = FontFace::Bold;
+  title.raycastTarget = false;
+  AddLabel(banner, "Point", "New upgrade point", {0, 0}, {1, 0.5f}, {0, 6}, {-24, 0}, kCaptionSize).raycastTarget =
+      false;
   banner.SetActive(false);  // before its closer is added, which would start the countdown at once
   AudioSource& voice = banner.Add<AudioSource>();
   voice.mixerGroup = kScreenSoundGroup;
@@ -222,7 +250,7 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
   UpgradeManager& upgrades = managers.Add<UpgradeManager>();
   upgrades.LevelPerStatLevel.assign(std::begin(kLevelPerStatLevel), std::end(kLevelPerStatLevel));
   Badge(gamePanel, out);
-  LevelUpBanner(gamePanel, levels);
+  LevelUpBanner(*out.badge, levels);
 
   SceneObject& panel = OverPlayPanel("UpgradePanel", canvas, "UpgradeVeil");
   SceneObject& card = Element("UpgradeCard", panel, kCenter, kCenter, {kWideCardOffset.x, 0}, kCardSize);
@@ -238,15 +266,20 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
                              static_cast<int>(Icon::Close));
   out.closeButton = &close.Owner();
 
-  constexpr float kTabWidth = 300, kTabGap = 20, kTabsTop = -175;
   // The HUD root keeps the tabs' pages; the player's set-up hands them to the upgrade manager.
   UISetUpHelper& tabs = canvas.Add<UISetUpHelper>();
-  float x = 48 + kTabWidth / 2;
+  const float pagesHeight = kCardSize.y + kPagesTop - kPagesBottom;
+  int index = 0;
   for (const Tab& tab : Tabs()) {
+    const float x = 48 + kTabWidth / 2 + static_cast<float>(index % kTabsPerLine) * (kTabWidth + kTabGap);
+    const float y = kTabsTop - static_cast<float>(index / kTabsPerLine) * (kTabHeight + kTabLineGap);
     Button& button = MakeButton(card, std::string("Tab") + tab.title, tab.title, ButtonStyle::Secondary, {0, 1},
-                                {x, kTabsTop}, {kTabWidth, 88}, static_cast<int>(tab.icon));
-    SceneObject& page = Element(std::string("Page") + tab.title, card, {0, 0}, {1, 1}, {0, -110}, {0, -260});
-    SceneObject& underline = Element("Selected", page, {0, 1}, {0, 1}, {x, 12}, {kTabWidth - 40, 8});
+                                {x, y}, {kTabWidth, kTabHeight}, tab.icon);
+    SceneObject& page = Element(std::string("Page") + tab.title, card, {0, 1}, {1, 1}, {0, kPagesTop},
+                                {0, pagesHeight}, {0.5f, 1});
+    // Right under its own tab, in whichever line that stands.
+    SceneObject& underline = Element("Selected", page, {0, 1}, {0, 1}, {x, y - kTabHeight / 2 - 10 - kPagesTop},
+                                     {kTabWidth - 40, 8});
     Panel(underline, Rgba(palette::kUiAccent)).raycastTarget = false;
     SceneObject& list = Element("Rows", page, {0, 1}, {1, 1}, {0, -10}, {0, 0}, {0.5f, 1});
     for (const StatRow& row : tab.rows) Row(list, row, tab.type, screen);
@@ -258,16 +291,17 @@ ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel
     UpgradeElement* first = list.transform.ChildCount() ? list.transform.Child(0)->Owner().Get<UpgradeElement>() : nullptr;
     Ref<UpgradeElement> tabElement(first);
     OnClick(button, tabElement, &UpgradeElement::SwitchButton);
-    x += kTabWidth + kTabGap;
+    ++index;
   }
   for (const UpgradePanel& page : tabs.Panels)  // the first tab open
     if (SceneObject* on = page.OnState.Get()) on->SetActive(page.type == PanelsList::Personage);
   panel.SetActive(false);
   out.upgradePanel = &panel;
+  out.levels = &levels;
   return out;
 }
 
-void AddLevelUpEffect(SceneObject& hero) {
+void AddLevelUpEffect(SceneObject& hero, LevelManager& levels) {
   SceneObject& effect = SceneObject::Create("LevelUpEffect", &hero);
   effect.transform.SetLocalPosition({0, 0.1f, 0});
   effect.transform.SetLocalRotation(QuatFromEuler({-90, 0, 0}));
@@ -294,14 +328,13 @@ void AddLevelUpEffect(SceneObject& hero) {
   OnLevelUpEffectEnabler& enabler = hero.Add<OnLevelUpEffectEnabler>();
   enabler.Effect = effect;
   effect.SetActive(false);
-  if (LevelManager* levels = LevelManager::Instance()) {
-    Ref<OnLevelUpEffectEnabler> fx(enabler);
-    auto previous = levels->OnLevelUpAction;
-    levels->OnLevelUpAction = [fx, previous] {
-      if (previous) previous();
-      if (OnLevelUpEffectEnabler* e = fx.Get()) e->Activate();
-    };
-  }
+  // Handed in rather than looked up: while the scene is built its managers are not registered yet.
+  Ref<OnLevelUpEffectEnabler> fx(enabler);
+  auto previous = levels.OnLevelUpAction;
+  levels.OnLevelUpAction = [fx, previous] {
+    if (previous) previous();
+    if (OnLevelUpEffectEnabler* e = fx.Get()) e->Activate();
+  };
 }
 
 }  // namespace bay

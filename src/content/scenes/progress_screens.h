@@ -3,6 +3,7 @@
 
 namespace bay {
 
+class LevelManager;
 class SceneObject;
 
 /// The stat levels the player level unlocks: buying level n + 1 of a stat needs player level kLevelPerStatLevel[n].
@@ -13,6 +14,7 @@ struct ProgressScreens {
   SceneObject* upgradesButton = nullptr;  ///< Opens `upgradePanel`.
   SceneObject* upgradePanel = nullptr;    ///< Inactive until opened.
   SceneObject* closeButton = nullptr;
+  LevelManager* levels = nullptr;  ///< The scene's level manager.
 };
 
 /// Builds the badge and the upgrade button on `gamePanel`, the upgrade screen on `canvas`, and the scene's level
@@ -20,7 +22,7 @@ struct ProgressScreens {
 ProgressScreens BuildProgressScreens(SceneObject& canvas, SceneObject& gamePanel);
 
 /// The level-up effect on the hero, golden sparks that rise round him for two seconds, shown at each level-up of
-/// the scene's level manager.
-void AddLevelUpEffect(SceneObject& hero);
+/// `levels`.
+void AddLevelUpEffect(SceneObject& hero, LevelManager& levels);
 
 }  // namespace bay

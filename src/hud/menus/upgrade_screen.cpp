@@ -41,7 +41,10 @@ const StatsMas* Entry(StatsList stat) {
 void UpgradeScreen::Refresh() {
   if (!PlayerInfoManager::Instance()) return;
   int points = PlayerInfoManager::UpgradePoints();
-  SetText(PointsText.Get(), points == 1 ? "1 point to spend" : fmt::format("{} points to spend", points));
+  // With none, it says where points come from, so the greyed buttons do not puzzle a new player.
+  SetText(PointsText.Get(), points == 0   ? std::string("Each level up brings a point")
+                            : points == 1 ? std::string("1 point to spend")
+                                          : fmt::format("{} points to spend", points));
   UpgradeManager* upgrades = UpgradeManager::Instance();
   for (Row& row : rows) {
     UpgradeElement* element = row.element.Get();
