@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,14 @@
 #include "combat/weapons/weapon.h"
 #include "combat/weapons/weapon_controller.h"
 #include "combat/weapons/weapon_name_list.h"
+#include "content/population/city_traffic.h"
 #include "content/scenes/scenes.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
 #include "player/damage/hit_entity.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -31,7 +37,7 @@ TEST(ComboMeter, EveryNameItShowsFitsOnOneLineAboveTheBar) {
   Text& line = *combos->ComboMeterText;
   std::vector<std::string> names;
   for (const auto& [value, name] : kWeaponNameListNames) names.emplace_back(name);
-  for (const char* vehicle : {"Helicopter", "MechSpider", "Motorbike", "PoliceCar", "Hatchback", "Vehicle"})
+  for (const char* vehicle : {"Helicopter", "Spider Mech", "Bigfoot Mech", "Water Scooter", "Police Car", "Vehicle"})
     names.emplace_back(vehicle);
   for (const auto& [id, item] : ItemsManager::Instance()->Items)
     if (dynamic_cast<GameItemWeapon*>(item.Get())) names.push_back(item->ShopVariables.Name);
@@ -91,6 +97,46 @@ TEST(ComboMeter, AKillNamesTheWeaponInHandOrThePowerAsTheShopSellsIt) {
   EXPECT_EQ(killWith(WeaponNameList::SuperKick), "Super Kick");
   EXPECT_EQ(killWith(WeaponNameList::Ability), "Super Kick") << "the kick's mark on a townsperson";
   combos->ResetAllCombos();
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A kill made from a vehicle names it as the player knows it, never by its template's name ("PoliceCar",
+// "MechSpider"): every vehicle parked about the city and every car of the traffic.
+TEST(ComboMeter, AKillFromAVehicleNamesItAsThePlayerReadsIt) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  ComboManager* combos = ComboManager::Instance();
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  ASSERT_TRUE(combos && interactions);
+  std::vector<DrivableVehicle*> vehicles = SceneObject::FindAllOfType<DrivableVehicle>(true);
+  for (SceneObject* car : population::CityCarTemplates())
+    if (auto* vehicle = car ? car->Get<DrivableVehicle>() : nullptr) vehicles.push_back(vehicle);
+  // The templates of the vehicles parked about the city, the mechs on their yard among them.
+  for (ObjectRespawner* spot : SceneObject::FindAllOfType<ObjectRespawner>(true))
+    if (SceneObject* parked = spot->ObjectPrefab.Get())
+      if (auto* vehicle = parked->GetInChildren<DrivableVehicle>(true)) vehicles.push_back(vehicle);
+  SceneObject& victimObject = SceneObject::Create("Victim");
+  auto& victim = victimObject.Add<HitEntity>();
+  std::vector<std::string> shown;
+  for (DrivableVehicle* vehicle : vehicles) {
+    combos->ResetAllCombos();
+    interactions->LastDrivableVehicle = vehicle;
+    interactions->inVehicle = true;
+    EntityManager::Instance().PlayerKillEvent.Raise(&victim);
+    const std::string name = combos->MeterWeapon();
+    shown.push_back(name);
+    for (size_t i = 1; i < name.size(); ++i)
+      EXPECT_FALSE(std::islower(static_cast<unsigned char>(name[i - 1])) &&
+                   std::isupper(static_cast<unsigned char>(name[i])))
+          << vehicle->carName << " is shown as " << name;
+  }
+  interactions->inVehicle = false;
+  interactions->LastDrivableVehicle = nullptr;
+  combos->ResetAllCombos();
+  for (const char* expected : {"Police Car", "Spider Mech", "Bigfoot Mech", "Tank"})
+    EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end()) << expected;
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -25,8 +25,9 @@ DrivableAnimal* Horse() {
   return nullptr;
 }
 
-// The saddled horse by the park: the hero gets on as onto any vehicle, rides it with the drive controls at a
-// gallop, and gets off by the ride button that shows a while after mounting; then he walks on.
+// The saddled horse by the park: the hero gets on as onto any vehicle, rides it at a gallop with the stick he walks
+// by, pulls up by letting go, and gets off by the ride button that shows a while after mounting; then he walks on.
+// Riding shows no car's controls: no steering wheel, pedals or speed readout.
 TEST(PlayPopulation, TheHeroRidesTheHorseAndGetsOffByItsButton) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
@@ -61,6 +62,9 @@ TEST(PlayPopulation, TheHeroRidesTheHorseAndGetsOffByItsButton) {
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("AnimalRideButton"); }, 3)) << "the ride button never came";
   driver.Wait(1);
   EXPECT_FALSE(play::Shows("GetOutVehicle")) << "one way off, not two";
+  EXPECT_TRUE(play::Shows("Move")) << "no stick to ride by";
+  for (const char* carControl : {"SteeringWheel", "Pedals", "Speedometer"})
+    EXPECT_FALSE(play::Shows(carControl)) << carControl << " shows on a horse";
   // Its health reads under its own picture, not under a car's.
   SceneObject* chip = SceneObject::Find("VehicleHealth", true);
   ASSERT_TRUE(chip && chip->ActiveInHierarchy()) << "the horse's health is not shown";
@@ -76,9 +80,8 @@ TEST(PlayPopulation, TheHeroRidesTheHorseAndGetsOffByItsButton) {
   EXPECT_NEAR(h.Up().y, 1, 0.02f) << "stays upright";
   EXPECT_NE(horse.Owner().Get<AnimalGait>()->phase, 0) << "its legs walked";
 
-  driver.SetKey(Key::S, true);
-  driver.WaitUntil([&] { return Length(horse.MainRigidbody()->Velocity()) < 1; }, 5);
-  driver.SetKey(Key::S, false);
+  EXPECT_TRUE(driver.WaitUntil([&] { return Length(horse.MainRigidbody()->Velocity()) < 1; }, 4))
+      << "ran on once let go";
   ASSERT_TRUE(driver.Tap("AnimalRideButton"));
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
                                4))

@@ -3,12 +3,18 @@
 #include <memory>
 
 #include "app/game_driver.h"
+#include "content/layers.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
 #include "population/npc/driver_status.h"
 #include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
+#include "combat/weapons/weapon.h"
 #include "population/traffic/traffic_manager.h"
 #include "population/traffic_probe.h"
 #include "runtime/pools/pool_manager.h"
@@ -50,7 +56,15 @@ TEST_F(TrafficDrivers, APulledOutDriverLeavesAsAPedestrianAndTheCarStops) {
   const int pedestrians = traffic->currentPedestrianCount;
   const double crimes = FactionsManager::Instance().LastCrimeTime();
   seat->InitOutOfVehicle(true, hero, false);
-  driver.Step(4);
+  // Put at the way out with his gun out of sight, he draws it once he stands there.
+  driver.Step(1);
+  BaseNPC* leaving = traffic->spawnedNpcs.empty() ? nullptr : traffic->spawnedNpcs.back().Get();
+  auto* brain = leaving ? dynamic_cast<SmartHumanoidController*>(leaving->CurrentController()) : nullptr;
+  Weapon* gun = brain && brain->WeaponController ? brain->WeaponController->CurrentWeapon() : nullptr;
+  ASSERT_NE(gun, nullptr) << "he comes out unarmed";
+  EXPECT_FALSE(gun->Owner().ActiveSelf()) << "his gun shows while he is moved out of the car";
+  driver.Step(3);
+  EXPECT_TRUE(gun->Owner().ActiveSelf()) << "he never drew it";
   const VehicleProbe car = ProbeVehicle(*vehicle);
   EXPECT_FALSE(car.trafficDriven);
   EXPECT_FALSE(car.hasDummyDriver);
@@ -106,6 +120,60 @@ TEST_F(TrafficDrivers, ADeadDriverStopsTheCarAndAThrownOutOneGetsUpAndWalks) {
             SectorManager::Instance().SectorSize)
       << "the car stood near the hero";
   EXPECT_TRUE(SectorManager::Instance().IsInActiveSector(up));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Thrown towards a wall that stands against his door, a driver comes out of the car by the far side, not into
+// the wall; with the door's side free he comes out there.
+TEST_F(TrafficDrivers, AThrownOutDriverLeavesByASideWithRoomToFall) {
+  const CarPose pose = PoseOf(*vehicle);
+  const Vec3 door = ProbeVehicle(*vehicle).exitPoint[DummyDriver::kNormalExit];
+  SceneObject& wall = SceneObject::Create("Wall");
+  wall.layer = layers::kSimpleStaticObject;
+  wall.transform.SetPositionAndRotation(door + Vec3(0, 1.5f, 0), LookRotation(pose.forward));
+  wall.Add<BoxCollider>(Vec3(1.2f, 3, 12));
+  driver.Step(1);
+  const Vec3 at = PoseOf(*vehicle).position;
+  const Vec3 right = PoseOf(*vehicle).right;
+  const size_t before = traffic->spawnedNpcs.size();
+  seat->DropRagdoll(nullptr, -pose.right + Vec3(0, 0.3f, 0), true, false, 0);
+  ASSERT_EQ(traffic->spawnedNpcs.size(), before + 1);
+  BaseNPC* thrown = traffic->spawnedNpcs.back().Get();
+  ASSERT_NE(thrown, nullptr);
+  EXPECT_GT(Dot(thrown->Owner().transform.Position() - at, right), 0.5f) << "he came out into the wall";
+  SceneObject::DestroyImmediate(wall);
+
+  DrivableVehicle* other = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] { return (seat = FirstSeatedDriver(&other)) != nullptr && other != vehicle; }, 15));
+  const CarPose free = PoseOf(*other);
+  seat->DropRagdoll(nullptr, -free.right + Vec3(0, 0.3f, 0), true, false, 0);
+  BaseNPC* out = traffic->spawnedNpcs.back().Get();
+  ASSERT_NE(out, nullptr);
+  EXPECT_LT(Dot(out->Owner().transform.Position() - free.position, free.right), -0.5f) << "the door's side was free";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Thrown out by the hero, a driver is a crime against a person whether he will get up or not. Thrown out of a car
+// that sinks, he knows the water stands 1.6 m above where he last stood on the bottom.
+TEST_F(TrafficDrivers, ThrowingADriverOutIsACrimeAndOneFromASinkingCarKnowsTheWater) {
+  HitEntity* hero = SceneObject::FindWithTag("Player")->GetInChildren<HitEntity>();
+  ASSERT_NE(hero, nullptr);
+  const struct {
+    const char* what;
+    bool canWakeUp, onWater;
+  } cases[] = {{"knocked out", true, false}, {"thrown out for good", false, false}, {"out of a sinking car", true, true}};
+  for (const auto& c : cases) {
+    DrivableVehicle* car = nullptr;
+    ASSERT_TRUE(driver.WaitUntil([&] { return (seat = FirstSeatedDriver(&car)) != nullptr; }, 15)) << c.what;
+    const double crimes = FactionsManager::Instance().LastCrimeTime();
+    driver.Step(1);
+    seat->DropRagdoll(c.onWater ? nullptr : hero, PoseOf(*car).right + Vec3(0, 0.3f, 0), c.canWakeUp, c.onWater, 5);
+    auto* status = traffic->spawnedNpcs.back()->Owner().Get<HumanoidStatusNPC>();
+    ASSERT_NE(status, nullptr) << c.what;
+    EXPECT_EQ(status->IsInWater, c.onWater) << c.what;
+    EXPECT_FLOAT_EQ(status->LastWaterHeight, 5 - 1.6f) << c.what;
+    EXPECT_EQ(FactionsManager::Instance().LastCrimeTime() > crimes, !c.onWater) << c.what;
+  }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -90,7 +90,7 @@ const char* KindName(VehicleType type) {
 std::string KindName(const DrivableVehicle* vehicle) {
   if (!vehicle) return "vehicle";
   if (vehicle->Owner().Get<Boat>()) return "water scooter";
-  // The horse, too, rides with a motorbike's controls.
+  // The horse boards as a motorbike does, but is a kind of its own to a player.
   if (dynamic_cast<const DrivableAnimal*>(vehicle)) return "horse";
   return KindName(vehicle->GetVehicleType());
 }

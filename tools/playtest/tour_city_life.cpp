@@ -121,10 +121,8 @@ bool PlaytestRunner::RunPopulation(const std::string& dir) {
   driver.Wait(1.5f);
   driver.SetKey(Key::W, false);
   shot("horse");
-  // Off again by the ride button, then down to the beach.
-  driver.SetKey(Key::S, true);
+  // Let go, it pulls up; off again by the ride button, then down to the beach.
   driver.Wait(2);
-  driver.SetKey(Key::S, false);
   if (!driver.WaitUntil([] { return Ui::Current() && Ui::Current()->FindWidget("AnimalRideButton"); }, 4) ||
       !driver.Tap("AnimalRideButton") || !driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) {
     std::fprintf(stderr, "tour: the hero never got off the horse\n");

@@ -40,23 +40,25 @@ CarControlPanel* CarControlPanel::Instance() {
   return instance.Get();
 }
 
-void CarControlPanel::OnOpen() {
+namespace {
+/// Every stick and pad below `panel`, inactive ones included.
+void EnableSticksBelow(SceneObject& panel, bool enabled) {
   std::vector<Joystick*> sticks;
   std::vector<JoyPad*> pads;
-  Owner().GetAllInChildren(sticks, true);
-  Owner().GetAllInChildren(pads, true);
-  for (Joystick* s : sticks) s->SetEnabled(true);
-  for (JoyPad* p : pads) p->SetEnabled(true);
+  panel.GetAllInChildren(sticks, true);
+  panel.GetAllInChildren(pads, true);
+  for (Joystick* s : sticks) s->SetEnabled(enabled);
+  for (JoyPad* p : pads) p->SetEnabled(enabled);
 }
+}  // namespace
 
-void CarControlPanel::OnClose() {
-  std::vector<Joystick*> sticks;
-  std::vector<JoyPad*> pads;
-  Owner().GetAllInChildren(sticks, true);
-  Owner().GetAllInChildren(pads, true);
-  for (Joystick* s : sticks) s->SetEnabled(false);
-  for (JoyPad* p : pads) p->SetEnabled(false);
-}
+void CarControlPanel::OnOpen() { EnableSticksBelow(Owner(), true); }
+
+void CarControlPanel::OnClose() { EnableSticksBelow(Owner(), false); }
+
+void AnimalControlPanel::OnOpen() { EnableSticksBelow(Owner(), true); }
+
+void AnimalControlPanel::OnClose() { EnableSticksBelow(Owner(), false); }
 
 void BikeControlPanel::OnOpen() {
   for (const Ref<Joystick>& s : Joysticks) Enable(s, true);

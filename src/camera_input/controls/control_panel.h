@@ -69,6 +69,14 @@ class CarControlPanel : public ControlPanel {
   static inline Ref<CarControlPanel> instance;
 };
 
+/// The riding panel: the move stick that points the ridden animal where to go and the look pad, both on while it is
+/// open.
+class AnimalControlPanel : public ControlPanel {
+ public:
+  void OnOpen() override;
+  void OnClose() override;
+};
+
 class BikeControlPanel : public ControlPanel {
  public:
   std::vector<Ref<Joystick>> Joysticks;

@@ -21,7 +21,8 @@ enum class ControlsType {
   Boat = 9,
   Copter = 10,
   Plane = 11,
-  Mech = 12
+  Mech = 12,
+  Animal = 13  ///< Riding an animal.
 };
 
 class Controls {

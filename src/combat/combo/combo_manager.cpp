@@ -85,7 +85,7 @@ void ComboManager::ComboCount(HitEntity* enemy) {
       // The vehicle made the kill, not the weapon the hero holds inside it: the kill adds nothing to that weapon's
       // chain, and the meter names the vehicle.
       DrivableVehicle* driven = interactions->LastDrivableVehicle.Get();
-      vehicle = driven && !driven->carName.empty() ? driven->carName : "Vehicle";
+      vehicle = driven && !driven->ShownName().empty() ? driven->ShownName() : "Vehicle";
     } else if (w == WeaponNameList::None) {
       if (WeaponController* wc = weaponController.Get())
         if (Weapon* current = wc->CurrentWeapon()) {

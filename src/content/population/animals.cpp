@@ -7,6 +7,9 @@
 #include "content/ui/theme.h"
 #include "content/vehicles/harbour.h"
 #include "content/vehicles/kind_templates.h"
+#include "content/vehicles/vehicle_controls.h"
+#include "camera_input/controls/control_panel.h"
+#include "camera_input/controls/controls_panel_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
@@ -144,6 +147,9 @@ SceneObject& BuildHorse() {
 
 void BuildAnimalRidePanel(GameManager& hub, SceneObject& controls) {
   SceneObject& panel = theme::Element("AnimalPanel", controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  // A rider points the animal where to go with the stick he walks by: no wheel, pedals or speed readout.
+  AddRidingSticks(panel);
+  panel.Add<AnimalControlPanel>().controlsType = ControlsType::Animal;
   Button& off = theme::MakeButton(panel, "AnimalRideButton", "", theme::ButtonStyle::Icon, {1, 0}, {-380, 560},
                                   {150, 150}, theme::kGlyphExit);
   off.Owner().Add<KeyShortcut>(Key::F);
@@ -154,6 +160,7 @@ void BuildAnimalRidePanel(GameManager& hub, SceneObject& controls) {
   hub.animalRideBtn = off.Owner().Get<Image>();
   hub.animalComponents = {panel};
   panel.SetActive(false);
+  if (auto* manager = controls.Get<ControlsPanelManager>()) manager->SetUpPanels();
 }
 
 SceneObject& BuildDog(const char* name, bool dark) {

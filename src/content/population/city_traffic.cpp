@@ -106,6 +106,8 @@ SceneObject& Driver(const std::string& name, const char* outfit, SceneObject& np
   dummy.DriverModel = &BuildSeatedDriverModel(outfit);
   dummy.DriverNPC = &npc;
   dummy.DriverVehStatusPrefab = &proxy;
+  dummy.ExitBlockingLayers =
+      static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject, layers::kBigDynamic, layers::kDefault}));
   return o;
 }
 

@@ -298,7 +298,7 @@ const SharkTemplates& Sharks() {
   static Ref<SceneObject> kept[3];
   if (!kept[0] || !kept[1] || !kept[2]) {
     templates.enemy = &EnemyShark();
-    templates.rideable = &BuildRideableScooter("RideableShark", RideableBody());
+    templates.rideable = &BuildRideableScooter("RideableShark", "Shark", RideableBody());
     templates.probe = &Probe(*templates.enemy, *templates.rideable);
     kept[0] = templates.enemy;
     kept[1] = templates.rideable;

@@ -625,8 +625,8 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
     SceneObject* car = in.cars[i];
     if (!car) continue;
     std::string icon = "car_" + car->name;
-    std::string name = car->name == "PoliceCar" ? "Police Car" : car->name;
     const DrivableVehicle* drive = car->GetInChildren<DrivableVehicle>(true);
+    std::string name = drive ? drive->ShownName() : car->name;
     std::string description =
         i == 0 ? "Your own car, waiting in the garage." : "Bought cars wait in your garage, one at a time.";
     auto& item = Item<GameItemVehicle>(garage, name, carIds[i], carPrices[i], description, icon);

@@ -707,6 +707,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   auto& steering = root.Add<SteeringWheels>();
   DrivableCar& car = spec.robotForm ? root.Add<DrivableCarForTransformer>() : root.Add<DrivableCar>();
   car.carName = spec.name;
+  car.shownName = spec.shown;
   car.MaxSpeed = spec.top_speed;
   car.Acceleration = spec.acceleration;
   car.VehicleControllerPrefab = kit.controller;
@@ -832,6 +833,7 @@ std::vector<CarSpec> CityCars() {
        .acceleration = 1.08f,
        .roof = RoofSign::Taxi},
       {.name = "PoliceCar",
+       .shown = "Police Car",
        .model = VehicleList::Police,
        .body = BodyShape::Saloon,
        .paint = kPoliceWhite,

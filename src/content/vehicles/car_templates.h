@@ -17,6 +17,7 @@ enum class RoofSign { None, Taxi, PoliceLights };
 
 struct CarSpec {
   std::string name;
+  std::string shown;  ///< The name the player reads; `name` when empty.
   VehicleList model = VehicleList::None;
   BodyShape body = BodyShape::Saloon;
   palette::Srgb paint = palette::kPaintSilver;

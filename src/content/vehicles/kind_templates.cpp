@@ -26,6 +26,7 @@
 #include "platform/render/particle_system.h"
 #include "player/sensors/water_sensor.h"
 #include "vehicles/air/helicopter_controller.h"
+#include "vehicles/animal/animal_rider_controller.h"
 #include "vehicles/boat/boat.h"
 #include "population/animals/animals.h"
 #include "platform/core/time.h"
@@ -344,12 +345,13 @@ MeshData ScooterBody() {
 /// The motorbike, or the water scooter on the same frame: it rides the boat sheet on two hidden wheels and carries a
 /// water sensor that freezes it once it has run aground.
 SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name = "WaterScooter",
-                             MeshData* hullBody = nullptr) {
+                             MeshData* hullBody = nullptr, const char* shown = "Water Scooter") {
   Frame f = boat ? MakeFrame<DrivableMotorcycle>(name, 500, 900, hullBody ? std::move(*hullBody) : ScooterBody(),
                                                  Vec3(0.9f, 0.5f, 2.7f), Vec3(0, 0.15f, 0), damage)
                  : MakeFrame<DrivableMotorcycle>("Motorbike", 500, 900, MotorbikeBody(), Vec3(0.45f, 0.7f, 1.8f),
                                                  Vec3(0, 0.25f, 0), damage);
   auto& bike = static_cast<DrivableMotorcycle&>(*f.vehicle);
+  if (boat) bike.shownName = shown;
   bike.HasEnterAnim = false;
   bike.MaxSpeed = 160;
   bike.Acceleration = kMotorbikePull;
@@ -879,6 +881,8 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons, const CarKit& da
 constexpr float kAnimalPull = 0.35f;
 /// Share of its top speed a rideable animal backs up at (a horse: about 6 km/h, a walk).
 constexpr float kAnimalReverseShare = 0.15f;
+/// m/s² by which a rideable animal pulls up once its rider lets go: a gallop to a stand in about two seconds.
+constexpr float kAnimalPullUp = 5;
 
 }  // namespace
 
@@ -895,8 +899,8 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   Rigidbody& body = *f.root->Get<Rigidbody>();
   body.SetLocks(kLockRotationX | kLockRotationZ);  // Stands on its legs.
   body.SetAngularDrag(3);
-  // It is ridden on a car's controller, which leaves the hooves' last drive on past the top speed and pulls as hard
-  // as on a car three times its weight: it would gallop on far past its top speed. Drag that meets that leftover
+  // Its rider's controller drives it on the ground as a car's does, which leaves the hooves' last drive on past the
+  // top speed and pulls as hard as on a car three times its weight: it would gallop on far past its top speed. Drag that meets that leftover
   // drive at the top speed holds it there, and a lighter pull sets off at a horse's pace.
   const float leftoverDrive = CarController::kEngineTorque * Time::FixedDelta() / spec.hoofRadius;  // N, all hooves
   body.SetDrag(leftoverDrive / (spec.mass * spec.topSpeed / 3.6f));
@@ -937,7 +941,9 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   animal.VehicleSpecificPrefab = saddle;
 
   SceneObject& c = Controller(spec.name + "Rider");
-  auto& rider = c.Add<CarController>();
+  auto& rider = c.Add<AnimalRiderController>();
+  // Let go of the stick, it pulls up within a few strides.
+  rider.CoastingDeceleration = kAnimalPullUp;
   // The chase view's animal set, which takes this animal's view distance and height as it is mounted.
   rider.ConfigName = "Animal";
   // Held on the brake it backs up at a walk, as an animal does, not at half its gallop like a car.
@@ -947,9 +953,9 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   return *f.root;
 }
 
-SceneObject& BuildRideableScooter(const std::string& name, MeshData body) {
+SceneObject& BuildRideableScooter(const std::string& name, const std::string& shown, MeshData body) {
   // A living hull: it is hurt, but never burns or blows up.
-  return BuildTwoWheeler(true, nullptr, name.c_str(), &body);
+  return BuildTwoWheeler(true, nullptr, name.c_str(), &body, shown.c_str());
 }
 
 KindTemplates BuildKindTemplates(const content::WeaponTemplates* weapons) {

@@ -42,7 +42,8 @@ struct RideableAnimalSpec {
   float saddleZ = 0;
 };
 SceneObject& BuildRideableAnimal(RideableAnimalSpec spec);
-/// A water scooter whose hull is `body` (the rideable shark), about 2.7 m long with its belly near y = 0.
-SceneObject& BuildRideableScooter(const std::string& name, MeshData body);
+/// A water scooter whose hull is `body` (the rideable shark), about 2.7 m long with its belly near y = 0; the player
+/// reads it as `shown`.
+SceneObject& BuildRideableScooter(const std::string& name, const std::string& shown, MeshData body);
 
 }  // namespace bay

@@ -107,6 +107,7 @@ BoneKeys Pitch(const std::string& bone, const std::vector<float>& times, const s
 /// The proportions of a walker; the Bigfoot is the heavier one.
 struct Biped {
   const char* name;
+  const char* shown;  ///< The name the player reads.
   VehicleList model;
   float hipWidth, legLength, hullWidth, hullHeight, hullDepth;
   palette::Srgb hull, trim;
@@ -470,6 +471,7 @@ SceneObject& BuildBiped(const Biped& m, const content::WeaponTemplates* weapons)
   const float h = StandHeight(m) + m.hullHeight;
   const Vec3 box(m.hullWidth + 1.0f, h, std::max(m.hullDepth, 1.3f));
   DrivableMech& mech = Frame(root, m.mass, m.health, box, Vec3(0, h * 0.5f, 0), m.hullWidth * 0.5f + 1.6f);
+  mech.shownName = m.shown;
   BipedSkeleton(root, m);
   root.Get<Animator>()->SetController(BipedController(m));
   mech.LasergunPoint1 = root.FindDeep("LasergunPoint1");
@@ -540,6 +542,7 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
   SceneObject& root = SceneObject::CreateTemplate("MechSpider");
   const Vec3 box(3.4f, 1.9f, 3.4f);
   DrivableMech& mech = Frame(root, 5000, 2600, box, Vec3(0, box.y * 0.5f - kSpiderLift, 0), 2.8f);
+  mech.shownName = "Spider Mech";
   SceneObject& body = Child(root, "Root", Vec3(0, 0.2f, 0));
   MeshBuilder hb("SpiderBody");
   hb.SetColor(palette::kPaintPurple);
@@ -601,10 +604,10 @@ SceneObject& BuildSpider(const content::WeaponTemplates* weapons) {
 
 MechTemplates BuildMechTemplates(const content::WeaponTemplates* weapons) {
   MechTemplates t;
-  t.walker = &BuildBiped({"MechWalker", VehicleList::Steam, 0.6f, 1.15f, 2.0f, 1.5f, 1.7f, palette::kPaintSilver,
+  t.walker = &BuildBiped({"MechWalker", "Walker Mech", VehicleList::Steam, 0.6f, 1.15f, 2.0f, 1.5f, 1.7f, palette::kPaintSilver,
                           palette::kPaintOrange, 6000, 3000, 2.0f, false},
                          weapons);
-  t.bigfoot = &BuildBiped({"MechBigfoot", VehicleList::Bigfoot, 0.85f, 1.4f, 2.6f, 1.9f, 2.2f, palette::kArmyGreen,
+  t.bigfoot = &BuildBiped({"MechBigfoot", "Bigfoot Mech", VehicleList::Bigfoot, 0.85f, 1.4f, 2.6f, 1.9f, 2.2f, palette::kArmyGreen,
                            palette::kMustard, 11000, 5000, 1.6f, true},
                           weapons);
   t.spider = &BuildSpider(weapons);

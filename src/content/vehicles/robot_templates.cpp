@@ -154,6 +154,7 @@ SceneObject& BuildNpcRobot(SceneObject& carForm) {
 CarSpec RobotCarSpec(const char* name, palette::Srgb paint, palette::Srgb accent, bool form) {
   CarSpec spec;
   spec.name = name;
+  spec.shown = "Robot Car";
   spec.model = VehicleList::ShadowFighter;
   spec.body = BodyShape::Hatchback;
   spec.paint = paint;

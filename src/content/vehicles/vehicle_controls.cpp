@@ -423,6 +423,12 @@ Button& VehicleButton(SceneObject& parent, const char* name, int icon) {
 
 }  // namespace
 
+void AddRidingSticks(SceneObject& panel) {
+  LookPad(panel);
+  // The keys it stands for, as under the stick the hero walks by.
+  if (SceneObject* track = MoveStick(panel).Base.Get()) theme::KeyCap(*track, "WASD");
+}
+
 void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsManager& interactions) {
   Ref<PlayerInteractionsManager> pim = interactions;
   SceneObject& root = controls.Owner();
@@ -463,8 +469,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.CornerKneeSpeed = kKeyCornerKneeSpeed;
   keys.CornerFalloffPastKnee = kKeyCornerFalloffPastKnee;
   keys.CornerLeastReach = kKeyCornerLeastReach;
-  // A ridden animal, which takes the same keys, turns as sharply as it always did: it is no car on the streets. Nor
-  // does a racer's car, whose player steers it round the course's bends at speed.
+  // A racer's car is not eased round a corner: its player steers it round the course's bends at speed.
   keys.BendsBeforeACorner = [](const DrivableVehicle& vehicle) {
     return vehicle.GetVehicleType() == VehicleType::Car && !Racing();
   };

@@ -6,8 +6,11 @@ namespace bay {
 
 class ControlsPanelManager;
 class PlayerInteractionsManager;
+class SceneObject;
 
 /// Adds the car panel under the panel manager's object and wires both buttons to `interactions`.
 void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsManager& interactions);
+/// The riding panel's sticks under `panel`: the move stick at the bottom left, as on foot, and the look pad.
+void AddRidingSticks(SceneObject& panel);
 
 }  // namespace bay

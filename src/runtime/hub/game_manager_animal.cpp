@@ -91,14 +91,14 @@ void GameManager::DiableInput() {
 }
 
 void GameManager::HandleAnimal(bool riding) {
-  // The riding controls hold the move and look axes. Dismounting, the on-foot panel comes back through the panel
-  // switch, which closes the riding panel first, so its widgets can take those axes; shown straight away, they would
-  // find them taken.
+  // The riding panel and the on-foot one each hold the move and look axes: the one going lets go of them before the
+  // one coming takes them. Dismounting, the on-foot panel comes back through the panel switch, which closes the
+  // riding panel first.
   if (!riding) Controls::SetControlsSubPanel(ControlsType::Character, 0);
-  for (Ref<SceneObject>& o : playerComponents)
-    if (o) o->SetActive(!riding);
-  for (Ref<SceneObject>& o : animalComponents)
-    if (o) o->SetActive(riding);
+  for (Ref<SceneObject>& o : riding ? playerComponents : animalComponents)
+    if (o) o->SetActive(false);
+  for (Ref<SceneObject>& o : riding ? animalComponents : playerComponents)
+    if (o) o->SetActive(true);
   StartRoutine(DisableEnableAnimalComponents(riding, riddenAnimal));
 }
 

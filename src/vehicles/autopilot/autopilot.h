@@ -5,7 +5,6 @@
 /// and robot cars), a waypoint tour, and racing.
 
 #include <array>
-#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -154,8 +153,6 @@ class Autopilot : public Component {
   /// How far (m) a racer keeps the corners of its way in from the edge of the navigation mesh, round which its path
   /// turns: where the mesh covers more than the carriageway, the width of what it must not cut across.
   float raceCornerInset = 0;
-  /// Called when a race ends; the traffic manager hands the car to ordinary traffic.
-  std::function<void(DrivableVehicle&)> onFinish;
 
   void OnCreate();
   void OnPhysicsStep();

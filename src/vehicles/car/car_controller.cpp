@@ -91,9 +91,13 @@ void CarController::Animate(bay::DrivableVehicle& drivableVehicle) {
   }
 }
 
+CarController::DriveInput CarController::ReadDriveInput() const {
+  return {.throttle = VirtualInput::GetAxis(kThrottleAxeName), .steer = VirtualInput::GetAxis(kSteerAxeName)};
+}
+
 void CarController::OnFrame() {
   if (!IsInitialized) return;
-  TurnWheels(VirtualInput::GetAxis(kSteerAxeName));
+  TurnWheels(ReadDriveInput().steer);
 }
 
 void CarController::TurnWheels(float steer) {
@@ -106,8 +110,9 @@ void CarController::OnPhysicsStep() {
   bool drowning = StepWater();
   if (!IsInitialized) return;
   speed = CalcSpeedKmh();
-  float throttle = VirtualInput::GetAxis(kThrottleAxeName);
-  float steer = VirtualInput::GetAxis(kSteerAxeName);
+  const DriveInput input = ReadDriveInput();
+  float throttle = input.throttle;
+  float steer = input.steer;
   // Nobody at the wheel: the car brakes to a stop under the panel, as on the brake pedal.
   const bool handsOff = HandsOff();
   if (handsOff) throttle = speed >= 1 ? -1.0f : speed <= -1 ? 1.0f : 0.0f;

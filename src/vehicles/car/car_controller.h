@@ -84,6 +84,12 @@ class CarController : public VehicleController {
   bool isBraking = false;
   bool inited = false;
 
+  /// What the player asks of the car this step: throttle (-1 brake or back up, 1 full) and steer (-1 left, 1 right).
+  struct DriveInput {
+    float throttle = 0;
+    float steer = 0;
+  };
+
   bay::VehicleType GetVehicleType() const override { return bay::VehicleType::Car; }
   void Init(bay::DrivableVehicle& drivableVehicle) override;
   void Animate(bay::DrivableVehicle& drivableVehicle) override;
@@ -106,6 +112,10 @@ class CarController : public VehicleController {
 
   void OnFrame();
   void OnPhysicsStep() override;
+
+ protected:
+  /// The pedals and the wheel: the axes "Vertical" and "Horizontal".
+  virtual DriveInput ReadDriveInput() const;
 
  private:
   /// The driving panel's readout follows the speed of `vehicle` (none: of no car).

@@ -31,13 +31,17 @@ void VehicleController::Init(bay::DrivableVehicle& drivableVehicle) {
   MainRigidbody = drivableVehicle.MainRigidbody();
   if (MainRigidbody) primordialCenterOfMass = MainRigidbody->CenterOfMass();
   DrivableVehicle = drivableVehicle;
-  Log::Info("Controls.SetControlsByVehicle");
-  Controls::SetControlsByVehicle(GetVehicleType());
+  ShowControls();
   SetCameraFollowTarget(drivableVehicle);
   SceneObject* marker = drivableVehicle.VehiclePoints.CenterOfMass.Get();
   drivableVehicle.ApplyCenterOfMass(marker ? &marker->transform : nullptr);
   StartEngineLoop(drivableVehicle);
   IsInitialized = true;
+}
+
+void VehicleController::ShowControls() {
+  Log::Info("Controls.SetControlsByVehicle");
+  Controls::SetControlsByVehicle(GetVehicleType());
 }
 
 void VehicleController::StartEngineLoop(const bay::DrivableVehicle& drivableVehicle) {

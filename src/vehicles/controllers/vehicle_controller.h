@@ -41,6 +41,8 @@ class VehicleController : public Component {
 
   virtual bay::VehicleType GetVehicleType() const { return VehicleType; }
   virtual void Init(bay::DrivableVehicle& drivableVehicle);
+  /// Opens the on-screen controls this controller drives by: the panel of its kind of vehicle.
+  virtual void ShowControls();
   virtual void Animate(bay::DrivableVehicle& /*drivableVehicle*/) {}
   void DeInit() { DeInit({}); }
   virtual void DeInit(std::function<void()> callbackAfterDeInit);

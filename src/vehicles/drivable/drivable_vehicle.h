@@ -82,7 +82,8 @@ class DrivableVehicle : public Component, public IInitable {
   /// The scene's layer table, by which the numbers above are found; set by the content.
   static void SetLayerLookup(int (*nameToLayer)(std::string_view)) { layerLookup = nameToLayer; }
 
-  std::string carName;
+  std::string carName;    ///< The template's name, by which logs and game events know the vehicle.
+  std::string shownName;  ///< The name the player reads, as on the kill-chain line; `carName` when empty.
   Ref<SceneObject> VehicleSubstrateColider;
   Ref<SceneObject> Wheels;
   Ref<SceneObject> VehicleControllerPrefab;  ///< Template of the player's controller; required.
@@ -157,6 +158,7 @@ class DrivableVehicle : public Component, public IInitable {
   /// The model of the specific template; `None` without one.
   VehicleList ModelName() const { return VehicleSpecificPrefab ? VehicleSpecificPrefab->Name : VehicleList::None; }
   VehicleStatus* GetVehicleStatus();
+  const std::string& ShownName() const { return shownName.empty() ? carName : shownName; }
   VehicleSource* GetVehicleSource() { return vehicleSource.Get(); }
   /// Signed forward speed (km/h).
   float Speed();

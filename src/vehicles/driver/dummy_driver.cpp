@@ -1,6 +1,12 @@
 #include "vehicles/driver/dummy_driver.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "combat/entities/entity_manager.h"
+#include "combat/weapons/weapon.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -9,6 +15,8 @@
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "population/npc/driver_status.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -34,6 +42,11 @@ void SetBodySolid(BaseNPC& npc, bool solid) {
   npc.Owner().GetAll<Collider>(colliders);
   for (Collider* c : colliders) c->SetTrigger(!solid);
   if (Rigidbody* body = npc.NPCRigidbody.Get()) body->SetKinematic(!solid);
+}
+
+SmartHumanoidWeaponController* WeaponsOf(BaseNPC& npc) {
+  auto* smart = dynamic_cast<SmartHumanoidController*>(npc.CurrentController());
+  return smart ? smart->WeaponController.Get() : nullptr;
 }
 
 void PushHips(HumanoidStatusNPC& status, const Vec3& force) {
@@ -194,6 +207,8 @@ Routine DummyDriver::GetOut(bool force, Ref<HitEntity> disturber, bool isReplace
   co_await EndOfFrame();
 
   if (!npcRef) co_return;
+  // Out of sight while he is moved to the way out: the gun comes out with him once he stands there.
+  if (SmartHumanoidWeaponController* held = WeaponsOf(*npc)) held->HideWeapon();
   if (BaseControllerNPC* brain = npc->CurrentController()) brain->Owner().SetActive(false);
   int exitIndex = force ? kForcedExit : DriverDead ? kDeadExit : kNormalExit;
   vehicle = localDrivableVehicle.Get();
@@ -225,6 +240,7 @@ Routine DummyDriver::GetOut(bool force, Ref<HitEntity> disturber, bool isReplace
   co_await Seconds(0);
 
   if (!npcRef) co_return;
+  if (SmartHumanoidWeaponController* held = WeaponsOf(*npc)) held->ShowWeapon();
   if (BaseControllerNPC* brain = npc->CurrentController()) brain->Owner().SetActive(true);
   SetBodySolid(*npc, true);
   npcObject->SetParent(nullptr, true);
@@ -262,30 +278,43 @@ void DummyDriver::Leave() {
     pools->ReturnToPool(&Owner());
 }
 
-Vec3 DummyDriver::ThrowStart(const Vec3& seat, const Vec3& direction) const {
+DummyDriver::Throw DummyDriver::ThrowStart(const Vec3& seat, const Vec3& direction) const {
   // A car's body closes round its seat: a body thrown from there would stay caught under the car, pressed between
   // floor and road and never still enough to get up. It leaves by the way out on the side it is thrown towards
   // (straight up, by the driver's door). A rider sits in the open, and a body in a sinking car, which nothing
   // throws, floats up where it sits.
   const auto* car = dynamic_cast<const DrivableCar*>(localDrivableVehicle.Get());
-  if (!car || Length(direction) < 1e-4f) return seat;
+  if (!car || Length(direction) < 1e-4f) return {seat, direction};
   const auto& exits = car->VehiclePoints.EnterFromPositions;
   const Vec3 flat(direction.x, 0, direction.z);
-  if (Length(flat) < 1e-4f) {
-    const SceneObject* door = kNormalExit < static_cast<int>(exits.size()) ? exits[kNormalExit].Get() : nullptr;
-    return door ? door->transform.Position() : seat;
-  }
-  Vec3 best = seat;
-  float bestDot = -2;
-  for (const Ref<SceneObject>& point : exits) {
-    const SceneObject* exit = point.Get();
+  const bool upwards = Length(flat) < 1e-4f;
+  // The ways out, the one most along the throw first; straight up, the driver's door first.
+  std::vector<std::pair<float, size_t>> ways;
+  for (size_t i = 0; i < exits.size(); ++i) {
+    const SceneObject* exit = exits[i].Get();
     if (!exit) continue;
     const Vec3 out(exit->transform.Position().x - seat.x, 0, exit->transform.Position().z - seat.z);
     if (Length(out) < 1e-4f) continue;
-    const float along = Dot(Normalize(out), Normalize(flat));
-    if (along > bestDot) best = exit->transform.Position(), bestDot = along;
+    const bool door = i == static_cast<size_t>(kNormalExit);
+    const float along = upwards ? (door ? 1.f : 0.f) : Dot(Normalize(out), Normalize(flat));
+    ways.emplace_back(along, i);
   }
-  return best;
+  if (ways.empty()) return {seat, direction};
+  std::stable_sort(ways.begin(), ways.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // A way out against a wall or another car would put the body inside it: he goes out by the nearest way with room
+  // to fall, else past an end of the car, and is thrown out along that way rather than back against the car.
+  auto outAlong = [&](const Vec3& at) {
+    const Vec3 out(at.x - seat.x, 0, at.z - seat.z);
+    if (upwards || Length(out) < 1e-4f) return direction;
+    return Normalize(out) * Length(flat) + Vec3(0, direction.y, 0);
+  };
+  for (const auto& [along, i] : ways)
+    if (car->ExitSpotFree(i, ExitBlockingLayers)) {
+      const Vec3 at = exits[i]->transform.Position();
+      return {at, i == ways.front().second ? direction : outAlong(at)};
+    }
+  if (std::optional<Vec3> end = car->FreeSpotAtAnEnd(ExitBlockingLayers)) return {*end, outAlong(*end)};
+  return {exits[ways.front().second]->transform.Position(), direction};
 }
 
 void DummyDriver::DropRagdoll(HitEntity* disturber, const Vec3& direction, bool canWakeUp, bool isOnWater,
@@ -293,7 +322,8 @@ void DummyDriver::DropRagdoll(HitEntity* disturber, const Vec3& direction, bool 
   if (!initedDriverModel || !driverOnVehicle) return;
   driverOnVehicle = false;
   Transform& seat = initedDriverModel->transform;
-  const Vec3 at = ThrowStart(seat.Position(), direction);
+  const Throw thrown = ThrowStart(seat.Position(), direction);
+  const Vec3 at = thrown.start;
   const Quat rotation = seat.Rotation();
   SceneObject* npcObject = TakeNpc();
   BaseNPC* npc = npcObject ? npcObject->Get<BaseNPC>() : nullptr;
@@ -326,7 +356,7 @@ void DummyDriver::DropRagdoll(HitEntity* disturber, const Vec3& direction, bool 
       status->IsInWater = isOnWater;
       status->LastWaterHeight = waterHight - kWaterHeightBelowSurface;
       status->ReplaceOnRagdoll(canWakeUp);
-      PushHips(*status, direction * DropForce);
+      PushHips(*status, thrown.push * DropForce);
     }
   }
   Leave();

@@ -3,6 +3,7 @@
 /// proxy on its hips; when the driver gets out, is thrown out or is pulled out, a real pooled pedestrian NPC takes
 /// its place, and a driver killed at the wheel slumps there and stops the car.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
@@ -44,6 +45,8 @@ class DummyDriver : public Component {
   DummyEvent DummyExitEvent;  ///< Raised once when the driver has got out.
   bool isPrefixedRig = false;
   bool isDebug = false;
+  /// Layers that leave no room to stand at a way out of the car: walls, other cars.
+  int32_t ExitBlockingLayers = 0;
 
   bool HaveDriver() const { return bool(initedDriverModel); }
   HumanoidStatusNPC* InitedStatusNPC() const;
@@ -62,8 +65,12 @@ class DummyDriver : public Component {
   SceneObject* TakeNpc();
   void ReturnModel();
   void Leave();
-  /// Where a driver thrown along `direction` from `seat` starts to fall.
-  Vec3 ThrowStart(const Vec3& seat, const Vec3& direction) const;
+  /// Where a driver thrown along `direction` from `seat` starts to fall, and the push that throws him from there.
+  struct Throw {
+    Vec3 start;
+    Vec3 push;
+  };
+  Throw ThrowStart(const Vec3& seat, const Vec3& direction) const;
 };
 
 }  // namespace bay
