@@ -33,6 +33,7 @@ using namespace theme;
 
 constexpr Vec3 kCounterSize{3.2f, 1.05f, 0.8f};
 constexpr float kRackSpacing = 0.72f;  ///< Between the guns on the rack (m).
+constexpr float kGripLift = 0.1f;  ///< A gun stands upright just above the counter, its grip clear of the top (m).
 // The booth's card on the HUD (layout units).
 constexpr Vec2 kCardSize{600, 224};
 constexpr float kCardBottom = 192;  ///< Its lift off the bottom edge.
@@ -102,14 +103,14 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel, SceneObj
   float x = -kRackSpacing * 1.5f;
   for (const Row& r : rows) {
     if (!r.weapon) continue;
-    // Each gun lies on its own sliding mount across the counter, turned so the mount's -x is the street side.
+    // Each gun stands upright on its own sliding mount, in profile to the street (the mount's -x).
     SceneObject& mount = SceneObject::Create(r.weapon->name + "Mount", &booth);
-    mount.transform.SetLocalPosition({x, kCounterSize.y + 0.06f, -0.35f});
+    mount.transform.SetLocalPosition({x, kCounterSize.y + kGripLift, -0.35f});
     mount.transform.SetLocalRotation(QuatFromEuler(Vec3(0, 90, 0)));
     SceneObject& slide = SceneObject::Create("Slide", &mount);
     if (SceneObject* model = r.weapon->FindDeep(r.weapon->name + "Model")) {
       SceneObject& copy = Instantiate(*model, &slide);
-      copy.transform.SetLocalPose(Vec3(0), QuatFromEuler(Vec3(0, -90, 90)));
+      copy.transform.SetLocalPose(Vec3(0), kQuatIdentity);
     }
     const Weapon* weapon = r.weapon->Get<Weapon>();
     AmmoShop::WeaponInSale sale;
