@@ -424,7 +424,10 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
                                                     "Map", 800);
   AddAchievement<GetOrnatelCollectionAchievement>(list, events, "Hooked", "Find every hook",
                                                   "Crown", 850);
-  AddAchievement<SuicideAchievment>(list, events, "Daredevil", "Meet your end in every way", "Close", 3000);
+  auto& daredevil = AddAchievement<SuicideAchievment>(list, events, "Daredevil",
+                                                      "Drown, fall, blow up, get run over and get shot", "Close", 3000);
+  daredevil.deathYouNeed = {DethType::Drowing, DethType::Falling, DethType::Explosion, DethType::CarAccident,
+                            DethType::Shooting};
 }
 
 /// The one who speaks a run of jobs' lines, standing by the light of the next of them: a skinned figure at rest.
