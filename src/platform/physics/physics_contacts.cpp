@@ -205,8 +205,8 @@ const std::vector<ColliderHost*>& PhysicsWorldImpl::TestTriggerPair(const btColl
 void PhysicsWorldImpl::CollectTriggers() {
   if (triggerHosts.empty() && triggers.empty()) return;
   ++triggerPasses;
-  std::map<PairKey, PairState> now;
   carriedTriggers.clear();
+  triggerMeets.clear();
   for (ColliderHost* h : triggerHosts) {
     if (!h->object || !h->body) continue;
     // A trigger on a layer that meets nothing (one that only queries find) has nothing to meet: it is placed when a
@@ -242,19 +242,36 @@ void PhysicsWorldImpl::CollectTriggers() {
     for (ColliderHost* found : TestTriggerPair(self, other)) {
       if (found == h || (h->body && found->body == h->body)) continue;
       if (!Physics::LayersCollide(layer, found->collider->Owner().layer)) continue;
-      bool selfFirst = h->collider->Id() < found->collider->Id();
-      PairKey key = selfFirst ? PairKey{h->collider->Id(), found->collider->Id()}
-                              : PairKey{found->collider->Id(), h->collider->Id()};
-      PairState& s = now[key];
-      s.a = selfFirst ? h->collider : found->collider;
-      s.b = selfFirst ? found->collider : h->collider;
+      const bool selfFirst = h->collider->Id() < found->collider->Id();
+      Collider* a = selfFirst ? h->collider : found->collider;
+      Collider* b = selfFirst ? found->collider : h->collider;
+      triggerMeets.push_back({{a->Id(), b->Id()}, a, b});
     }
   }
   std::erase_if(triggerPairTests, [this](const auto& entry) { return entry.second.usedIn != triggerPasses; });
+  // A pair met from both sides, or through several of a body's colliders, is listed once, in the order of its key.
+  std::sort(triggerMeets.begin(), triggerMeets.end(),
+            [](const TriggerMeet& x, const TriggerMeet& y) { return x.key < y.key; });
+  std::map<PairKey, PairState> now;
+  for (size_t i = 0; i < triggerMeets.size(); ++i) {
+    if (i > 0 && triggerMeets[i].key == triggerMeets[i - 1].key) continue;
+    PairState s;
+    s.a = triggerMeets[i].a;
+    s.b = triggerMeets[i].b;
+    now.emplace_hint(now.end(), triggerMeets[i].key, std::move(s));
+  }
+  // Both maps are in the order of their keys, so each is walked once beside the other.
   std::vector<std::pair<int, PairState>> events;
-  for (auto& [key, state] : now) events.emplace_back(triggers.count(key) ? 1 : 0, state);
-  for (auto& [key, state] : triggers)
-    if (!now.count(key)) events.emplace_back(2, std::move(state));
+  auto before = triggers.begin();
+  for (auto& [key, state] : now) {
+    while (before != triggers.end() && before->first < key) ++before;
+    events.emplace_back(before != triggers.end() && before->first == key ? 1 : 0, state);
+  }
+  auto after = now.begin();
+  for (auto& [key, state] : triggers) {
+    while (after != now.end() && after->first < key) ++after;
+    if (after == now.end() || after->first != key) events.emplace_back(2, std::move(state));
+  }
   triggers = std::move(now);
   std::vector<std::pair<int, PairState>> none;
   if (!events.empty()) Dispatch(none, events);

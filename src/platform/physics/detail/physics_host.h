@@ -170,6 +170,13 @@ struct PhysicsWorldImpl {
   /// were last placed. Nothing pairs with those, so only a query that may find them brings them up to date.
   bool queryBoxesStale = false;
   std::vector<ColliderHost*> carriedTriggers;  ///< Scratch of `CollectTriggers`: the triggers on bodies that pair.
+  /// A trigger and a collider it overlaps, in the order of their ids.
+  struct TriggerMeet {
+    PairKey key;
+    Collider* a;
+    Collider* b;
+  };
+  std::vector<TriggerMeet> triggerMeets;  ///< Scratch of `CollectTriggers`: what overlaps this pass.
   std::vector<uint8_t> triggerPairLayers;  ///< Scratch of `TestTriggerPair`.
   /// Moves on whenever a shape is built or a collider or body joins, leaves or changes its body, so a kept test
   /// never stands for objects or shapes that have gone (their memory may be reused at once).
