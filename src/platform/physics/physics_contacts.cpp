@@ -7,6 +7,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/core/log.h"
+
 namespace bay {
 
 // ---- Contacts and triggers ----
@@ -211,7 +213,7 @@ void PhysicsWorldImpl::CollectTriggers() {
     if (!h->object || !h->body) continue;
     // A trigger on a layer that meets nothing (one that only queries find) has nothing to meet: it is placed when a
     // query may find it.
-    if (Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) {
+    if (IsQueryOnly(*h)) {
       queryBoxesStale = true;
       continue;
     }
@@ -280,9 +282,13 @@ void PhysicsWorldImpl::CollectTriggers() {
 void PhysicsWorldImpl::PlaceCarriedTrigger(ColliderHost& h) {
   // The object already stands where its transform put it when the transform last changed.
   if (const uint32_t version = h.collider->GetTransform().Version(); version != h.version) {
-    Pose p = ColliderWorldPose(h);
-    h.object->setWorldTransform(ToBt(p.position, p.rotation));
     h.version = version;
+    Pose p = ColliderWorldPose(h);
+    if (!IsFinite(p.position) || !IsFinite(p.rotation)) {
+      Log::Error("physics: collider on '{}' has a non-finite pose; it stays where it was", h.collider->Owner().Path());
+      return;
+    }
+    h.object->setWorldTransform(ToBt(p.position, p.rotation));
   }
   world->updateSingleAabb(h.object.get());
 }

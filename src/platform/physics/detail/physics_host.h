@@ -228,6 +228,8 @@ struct PhysicsWorldImpl {
   /// Brings the query-only triggers carried by bodies to where their bodies stand, when a query that may find them
   /// comes after a step moved the bodies.
   void RefreshQueryBoxes(int32_t mask, bool hitTriggers);
+  /// A collider on a layer that meets no layer: only queries find it.
+  static bool IsQueryOnly(const ColliderHost& h) { return Physics::CollisionMaskOf(h.collider->Owner().layer) == 0; }
   /// Places a trigger carried by a body where its transform now puts it, and refreshes its broadphase box.
   void PlaceCarriedTrigger(ColliderHost& h);
   /// The colliders of `other` that the trigger `self` overlaps, tested again only when either has moved.
