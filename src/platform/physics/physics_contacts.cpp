@@ -130,7 +130,7 @@ void ChildLayers(const btCollisionObject* o, std::vector<uint8_t>& out) {
   out.push_back(static_cast<uint8_t>(compound->getNumChildShapes()));
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
     const ColliderHost* h = PhysicsWorldImpl::ColliderOfShape(compound->getChildShape(i));
-    out.push_back(h ? static_cast<uint8_t>(h->collider->Owner().layer) : 0xff);
+    out.push_back(h ? static_cast<uint8_t>(h->owner->layer) : 0xff);
   }
 }
 
@@ -175,7 +175,7 @@ const std::vector<ColliderHost*>& PhysicsWorldImpl::TestTriggerPair(const btColl
   layers.clear();
   if (selfShape->isCompound() || otherShape->isCompound()) {
     const ColliderHost* own = ColliderOfShape(selfShape);
-    layers.push_back(own ? static_cast<uint8_t>(own->collider->Owner().layer) : 0xff);
+    layers.push_back(own ? static_cast<uint8_t>(own->owner->layer) : 0xff);
     ChildLayers(self, layers);
     ChildLayers(other, layers);
   }
@@ -240,10 +240,10 @@ void PhysicsWorldImpl::CollectTriggers() {
     btCollisionObject* self = t0 ? o0 : o1;
     btCollisionObject* other = t0 ? o1 : o0;
     auto* h = static_cast<ColliderHost*>(self->getUserPointer());
-    int layer = h->collider->Owner().layer;
+    int layer = h->owner->layer;
     for (ColliderHost* found : TestTriggerPair(self, other)) {
       if (found == h || (h->body && found->body == h->body)) continue;
-      if (!Physics::LayersCollide(layer, found->collider->Owner().layer)) continue;
+      if (!Physics::LayersCollide(layer, found->owner->layer)) continue;
       const bool selfFirst = h->collider->Id() < found->collider->Id();
       Collider* a = selfFirst ? h->collider : found->collider;
       Collider* b = selfFirst ? found->collider : h->collider;
@@ -301,7 +301,7 @@ void PhysicsWorldImpl::RefreshQueryBoxes(int32_t mask, bool hitTriggers) {
   if ((mask & queryOnly) == 0) return;
   queryBoxesStale = false;
   for (ColliderHost* h : triggerHosts)
-    if (h->object && h->body && LayerMask::Contains(queryOnly, h->collider->Owner().layer)) PlaceCarriedTrigger(*h);
+    if (h->object && h->body && LayerMask::Contains(queryOnly, h->owner->layer)) PlaceCarriedTrigger(*h);
 }
 
 void PhysicsWorldImpl::KeepTriggerBoxesMoving() {

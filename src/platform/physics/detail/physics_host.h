@@ -44,6 +44,8 @@ struct TransformWatch {
 struct ColliderHost {
   PhysicsWorldImpl* world = nullptr;
   Collider* collider = nullptr;
+  /// The collider's object, whose layer the passes over all triggers read without a stop at the collider.
+  const SceneObject* owner = nullptr;
   std::unique_ptr<btCollisionShape> shape;  ///< User pointer: this host.
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   std::unique_ptr<btTriangleInfoMap> triangleInfo;  ///< Inner-edge normals of a triangle mesh.
@@ -229,7 +231,7 @@ struct PhysicsWorldImpl {
   /// comes after a step moved the bodies.
   void RefreshQueryBoxes(int32_t mask, bool hitTriggers);
   /// A collider on a layer that meets no layer: only queries find it.
-  static bool IsQueryOnly(const ColliderHost& h) { return Physics::CollisionMaskOf(h.collider->Owner().layer) == 0; }
+  static bool IsQueryOnly(const ColliderHost& h) { return Physics::CollisionMaskOf(h.owner->layer) == 0; }
   /// Places a trigger carried by a body where its transform now puts it, and refreshes its broadphase box.
   void PlaceCarriedTrigger(ColliderHost& h);
   /// The colliders of `other` that the trigger `self` overlaps, tested again only when either has moved.
