@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_driver.h"
+#include "camera_input/rig/camera_manager.h"
 #include "play/play_support.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
@@ -308,6 +309,56 @@ TEST(PlayPopulation, TheSecondPoliceCarPullsUpBehindTheFirstInsteadOfRammingIt) 
   }
   ASSERT_GE(stoppedAt.size(), 2u) << "two police cars let their crews out";
   EXPECT_LT(furthest, 1.5f) << "a parked police car was shoved on";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+// A hero at five stars holds his ground, turning about as he shoots down each officer who gets out. The first wave's
+// cars stood on, empty, where they had let their crews out, and filled the five-star cap of six cars between them:
+// no police car came after the first wave, however long he fought on. Each wave is followed by the next, and an
+// empty car goes only while he looks away from it.
+TEST(PlayPopulation, AFiveStarChaseKeepsComingForAHeroWhoStandsAndFights) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  hero->Immortal = true;
+  FactionsManager& factions = FactionsManager::Instance();
+  TrafficManager& traffic = TrafficManager::Instance();
+  const Vec3 ways[] = {{1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};
+  int downed = 0, turns = 0, goneInView = 0;
+  double lastDowned = -1, nextTurn = 0;
+  std::map<const void*, bool> seen;  // each police car out, and whether the view held it in the last step
+  const double from = Time::Now();
+  while (Time::Now() < from + 150) {
+    factions.ChangePlayerRelations(Faction::Police, -10.5f - factions.GetPlayerRelationsValue(Faction::Police));
+    play::TapAwayWhatHoldsTheGame(driver);
+    if (Time::Now() >= nextTurn) {
+      play::TurnViewTowards(driver, ways[turns++ % 4]);
+      nextTurn = Time::Now() + 12;
+    }
+    driver.Step();
+    std::map<const void*, bool> now;
+    for (const PoliceProbe& car : ProbePolice()) now[car.id] = CameraManager::IsInCameraFrustrum(car.position);
+    for (auto [car, inView] : seen) goneInView += !now.contains(car) && inView ? 1 : 0;
+    seen = now;
+    for (const Ref<BaseNPC>& npc : std::vector<Ref<BaseNPC>>(traffic.spawnedNpcs)) {
+      BaseStatusNPC* officer = npc ? npc->StatusNpc.Get() : nullptr;
+      if (!officer || officer->faction != Faction::Police || officer->Dead || !npc->Owner().ActiveInHierarchy()) continue;
+      officer->Die(hero);
+      ++downed;
+      lastDowned = Time::Now();
+    }
+    ASSERT_LE(traffic.currentCopsVehicleCount, 5) << "one police car a star";
+  }
+  EXPECT_GT(downed, 10) << "the police came in more than one wave";
+  EXPECT_GT(lastDowned, from + 110) << "the last officer came " << lastDowned - from << " s into the fight";
+  EXPECT_EQ(goneInView, 0) << "police cars went while he looked at them";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
