@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
+#include "runtime/sectors/sector_manager.h"
 #include "population/traffic_probe.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "platform/physics/collider.h"
@@ -359,6 +360,39 @@ TEST(PlayPopulation, AFiveStarChaseKeepsComingForAHeroWhoStandsAndFights) {
   EXPECT_GT(downed, 10) << "the police came in more than one wave";
   EXPECT_GT(lastDowned, from + 110) << "the last officer came " << lastDowned - from << " s into the fight";
   EXPECT_EQ(goneInView, 0) << "police cars went while he looked at them";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+// A car with no traffic driver (a police car here) that ends up outside the city's waking part goes home only once
+// the view has left it: out there in plain sight, a rammed police car was gone from one moment to the next.
+TEST(PlayPopulation, ACarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
+  Ref<DrivableVehicle> kept(car);
+  const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  const Vec3 far = hero + ahead * 150.0f + Vec3(0, 0.6f, 0);
+  ASSERT_FALSE(SectorManager::Instance().IsInActiveSector(far));
+  car->MainRigidbody()->Teleport(far, LookRotation(ahead, kVec3Up), true);
+  driver.Step(2);
+  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
+  car->VerySlowUpdate();
+  driver.Step(2);
+  ASSERT_TRUE(kept && car->Owner().ActiveInHierarchy()) << "gone in plain sight";
+  play::TurnViewTowards(driver, -ahead);
+  ASSERT_FALSE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
+  car->VerySlowUpdate();
+  driver.Step(2);
+  EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "still out once out of sight";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

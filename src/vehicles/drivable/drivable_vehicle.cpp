@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "camera_input/rig/camera_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -508,7 +509,9 @@ void DrivableVehicle::DestroyVehicle() {
 void DrivableVehicle::VerySlowUpdate() {
   SectorManager* sectors = SectorManager::TryInstance();
   if (!sectors || controller || Owner().CompareTag("Racer") || Owner().CompareTag("PlayerRacer")) return;
-  if (!sectors->IsInActiveSector(GetTransform().Position())) DestroyVehicle();
+  // Out of the waking part is not out of sight: a car seen from across a sector's edge stays until the view leaves it.
+  const Vec3 at = GetTransform().Position();
+  if (!sectors->IsInActiveSector(at) && !CameraManager::IsInCameraFrustrum(at)) DestroyVehicle();
 }
 
 float DrivableVehicle::ImpactSpeed(const Collision& collision) {
