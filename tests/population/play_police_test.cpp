@@ -26,7 +26,6 @@
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "vehicles/autopilot/autopilot.h"
-#include "vehicles/damage/vehicle_status.h"
 
 namespace bay {
 namespace {
@@ -394,39 +393,6 @@ TEST(PlayPopulation, ACarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
   car->VerySlowUpdate();
   driver.Step(2);
   EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "still out once out of sight";
-  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
-}
-
-}  // namespace
-}  // namespace bay
-
-namespace bay {
-namespace {
-
-// A police car blown up in front of the hero leaves its wreck burning out there for as long as he looks at it: the
-// wreck went home a few seconds after the blast, in plain sight. Once he looks away it goes.
-TEST(PlayPopulation, AWreckStaysWhileTheHeroLooksAtItAndGoesOnceHeLooksAway) {
-  RegisterScenes();
-  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
-  DrivableVehicle* car = nullptr;
-  Autopilot* pilot = nullptr;
-  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
-  const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
-  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
-  car->MainRigidbody()->Teleport(hero + ahead * 30.0f + Vec3(0, 0.6f, 0), LookRotation(ahead, kVec3Up), true);
-  driver.Step(2);
-  VehicleStatus* status = car->GetVehicleStatus();
-  ASSERT_NE(status, nullptr);
-  status->Die();
-  ASSERT_TRUE(status->destroyedObject) << "no wreck";
-  SceneObject& wreck = *status->destroyedObject;
-  driver.Step(2);
-  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(wreck.transform.Position()));
-  driver.Wait(status->ReplacementDestroyTime + 3);
-  EXPECT_TRUE(wreck.ActiveInHierarchy()) << "the wreck went in plain sight";
-  play::TurnViewTowards(driver, -ahead);
-  driver.Wait(1);
-  EXPECT_FALSE(wreck.ActiveInHierarchy()) << "the wreck stayed out of sight";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "camera_input/collision/camera_collision.h"
-#include "camera_input/rig/camera_manager.h"
 #include "camera_input/config/config.h"
 #include "combat/effects/hit_effects.h"
 #include "combat/entities/entity_manager.h"
@@ -395,18 +394,8 @@ void DestroyedCar::Init() {
 
 void DestroyedCar::DeInitWithDelay(float delay) { StartRoutine(PutBack(delay)); }
 
-bool DestroyedCar::InSight() const {
-  if (CameraManager::IsInCameraFrustrum(GetTransform().Position())) return true;
-  for (const StartedTranform& s : startedTranforms)
-    if (s.Object && s.Object->ActiveInHierarchy() && CameraManager::IsInCameraFrustrum(s.Object->transform.Position()))
-      return true;
-  return false;
-}
-
 Routine DestroyedCar::PutBack(float delay) {
   co_await Seconds(delay);
-  // A wreck burns on where the player sees it, its loose wheels too, and goes once he looks away.
-  co_await Until([this] { return !InSight(); });
   for (const StartedTranform& s : startedTranforms) {
     if (!s.Object) continue;
     Transform& t = s.Object->transform;

@@ -120,12 +120,9 @@ class DestroyedCar : public Component {
   std::vector<StartedTranform> startedTranforms;
 
   void Init();
-  /// After `delay` seconds, once neither the wreck nor a loose wheel of it is in view, puts the wheels back on and
-  /// returns the wreck to its pool.
   void DeInitWithDelay(float delay);
 
  private:
-  bool InSight() const;
   Routine PutBack(float delay);
 };
 
