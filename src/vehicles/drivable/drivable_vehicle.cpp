@@ -509,9 +509,12 @@ void DrivableVehicle::DestroyVehicle() {
 void DrivableVehicle::VerySlowUpdate() {
   SectorManager* sectors = SectorManager::TryInstance();
   if (!sectors || controller || Owner().CompareTag("Racer") || Owner().CompareTag("PlayerRacer")) return;
-  // Out of the waking part is not out of sight: a car seen from across a sector's edge stays until the view leaves it.
   const Vec3 at = GetTransform().Position();
-  if (!sectors->IsInActiveSector(at) && !CameraManager::IsInCameraFrustrum(at)) DestroyVehicle();
+  if (sectors->IsInActiveSector(at)) return;
+  // A car that no traffic driver takes home (a police car, an abandoned one) is out of the waking part but may still
+  // be in sight across a sector's edge: it stays until the view leaves it.
+  if (!Owner().GetInChildren<TrafficDriver>(true) && CameraManager::IsInCameraFrustrum(at)) return;
+  DestroyVehicle();
 }
 
 float DrivableVehicle::ImpactSpeed(const Collision& collision) {
