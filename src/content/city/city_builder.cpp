@@ -11,6 +11,7 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/art/textures.h"
+#include "content/city/hospital_front.h"
 #include "content/layers.h"
 #include "content/templates/view_pass.h"
 #include "platform/core/random.h"
@@ -49,10 +50,12 @@ constexpr float kAwningHeight = 3.6f;      ///< Middle of a shop awning above th
 constexpr float kAwningDepth = 1.4f;       ///< How far it reaches out over the pavement (m).
 constexpr float kAwningThickness = 0.15f;
 constexpr float kAwningWidthShare = 0.8f;  ///< Share of the shop's frontage it covers.
+constexpr size_t kStreetFacades = 4;       ///< The towers' facades, picked by style.
+constexpr size_t kHospitalFacade = kStreetFacades;  ///< After them, the hospital's own.
 
 struct Materials {
   std::shared_ptr<Material> grass, sand, asphalt, roadLines, sidewalk, cliff, water, roof, trim, glass;
-  std::array<std::shared_ptr<Material>, 4> facades;
+  std::array<std::shared_ptr<Material>, kStreetFacades + 1> facades;
   std::shared_ptr<Material> flat;  ///< Vertex colours only: houses, props, trees.
 };
 
@@ -78,7 +81,7 @@ Materials MakeMaterials() {
   m.water->castShadows = false;
   m.flat = Material::Create(Vec4(1), "Painted");
   m.roof = Material::Create(palette::Display(palette::kRoofDark), "Roof");
-  std::array<textures::FacadeStyle, 4> styles;
+  std::array<textures::FacadeStyle, kStreetFacades + 1> styles;
   styles[0] = {.wall = palette::kFacadeSand, .glass = palette::kGlassDark, .floors = 4, .bays = 4, .seed = 3};
   styles[1] = {.wall = palette::kFacadeSlate, .glass = palette::kGlass, .floors = 4, .bays = 5, .windowWidth = 0.8f,
                .windowHeight = 0.7f, .seed = 4};
@@ -86,6 +89,8 @@ Materials MakeMaterials() {
                .seed = 5};
   styles[3] = {.wall = palette::kFacadeConcrete, .glass = palette::kGlass, .floors = 4, .bays = 4,
                .windowWidth = 0.7f, .seed = 6};
+  styles[kHospitalFacade] = {.wall = palette::kFacadeWhite, .glass = palette::kGlass, .floors = 4, .bays = 5,
+                             .windowWidth = 0.75f, .windowHeight = 0.5f, .bands = true, .seed = 8};
   for (size_t i = 0; i < styles.size(); ++i) {
     m.facades[i] = Material::Create(Vec4(1), "Facade");
     m.facades[i]->texture = Texture::Create(textures::Facade(styles[i]));
@@ -407,15 +412,22 @@ class CityMaker {
     holder.layer = layers::kSimpleStaticObject;
     SceneObject& awnings = SceneObject::Create("Awnings", &root);
     awnings.layer = layers::kOverhead;
-    std::array<MeshBuilder, 4> facades{MeshBuilder("Towers0"), MeshBuilder("Towers1"), MeshBuilder("Towers2"),
-                                       MeshBuilder("Towers3")};
+    std::array<MeshBuilder, kStreetFacades + 1> facades{MeshBuilder("Towers0"), MeshBuilder("Towers1"),
+                                                        MeshBuilder("Towers2"), MeshBuilder("Towers3"),
+                                                        MeshBuilder("Hospital")};
     for (auto& f : facades) f.SetUvScale(kFloorHeight * kFacadeTileFloors);
     MeshBuilder painted("Painted");
     MeshBuilder roofs("Roofs");
+    const Lot* hospital = LotBehind(plan, "Hospital");
     for (const Lot& lot : plan.lots) {
       switch (lot.district) {
         case District::Downtown:
-          Tower(facades[static_cast<size_t>(lot.style % 4)], roofs, painted, holder, awnings, lot);
+          if (&lot == hospital) {
+            Tower(facades[kHospitalFacade], roofs, painted, holder, awnings, lot);
+            HospitalFront(painted, lot);
+            break;
+          }
+          Tower(facades[static_cast<size_t>(lot.style) % kStreetFacades], roofs, painted, holder, awnings, lot);
           break;
         case District::Houses:
         case District::Beach: House(painted, holder, lot); break;
