@@ -50,6 +50,14 @@ constexpr float kAwningHeight = 3.6f;      ///< Middle of a shop awning above th
 constexpr float kAwningDepth = 1.4f;       ///< How far it reaches out over the pavement (m).
 constexpr float kAwningThickness = 0.15f;
 constexpr float kAwningWidthShare = 0.8f;  ///< Share of the shop's frontage it covers.
+constexpr float kShopGlassFoot = 0.35f;    ///< The shop window's bottom over the pavement (m).
+constexpr float kShopGlassTop = 3.1f;      ///< And its top, under the awning (m).
+constexpr float kShopMullionPitch = 4;     ///< Between the window's uprights (m).
+constexpr float kShopDoorWidth = 1.6f;
+constexpr float kShopDoorHeight = 2.4f;
+/// How far the window, its frame and the door stand off the wall (m): enough to clear the wall's own picture, little
+/// enough that the wall stays where it is solid.
+constexpr float kShopGlassProud = 0.03f, kShopFrameProud = 0.06f;
 constexpr size_t kStreetFacades = 4;       ///< The towers' facades, picked by style.
 constexpr size_t kHospitalFacade = kStreetFacades;  ///< After them, the hospital's own.
 
@@ -488,14 +496,43 @@ class CityMaker {
   /// hero who jumps lands on one and walks off it, and the view is kept below it.
   void ShopFront(MeshBuilder& painted, SceneObject& colliders, const Lot& lot) {
     Vec2 c = lot.area.Center(), s = lot.area.Size();
-    painted.SetColor(lot.style % 2 ? palette::kAwningRed : palette::kAwningGreen);
     for (float sign : {-1.0f, 1.0f}) {
+      painted.SetColor(lot.style % 2 ? palette::kAwningRed : palette::kAwningGreen);
       const Vec3 centre = At(c + Vec2(0, sign * (s.y * 0.5f + kAwningDepth * 0.5f)),
                              CityPlan::kKerbHeight + kAwningHeight);
       const Vec3 size(s.x * kAwningWidthShare, kAwningThickness, kAwningDepth);
       painted.Box({centre}, size);
       AddBoxCollider(colliders, centre, size);
+      ShopWindow(painted, c + Vec2(0, sign * s.y * 0.5f), sign, s.x * kAwningWidthShare);
     }
+  }
+
+  /// Under an awning, the shop's window across it in its frame with uprights, and its door in the middle, flat on
+  /// the wall whose face runs through `face` and looks along `out` (z).
+  static void ShopWindow(MeshBuilder& painted, Vec2 face, float out, float width) {
+    const float base = CityPlan::kKerbHeight, tall = kShopGlassTop - kShopGlassFoot;
+    auto flat = [&](float x, float foot, Vec2 size, float proud) {
+      painted.Box({At(face + Vec2(x, out * proud * 0.5f), base + foot + size.y * 0.5f)}, Vec3(size.x, size.y, proud));
+    };
+    painted.SetColor(palette::kGlass);
+    flat(0, kShopGlassFoot, {width, tall}, kShopGlassProud);
+    painted.SetColor(palette::kWindowFrame);
+    constexpr float kBar = 0.12f;
+    flat(0, kShopGlassFoot - kBar, {width + kBar, kBar}, kShopFrameProud);
+    flat(0, kShopGlassTop, {width + kBar, kBar}, kShopFrameProud);
+    const int bays = std::max(1, static_cast<int>(width / kShopMullionPitch));
+    for (int k = 0; k <= bays; ++k) {
+      const float x = -width * 0.5f + width * static_cast<float>(k) / static_cast<float>(bays);
+      // The uprights keep out of the doorway.
+      if (std::fabs(x) < kShopDoorWidth * 0.5f + kBar) continue;
+      flat(x, kShopGlassFoot, {kBar, tall}, kShopFrameProud);
+    }
+    flat(-(kShopDoorWidth + kBar) * 0.5f, 0, {kBar, kShopDoorHeight}, kShopFrameProud);
+    flat((kShopDoorWidth + kBar) * 0.5f, 0, {kBar, kShopDoorHeight}, kShopFrameProud);
+    flat(0, kShopDoorHeight, {kShopDoorWidth + kBar * 2, kBar}, kShopFrameProud);
+    // The door stands between the window and its frame, clear of both.
+    painted.SetColor(palette::kGlassDark);
+    flat(0, 0, {kShopDoorWidth, kShopDoorHeight}, (kShopGlassProud + kShopFrameProud) * 0.5f);
   }
 
   /// A house in its garden: the walls and the gabled roof are solid where they are drawn, and the garden is open.

@@ -67,7 +67,7 @@ std::vector<Viewpoint> CityViewpoints() {
       {"island", Vec3(0, 230, -330), Vec3(0, 0, 0)},
       {"metro_station", at("MetroDowntown") + Vec3(6, 2.6f, -7.5f), at("MetroDowntown") + Vec3(0, 1.4f, -0.5f)},
       // Across the street from the first job's end: the doors, the sign over them and the cross up top.
-      {"hospital", at("Hospital") + Vec3(-24, 2.2f, -30), at("Hospital") + Vec3(0, 16, 6)},
+      {"hospital", at("Hospital") + Vec3(-34, 1.8f, -16.5f), at("Hospital") + Vec3(0, 17, 6)},
   };
 }
 
