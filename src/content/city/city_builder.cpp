@@ -547,12 +547,13 @@ class CityMaker {
     painted.SetColor(walls[static_cast<size_t>(lot.style) % walls.size()]);
     painted.BevelBox({At(c, base + wall * 0.5f)}, Vec3(s.x, wall, s.y), 0.05f);
     AddBoxCollider(colliders, At(c, base + wall * 0.5f), Vec3(s.x, wall, s.y));
-    // Windows and a door as dark insets on the long sides.
+    // Windows and a door as dark insets on the long sides, and a window in the middle of each end wall.
     painted.SetColor(palette::kGlassDark);
     for (float sign : {-1.0f, 1.0f}) {
       for (float u : {-0.3f, 0.3f}) {
         painted.Box({At(c + Vec2(u * s.x, sign * (s.y * 0.5f + 0.02f)), base + wall * 0.6f)}, Vec3(1.1f, 1.2f, 0.06f));
       }
+      painted.Box({At(c + Vec2(sign * (s.x * 0.5f + 0.02f), 0), base + wall * 0.6f)}, Vec3(0.06f, 1.2f, 1.1f));
     }
     painted.SetColor(palette::kLeather);
     painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.02f)), base + 1.05f)}, Vec3(1.0f, 2.1f, 0.06f));
