@@ -99,5 +99,25 @@ TEST_F(CityBuilder, EveryHouseHasAWindowOnEachWall) {
   EXPECT_GT(houses, 50);
 }
 
+// A warehouse shows its roller shutter in the middle of its south front, where the loading dock stands, and windows
+// along both long walls.
+TEST_F(CityBuilder, EveryWarehouseHasAShutterOnItsFrontAndWindowsAlongItsLongWalls) {
+  int warehouses = 0;
+  for (const Lot& lot : plan.lots) {
+    if (lot.district != District::Docks && lot.district != District::GangYard) continue;
+    ++warehouses;
+    const GroundRect f = lot.Footprint();
+    const Vec2 c = f.Center(), half = f.Size() * 0.5f;
+    const Vec3 south(c.x, 0, f.min.y), north(c.x, 0, f.max.y);
+    EXPECT_TRUE(OnTheWall(palette::kMetalGrey, south, {0, 0, -1}, 5, [&](Vec3 p) { return std::fabs(p.x - c.x) < 3; }))
+        << "no shutter on the warehouse at " << c.x << " " << c.y;
+    for (const Vec3& face : {south, north})
+      EXPECT_TRUE(OnTheWall(palette::kGlassDark, face, {0, 0, face.z < c.y ? -1.0f : 1.0f}, lot.height,
+                            [&](Vec3 p) { return std::fabs(p.x - c.x) < half.x; }))
+          << "no windows on the warehouse at " << c.x << " " << c.y << (face.z < c.y ? " south" : " north");
+  }
+  EXPECT_GE(warehouses, 12);
+}
+
 }  // namespace
 }  // namespace bay

@@ -576,8 +576,42 @@ class CityMaker {
       MilitaryHangarFront(painted, lot);
       return;
     }
+    WarehouseFront(painted, lot, lot.style % 2 ? palette::kMetalGrey : palette::kFacadeConcrete);
+  }
+
+  /// A warehouse's look on its walls: a roller shutter in a dark frame in the middle of its south front, where the
+  /// loading dock stands, ribs of its cladding up the long walls and a row of small windows under the eaves, all
+  /// flush enough that the wall stays where it is solid.
+  static void WarehouseFront(MeshBuilder& painted, const Lot& lot, palette::Srgb wall) {
+    constexpr float kDoorHeight = 5, kSlatPitch = 0.45f, kSlat = 0.06f, kRibPitch = 3, kRib = 0.2f, kProud = 0.03f;
+    constexpr float kWindowPitch = 6, kWindowWidth = 2, kWindowHeight = 0.7f, kWindowDrop = 1.4f;
+    const GroundRect footprint = lot.Footprint();
+    const Vec2 c = footprint.Center(), s = footprint.Size();
+    const float base = CityPlan::kKerbHeight, doorWidth = std::min(8.0f, s.x * 0.5f), front = -s.y * 0.5f;
     painted.SetColor(palette::kCharcoal);
-    painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.03f)), base + 2.5f)}, Vec3(std::min(8.0f, s.x * 0.5f), 5.0f, 0.08f));
+    painted.Box({At(c + Vec2(0, front - kProud * 0.5f), base + kDoorHeight * 0.5f + 0.1f)},
+                Vec3(doorWidth + 0.4f, kDoorHeight + 0.2f, kProud));
+    painted.SetColor(palette::kMetalGrey);
+    painted.Box({At(c + Vec2(0, front - kProud * 1.5f), base + kDoorHeight * 0.5f)}, Vec3(doorWidth, kDoorHeight, kProud));
+    painted.SetColor(palette::kCharcoal);
+    for (float y = kSlatPitch; y < kDoorHeight - kSlat; y += kSlatPitch)
+      painted.Box({At(c + Vec2(0, front - kProud * 2.5f), base + y)}, Vec3(doorWidth, kSlat, kProud));
+    // The cladding's ribs a shade darker than the wall they stand on.
+    painted.SetColor(palette::Linear(wall) * Vec4(0.8f, 0.8f, 0.8f, 1));
+    for (float x = -s.x * 0.5f + kRibPitch; x < s.x * 0.5f - 1; x += kRibPitch)
+      for (float side : {-1.0f, 1.0f}) {
+        if (side < 0 && std::fabs(x) < doorWidth * 0.5f + 0.2f + kRib) continue;  // the shutter stands there
+        painted.Box({At(c + Vec2(x, side * (s.y * 0.5f + kProud * 0.5f)), base + lot.height * 0.5f)},
+                    Vec3(kRib, lot.height, kProud));
+      }
+    painted.SetColor(palette::kGlassDark);
+    const int windows = static_cast<int>(s.x / kWindowPitch);
+    for (int k = 0; k < windows; ++k) {
+      const float x = (static_cast<float>(k) + 0.5f - static_cast<float>(windows) * 0.5f) * kWindowPitch;
+      for (float side : {-1.0f, 1.0f})
+        painted.Box({At(c + Vec2(x, side * (s.y * 0.5f + kProud)), base + lot.height - kWindowDrop)},
+                    Vec3(kWindowWidth, kWindowHeight, kProud * 2));
+    }
   }
 
   /// A hangar's look on its walls: doors across most of its south front, parted in the middle, and ribs up the
