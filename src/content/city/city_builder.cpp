@@ -155,6 +155,16 @@ void SolidTaper(MeshBuilder& drawn, SceneObject& colliders, const Vec3& foot, co
   colliders.Add<MeshCollider>(std::move(hull), true);
 }
 
+/// A flat panel on a wall that looks north or south (`out` is +1 or -1 along z), `proud` off its face through
+/// `face`: its middle `x` along the wall and `y` up, `size` wide and tall. Only its front is ever seen, so it is one
+/// face: two triangles where a box would cost twelve.
+void WallPanel(MeshBuilder& b, Vec2 face, float out, float x, float y, Vec2 size, float proud) {
+  const float z = face.y + out * proud, y0 = y - size.y * 0.5f, y1 = y + size.y * 0.5f;
+  // Seen from the street, the viewer's left lies towards -x on a south face and +x on a north one.
+  const float left = face.x + x + out * size.x * 0.5f, right = face.x + x - out * size.x * 0.5f;
+  b.Quad({left, y1, z}, {right, y1, z}, {right, y0, z}, {left, y0, z});
+}
+
 class CityMaker {
  public:
   CityMaker(const CityPlan& plan, CityBuildStats& stats) : plan(plan), stats(stats), rng(91) {}
@@ -512,7 +522,7 @@ class CityMaker {
   static void ShopWindow(MeshBuilder& painted, Vec2 face, float out, float width) {
     const float base = CityPlan::kKerbHeight, tall = kShopGlassTop - kShopGlassFoot;
     auto flat = [&](float x, float foot, Vec2 size, float proud) {
-      painted.Box({At(face + Vec2(x, out * proud * 0.5f), base + foot + size.y * 0.5f)}, Vec3(size.x, size.y, proud));
+      WallPanel(painted, face, out, x, base + foot + size.y * 0.5f, size, proud);
     };
     painted.SetColor(palette::kGlass);
     flat(0, kShopGlassFoot, {width, tall}, kShopGlassProud);
@@ -588,29 +598,28 @@ class CityMaker {
     const GroundRect footprint = lot.Footprint();
     const Vec2 c = footprint.Center(), s = footprint.Size();
     const float base = CityPlan::kKerbHeight, doorWidth = std::min(8.0f, s.x * 0.5f), front = -s.y * 0.5f;
+    const Vec2 south(c.x, c.y + front);
     painted.SetColor(palette::kCharcoal);
-    painted.Box({At(c + Vec2(0, front - kProud * 0.5f), base + kDoorHeight * 0.5f + 0.1f)},
-                Vec3(doorWidth + 0.4f, kDoorHeight + 0.2f, kProud));
+    WallPanel(painted, south, -1, 0, base + kDoorHeight * 0.5f + 0.1f, {doorWidth + 0.4f, kDoorHeight + 0.2f}, kProud);
     painted.SetColor(palette::kMetalGrey);
-    painted.Box({At(c + Vec2(0, front - kProud * 1.5f), base + kDoorHeight * 0.5f)}, Vec3(doorWidth, kDoorHeight, kProud));
+    WallPanel(painted, south, -1, 0, base + kDoorHeight * 0.5f, {doorWidth, kDoorHeight}, kProud * 2);
     painted.SetColor(palette::kCharcoal);
     for (float y = kSlatPitch; y < kDoorHeight - kSlat; y += kSlatPitch)
-      painted.Box({At(c + Vec2(0, front - kProud * 2.5f), base + y)}, Vec3(doorWidth, kSlat, kProud));
-    // The cladding's ribs a shade darker than the wall they stand on.
-    painted.SetColor(palette::Linear(wall) * Vec4(0.8f, 0.8f, 0.8f, 1));
-    for (float x = -s.x * 0.5f + kRibPitch; x < s.x * 0.5f - 1; x += kRibPitch)
-      for (float side : {-1.0f, 1.0f}) {
+      WallPanel(painted, south, -1, 0, base + y, {doorWidth, kSlat}, kProud * 3);
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec2 face(c.x, c.y + side * s.y * 0.5f);
+      // The cladding's ribs a shade darker than the wall they stand on.
+      painted.SetColor(palette::Linear(wall) * Vec4(0.8f, 0.8f, 0.8f, 1));
+      for (float x = -s.x * 0.5f + kRibPitch; x < s.x * 0.5f - 1; x += kRibPitch) {
         if (side < 0 && std::fabs(x) < doorWidth * 0.5f + 0.2f + kRib) continue;  // the shutter stands there
-        painted.Box({At(c + Vec2(x, side * (s.y * 0.5f + kProud * 0.5f)), base + lot.height * 0.5f)},
-                    Vec3(kRib, lot.height, kProud));
+        WallPanel(painted, face, side, x, base + lot.height * 0.5f, {kRib, lot.height}, kProud);
       }
-    painted.SetColor(palette::kGlassDark);
-    const int windows = static_cast<int>(s.x / kWindowPitch);
-    for (int k = 0; k < windows; ++k) {
-      const float x = (static_cast<float>(k) + 0.5f - static_cast<float>(windows) * 0.5f) * kWindowPitch;
-      for (float side : {-1.0f, 1.0f})
-        painted.Box({At(c + Vec2(x, side * (s.y * 0.5f + kProud)), base + lot.height - kWindowDrop)},
-                    Vec3(kWindowWidth, kWindowHeight, kProud * 2));
+      painted.SetColor(palette::kGlassDark);
+      const int windows = static_cast<int>(s.x / kWindowPitch);
+      for (int k = 0; k < windows; ++k) {
+        const float x = (static_cast<float>(k) + 0.5f - static_cast<float>(windows) * 0.5f) * kWindowPitch;
+        WallPanel(painted, face, side, x, base + lot.height - kWindowDrop, {kWindowWidth, kWindowHeight}, kProud * 2);
+      }
     }
   }
 
