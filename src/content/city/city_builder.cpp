@@ -11,7 +11,7 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/art/textures.h"
-#include "content/city/hospital_front.h"
+#include "content/city/landmark_fronts.h"
 #include "content/layers.h"
 #include "content/templates/view_pass.h"
 #include "platform/core/random.h"
@@ -437,6 +437,7 @@ class CityMaker {
     MeshBuilder painted("Painted");
     MeshBuilder roofs("Roofs");
     const Lot* hospital = LotBehind(plan, "Hospital");
+    const Lot* police = LotBehind(plan, "PoliceStation");
     for (const Lot& lot : plan.lots) {
       switch (lot.district) {
         case District::Downtown:
@@ -446,6 +447,7 @@ class CityMaker {
             break;
           }
           Tower(facades[static_cast<size_t>(lot.style) % kStreetFacades], roofs, painted, holder, awnings, lot);
+          if (&lot == police) PoliceFront(painted, lot);
           break;
         case District::Houses:
         case District::Beach: House(painted, holder, lot); break;

@@ -5,20 +5,30 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/city/city_plan.h"
-#include "content/city/hospital_front.h"
+#include "content/city/landmark_fronts.h"
 
 namespace bay {
 namespace {
 
-/// The hospital's tower as the city draws it, with what its front adds.
-class HospitalFrontTest : public ::testing::Test {
+/// A landmark's tower as the city draws it, with what its front adds.
+struct Front {
+  const char* landmark;
+  void (*draw)(MeshBuilder&, const Lot&);
+  palette::Srgb mark;  ///< The emblem's colour.
+};
+
+const Front kFronts[] = {{"Hospital", &HospitalFront, palette::kCrossRed},
+                         {"PoliceStation", &PoliceFront, palette::kPoliceWhite}};
+
+class LandmarkFronts : public ::testing::TestWithParam<Front> {
  protected:
   void SetUp() override {
     plan = MakeCityPlan();
-    lot = LotBehind(plan, "Hospital");
+    lot = LotBehind(plan, GetParam().landmark);
     ASSERT_NE(lot, nullptr);
+    kerb = plan.FindLandmark(GetParam().landmark)->position;
     MeshBuilder painted("Painted");
-    HospitalFront(painted, *lot);
+    GetParam().draw(painted, *lot);
     mesh = painted.Build();
   }
 
@@ -47,11 +57,11 @@ class HospitalFrontTest : public ::testing::Test {
 
   CityPlan plan;
   const Lot* lot = nullptr;
+  Vec2 kerb{0};
   MeshData mesh;
 };
 
-TEST_F(HospitalFrontTest, TheLotBehindAKerbLandmarkFacesItAndAnUnknownOneHasNone) {
-  const Vec2 kerb = plan.FindLandmark("Hospital")->position;
+TEST_P(LandmarkFronts, TheLotBehindTheKerbLandmarkFacesIt) {
   const GroundRect f = lot->Footprint();
   EXPECT_EQ(lot->district, District::Downtown);
   EXPECT_GT(kerb.x, f.min.x);
@@ -61,11 +71,10 @@ TEST_F(HospitalFrontTest, TheLotBehindAKerbLandmarkFacesItAndAnUnknownOneHasNone
   EXPECT_EQ(LotBehind(plan, "NoSuchPlace"), nullptr);
 }
 
-TEST_F(HospitalFrontTest, DoorsOnTheStreetACrossOverThemSeenAlongItAndOneHighOnEveryFace) {
+TEST_P(LandmarkFronts, DoorsOnTheStreetAnEmblemOverThemSeenAlongItAndOneHighOnEveryFace) {
   ASSERT_FALSE(mesh.positions.empty());
   for (const Vec3& p : mesh.positions) EXPECT_FALSE(InsideTheWalls(p)) << p.x << " " << p.y << " " << p.z;
 
-  const Vec2 kerb = plan.FindLandmark("Hospital")->position;
   bool doors = false;
   for (const auto& [at, normal] : Faces(palette::kGlassDark))
     doors |= normal.z < -0.99f && at.y < 3 && std::fabs(at.x - kerb.x) < 2;
@@ -75,18 +84,21 @@ TEST_F(HospitalFrontTest, DoorsOnTheStreetACrossOverThemSeenAlongItAndOneHighOnE
   const float high = CityPlan::kKerbHeight + lot->height * 0.6f;
   for (const Vec3& way : ways) {
     bool up = false, low = false;
-    for (const auto& [at, normal] : Faces(palette::kCrossRed)) {
+    for (const auto& [at, normal] : Faces(GetParam().mark)) {
       if (glm::dot(normal, way) < 0.99f) continue;
       up |= at.y > high;
       low |= at.y < 10 && at.z < lot->Footprint().min.y;
     }
-    EXPECT_TRUE(up) << "no cross high up facing " << way.x << " " << way.z;
+    EXPECT_TRUE(up) << "no emblem high up facing " << way.x << " " << way.z;
     // Over the doors, out over the pavement: read by someone coming along the street from either end.
     if (way.x != 0) {
-      EXPECT_TRUE(low) << "no cross over the doors facing " << way.x;
+      EXPECT_TRUE(low) << "no emblem over the doors facing " << way.x;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(HospitalAndPolice, LandmarkFronts, ::testing::ValuesIn(kFronts),
+                         [](const auto& info) { return std::string(info.param.landmark); });
 
 }  // namespace
 }  // namespace bay
