@@ -17,8 +17,10 @@
 #include "player/character/player.h"
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/motor/animation_controller.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/body_part_damage_reciever.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -110,6 +112,22 @@ RangedWeapon* TargetManager::PlayerRangedWeapon() const {
 
 Vec3 TargetManager::CurrCrosshairPosition() const {
   return CrosshairImage ? CrosshairImage->Owner().transform.Position() : CrosshairHome();
+}
+
+bool TargetManager::AimInUse() const {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  const Player* hero = interactions ? interactions->CurrentPlayer() : player.Get();
+  if (!hero) return true;
+  if (hero->IsDead() || hero->CurrentRagdoll() || hero->IsSwiming) return false;
+  if (const GameManager* hub = GameManager::Instance(); hub && hub->getInTrain) return false;
+  if (interactions && (interactions->inVehicle || interactions->TakingOrLeavingVehicle())) {
+    const DrivableVehicle* ride = interactions->LastDrivableVehicle.Get();
+    if (!ride || !interactions->sitInVehicle) return false;
+    const VehicleType kind = ride->GetVehicleType();
+    return kind == VehicleType::Tank || kind == VehicleType::Copter || kind == VehicleType::Mech;
+  }
+  const AnimationController* motor = hero->animController.Get();
+  return hero->GetWeaponType() == WeaponArchetype::Ranged || (motor && motor->useRope);
 }
 
 Ray TargetManager::GetCameraScreenPointToRay() const {
@@ -250,7 +268,7 @@ void TargetManager::OnFrame() {
 
 void TargetManager::UpdateCrosshair() {
   if (!CrosshairImage) return;
-  if (HideCrosshair) {
+  if (HideCrosshair || !AimInUse()) {
     if (CrosshairImage->Enabled()) CrosshairImage->SetEnabled(false);
     return;
   }
