@@ -303,11 +303,11 @@ TEST_F(CrosshairInPlay, ShowsOnlyWhereTheHeroAimsWithIt) {
     Run(0.06f);
     EXPECT_EQ(Shows(), c.shows);
   }
-  // On his way to the tank's seat he does not aim yet.
+  // Sliding into the tank's seat he does not aim yet.
   Seat(VehicleType::Tank);
-  interactions->sitInVehicle = false;
-  Run(0.06f);
-  EXPECT_FALSE(Shows());
+  interactions->MovePlayerToVehicle = true;
+  EXPECT_FALSE(targets->AimInUse());
+  interactions->MovePlayerToVehicle = false;
 
   Seat({});
   weapons->ChooseSlot(1);

@@ -121,8 +121,9 @@ bool TargetManager::AimInUse() const {
   if (hero->IsDead() || hero->CurrentRagdoll() || hero->IsSwiming) return false;
   if (const GameManager* hub = GameManager::Instance(); hub && hub->getInTrain) return false;
   if (interactions && (interactions->inVehicle || interactions->TakingOrLeavingVehicle())) {
+    // Not yet in the seat, or on his way out of it: the guns are not his.
     const DrivableVehicle* ride = interactions->LastDrivableVehicle.Get();
-    if (!ride || !interactions->sitInVehicle) return false;
+    if (!ride || !interactions->inVehicle || interactions->TakingOrLeavingVehicle()) return false;
     const VehicleType kind = ride->GetVehicleType();
     return kind == VehicleType::Tank || kind == VehicleType::Copter || kind == VehicleType::Mech;
   }
