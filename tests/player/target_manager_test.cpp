@@ -312,7 +312,10 @@ TEST_F(CrosshairInPlay, ShowsOnlyWhereTheHeroAimsWithIt) {
   Seat({});
   weapons->ChooseSlot(1);
   player->IsSwiming = true;
-  EXPECT_FALSE(targets->AimInUse()) << "swimming";
+  EXPECT_FALSE(targets->AimInUse()) << "swimming with a gun";
+  motor->useRope = true;
+  EXPECT_TRUE(targets->AimInUse()) << "swimming with the rope";
+  motor->useRope = false;
   player->IsSwiming = false;
   player->Dead = true;
   EXPECT_FALSE(targets->AimInUse()) << "dead";

@@ -118,7 +118,7 @@ bool TargetManager::AimInUse() const {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   const Player* hero = interactions ? interactions->CurrentPlayer() : player.Get();
   if (!hero) return true;
-  if (hero->IsDead() || hero->CurrentRagdoll() || hero->IsSwiming) return false;
+  if (hero->IsDead() || hero->CurrentRagdoll()) return false;
   if (const GameManager* hub = GameManager::Instance(); hub && hub->getInTrain) return false;
   if (interactions && (interactions->inVehicle || interactions->TakingOrLeavingVehicle())) {
     // Not yet in the seat, or on his way out of it: the guns are not his.
@@ -128,7 +128,10 @@ bool TargetManager::AimInUse() const {
     return kind == VehicleType::Tank || kind == VehicleType::Copter || kind == VehicleType::Mech;
   }
   const AnimationController* motor = hero->animController.Get();
-  return hero->GetWeaponType() == WeaponArchetype::Ranged || (motor && motor->useRope);
+  const bool rope = motor && motor->useRope;
+  // No gun fires in the water; the rope still flies.
+  if (hero->IsSwiming) return rope;
+  return rope || hero->GetWeaponType() == WeaponArchetype::Ranged;
 }
 
 Ray TargetManager::GetCameraScreenPointToRay() const {
