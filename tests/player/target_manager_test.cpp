@@ -298,6 +298,7 @@ TEST_F(CrosshairInPlay, ShowsOnlyWhereTheHeroAimsWithIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     weapons->ChooseSlot(c.slot);
+    ASSERT_EQ(weapons->CurrentWeapon(), weapons->WeaponSet.Slots[c.slot].WeaponInstance.Get());
     motor->useRope = c.rope;
     Seat(c.seat);
     Run(0.06f);
