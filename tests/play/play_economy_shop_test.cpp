@@ -821,6 +821,25 @@ TEST_F(PlayEconomyShop, EachWeaponInTheDummysHandIsSeenWholeAndAtAFairSizeBetwee
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Short of money and of the gems to exchange, "Get money" says how much money the price still wants before where
+// money comes from; for a price in gems there is no money to name.
+TEST_F(PlayEconomyShop, GetMoneyWithoutGemsSaysHowMuchMoneyIsMissing) {
+  auto driver = Boot(30);
+  Open(*driver);
+  auto said = [] { return SceneObject::Find("GemsPanel")->FindChild("Text")->Get<Text>()->text; };
+  Select(*driver, "Ammo", "9mm Rounds", kRounds9mm);
+  Tap(*driver, "GetMoneyButton");
+  ASSERT_TRUE(play::Shows("GemsOk"));
+  EXPECT_NE(said().find("you need 30 money more"), std::string::npos) << said();
+  EXPECT_NE(said().find("Not enough gems"), std::string::npos) << said();
+  Tap(*driver, "GemsOk");
+  Select(*driver, "Money", "Roll of Cash", kCashSmall);
+  Tap(*driver, "GetMoneyButton");
+  ASSERT_TRUE(play::Shows("GemsOk"));
+  EXPECT_EQ(said().find("money more"), std::string::npos) << said();
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 /// One purchase per tab, as a player makes them: what was paid is what the price said, and what was bought is there.
 TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
   auto driver = Boot(20000);

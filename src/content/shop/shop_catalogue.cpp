@@ -412,7 +412,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
     b.ShopVariables.InstantEquip = true;
     b.ShopVariables.MaxAmount = type == BonusTypes::VIP ? 1 : 0;
     b.PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
-    b.PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+    b.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
     b.PreviewVariables.PreviewAnimation = PreviewAnimType::ShowOff;
     return b;
   };
