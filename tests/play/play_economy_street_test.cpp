@@ -6,6 +6,7 @@
 #include "app/game_driver.h"
 #include "camera_input/rig/view_lens.h"
 #include "economy/booth/ammo_shop.h"
+#include "economy/booth/weapon_booth.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/pickups/pick_up_manager.h"
@@ -278,6 +279,29 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePisto
   driver.Step(2);
   EXPECT_FALSE(play::Shows("BoothBuy"));
   EXPECT_NE(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view comes back";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Short of money at the booth, the card says by how much, in the colour of what is out of reach, and Buy takes
+// nothing.
+TEST_F(PlayEconomyStreet, AtTheWeaponBoothAGunHeCannotPayForSaysHowMuchMoreIsNeededAndIsNotSold) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerInfoManager::SetMoney(100);
+  SceneObject& body = PlayerManager::Instance()->GetPlayer()->Owner();
+  const Vec3 spot = SceneObject::Find("BoothFront")->transform.Position();
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return spot; }, [] { return play::Shows("BoothBuy"); }, 20));
+  ASSERT_EQ(TextIn("BoothItem"), "Pistol");
+  const int price = ShopManager::ShownPrice(*ItemsManager::GetItem(kPistol));
+  EXPECT_EQ(TextIn("BoothPrice"), std::to_string(price) + ": " + std::to_string(price - 100) + " more needed");
+  const WeaponBooth* booth = SceneObject::Find("BoothFront")->Get<WeaponBooth>();
+  EXPECT_EQ(SceneObject::Find("BoothPrice")->Get<Text>()->color, booth->OutOfReachColor);
+  play::ShotIfAsked(driver, "weapon_booth_short");
+  ASSERT_TRUE(driver.Tap("BoothBuy"));
+  driver.Step(2);
+  EXPECT_FALSE(ShopManager::BoughtAlredy(kPistol));
+  EXPECT_EQ(PlayerInfoManager::Money(), 100);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

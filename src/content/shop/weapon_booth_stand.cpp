@@ -192,7 +192,9 @@ void BuildBoothPanel(WeaponBooth& driver, SceneObject& gamePanel, SceneObject* c
   driver.NameText->face = FontFace::Bold;
   driver.PriceText = AddLabel(panel, "BoothPrice", "", {0, 1}, {1, 1}, {0, -82}, {textWidth, 40}, kBodySize,
                               TextAnchor::MiddleCenter, {0.5f, 0.5f});
-  driver.PriceText->color = Rgba(palette::kUiMoney);
+  driver.PriceColor = Rgba(palette::kUiMoney);
+  driver.OutOfReachColor = Rgba(palette::kUiNegative);
+  driver.PriceText->color = driver.PriceColor;
   Button& previous =
       MakeButton(panel, "BoothPrevious", "<", ButtonStyle::Secondary, {0, 1}, {arrowX, arrowY}, kArrowSize);
   Button& next = MakeButton(panel, "BoothNext", ">", ButtonStyle::Secondary, {1, 1}, {-arrowX, arrowY}, kArrowSize);
