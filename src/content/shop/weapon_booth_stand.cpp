@@ -86,12 +86,13 @@ void FrameOnMount(SceneObject& mount, SceneObject& model) {
   const Aabb upright = BoundsOf(model);
   if (upright.IsEmpty()) return;
   const float length = std::max(upright.Size().x, upright.Size().z);
-  const float scale = std::clamp(length / (kViewWidthShare * kViewWidthAtOneMetre), kNearestView, kFarthestView);
+  // The view's distance to the gun, in metres, is the frame's unit.
+  const float distance = std::clamp(length / (kViewWidthShare * kViewWidthAtOneMetre), kNearestView, kFarthestView);
   const Vec3 centre = mount.transform.InverseTransformPoint(upright.Center());
   mount.transform.SetLocalRotation(QuatFromEuler(Vec3(0, 90, -kViewDownAngle)));
-  mount.transform.SetLocalScale(Vec3(scale));
-  model.transform.SetLocalScale(Vec3(1 / scale));
-  model.transform.SetLocalPosition(Vec3(0, kAboveSightLine, 0) - centre / scale);
+  mount.transform.SetLocalScale(Vec3(distance));
+  model.transform.SetLocalScale(Vec3(1 / distance));
+  model.transform.SetLocalPosition(Vec3(0, kAboveSightLine, 0) - centre / distance);
   const float lowest = BoundsOf(model).min.y;
   const float counterTop = mount.transform.Parent()->TransformPoint(Vec3(0, kCounterSize.y, 0)).y;
   Vec3 at = mount.transform.LocalPosition();
@@ -128,9 +129,9 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel, SceneObj
         palette::Hex(0xEDE8DC));
 
   AmmoShop& rack = booth.Add<AmmoShop>();
-  rack.PushStrength = -1;  // slides 1 m along the rack's -x, which the turn below points at the street
+  rack.PushStrength = -1;  // slides one unit along its mount's -x, which the mount's lean points up at the street
   rack.PushSpeed = 0.05f;
-  // The game's shop view: from 2 m out on the mount's street side it looks at the gun on offer.
+  // The game's shop view: from two of the mount's units out on its street side it looks at the gun on offer.
   rack.cameraMode = Modes::Type::Shop;
   struct Row {
     SceneObject* weapon;
