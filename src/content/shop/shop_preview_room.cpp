@@ -97,7 +97,7 @@ ShopPreviewRoom BuildShopPreviewRoom() {
 
   SceneObject& stand = Marker(root, "DummySpot", {0, 0.12f, 0}, {0, 0.12f, -5});
   // With a gun he stands turned to the left of the view, so that what he aims is seen from its side, not its muzzle.
-  room.dummies[PreviewDummyPositions::Weaponry] = &Marker(root, "GunSpot", {0, 0.12f, 0}, {-2.33f, 0.12f, -5});
+  room.dummies[PreviewDummyPositions::Weaponry] = &Marker(root, "GunSpot", {0, 0.12f, 0}, {-3.5f, 0.12f, -5});
   room.dummies[PreviewDummyPositions::Wardrobe] = &stand;
   room.dummies[PreviewDummyPositions::Garage] = &stand;
   room.dummies[PreviewDummyPositions::None] = &Marker(root, "DummyAway", {0, -10, 0}, {0, -10, -5});
