@@ -40,7 +40,6 @@ class FullMapPanel : public Component {
 
 class MiniMap : public Component {
  public:
-  static constexpr float AdditionalBorderSize = 1000;  ///< How far past the map area full-map browsing may look (m).
   static constexpr const char* MiniMapLayerName = "MiniMap";
   static constexpr const char* HorizontalScrollAxis = "Horizontal_Map";
   static constexpr const char* VerticalScrollAxis = "Vertical_Map";
@@ -59,6 +58,9 @@ class MiniMap : public Component {
   float ScrollSpeed = 2;
   float ZoomSpeed = 10;
   float MinOrthographicSize = 250;  ///< Full map's closest zoom (m).
+  /// How far past the map area's edge full-map browsing may look, zoomed out or panned (m): a band of sea that
+  /// suits the size of the city.
+  float AdditionalBorderSize = 1000;
   Ref<SceneObject> UserMark;        ///< The player's waypoint.
   Ref<SceneObject> PlayerMark;      ///< Hidden at start.
   Ref<SceneObject> ViewSource;      ///< The small map turns with this object's heading (the game camera); none: north up.
