@@ -250,6 +250,41 @@ TEST(PlayHudMap, TheFullMapZoomsAndDragsNoFurtherThanTheCityAndABandOfSea) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// Two fingers spread apart about the map's middle zoom in where the map stands: the finger that also drags across
+// the map pans it no more than the pinch's middle moves, which is not at all.
+TEST(PlayHudMap, APinchZoomsTheFullMapWithoutDraggingItAside) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(5);
+  ASSERT_TRUE(driver.Tap("MiniMapFrame"));
+  driver.Step(2);
+  ASSERT_TRUE(Shows("FullMapPanel"));
+  MiniMap& map = *MiniMap::Instance();
+  Camera& camera = *map.MiniMapCamera;
+  const Vec3 before = map.Owner().transform.Position();
+  const float size = camera.orthographicSize;
+  Vec2 middle = SceneObject::Find("FullMapImage")->Get<RectTransform>()->ScreenRect().Center();
+  Vec2 a = middle - Vec2(20, 0), b = middle + Vec2(20, 0);
+  driver.Touch(0, InputEvent::Kind::FingerDown, a);
+  driver.Touch(1, InputEvent::Kind::FingerDown, b);
+  driver.Step();
+  for (int step = 0; step < 12; ++step) {
+    a.x -= 15;
+    b.x += 15;
+    driver.Touch(0, InputEvent::Kind::FingerMove, a);
+    driver.Touch(1, InputEvent::Kind::FingerMove, b);
+    driver.Step();
+  }
+  driver.Touch(1, InputEvent::Kind::FingerUp, b);
+  driver.Touch(0, InputEvent::Kind::FingerUp, a);
+  driver.Step(2);
+  EXPECT_LT(camera.orthographicSize, size - 50) << "spreading the fingers zooms in";
+  Vec3 after = map.Owner().transform.Position();
+  EXPECT_LT(glm::length(Vec2(after.x - before.x, after.z - before.z)), 1) << "the map stays where it stood";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 // A waypoint held on the full map behind the hero shows as an icon on the small map; walking away from it past the
 // small map's range turns it into an arrow on the map's edge.
 TEST(PlayHudMap, AWaypointLeftBehindTurnsIntoAnEdgeArrowOnceOutOfRange) {

@@ -308,7 +308,9 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   fill.raycastTarget = false;
   ring.SetActive(false);
   press.HoldRing = fill;
-  picture.Add<ZoomPinch>().AxisName = MiniMap::ZoomAxis;
+  ZoomPinch& pinch = picture.Add<ZoomPinch>();
+  pinch.AxisName = MiniMap::ZoomAxis;
+  map.Pinch = pinch;
   TouchPad& pan = picture.Add<TouchPad>();
   pan.HorizontalAxisName = MiniMap::HorizontalScrollAxis;
   pan.VerticalAxisName = MiniMap::VerticalScrollAxis;

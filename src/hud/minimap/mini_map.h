@@ -16,6 +16,7 @@ class MarkForMiniMap;
 class MiniMap;
 class RectTransform;
 class Texture;
+class ZoomPinch;
 
 /// Marks the map's world area: a rectangle `size` wide (x) and high (the world's z) around its object.
 class WorldSpaceForMiniMap : public Component {
@@ -65,6 +66,9 @@ class MiniMap : public Component {
   Ref<SceneObject> PlayerMark;      ///< Hidden at start.
   Ref<SceneObject> ViewSource;      ///< The small map turns with this object's heading (the game camera); none: north up.
   Ref<MarkForMiniMap> TargetMark;  ///< Turned with the target each frame (the hero's arrow); may be none.
+  /// The full map's pinch; while two fingers pinch, the map zooms where it stands and their drag does not pan it.
+  /// May be none.
+  Ref<ZoomPinch> Pinch;
   bool IsFullScreen = false;
   /// The small map's picture on the HUD. While the full map is closed the camera draws at the size this shows on
   /// screen, not at the full map's size; none keeps the camera's picture as it is.
