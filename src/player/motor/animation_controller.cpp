@@ -417,8 +417,13 @@ void AnimationController::AnimOnGroundCheck() {
           if (!Physics::Raycast(t.Position(), t.Forward(), nullptr, kStepProbe, advancedSettings.GroundLayerMask,
                                 TriggerQuery::Ignore)) {
             float snapSpeed = std::max(Dot(velocity, bodyForward), kMinSnapSpeed);
-            if (std::fabs(rbody->Position().y - groundPoint.y) > kSnapSlack)
-              snapSpeed = std::max(snapSpeed, advancedSettings.groundStickyEffect);
+            const float above = rbody->Position().y - groundPoint.y;
+            if (std::fabs(above) > kSnapSlack) snapSpeed = std::max(snapSpeed, advancedSettings.groundStickyEffect);
+            // The sensor finds the ground a hand's breadth before the feet reach it, and gravity goes off there: a
+            // body above the ground still comes down as a fall would, at the speed it lands with and at least the
+            // speed a drop over the gap ends at, so a standing landing does not hover and sink at a crawl.
+            if (above > 0)
+              snapSpeed = std::max({snapSpeed, -velocity.y, std::sqrt(2 * std::fabs(Physics::Gravity().y) * above)});
             Vec3 p = MoveTowards(rbody->Position(), groundPoint,
                                  snapSpeed * Time::Delta() * advancedSettings.groundStickyEffect);
             Quat upright = YawOnly(t.Rotation());
