@@ -15,6 +15,8 @@
 #include "platform/physics/rigidbody.h"
 #include "play/play_support.h"
 #include "player/motor/animation_controller.h"
+#include "play/city_spots.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "player/sensors/surface_sensor.h"
 #include "player/character/player.h"
 
@@ -87,7 +89,8 @@ TEST_F(PlayPlayerMoves, ARunningJumpLandsRunning) {
 
 // A standing jump comes down onto the pavement: the sensor meets the ground a little before the feet do, and the
 // body goes on down to it at once rather than hovering there and sinking at a crawl, with the feet where they stood.
-TEST_F(PlayPlayerMoves, AStandingJumpSetsHimDownOnThePavement) {
+// Facing a wall, which holds him at his height for the step-up, he comes down all the same.
+TEST_F(PlayPlayerMoves, AStandingJumpSetsHimDownOnThePavementInTheOpenAndFacingAWall) {
   AnimationController& motor = *hero->animController;
   const Rigidbody& body = *motor.Body();
   const SurfaceSensor& sensor = *hero->Sensor();
@@ -97,15 +100,28 @@ TEST_F(PlayPlayerMoves, AStandingJumpSetsHimDownOnThePavement) {
   play::TapAwayWhatHoldsTheGame(driver);
   driver.Wait(1);
   const float stood = lowerFoot() - sensor.CurrGroundSurfaceHeight();
-  ASSERT_NEAR(body.Position().y, sensor.CurrGroundSurfaceHeight(), 0.005f) << "he stands on the pavement";
+  Vec3 facade, normal;
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(body.Position(), &facade, &normal, &roof));
 
-  driver.SetKey(Key::Space, true);
-  ASSERT_TRUE(driver.WaitUntil([&] { return !motor.AnimOnGround; }, 1)) << "the jump leaves the ground";
-  driver.SetKey(Key::Space, false);
-  ASSERT_TRUE(driver.WaitUntil([&] { return motor.AnimOnGround; }, 3)) << "and lands";
-  driver.Wait(0.2f);
-  EXPECT_NEAR(body.Position().y, sensor.CurrGroundSurfaceHeight(), 0.01f) << "the body is down on the ground";
-  EXPECT_NEAR(lowerFoot() - sensor.CurrGroundSurfaceHeight(), stood, 0.015f) << "and so are his feet";
+  for (const bool facingTheWall : {false, true}) {
+    SCOPED_TRACE(facingTheWall ? "facing a wall" : "in the open");
+    if (facingTheWall) {
+      // As the game's teleport puts him: a little over the ground, half a metre from the wall.
+      interactions->TeleportPlayerToPosition(Vec3(facade.x, body.Position().y + 0.3f, facade.z) + normal * 0.6f,
+                                             LookRotation(-normal, kVec3Up));
+      driver.Wait(1.5f);
+    }
+    ASSERT_NEAR(body.Position().y, sensor.CurrGroundSurfaceHeight(), 0.005f) << "he stands on the ground";
+    driver.SetKey(Key::Space, true);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !motor.AnimOnGround; }, 1)) << "the jump leaves the ground";
+    driver.SetKey(Key::Space, false);
+    ASSERT_TRUE(driver.WaitUntil([&] { return motor.AnimOnGround; }, 3)) << "and lands";
+    driver.Wait(0.2f);
+    EXPECT_NEAR(body.Position().y, sensor.CurrGroundSurfaceHeight(), 0.01f) << "the body is down on the ground";
+    EXPECT_NEAR(lowerFoot() - sensor.CurrGroundSurfaceHeight(), stood, 0.015f) << "and so are his feet";
+    driver.Wait(0.5f);
+  }
 }
 
 /// Degrees between two directions on the ground.
