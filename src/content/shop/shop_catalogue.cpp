@@ -578,7 +578,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
       {"Super Kick", kSuperKick, 500, 1, true, PreviewAnimType::SuperKick, Icon::Star, palette::kPaintRed,
        "Kick a car across the street."},
       {"Flight", kFlight, 800, 1, true, PreviewAnimType::IronFly, Icon::ArrowUp, palette::kPaintSkyBlue,
-       "Take off from anywhere and cruise over the rooftops."},
+       "Take off from anywhere and cruise over the rooftops; come down low before you stop."},
       {"Crash-Proof Flight", kCrashProofFlight, 500, 2, false, PreviewAnimType::IronFly, Icon::Heart,
        palette::kPaintMint, "While flying, crashing into a wall cannot knock you down."},
       {"Rope in Flight", kRopeInFlight, 500, 2, false, PreviewAnimType::ShootRope, Icon::Rope, palette::kPaintNavy,
