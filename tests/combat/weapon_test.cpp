@@ -164,6 +164,37 @@ TEST_F(WeaponTest, EmptyGunReloadsAfterItsDelayAndSurvivesBeingPutAwayMidReload)
   EXPECT_EQ(gun.GetRangedAttackState(), RangedAttackState::Shoot);
 }
 
+TEST_F(WeaponTest, TheHerosLastRoundStartsTheReloadWithoutAnotherPullWhenRoundsAreLeft) {
+  TestPreferences prefs;
+  struct Case {
+    int reserve;
+    bool finite, reloads;
+    int cartridgeAfter;
+  };
+  const Case cases[] = {{5, true, true, 5}, {0, true, false, 0}, {0, false, true, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reserve);
+    Player& player = PlayerWithStat("Gunman", "Aim spread", StatsList::ScatterBullets, 1);
+    SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.pistol);
+    copy->SetParent(&player.Owner(), false);
+    auto& gun = *copy->Get<RangedWeapon>();
+    gun.Init();
+    gun.IsFiniteAmmo = c.finite;
+    gun.AmmoOutOfCartridgeCount = c.reserve;
+    gun.SetAmmoInCartridgeCount(1);
+    Steps(static_cast<int>(gun.AttackDelay / Time::FixedDelta()) + 1);
+    gun.Attack(&player, Vec3(0, 0, 1));
+    EXPECT_EQ(gun.AmmoInCartridgeCount(), 0);
+    // No state query follows: the hero has let go of the trigger.
+    EXPECT_EQ(gun.IsRecharging, c.reloads);
+    Steps(static_cast<int>(gun.RechargeDelay / Time::FixedDelta()) + 2);
+    EXPECT_FALSE(gun.IsRecharging);
+    EXPECT_EQ(gun.AmmoInCartridgeCount(), c.cartridgeAfter);
+    SceneObject::Destroy(player.Owner());
+    Steps(1);
+  }
+}
+
 TEST_F(WeaponTest, PuttingAGunAwayReturnsTheCartridgeToTheReserve) {
   controller->ChooseSlot(1);
   RangedWeapon& gun = Pistol();

@@ -237,7 +237,16 @@ bool RangedWeapon::PrepareAttack() {
   lastAttackTime = static_cast<float>(Time::Now());
   ChangeAmmo(-1);
   PerformAttackEvent.Raise(this);
+  ReloadWhenDry();
   return true;
+}
+
+void RangedWeapon::ReloadWhenDry() {
+  // Others ask every frame whether they may fire, so their reload starts then; vehicle guns reload after each shot
+  // from their own handler, which has run by now. The hero only asks while he holds the trigger: a one-round
+  // launcher took two pulls a shot, and a pistol emptied by a burst stood empty in his hand until the next.
+  if (IsRecharging || EnergyCost != 0 || !IsCartridgeEmpty() || !dynamic_cast<Player*>(weaponOwner.Get())) return;
+  if (Reserve() > 0 || !IsFiniteAmmo) RechargeCall();
 }
 
 void RangedWeapon::ShootRay(HitEntity* owner, const Vec3* direction) {
