@@ -12,6 +12,7 @@
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/special_ranged_weapons.h"
 #include "combat/weapons/weapon_controller.h"
 #include "combat_fixture.h"
 #include "../runtime/test_preferences.h"
@@ -275,6 +276,10 @@ TEST_F(WeaponTest, TemplatesCarryWhatTheHolderAndHudNeed) {
     if (auto* g = dynamic_cast<const RangedWeapon*>(&w)) {
       EXPECT_TRUE(t->transform.Find(RangedWeapon::MuzzleName)) << t->name;
       EXPECT_TRUE(g->Tracer || t->Get<LaserTracer>()) << t->name << ": a trace or a beam";
+      // Every gun that reloads rounds is heard doing it: a silent reload reads as a gun that will not fire.
+      if (g->EnergyCost == 0 && !dynamic_cast<const EnergyAmmoRangedWeapon*>(g)) {
+        EXPECT_TRUE(g->RechargeSound) << t->name << ": a reload sound";
+      }
     }
   }
 }

@@ -811,7 +811,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
               .capacity = 1,
               .rechargeDelay = 2,
               .kick = 6,
-              .shotSound = "ShotLauncher"},
+              .shotSound = "ShotLauncher",
+              .reloadSound = "GunReload"},
              &trace);
     g.image = Icon(palette::kKhaki, {{0.05f, 0.35f, 0.95f, 0.55f}, {0.4f, 0.55f, 0.48f, 0.8f}});
     MeshBuilder b("Launcher");
@@ -850,7 +851,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
               .capacity = 4,
               .rechargeDelay = 2.2f,
               .kick = 4,
-              .shotSound = "ShotLauncher"},
+              .shotSound = "ShotLauncher",
+              .reloadSound = "GunReload"},
              &trace);
     // Lobbed, not fired: slow enough that a shell striking someone does not knock him down (people fall to
     // impacts of 12 m/s and more), so he stays on his feet in the cloud; aim high to reach far.
