@@ -242,9 +242,9 @@ bool RangedWeapon::PrepareAttack() {
 }
 
 void RangedWeapon::ReloadWhenDry() {
-  // Others ask every frame whether they may fire, so their reload starts then; vehicle guns reload after each shot
-  // from their own handler, which has run by now. The hero only asks while he holds the trigger: a one-round
-  // launcher took two pulls a shot, and a pistol emptied by a burst stood empty in his hand until the next.
+  // An armed NPC asks every frame of his fight whether he may fire, so his reload starts then; vehicle guns reload
+  // after each shot from their own handler, which has run by now. The hero asks only while he holds the trigger: a
+  // one-round launcher took two pulls a shot, and a pistol emptied by a burst stood empty in his hand until the next.
   if (IsRecharging || EnergyCost != 0 || !IsCartridgeEmpty() || !dynamic_cast<Player*>(weaponOwner.Get())) return;
   if (Reserve() > 0 || !IsFiniteAmmo) RechargeCall();
 }
