@@ -11,6 +11,7 @@
 #include "platform/render/line_renderer.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/special_ranged_weapons.h"
 #include "combat/weapons/weapon_controller.h"
@@ -279,6 +280,13 @@ TEST_F(WeaponTest, TemplatesCarryWhatTheHolderAndHudNeed) {
       // Every gun that reloads rounds is heard doing it: a silent reload reads as a gun that will not fire.
       if (g->EnergyCost == 0 && !dynamic_cast<const EnergyAmmoRangedWeapon*>(g)) {
         EXPECT_TRUE(g->RechargeSound) << t->name << ": a reload sound";
+      }
+      // A round striking someone is heard there. Launchers' blasts make their own noise; the shotgun's eight pellets
+      // would stack eight thuds into one loud one.
+      const bool oneRay =
+          !dynamic_cast<const RangeWeaponProjectile*>(g) && g->RangedWeaponType != RangedWeaponType::Shotgun;
+      if (oneRay) {
+        EXPECT_TRUE(g->SoundHit) << t->name << ": a hit sound";
       }
     }
   }
