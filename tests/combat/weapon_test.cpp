@@ -187,7 +187,10 @@ TEST_F(WeaponTest, TheHerosLastRoundStartsTheReloadWithoutAnotherPullWhenRoundsA
     Steps(static_cast<int>(gun.AttackDelay / Time::FixedDelta()) + 1);
     gun.Attack(&player, Vec3(0, 0, 1));
     EXPECT_EQ(gun.AmmoInCartridgeCount(), 0);
-    // No state query follows: the hero has let go of the trigger.
+    // No state query follows: the hero has let go of the trigger. As with it held, the reload waits out the cooldown.
+    Steps(1);
+    EXPECT_FALSE(gun.IsRecharging);
+    Steps(static_cast<int>(gun.AttackDelay / Time::FixedDelta()) + 1);
     EXPECT_EQ(gun.IsRecharging, c.reloads);
     Steps(static_cast<int>(gun.RechargeDelay / Time::FixedDelta()) + 2);
     EXPECT_FALSE(gun.IsRecharging);
