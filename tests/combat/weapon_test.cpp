@@ -166,7 +166,7 @@ TEST_F(WeaponTest, EmptyGunReloadsAfterItsDelayAndSurvivesBeingPutAwayMidReload)
   EXPECT_EQ(gun.GetRangedAttackState(), RangedAttackState::Shoot);
 }
 
-TEST_F(WeaponTest, TheHerosLastRoundStartsTheReloadWithoutAnotherPullWhenRoundsAreLeft) {
+TEST_F(WeaponTest, TheHerosDryGunReloadsAfterTheCooldownWithoutAnotherPullWhenRoundsAreLeft) {
   TestPreferences prefs;
   struct Case {
     int reserve;
@@ -195,6 +195,12 @@ TEST_F(WeaponTest, TheHerosLastRoundStartsTheReloadWithoutAnotherPullWhenRoundsA
     Steps(static_cast<int>(gun.RechargeDelay / Time::FixedDelta()) + 2);
     EXPECT_FALSE(gun.IsRecharging);
     EXPECT_EQ(gun.AmmoInCartridgeCount(), c.cartridgeAfter);
+    if (gun.AmmoInCartridgeCount() == 0) {
+      // Rounds picked up for the dry gun in his hand load the same way.
+      gun.ChangeAmmo(3);
+      Steps(static_cast<int>(gun.RechargeDelay / Time::FixedDelta()) + 3);
+      EXPECT_EQ(gun.AmmoInCartridgeCount(), 3);
+    }
     SceneObject::Destroy(player.Owner());
     Steps(1);
   }
