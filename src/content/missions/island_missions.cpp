@@ -304,7 +304,7 @@ constexpr const char* kYardBrawlStartDialog = R"({"DialogName":"YardBrawlStart",
   {"Actor":"Dex","Replica":"Knock down three of the marked ones, fists or whatever you carry. Do it and the cash is yours."}]})";
 constexpr const char* kBatRunStartDialog = R"({"DialogName":"BatRunStart","Replics":[
   {"Actor":"Officer Reyes","Replica":"Thanks for the car. One more thing: the people at the yard only listen to a bat."},
-  {"Actor":"Officer Reyes","Replica":"Here is the money for one. Open the shop and buy a baseball bat."}]})";
+  {"Actor":"Officer Reyes","Replica":"Here is the money for one. No bat yet? Open the shop and buy a baseball bat."}]})";
 constexpr const char* kGearUpStartDialog = R"({"DialogName":"GearUpStart","Replics":[
   {"Actor":"Officer Reyes","Replica":"Here is some money. Buy a box of pistol rounds in the shop."},
   {"Actor":"Officer Reyes","Replica":"Then I will take you to the park, where the drill starts."}]})";
