@@ -301,7 +301,8 @@ constexpr const char* kHotStreakStartDialog = R"({"DialogName":"HotStreakStart",
   {"Actor":"Marco","Replica":"Show me a streak: three down, one after another, before they can blink."}]})";
 constexpr const char* kYardBrawlStartDialog = R"({"DialogName":"YardBrawlStart","Replics":[
   {"Actor":"Dex","Replica":"New in town? Show me you can hold your own."},
-  {"Actor":"Dex","Replica":"Knock down three of the marked ones, fists or whatever you carry. Do it and the cash is yours."}]})";
+  {"Actor":"Dex","Replica":"Knock down three of the marked ones, fists or whatever you carry. Do it and the cash is yours."},
+  {"Actor":"Dex","Replica":"And no driving off until it's done: cars wait till then."}]})";
 constexpr const char* kBatRunStartDialog = R"({"DialogName":"BatRunStart","Replics":[
   {"Actor":"Officer Reyes","Replica":"Thanks for the car. One more thing: the people at the yard only listen to a bat."},
   {"Actor":"Officer Reyes","Replica":"Here is the money for one. No bat yet? Open the shop and buy a baseball bat."}]})";
