@@ -277,6 +277,7 @@ TEST_F(CountingTasks, ACounterRunsItsStretchTheGivenNumberOfTimes) {
   for (const Case& c : cases) {
     auto stretch = std::make_unique<BaseTask>();
     auto count = std::make_unique<CounterTask>();
+    count->TaskText = fmt::format("Laps {}", counter);
     count->TaskChecksCount = c.checks;
     if (c.withReturn) count->ReturnTask = stretch.get();
     BaseTask* s = stretch.get();
@@ -294,6 +295,14 @@ TEST_F(CountingTasks, ACounterRunsItsStretchTheGivenNumberOfTimes) {
       if (raw->GetCurrentTask() == s) ++runs;
     }
     EXPECT_EQ(runs, c.expectedRuns) << c.checks;
+    // Each stretch run again is told in the feed, as far as the count has got.
+    const std::string& text = raw->TasksList[1]->TaskText;
+    std::vector<std::string> told, expected;
+    for (auto& m : log->Messages())
+      if (m.type == MessageType::QuestItem && m.text.starts_with(text + ":")) told.push_back(m.text);
+    for (int run = 1; c.withReturn && run < c.expectedRuns; ++run)
+      expected.push_back(fmt::format("{}: {}/{}", text, run, c.checks));
+    EXPECT_EQ(told, expected) << c.checks;
     bool active =
         std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), raw) != events->ActiveQwests.end();
     EXPECT_EQ(!active, c.completed) << c.checks;

@@ -394,7 +394,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   laps.Rewards.ExperienceReward = 400;
   auto& north = tree.Task<ReachPointTaskNode>(laps, "NorthGate", "Run to the path's north end", Ground(park + Vec2(22, 16), CityPlan::kKerbHeight));
   auto& south = tree.Task<ReachPointTaskNode>(laps, "SouthGate", "Run to the path's south end", Ground(park + Vec2(22, -6), CityPlan::kKerbHeight));
-  auto& count = tree.Task<CounterTaskNode>(laps, "CountTheLaps", "Laps");
+  auto& count = tree.Task<CounterTaskNode>(laps, "CountTheLaps", "Laps run");
   count.Counts = 3;
   count.ReturnTask = north;
   Chain({&north, &south, &count});
