@@ -249,7 +249,8 @@ void BuildRaceWorld(Scene& scene) {
   RaceMission(container, *events, kCentreRace, "Centre circuit race",
               "Finish in the top three, two laps round the centre block", CentreRaceEntry(), 0, 3,
               {Money(1500), Money(900), Money(500)});
-  RaceMission(container, *events, kCoastRace, "Coast road race", "Finish first, once round the island on the coast road",
+  RaceMission(container, *events, kCoastRace, "Coast road race",
+              "Finish first, once round the island on the coast road",
               Vec3(kCoastX - CityPlan::RoadHalfWidth(2) - CityPlan::kSidewalkWidth * 0.5f, CityPlan::kKerbHeight, -150),
               1, 1, {Money(2500)});
 }

@@ -34,7 +34,8 @@ void BaseTask::SayProgress(int done, int needed) const {
   if (done <= 0 || done >= needed) return;
   // Without it the count showed only in the missions panel, and a player in a fight saw nothing come of a knock-down.
   if (InGameLogManager* feed = InGameLogManager::TryInstance())
-    feed->RegisterNewMessage(MessageType::QuestItem, fmt::format("{}{}{}/{}", TaskText, TaskText.empty() ? "" : ": ", done, needed));
+    feed->RegisterNewMessage(MessageType::QuestItem,
+                             fmt::format("{}{}{}/{}", TaskText, TaskText.empty() ? "" : ": ", done, needed));
 }
 
 void BaseTask::StartDialog(const std::string& dialog) {
