@@ -29,7 +29,8 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
   ASSERT_NE(postObject, nullptr);
   ObjectRespawner* post = postObject->Get<ObjectRespawner>();
   ASSERT_NE(post, nullptr);
-  EXPECT_EQ(postObject->transform.Children().size(), 0u) << "the placeholder is gone";
+  EXPECT_FALSE(postObject->ActiveSelf()) << "asleep from the start, its guard never put out";
+  EXPECT_EQ(post->ControlledObject(), nullptr);
   Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
   ASSERT_NE(hero, nullptr);
   Vec3 yard = postObject->transform.Position();
@@ -38,6 +39,7 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
   ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
                                8))
       << "the guard comes out";
+  EXPECT_EQ(postObject->transform.Children().size(), 0u) << "the placeholder is gone";
   SceneObject* guard = post->ControlledObject();
   driver.Wait(1);
   driver.Shot(play::ShotPath("gang_posts"));
