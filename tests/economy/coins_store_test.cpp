@@ -1,8 +1,12 @@
 #include "economy/menu_profile/coins_store.h"
 #include "economy/menu_profile/save_data.h"
+#include <algorithm>
 #include <functional>
 
+#include "economy/items/game_item.h"
+#include "economy/shop/shop_manager.h"
 #include "platform/storage/preferences.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "runtime/runtime_fixture.h"
 #include "runtime/test_preferences.h"
@@ -10,9 +14,14 @@
 namespace bay {
 namespace {
 
-class CoinsStoreTest : public StoredRuntimeFixture {};
+class CoinsStoreTest : public StoredRuntimeFixture {
+ protected:
+  /// The wallet, made as the first scene of a launch makes it.
+  static void Launch() { SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>(); }
+};
 
-TEST_F(CoinsStoreTest, EveryRequiredViewCountsAndTheLastPays) {
+TEST_F(CoinsStoreTest, EveryRequiredViewCountsAndTheLastPaysIntoTheWalletTheShopSpends) {
+  Launch();
   CoinsStore& store = SceneObject::Create("Store").Add<CoinsStore>();
   store.storeItems = {{"pack", 500, 3}, {"single", 50, 1}, {"zero", 10, 0}};
   store.InitializeStore();
@@ -30,6 +39,18 @@ TEST_F(CoinsStoreTest, EveryRequiredViewCountsAndTheLastPays) {
   store.OnWatchAdButtonClicked(store.storeItems[2]);
   EXPECT_EQ(SaveData::Coins(), 560) << "one required view or none: every view pays";
   EXPECT_EQ(CountLogged(LogLevel::Info, "Successfully rewarded 500 coins!"), 1);
+  EXPECT_EQ(PlayerInfoManager::Money(), 560) << "the coins are the wallet's money";
+  EXPECT_EQ(BaseProfile::ResolveValue<int32_t>(PlayerInfoManager::Key(PlayerInfoType::Money), 0), 560)
+      << "and stored at once";
+  auto& gun = SceneObject::Create("Gun").Add<GameItem>();
+  gun.ID = 77;
+  gun.ShopVariables.price = 250;
+  ShopManager::ForgetOwnedItems();
+  EXPECT_TRUE(ShopManager::Buy(&gun)) << "the shop spends them";
+  EXPECT_EQ(SaveData::Coins(), 310);
+  PlayerInfoManager::SetMoney(SaveData::kMaxCoins + 5);
+  store.OnWatchAdButtonClicked(store.storeItems[1]);
+  EXPECT_EQ(SaveData::Coins(), SaveData::kMaxCoins + 5) << "a wallet past the store's cap is never cut down";
   prefs->Reopen();
   EXPECT_EQ(CoinsStore::GetWatchedAds("pack"), 0);
   store.OnWatchAdButtonClicked(pack);
@@ -37,7 +58,33 @@ TEST_F(CoinsStoreTest, EveryRequiredViewCountsAndTheLastPays) {
   EXPECT_EQ(Preferences::GetInt("StoreItem_AdsWatched_pack", -1), 1) << "the count is saved at once";
 }
 
+// A profile from the time the coins store paid into a balance of its own keeps those coins, once, in the wallet.
+TEST_F(CoinsStoreTest, CoinsKeptApartJoinTheWalletOnceAtTheNextLaunch) {
+  BaseProfile::StoreValue(int32_t{300}, PlayerInfoManager::Key(PlayerInfoType::Money));
+  Preferences::SetInt("Coins", 700);
+  Preferences::Save();
+  Launch();
+  EXPECT_EQ(PlayerInfoManager::Money(), 1000);
+  EXPECT_FALSE(Preferences::HasKey("Coins"));
+  auto relaunch = [&] {
+    for (PlayerInfoManager* m : SceneObject::FindAllOfType<PlayerInfoManager>()) SceneObject::DestroyImmediate(m->Owner());
+    prefs->Reopen();
+    Launch();
+  };
+  relaunch();
+  EXPECT_EQ(PlayerInfoManager::Money(), 1000) << "kept, and not paid twice";
+  Preferences::SetFloat("Coins", 12.5f);
+  logged.clear();
+  relaunch();
+  EXPECT_EQ(PlayerInfoManager::Money(), 1000) << "a balance of the wrong kind adds nothing";
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const auto& line) {
+    return line.first == LogLevel::Warning && line.second.find("Coins") != std::string::npos;
+  })) << "and is told";
+  EXPECT_FALSE(Preferences::HasKey("Coins"));
+}
+
 TEST_F(CoinsStoreTest, PlainValuesHaveTheirDefaultsAndLimits) {
+  Launch();
   EXPECT_TRUE(SaveData::Music());
   EXPECT_TRUE(SaveData::Sound());
   EXPECT_EQ(SaveData::Level(), 1);
@@ -78,7 +125,6 @@ TEST_F(CoinsStoreTest, AStoredValueOfTheWrongKindIsToldOnceAndItsDefaultServes) 
     int toldAtMost = 1;  ///< Over two reads.
   } cases[] = {
       {"Music", [] { Preferences::SetString("Music", "off"); }, [] { return SaveData::Music(); }},
-      {"Coins", [] { Preferences::SetFloat("Coins", 12.5f); }, [] { return SaveData::Coins() == 0; }},
       {"PlayerName", [] { Preferences::SetInt("PlayerName", 7); }, [] { return SaveData::PlayerName().empty(); }},
       {"Level", [] { Preferences::SetString("Level", "{}"); }, [] { return SaveData::Level() == 1; }},
       {"Rewards", [] { Preferences::SetString("Rewards", "{\"list\":[1,"); },

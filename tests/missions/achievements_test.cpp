@@ -223,5 +223,35 @@ TEST_F(Achievements, ATaxiRecordRoundsItsSecondsAsStored) {
   EXPECT_FLOAT_EQ(taxi.TimeLeft(), 476);
 }
 
+// Each way of dying counts once; the ways met stay met across a relaunch, and the last one earns it.
+TEST_F(Achievements, TheDaredevilIsEarnedByTheLastWayOfDyingStillToMeet) {
+  const std::vector<DethType> ways{DethType::Drowing, DethType::Falling, DethType::Shooting};
+  auto& dare = Make<SuicideAchievment>("Dare");
+  dare.deathYouNeed = ways;
+  Steps(1);
+  EXPECT_EQ(dare.achiveParams.achiveTarget, 3);
+  events->Event().PlayerDeadEvent(DethType::Falling);
+  events->Event().PlayerDeadEvent(DethType::Falling);
+  events->Event().PlayerDeadEvent(DethType::None);
+  events->Event().PlayerDeadEvent(DethType::Explosion);  // not asked for
+  EXPECT_EQ(dare.achiveParams.achiveCounter, 1) << "a way counts once, and only a way asked for";
+  events->Event().PlayerDeadEvent(DethType::Drowing);
+  UIGame::OnPausePanelOpen.Raise();
+
+  Relaunch();
+  auto& dare2 = Make<SuicideAchievment>("Dare");
+  dare2.deathYouNeed = ways;
+  Steps(1);
+  EXPECT_EQ(dare2.DeathList, (std::vector<DethType>{DethType::Falling, DethType::Drowing}));
+  EXPECT_EQ(dare2.achiveParams.achiveCounter, 2);
+  const int money = PlayerInfoManager::Money();
+  events->Event().PlayerDeadEvent(DethType::Drowing);
+  EXPECT_FALSE(dare2.IsDone());
+  events->Event().PlayerDeadEvent(DethType::Shooting);
+  EXPECT_TRUE(dare2.IsDone());
+  EXPECT_FALSE(IsActive(dare2));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 100) << "its reward is paid";
+}
+
 }  // namespace
 }  // namespace bay

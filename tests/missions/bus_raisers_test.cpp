@@ -51,15 +51,23 @@ TEST_F(BusRaisers, ThePlayersDeathAndAPurchaseReachTheirSides) {
 
   auto& hero = SceneObject::Create("Victim").Add<HitEntity>();
   EntityManager::Instance().RegisterPlayer(&hero);
+  auto& driver = SceneObject::Create("Driver").Add<HitEntity>();
+  // A collision that nobody dealt is a fall; one dealt by a driver runs him down.
   struct Case {
     DamageType last;
+    HitEntity* by;
     DethType expected;
-  } cases[] = {{DamageType::Water, DethType::Drowing},   {DamageType::Explosion, DethType::Explosion},
-               {DamageType::Bullet, DethType::Shooting}, {DamageType::Collision, DethType::CarAccident},
-               {DamageType::Instant, DethType::Falling}, {DamageType::MeleeHit, DethType::None}};
+  } cases[] = {{DamageType::Water, nullptr, DethType::Drowing},
+               {DamageType::Explosion, nullptr, DethType::Explosion},
+               {DamageType::Bullet, &driver, DethType::Shooting},
+               {DamageType::Collision, &driver, DethType::CarAccident},
+               {DamageType::Collision, nullptr, DethType::Falling},
+               {DamageType::Instant, nullptr, DethType::Falling},
+               {DamageType::MeleeHit, nullptr, DethType::None}};
   for (const Case& c : cases) {
     log.clear();
     hero.LastDamageType = c.last;
+    hero.LastHitOwner = c.by;
     deaths->PlayerDiedEvent.Raise(1.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"task dead 0", fmt::format("ach dead {}", int(c.expected))}));
   }

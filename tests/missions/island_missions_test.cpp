@@ -349,7 +349,7 @@ TEST_F(IslandMissions, GangPhonesDropAPhoneForEachGangKillAndCountThreeTakenToCo
               std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), phones) == events->ActiveQwests.end());
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
   EXPECT_EQ(PlayerInfoManager::Money(), money + 600);
-  EXPECT_EQ(PlayerInfoManager::Experience(), experience + 200) << "the job moves the level bar too";
+  EXPECT_EQ(PlayerInfoManager::Experience(), experience + 700) << "the job moves the level bar too";
 }
 
 TEST_F(IslandMissions, HotStreakCountsTheOverallChainOfAnyWeaponAndEndsAtThree) {

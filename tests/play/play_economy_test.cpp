@@ -217,7 +217,7 @@ TEST_F(PlayEconomyMenu, ACoinsOfferOfThreeViewsCountsEachWatchedVideoAndPaysOnTh
   }
   EXPECT_EQ(SaveData::Coins(), 400) << "paid on the third view";
   EXPECT_EQ(TextIn("CoinsBalance"), "400");
-  EXPECT_EQ(PlayerInfoManager::Money(), 0) << "coins are not the shop's money";
+  EXPECT_EQ(PlayerInfoManager::Money(), 400) << "the coins are the money the shop spends";
   ASSERT_TRUE(driver.Tap("CloseCoinsStore", &why)) << why;
   driver.Step(2);
   EXPECT_TRUE(Shows("PlayButton"));

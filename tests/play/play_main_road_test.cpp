@@ -680,8 +680,8 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
   }
 }
 
-/// Prints, as play passes each of the marked game minutes since he came into the city, the money he holds and what
-/// of a new player's first gear he owns.
+/// Prints, as play passes each of the marked game minutes since he came into the city, the money he holds, his level
+/// and experience, and what of a new player's first gear he owns.
 class MoneyClock : public Component {
  public:
   static constexpr int kMinutes[] = {1, 2, 3, 5, 10, 15};
@@ -689,7 +689,8 @@ class MoneyClock : public Component {
   size_t next = 0;
   void OnFrame() {
     for (; next < std::size(kMinutes) && Time::Now() - began >= kMinutes[next] * 60.0; ++next)
-      std::printf("minute %d: money %d, owns %s\n", kMinutes[next], PlayerInfoManager::Money(), Owned().c_str());
+      std::printf("minute %d: money %d, level %d (%d xp), owns %s\n", kMinutes[next], PlayerInfoManager::Money(),
+                  PlayerInfoManager::Level(), PlayerInfoManager::Experience(), Owned().c_str());
   }
   static std::string Owned() {
     std::string list;
@@ -757,6 +758,8 @@ TEST_F(PlayNewPlayer, TheBonusTheFirstJobAndAFewFightsPayForAPistolItsRoundsAndA
   DriveThePickupToTheHospital(driver, hero, PlayerInfoManager::Money());
   if (HasFatalFailure()) return;
   std::printf("the first job paid at minute %.1f: money %d\n", Minutes(), PlayerInfoManager::Money());
+  EXPECT_EQ(PlayerInfoManager::Level(), 2) << "the first job done is the first level-up";
+  EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 1) << "with a point to spend";
 
   // A few fights in the street by the hospital, each for the note the fallen drops.
   constexpr int kFights = 3;

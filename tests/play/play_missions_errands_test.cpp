@@ -373,7 +373,7 @@ TEST_F(PlayMissionsMeta, TheParcelRunFinishedInTimePaysStopsItsCountdownAndOffer
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kParkParcel)));
   // Its pay, and whatever he ran over on the way (the park's lawn has a collectible on it).
   EXPECT_TRUE(OnScreen("+300 $!"));
-  EXPECT_TRUE(OnScreen("+150 EXP!"));
+  EXPECT_TRUE(OnScreen("+500 EXP!"));
   EXPECT_GE(PlayerInfoManager::Money(), money + 300);
   EXPECT_TRUE(OnScreen("Mission complete"));
   Shot("parcel_delivered");

@@ -5,6 +5,7 @@
 #include "platform/system/screen.h"
 #include "platform/ui/text.h"
 #include "runtime/flow/main_menu.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/in_game_ad.h"
@@ -94,6 +95,7 @@ TEST_F(Ads, RewardIsPaidOnlyWhenTheAdClosesWithItsRewardEarned) {
 // The coins store's button plays a video: a view counts, and the coins come, only once it was watched to its end.
 TEST_F(Ads, ACoinsStoreViewCountsOnlyWhenItsVideoWasWatched) {
   Start();
+  SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
   CoinsStore& store = SceneObject::Create("Store").Add<CoinsStore>();
   store.storeItems = {{"pair", 300, 2}};
   store.InitializeStore();

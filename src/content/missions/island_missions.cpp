@@ -83,6 +83,7 @@ constexpr float kPickupPastTheAvenue = 22;  ///< East of the crossing at the spa
 constexpr float kPickupFromKerb = 1.3f;      ///< Into the road from the kerb, as the parked cars stand (m).
 constexpr float kBatRunStartOffset = 14;  ///< From the coast cruise's drop-off along the beach road (m).
 constexpr int kBatRunAllowance = 150;     ///< Money handed over for the bat.
+constexpr int kFirstLevelExperience = 1100;  ///< What the level table asks to leave the first level.
 /// Relation points a faction's job gives or takes: a wanted star's worth, well short of making friends or enemies.
 constexpr float kRespectForAJob = 2;
 /// The parcel run's time: the streets from the hospital to the metro and on to the park (some 320 m) take a jog
@@ -332,7 +333,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   QwestNode& phones = tree.Mission(first.Owner(), kGangPhones, "Gang phones",
                                    Ground(hospital + Vec2(-22, kHospitalForecourt), CityPlan::kKerbHeight), 600);
   phones.StartDialog = kGangPhonesStartDialog;
-  phones.Rewards.ExperienceReward = 200;
+  phones.Rewards.ExperienceReward = 700;
   auto& collect = tree.Task<CollectItemTaskNode>(phones, "CollectThePhones", "Take three phones from the gang");
   collect.ItemCount = 3;
   collect.QwestPickupType = QwestPickupType::Phone;
@@ -343,7 +344,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // The yard sweep: the bat only, on foot.
   QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", Ground(yard + Vec2(0, -6), CityPlan::kKerbHeight), 900);
   sweep.StartDialog = kYardSweepStartDialog;
-  sweep.Rewards.ExperienceReward = 300;
+  sweep.Rewards.ExperienceReward = 900;
   auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", std::string(kYardSweepTask));
   massacre.WeaponItemID = content::item_ids::kBat;
   massacre.RequiredVictimsCount = 5;
@@ -355,7 +356,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // A streak of three in a row.
   QwestNode& streak = tree.Mission(sweep.Owner(), kHotStreak, "Hot streak", Ground(yard + Vec2(8, -6), CityPlan::kKerbHeight), 700);
   streak.StartDialog = kHotStreakStartDialog;
-  streak.Rewards.ExperienceReward = 250;
+  streak.Rewards.ExperienceReward = 800;
   auto& combo = tree.Task<ComboTaskNode>(streak, "MakeAStreak", "Make a streak of three");
   combo.WeaponDependent = false;
   combo.RequiredComboCount = 3;
@@ -366,7 +367,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // Rounds from the shop on the police's money, then a lift to the park's north gate.
   QwestNode& gear = tree.Mission(parcel.Owner(), kGearUp, "Gear up", Ground(park + Vec2(-20, -26), CityPlan::kKerbHeight), 500);
   gear.StartDialog = kGearUpStartDialog;
-  gear.Rewards.ExperienceReward = 150;
+  gear.Rewards.ExperienceReward = 400;
   auto& buy = tree.Task<BuyGameItemTaskNode>(gear, "BuyRounds", "Buy 9mm rounds in the shop");
   buy.ItemID = content::item_ids::kRounds9mm;
   buy.AddMoneyBeforeStartTask = 60;
@@ -383,7 +384,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // Laps of the park's east path: its north end, its south end, three times over.
   QwestNode& laps = tree.Mission(gear.Owner(), kParkLaps, "Park laps", Ground(park + Vec2(30, 8), CityPlan::kKerbHeight), 400);
   laps.StartDialog = kParkLapsStartDialog;
-  laps.Rewards.ExperienceReward = 150;
+  laps.Rewards.ExperienceReward = 400;
   auto& north = tree.Task<ReachPointTaskNode>(laps, "NorthGate", "Run to the path's north end", Ground(park + Vec2(22, 16), CityPlan::kKerbHeight));
   auto& south = tree.Task<ReachPointTaskNode>(laps, "SouthGate", "Run to the path's south end", Ground(park + Vec2(22, -6), CityPlan::kKerbHeight));
   auto& count = tree.Task<CounterTaskNode>(laps, "CountTheLaps", "Laps");
@@ -424,7 +425,10 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
                                                     "Map", 800);
   AddAchievement<GetOrnatelCollectionAchievement>(list, events, "Hooked", "Find every hook",
                                                   "Crown", 850);
-  AddAchievement<SuicideAchievment>(list, events, "Daredevil", "Meet your end in every way", "Close", 3000);
+  auto& daredevil = AddAchievement<SuicideAchievment>(list, events, "Daredevil",
+                                                      "Drown, fall, blow up, get run over and get shot", "Close", 3000);
+  daredevil.deathYouNeed = {DethType::Drowing, DethType::Falling, DethType::Explosion, DethType::CarAccident,
+                            DethType::Shooting};
 }
 
 /// The one who speaks a run of jobs' lines, standing by the light of the next of them: a skinned figure at rest.
@@ -612,8 +616,9 @@ void BuildMissionWorld() {
   // The first job, up the street from the spawn: take the marked pickup round two corners to the hospital, a light
   // round each.
   QwestNode& first = tree.Mission(container, kFirstWheels, "First wheels", FirstWheelsStart(), 500);
-  // Experience too, as every later job gives: the level bar moves from the first job on.
-  first.Rewards.ExperienceReward = 150;
+  // Experience for the whole first level: the first job done is the first level-up, with a point to spend on the
+  // upgrade screen and the second level's guns open in the shop.
+  first.Rewards.ExperienceReward = kFirstLevelExperience;
   first.StartDialog = kFirstWheelsStartDialog;
   first.EndDialog = kFirstWheelsEndDialog;
   const std::vector<StealAVehicleTaskNode*> takeThePickup = FirstWheelsDrive(tree, first);
@@ -621,7 +626,7 @@ void BuildMissionWorld() {
   // Its follow-up, from the hospital: a timed run on foot by the downtown metro to the park.
   QwestNode& parcel = tree.Mission(first.Owner(), kParkParcel, "Park parcel", ParkParcelStart(), 300);
   parcel.TimerValue = kParkParcelTime;
-  parcel.Rewards.ExperienceReward = 150;
+  parcel.Rewards.ExperienceReward = 500;
   parcel.StartDialog = kParkParcelStartDialog;
   auto& pickUp = tree.Task<ReachPointTaskNode>(parcel, "ToTheMetro", "Pick up the parcel at the metro",
                                                BeforeTheStairs("MetroDowntown"));
@@ -635,7 +640,7 @@ void BuildMissionWorld() {
   QwestNode& coast = tree.Mission(container, kCoastCruise, "Coast cruise",
                                   Ground(Place("PoliceStation"), CityPlan::kKerbHeight), 400);
   coast.StartDialog = kCoastCruiseStartDialog;
-  coast.Rewards.ExperienceReward = 200;
+  coast.Rewards.ExperienceReward = 600;
   Vec3 beachRoad = Ground(NearestRoadNode(Place("Beach")));
   auto& anyCar = tree.Task<StealAVehicleTaskNode>(coast, "TakeACar", "Take a car");
   anyCar.VehicleType = VehicleType::Car;
@@ -655,7 +660,7 @@ void BuildMissionWorld() {
 
   // A brawl on the kerb by the gangs' yard: the nearest people are marked, on screen too, until three are down.
   QwestNode& brawl = tree.Mission(container, kYardBrawl, "Yard brawl", YardBrawlStart(), 300);
-  brawl.Rewards.ExperienceReward = 150;
+  brawl.Rewards.ExperienceReward = 500;
   auto& takeDown = tree.Task<MassacreTaskNode>(brawl, "TakeThemDown", "Take down three of the marked");
   takeDown.RequiredVictimsCount = 3;
   takeDown.MarksCount = 3;
@@ -663,7 +668,7 @@ void BuildMissionWorld() {
   // Its follow-up by the beach: gear up in the shop, with the money for a bat handed over at the start. The shop
   // shows the way to it.
   QwestNode& batRun = tree.Mission(coast.Owner(), kBatRun, "A bat for the yard", BatRunStart(), 100);
-  batRun.Rewards.ExperienceReward = 100;
+  batRun.Rewards.ExperienceReward = 300;
   auto& buyBat = tree.Task<BuyGameItemTaskNode>(batRun, "BuyTheBat", "Buy a baseball bat in the shop");
   buyBat.ItemID = content::item_ids::kBat;
   buyBat.AddMoneyBeforeStartTask = kBatRunAllowance;

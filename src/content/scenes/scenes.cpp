@@ -12,7 +12,7 @@
 #include "content/scenes/line_up_scenes.h"
 #include "content/scenes/metro_stations.h"
 #include "content/scenes/player_demo.h"
-#include "content/services/services_objects.h"
+#include "content/services/ads_test_scene.h"
 #include "platform/core/scene.h"
 
 namespace bay {

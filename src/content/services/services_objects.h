@@ -1,6 +1,6 @@
 #pragma once
-/// The service objects as the scenes hold them: the persistent ads object of the splash, the gameplay scene's help
-/// offers, ad break and rate popup, and the ads test scene with the house ads and the debug harness.
+/// The service objects as the scenes hold them: the persistent ads object of the splash and the gameplay scene's help
+/// offers, ad break and rate popup.
 
 namespace bay {
 
@@ -18,8 +18,6 @@ SceneObject& BuildAdsObject();
 SceneObject& BuildGameplayServices(SceneObject* hudPanel = nullptr);
 /// The menu's rate button, top right under the wallet; it opens the star dialog until the player has rated.
 void BuildMenuRateButton(SceneObject& menuPanel);
-/// Registers the scene "AdsTest" with the house ads, the stand-alone banner, the waiting panel and the harness.
-void RegisterAdsTestScene();
 
 }  // namespace services_content
 }  // namespace bay

@@ -37,7 +37,8 @@ void BuildCoinsStore(SceneObject& canvas, SceneObject& mainPanel, SceneObject& m
   CoinsStore& store = panel.Add<CoinsStore>();
   CoinsStoreView& view = panel.Add<CoinsStoreView>();
   view.Store = store;
-  AddIcon(card, "CoinsIcon", textures::Icon::Coin, {0.5f, 1}, {-90, -150}, 56, Rgba(palette::kUiStar));
+  // In the wallet's colour: these coins are the money the menu and the HUD show, and the shop spends.
+  AddIcon(card, "CoinsIcon", textures::Icon::Coin, {0.5f, 1}, {-90, -150}, 56, Rgba(palette::kUiMoney));
   view.Balance = AddLabel(card, "CoinsBalance", "", {0.5f, 1}, {0.5f, 1}, {70, -150}, {240, 64}, kHeadingSize,
                           TextAnchor::MiddleLeft);
   const Offer offers[] = {{"coins_small", 100, 1}, {"coins_medium", 400, 3}, {"coins_large", 1000, 5}};
@@ -49,7 +50,7 @@ void BuildCoinsStore(SceneObject& canvas, SceneObject& mainPanel, SceneObject& m
     SceneObject& tile =
         Element(std::string("CoinsOffer") + std::to_string(i + 1), card, kCenter, kCenter, {x, 10}, {360, 380});
     Panel(tile, Rgba(palette::kUiPanelLight));
-    AddIcon(tile, "Icon", textures::Icon::Coin, {0.5f, 1}, {0, -90}, 110, Rgba(palette::kUiStar));
+    AddIcon(tile, "Icon", textures::Icon::Coin, {0.5f, 1}, {0, -90}, 110, Rgba(palette::kUiMoney));
     Text& amount =
         AddLabel(tile, "Amount", "", {0, 1}, {1, 1}, {0, -190}, {-20, 60}, kHeadingSize, TextAnchor::MiddleCenter);
     amount.face = FontFace::Bold;

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/text.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "services/ads/ads_manager.h"
 
 namespace bay {
@@ -64,8 +65,14 @@ void CoinsStore::SetWatchedAds(const std::string& id, int count) {
 
 void CoinsStore::GiveReward(CoinsStoreItem& item) {
   Log::Info("Successfully rewarded {0} coins!", item.rewardAmount);
-  int64_t sum = int64_t{SaveData::Coins()} + item.rewardAmount;
-  SaveData::SetCoins(static_cast<int>(std::min<int64_t>(sum, SaveData::kMaxCoins)));
+  // The store pays up to its cap and never takes from a wallet that play has filled past it.
+  const int before = SaveData::Coins();
+  if (before < SaveData::kMaxCoins) {
+    int64_t sum = int64_t{before} + item.rewardAmount;
+    SaveData::SetCoins(static_cast<int>(std::min<int64_t>(sum, SaveData::kMaxCoins)));
+    // Paid coins are kept at once, as a job's pay is: the wallet alone would wait for a larger rise.
+    if (PlayerInfoManager* wallet = PlayerInfoManager::Instance()) wallet->SaveAllInfoValues();
+  }
   coinsText = std::to_string(SaveData::Coins());
 }
 

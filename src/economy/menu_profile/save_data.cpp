@@ -7,14 +7,15 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/preferences.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/json_value.h"
 
 namespace bay {
 
 int SaveData::speedAddition() { return Preferences::GetInt("speedAddition", 1); }
 int SaveData::healthAddition() { return Preferences::GetInt("healthAddition", 1); }
-int SaveData::Coins() { return Preferences::GetInt("Coins", 0); }
-void SaveData::SetCoins(int v) { Preferences::SetInt("Coins", std::clamp(v, 0, kMaxCoins)); }
+int SaveData::Coins() { return PlayerInfoManager::Money(); }
+void SaveData::SetCoins(int v) { PlayerInfoManager::SetMoney(std::clamp(v, 0, kMaxCoins)); }
 int SaveData::SelectedHat() { return Preferences::GetInt("SelectedHat", 0); }
 void SaveData::SetSelectedHat(int v) { Preferences::SetInt("SelectedHat", v); }
 int SaveData::SelectedBag() { return Preferences::GetInt("SelectedBag", 0); }

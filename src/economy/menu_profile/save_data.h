@@ -6,18 +6,21 @@
 
 namespace bay {
 
-/// Plain values of the preferences store that the menu screens keep: a coins balance, sound switches, outfit
-/// choices, the player's name and identifier, owned-item flags and integer lists.
+/// Plain values of the preferences store that the menu screens keep: sound switches, outfit choices, the player's
+/// name and identifier, owned-item flags and integer lists; and the coins, which are the player's one purse.
 class SaveData {
  public:
   static constexpr int kMaxCoins = 99999999;
+  /// Where coins were once kept apart from the wallet; the wallet takes in what is left there.
+  static constexpr std::string_view kCoinsKey = "Coins";
   static constexpr int kPlayerIdRange = 1000000000;  ///< Identifiers are drawn below this.
   static inline bool isFromStart = false;
 
   static int speedAddition();  ///< Default 1.
   static int healthAddition();  ///< Default 1.
-  static int Coins();  ///< Default 0.
-  /// Clamped to 0..99999999.
+  /// The money in the player's wallet, which jobs pay into and the shop spends.
+  static int Coins();
+  /// Sets the wallet's money, clamped to 0..99999999.
   static void SetCoins(int v);
   static int SelectedHat();
   static void SetSelectedHat(int v);

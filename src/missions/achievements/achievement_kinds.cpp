@@ -113,6 +113,55 @@ void CarThiefAchievement::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
   if (carsYouNeed.empty()) AchievComplite();
 }
 
+// ---- Deaths of every kind ----
+
+namespace {
+std::string DeathListKey(const std::string& name) { return name + "DeathList"; }
+}  // namespace
+
+void SuicideAchievment::Init() {
+  DeathList.clear();
+  achiveParams = {false, 0, static_cast<int>(deathYouNeed.size())};
+}
+
+void SuicideAchievment::SaveAchiev() {
+  BaseProfile::SaveTogether oneSave;
+  Achievement::SaveAchiev();
+  std::vector<int32_t> met;
+  for (DethType type : DeathList) met.push_back(static_cast<int32_t>(type));
+  BaseProfile::StoreArray(met, DeathListKey(achievementName));
+}
+
+void SuicideAchievment::LoadAchiev() {
+  if (!ReadRecord()) {
+    if (GameManager::ShowDebugs) Log::Info("Oops achiveParams");
+    Init();
+    SaveAchiev();
+  }
+  if (achiveParams.isDone) return;
+  DeathList.clear();
+  // Only the ways still asked for count: a stored way that the list no longer names, or a number out of range, is
+  // dropped.
+  if (auto stored = BaseProfile::ResolveArray<int32_t>(DeathListKey(achievementName)))
+    for (int32_t v : *stored) {
+      auto type = static_cast<DethType>(v);
+      if (std::find(deathYouNeed.begin(), deathYouNeed.end(), type) != deathYouNeed.end() &&
+          std::find(DeathList.begin(), DeathList.end(), type) == DeathList.end())
+        DeathList.push_back(type);
+    }
+  achiveParams.achiveCounter = static_cast<int>(DeathList.size());
+  achiveParams.achiveTarget = static_cast<int>(deathYouNeed.size());
+}
+
+void SuicideAchievment::PlayerDeadEvent(DethType type) {
+  if (std::find(deathYouNeed.begin(), deathYouNeed.end(), type) == deathYouNeed.end() ||
+      std::find(DeathList.begin(), DeathList.end(), type) != DeathList.end())
+    return;
+  DeathList.push_back(type);
+  achiveParams.achiveCounter = static_cast<int>(DeathList.size());
+  if (DeathList.size() >= deathYouNeed.size()) AchievComplite();
+}
+
 // ---- Collections ----
 
 namespace {

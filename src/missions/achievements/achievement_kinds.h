@@ -1,6 +1,6 @@
 #pragma once
 /// The achievement kinds: kills, deaths, levels, purchases, time in a taxi, a sunk tank, a list of stolen models,
-/// the three collectible sets, and a death list that is never earned.
+/// the three collectible sets, and a list of ways to die.
 
 #include <vector>
 
@@ -106,15 +106,15 @@ class GetPellatronCollectionAchievement : public CollectionAchievement {
   GetPellatronCollectionAchievement() { collectionType = CollectionTypes::Rope; }
 };
 
-/// Holds death lists but is never earned.
+/// Earned once the player has died in every way of `deathYouNeed`, over any number of runs.
 class SuicideAchievment : public Achievement {
  public:
-  std::vector<DethType> DeathList;
-  std::vector<DethType> deathYouNeed;
-  void Init() override {}
-  void SaveAchiev() override {}
-  void LoadAchiev() override {}
-  void PlayerDeadEvent(DethType /*type*/) override {}
+  std::vector<DethType> DeathList;     ///< The ways of `deathYouNeed` met so far, each once.
+  std::vector<DethType> deathYouNeed;  ///< Authored: every way to be met.
+  void Init() override;
+  void SaveAchiev() override;
+  void LoadAchiev() override;
+  void PlayerDeadEvent(DethType type) override;
 };
 
 }  // namespace bay

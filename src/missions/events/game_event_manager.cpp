@@ -108,7 +108,8 @@ void GameEventManager::OnPlayerDied(float /*time*/) {
         type = DethType::Shooting;
         break;
       case DamageType::Collision:
-        type = DethType::CarAccident;
+        // A blow that nobody dealt is the ground's or a wall's: he fell. A car that runs him down is its driver's.
+        type = player->LastHitOwner ? DethType::CarAccident : DethType::Falling;
         break;
       case DamageType::Instant:
         type = DethType::Falling;

@@ -6,14 +6,7 @@
 namespace bay {
 
 std::shared_ptr<Material> LineRenderer::DefaultMaterial() {
-  static std::shared_ptr<Material> material = [] {
-    auto m = Material::Create(Vec4(1), "Line");
-    m->shading = Shading::Unlit;
-    m->transparent = true;
-    m->doubleSided = true;
-    m->castShadows = false;
-    return m;
-  }();
+  static std::shared_ptr<Material> material = Material::CreateEffect("Line");
   return material;
 }
 

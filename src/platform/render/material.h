@@ -20,6 +20,9 @@ enum class BlendMode { Alpha, Additive };
 
 struct Material {
   static std::shared_ptr<Material> Create(const Vec4& color = Vec4(1), std::string name = "");
+  /// White, unlit, see-through, two-sided and casting no shadow: the surface of particles, lines, sprites and text
+  /// in the world, coloured by their vertices.
+  static std::shared_ptr<Material> CreateEffect(std::string name);
 
   std::string name;
   Shading shading = Shading::Lit;
@@ -59,6 +62,15 @@ inline std::shared_ptr<Material> Material::Create(const Vec4& color, std::string
   auto m = std::make_shared<Material>();
   m->color = color;
   m->name = std::move(name);
+  return m;
+}
+
+inline std::shared_ptr<Material> Material::CreateEffect(std::string name) {
+  auto m = Create(Vec4(1), std::move(name));
+  m->shading = Shading::Unlit;
+  m->transparent = true;
+  m->doubleSided = true;
+  m->castShadows = false;
   return m;
 }
 

@@ -33,11 +33,7 @@ std::shared_ptr<Material> ParticleSystem::DefaultMaterial() {
         p[3] = static_cast<uint8_t>(FloatToInt(a * a * 255.0f));
       }
     }
-    auto m = Material::Create(Vec4(1), "Particle");
-    m->shading = Shading::Unlit;
-    m->transparent = true;
-    m->doubleSided = true;
-    m->castShadows = false;
+    auto m = Material::CreateEffect("Particle");
     m->texture = Texture::Create(std::move(dot), false);
     m->texture->wrap = TextureWrap::Clamp;
     return m;

@@ -7,12 +7,7 @@ namespace bay {
 void SpriteRenderer::AppendGeometry(const EffectView& view, EffectGeometry& out) {
   if (!material || material->texture != sprite) {
     // Each sprite keeps a material of its own, so that copies never share one by accident.
-    material = Material::Create(Vec4(1), "Sprite");
-    material->shading = Shading::Unlit;
-    material->transparent = true;
-    material->doubleSided = true;
-    material->castShadows = false;
-    material->vertexColors = true;
+    material = Material::CreateEffect("Sprite");
     material->texture = sprite;
   }
   const Transform& t = GetTransform();

@@ -89,14 +89,7 @@ void WorldText::AppendGeometry(const EffectView& view, EffectGeometry& out) {
   GlyphSheet& sheet = GlyphSheet::For(face);
   const std::u32string chars = DecodeUtf8(text);
   for (char32_t c : chars) sheet.Get(c);  // every glyph in the sheet before its picture is taken
-  if (!material) {
-    material = Material::Create(Vec4(1), "WorldText");
-    material->shading = Shading::Unlit;
-    material->transparent = true;
-    material->doubleSided = true;
-    material->castShadows = false;
-    material->vertexColors = true;
-  }
+  if (!material) material = Material::CreateEffect("WorldText");
   material->texture = sheet.Picture();
 
   const Transform& t = GetTransform();

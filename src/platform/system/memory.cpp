@@ -2,6 +2,10 @@
 
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include "platform/core/time.h"
 
 namespace bay {
@@ -12,8 +16,13 @@ int64_t Memory::UsedHeapBytes() {
   // frame; the count is kept for a short while instead of being taken at every frame.
   const double now = Time::RealNow();
   if (heapReadAt < 0 || now < heapReadAt || now - heapReadAt >= kHeapReadPeriod) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The checking build hands every block out from its own allocator, which the plain one knows nothing of.
+    heapBytes = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
     struct mallinfo2 info = mallinfo2();
     heapBytes = static_cast<int64_t>(info.uordblks + info.hblkhd);
+#endif
     heapReadAt = now;
   }
   return heapBytes;

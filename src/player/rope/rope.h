@@ -28,7 +28,6 @@ class CPoint {
   float r = 0;
   float phi = 0;
   float z() const { return z_; }
-  void set_z(float value) { z_ = value; }
   float x() const { return r * std::cos(phi); }
   float y() const { return r * std::sin(phi); }
   Vec3 ToVector3() const { return {x(), y(), z_}; }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "economy/menu_profile/save_data.h"
 #include "hud/game/ui_game.h"
 #include "platform/core/scene.h"
+#include "platform/storage/preferences.h"
 #include "platform/math/math.h"
 #include "runtime/flow/constants.h"
 #include "runtime/profile/base_profile.h"
@@ -111,7 +113,22 @@ void PlayerInfoManager::OnCreate() {
   SceneManager::sceneLoaded.Add(this, &PlayerInfoManager::OnSceneLoaded);
   SceneManager::sceneUnloaded.Add(this, &PlayerInfoManager::OnSceneUnloaded);
   InitInfoDictionary();
+  TakeInStoredCoins();
   if (!Owner().Parent()) SceneManager::KeepAcrossLoads(Owner());
+}
+
+void PlayerInfoManager::TakeInStoredCoins() {
+  if (!Preferences::HasKey(SaveData::kCoinsKey)) return;
+  const int coins = Preferences::GetInt(SaveData::kCoinsKey, 0);
+  // One save holds the new wallet and the cleared balance, so a game killed here neither loses nor doubles them.
+  BaseProfile::SaveTogether oneSave;
+  if (coins > 0) {
+    InfoItem& money = InfoItems.at(PlayerInfoType::Money);
+    money.ChangeCurrentValue(coins, false, 0);
+    BaseProfile::StoreValue(static_cast<int32_t>(money.Value()), Key(PlayerInfoType::Money));
+    money.OnValueSave();
+  }
+  Preferences::DeleteKey(SaveData::kCoinsKey);
 }
 
 void PlayerInfoManager::OnDestroy() {

@@ -134,6 +134,8 @@ class PlayerInfoManager : public Component {
   static void Set(PlayerInfoType type, int value) { ExistingInstance().SetInfoValue(type, value); }
   static PlayerInfoManager& ExistingInstance();
   void AfterChange(PlayerInfoType type);
+  /// Adds to the money the coins left in the balance that the menu's coins store once kept apart, and clears it.
+  void TakeInStoredCoins();
   void OnSceneLoaded(Scene& scene);
   void OnSceneUnloaded(Scene& scene);
   void OnGemsChanged(int value);

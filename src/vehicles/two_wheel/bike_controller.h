@@ -106,10 +106,6 @@ class BikeAnimatorController : public Component {
   Routine Sitting();
   void OnFrame();
   void OnLateFrame();
-  /// Degrees the crank has turned since the ride began.
-  float CrankAngle() const { return crankAngle; }
-  /// The rider's limbs are bound to the bicycle's grips and pedals.
-  bool HoldsTheBike() const { return limbsBound; }
 
  private:
   /// One limb of the rider and the bones of the seat pose it starts each solve from.
