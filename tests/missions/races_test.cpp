@@ -329,6 +329,50 @@ TEST_F(RaceTasks, OutOfTheRaceCarTheCountdownRunsAndTheCarIsMarkedUntilThePlayer
   EXPECT_EQ(manager->currentRaceState, RaceState::BeforeStart);
 }
 
+// Out of the race car between two checkpoints and back in a while later, the race goes on where he left it: the
+// feed tells him to get back in, the next checkpoints count, and the finish pays.
+TEST_F(RaceTasks, OutOfTheCarMidRaceAndBackInTheRaceGoesOnToAPaidFinish) {
+  int before = PlayerInfoManager::Money();
+  Qwest& q = StartRaceMission(1);
+  DrivableVehicle& car = RaceUnderWay(1, &q);
+  DriveTo(car, Vec3(0, 0, 100));
+  ASSERT_EQ(manager->checkpointIndex, 1);
+  GetOut(car);
+  EXPECT_TRUE(Logged(MessageType::SitInCar, RaceTask::kBackInTheCarText));
+  Steps(600);
+  ASSERT_TRUE(timer->Counting());
+  GetIn(car);
+  Steps(1);
+  EXPECT_FALSE(timer->Counting());
+  EXPECT_EQ(manager->currentRaceState, RaceState::Race);
+  for (Vec3 p : {Vec3(100, 0, 100), Vec3(100, 0, 0)}) DriveTo(car, p);
+  EXPECT_EQ(manager->currentRaceState, RaceState::Finish);
+  EXPECT_FALSE(Active(q));
+  EXPECT_EQ(PlayerInfoManager::Money(), before + 300);
+  manager->DeInit();
+}
+
+// A race lost says why in the feed, beside the mission's failed line: the countdown out of the car ran out, or the
+// rivals took the winning places.
+TEST_F(RaceTasks, ALostRaceSaysWhyItWasLost) {
+  Qwest& q = StartRaceMission(1);
+  DrivableVehicle& car = RaceUnderWay(1, &q);
+  GetOut(car);
+  for (int i = 0; i < 3000 && Active(q); ++i) Steps(1);
+  EXPECT_FALSE(Active(q));
+  EXPECT_TRUE(Logged(MessageType::QuestItem, RaceTask::kLeftTheCarText));
+  EXPECT_FALSE(Logged(MessageType::QuestItem, RaceTask::kRivalsAheadText));
+  EXPECT_EQ(manager->currentRaceState, RaceState::BeforeStart);
+
+  events->StartQwest(&q);
+  ASSERT_TRUE(Active(q));
+  RaceUnderWay(1, &q);
+  Racer rival;
+  table->AddRaceItem(rival, false);
+  EXPECT_FALSE(Active(q));
+  EXPECT_TRUE(Logged(MessageType::QuestItem, RaceTask::kRivalsAheadText));
+}
+
 // Walked into during another mission's race, a race's start waits: no prompt and no race until the first race is
 // over, and meanwhile the waiting mission takes none of the first race's outcome as its own.
 TEST_F(RaceTasks, ARaceAskedForDuringAnotherWaitsForItAndOnlyTheRunningRacesMissionPays) {

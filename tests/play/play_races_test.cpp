@@ -679,7 +679,8 @@ TEST_F(PlayRaces, TheCoastRaceWalkedIntoDuringTheCentreRaceWaitsForItToEnd) {
     if (panel && panel->IsOpen() && !asked()) panel->Answer(false);
     if (frame % 60 == 0) play::TapAwayWhatHoldsTheGame(*driver);
     driver->Step();
-    lost = FeedShows("'Centre circuit race' failed!");
+    // The feed says why before it says the mission failed, a line's gap later.
+    lost = FeedShows(RaceTask::kLeftTheCarText) || FeedShows("'Centre circuit race' failed!");
   }
   ASSERT_TRUE(lost) << Countdown();
   ASSERT_TRUE(driver->WaitUntil(asked, 3));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_driver.h"
+#include "camera_input/rig/camera_manager.h"
 #include "play/play_support.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
@@ -16,6 +17,7 @@
 #include "platform/input/input.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
+#include "runtime/sectors/sector_manager.h"
 #include "population/traffic_probe.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "platform/physics/collider.h"
@@ -308,6 +310,89 @@ TEST(PlayPopulation, TheSecondPoliceCarPullsUpBehindTheFirstInsteadOfRammingIt) 
   }
   ASSERT_GE(stoppedAt.size(), 2u) << "two police cars let their crews out";
   EXPECT_LT(furthest, 1.5f) << "a parked police car was shoved on";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+// A hero at five stars holds his ground, turning about as he shoots down each officer who gets out. The first wave's
+// cars stood on, empty, where they had let their crews out, and filled the five-star cap of six cars between them:
+// no police car came after the first wave, however long he fought on. Each wave is followed by the next, and an
+// empty car goes only while he looks away from it.
+TEST(PlayPopulation, AFiveStarChaseKeepsComingForAHeroWhoStandsAndFights) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  hero->Immortal = true;
+  FactionsManager& factions = FactionsManager::Instance();
+  TrafficManager& traffic = TrafficManager::Instance();
+  const Vec3 ways[] = {{1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};
+  int downed = 0, turns = 0, goneInView = 0;
+  double lastDowned = -1, nextTurn = 0;
+  std::map<const void*, bool> seen;  // each police car out, and whether the view held it in the last step
+  const double from = Time::Now();
+  while (Time::Now() < from + 150) {
+    factions.ChangePlayerRelations(Faction::Police, -10.5f - factions.GetPlayerRelationsValue(Faction::Police));
+    play::TapAwayWhatHoldsTheGame(driver);
+    if (Time::Now() >= nextTurn) {
+      play::TurnViewTowards(driver, ways[turns++ % 4]);
+      nextTurn = Time::Now() + 12;
+    }
+    driver.Step();
+    std::map<const void*, bool> now;
+    for (const PoliceProbe& car : ProbePolice()) now[car.id] = CameraManager::IsInCameraFrustrum(car.position);
+    for (auto [car, inView] : seen) goneInView += !now.contains(car) && inView ? 1 : 0;
+    seen = now;
+    for (const Ref<BaseNPC>& npc : std::vector<Ref<BaseNPC>>(traffic.spawnedNpcs)) {
+      BaseStatusNPC* officer = npc ? npc->StatusNpc.Get() : nullptr;
+      if (!officer || officer->faction != Faction::Police || officer->Dead || !npc->Owner().ActiveInHierarchy()) continue;
+      officer->Die(hero);
+      ++downed;
+      lastDowned = Time::Now();
+    }
+    ASSERT_LE(traffic.currentCopsVehicleCount, 5) << "one police car a star";
+  }
+  EXPECT_GT(downed, 10) << "the police came in more than one wave";
+  EXPECT_GT(lastDowned, from + 110) << "the last officer came " << lastDowned - from << " s into the fight";
+  EXPECT_EQ(goneInView, 0) << "police cars went while he looked at them";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+// A car with no traffic driver (a police car here) that ends up outside the city's waking part goes home only once
+// the view has left it: out there in plain sight, a rammed police car was gone from one moment to the next.
+TEST(PlayPopulation, ACarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
+  Ref<DrivableVehicle> kept(car);
+  const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  const Vec3 far = hero + ahead * 150.0f + Vec3(0, 0.6f, 0);
+  ASSERT_FALSE(SectorManager::Instance().IsInActiveSector(far));
+  car->MainRigidbody()->Teleport(far, LookRotation(ahead, kVec3Up), true);
+  driver.Step(2);
+  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
+  car->VerySlowUpdate();
+  driver.Step(2);
+  ASSERT_TRUE(kept && car->Owner().ActiveInHierarchy()) << "gone in plain sight";
+  play::TurnViewTowards(driver, -ahead);
+  ASSERT_FALSE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
+  car->VerySlowUpdate();
+  driver.Step(2);
+  EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "still out once out of sight";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

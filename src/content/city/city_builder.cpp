@@ -11,6 +11,7 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/art/textures.h"
+#include "content/city/landmark_fronts.h"
 #include "content/layers.h"
 #include "content/templates/view_pass.h"
 #include "platform/core/random.h"
@@ -49,10 +50,20 @@ constexpr float kAwningHeight = 3.6f;      ///< Middle of a shop awning above th
 constexpr float kAwningDepth = 1.4f;       ///< How far it reaches out over the pavement (m).
 constexpr float kAwningThickness = 0.15f;
 constexpr float kAwningWidthShare = 0.8f;  ///< Share of the shop's frontage it covers.
+constexpr float kShopGlassFoot = 0.35f;    ///< The shop window's bottom over the pavement (m).
+constexpr float kShopGlassTop = 3.1f;      ///< And its top, under the awning (m).
+constexpr float kShopMullionPitch = 4;     ///< Between the window's uprights (m).
+constexpr float kShopDoorWidth = 1.6f;
+constexpr float kShopDoorHeight = 2.4f;
+/// How far the window, its frame and the door stand off the wall (m): enough to clear the wall's own picture, little
+/// enough that the wall stays where it is solid.
+constexpr float kShopGlassProud = 0.03f, kShopFrameProud = 0.06f;
+constexpr size_t kStreetFacades = 4;       ///< The towers' facades, picked by style.
+constexpr size_t kHospitalFacade = kStreetFacades;  ///< After them, the hospital's own.
 
 struct Materials {
   std::shared_ptr<Material> grass, sand, asphalt, roadLines, sidewalk, cliff, water, roof, trim, glass;
-  std::array<std::shared_ptr<Material>, 4> facades;
+  std::array<std::shared_ptr<Material>, kStreetFacades + 1> facades;
   std::shared_ptr<Material> flat;  ///< Vertex colours only: houses, props, trees.
 };
 
@@ -78,7 +89,7 @@ Materials MakeMaterials() {
   m.water->castShadows = false;
   m.flat = Material::Create(Vec4(1), "Painted");
   m.roof = Material::Create(palette::Display(palette::kRoofDark), "Roof");
-  std::array<textures::FacadeStyle, 4> styles;
+  std::array<textures::FacadeStyle, kStreetFacades + 1> styles;
   styles[0] = {.wall = palette::kFacadeSand, .glass = palette::kGlassDark, .floors = 4, .bays = 4, .seed = 3};
   styles[1] = {.wall = palette::kFacadeSlate, .glass = palette::kGlass, .floors = 4, .bays = 5, .windowWidth = 0.8f,
                .windowHeight = 0.7f, .seed = 4};
@@ -86,6 +97,8 @@ Materials MakeMaterials() {
                .seed = 5};
   styles[3] = {.wall = palette::kFacadeConcrete, .glass = palette::kGlass, .floors = 4, .bays = 4,
                .windowWidth = 0.7f, .seed = 6};
+  styles[kHospitalFacade] = {.wall = palette::kFacadeWhite, .glass = palette::kGlass, .floors = 4, .bays = 5,
+                             .windowWidth = 0.75f, .windowHeight = 0.5f, .bands = true, .seed = 8};
   for (size_t i = 0; i < styles.size(); ++i) {
     m.facades[i] = Material::Create(Vec4(1), "Facade");
     m.facades[i]->texture = Texture::Create(textures::Facade(styles[i]));
@@ -140,6 +153,16 @@ void SolidTaper(MeshBuilder& drawn, SceneObject& colliders, const Vec3& foot, co
       hull->positions.push_back(foot + Vec3(corner.x * half.x, y, corner.y * half.y));
   }
   colliders.Add<MeshCollider>(std::move(hull), true);
+}
+
+/// A flat panel on a wall that looks north or south (`out` is +1 or -1 along z), `proud` off its face through
+/// `face`: its middle `x` along the wall and `y` up, `size` wide and tall. Only its front is ever seen, so it is one
+/// face: two triangles where a box would cost twelve.
+void WallPanel(MeshBuilder& b, Vec2 face, float out, float x, float y, Vec2 size, float proud) {
+  const float z = face.y + out * proud, y0 = y - size.y * 0.5f, y1 = y + size.y * 0.5f;
+  // Seen from the street, the viewer's left lies towards -x on a south face and +x on a north one.
+  const float left = face.x + x + out * size.x * 0.5f, right = face.x + x - out * size.x * 0.5f;
+  b.Quad({left, y1, z}, {right, y1, z}, {right, y0, z}, {left, y0, z});
 }
 
 class CityMaker {
@@ -407,15 +430,24 @@ class CityMaker {
     holder.layer = layers::kSimpleStaticObject;
     SceneObject& awnings = SceneObject::Create("Awnings", &root);
     awnings.layer = layers::kOverhead;
-    std::array<MeshBuilder, 4> facades{MeshBuilder("Towers0"), MeshBuilder("Towers1"), MeshBuilder("Towers2"),
-                                       MeshBuilder("Towers3")};
+    std::array<MeshBuilder, kStreetFacades + 1> facades{MeshBuilder("Towers0"), MeshBuilder("Towers1"),
+                                                        MeshBuilder("Towers2"), MeshBuilder("Towers3"),
+                                                        MeshBuilder("Hospital")};
     for (auto& f : facades) f.SetUvScale(kFloorHeight * kFacadeTileFloors);
     MeshBuilder painted("Painted");
     MeshBuilder roofs("Roofs");
+    const Lot* hospital = LotBehind(plan, "Hospital");
+    const Lot* police = LotBehind(plan, "PoliceStation");
     for (const Lot& lot : plan.lots) {
       switch (lot.district) {
         case District::Downtown:
-          Tower(facades[static_cast<size_t>(lot.style % 4)], roofs, painted, holder, awnings, lot);
+          if (&lot == hospital) {
+            Tower(facades[kHospitalFacade], roofs, painted, holder, awnings, lot);
+            HospitalFront(painted, lot);
+            break;
+          }
+          Tower(facades[static_cast<size_t>(lot.style) % kStreetFacades], roofs, painted, holder, awnings, lot);
+          if (&lot == police) PoliceFront(painted, lot);
           break;
         case District::Houses:
         case District::Beach: House(painted, holder, lot); break;
@@ -476,14 +508,43 @@ class CityMaker {
   /// hero who jumps lands on one and walks off it, and the view is kept below it.
   void ShopFront(MeshBuilder& painted, SceneObject& colliders, const Lot& lot) {
     Vec2 c = lot.area.Center(), s = lot.area.Size();
-    painted.SetColor(lot.style % 2 ? palette::kAwningRed : palette::kAwningGreen);
     for (float sign : {-1.0f, 1.0f}) {
+      painted.SetColor(lot.style % 2 ? palette::kAwningRed : palette::kAwningGreen);
       const Vec3 centre = At(c + Vec2(0, sign * (s.y * 0.5f + kAwningDepth * 0.5f)),
                              CityPlan::kKerbHeight + kAwningHeight);
       const Vec3 size(s.x * kAwningWidthShare, kAwningThickness, kAwningDepth);
       painted.Box({centre}, size);
       AddBoxCollider(colliders, centre, size);
+      ShopWindow(painted, c + Vec2(0, sign * s.y * 0.5f), sign, s.x * kAwningWidthShare);
     }
+  }
+
+  /// Under an awning, the shop's window across it in its frame with uprights, and its door in the middle, flat on
+  /// the wall whose face runs through `face` and looks along `out` (z).
+  static void ShopWindow(MeshBuilder& painted, Vec2 face, float out, float width) {
+    const float base = CityPlan::kKerbHeight, tall = kShopGlassTop - kShopGlassFoot;
+    auto flat = [&](float x, float foot, Vec2 size, float proud) {
+      WallPanel(painted, face, out, x, base + foot + size.y * 0.5f, size, proud);
+    };
+    painted.SetColor(palette::kGlass);
+    flat(0, kShopGlassFoot, {width, tall}, kShopGlassProud);
+    painted.SetColor(palette::kWindowFrame);
+    constexpr float kBar = 0.12f;
+    flat(0, kShopGlassFoot - kBar, {width + kBar, kBar}, kShopFrameProud);
+    flat(0, kShopGlassTop, {width + kBar, kBar}, kShopFrameProud);
+    const int bays = std::max(1, static_cast<int>(width / kShopMullionPitch));
+    for (int k = 0; k <= bays; ++k) {
+      const float x = -width * 0.5f + width * static_cast<float>(k) / static_cast<float>(bays);
+      // The uprights keep out of the doorway.
+      if (std::fabs(x) < kShopDoorWidth * 0.5f + kBar) continue;
+      flat(x, kShopGlassFoot, {kBar, tall}, kShopFrameProud);
+    }
+    flat(-(kShopDoorWidth + kBar) * 0.5f, 0, {kBar, kShopDoorHeight}, kShopFrameProud);
+    flat((kShopDoorWidth + kBar) * 0.5f, 0, {kBar, kShopDoorHeight}, kShopFrameProud);
+    flat(0, kShopDoorHeight, {kShopDoorWidth + kBar * 2, kBar}, kShopFrameProud);
+    // The door stands between the window and its frame, clear of both.
+    painted.SetColor(palette::kGlassDark);
+    flat(0, 0, {kShopDoorWidth, kShopDoorHeight}, (kShopGlassProud + kShopFrameProud) * 0.5f);
   }
 
   /// A house in its garden: the walls and the gabled roof are solid where they are drawn, and the garden is open.
@@ -498,12 +559,13 @@ class CityMaker {
     painted.SetColor(walls[static_cast<size_t>(lot.style) % walls.size()]);
     painted.BevelBox({At(c, base + wall * 0.5f)}, Vec3(s.x, wall, s.y), 0.05f);
     AddBoxCollider(colliders, At(c, base + wall * 0.5f), Vec3(s.x, wall, s.y));
-    // Windows and a door as dark insets on the long sides.
+    // Windows and a door as dark insets on the long sides, and a window in the middle of each end wall.
     painted.SetColor(palette::kGlassDark);
     for (float sign : {-1.0f, 1.0f}) {
       for (float u : {-0.3f, 0.3f}) {
         painted.Box({At(c + Vec2(u * s.x, sign * (s.y * 0.5f + 0.02f)), base + wall * 0.6f)}, Vec3(1.1f, 1.2f, 0.06f));
       }
+      painted.Box({At(c + Vec2(sign * (s.x * 0.5f + 0.02f), 0), base + wall * 0.6f)}, Vec3(0.06f, 1.2f, 1.1f));
     }
     painted.SetColor(palette::kLeather);
     painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.02f)), base + 1.05f)}, Vec3(1.0f, 2.1f, 0.06f));
@@ -526,8 +588,41 @@ class CityMaker {
       MilitaryHangarFront(painted, lot);
       return;
     }
+    WarehouseFront(painted, lot, lot.style % 2 ? palette::kMetalGrey : palette::kFacadeConcrete);
+  }
+
+  /// A warehouse's look on its walls: a roller shutter in a dark frame in the middle of its south front, where the
+  /// loading dock stands, ribs of its cladding up the long walls and a row of small windows under the eaves, all
+  /// flush enough that the wall stays where it is solid.
+  static void WarehouseFront(MeshBuilder& painted, const Lot& lot, palette::Srgb wall) {
+    constexpr float kDoorHeight = 5, kSlatPitch = 0.45f, kSlat = 0.06f, kRibPitch = 3, kRib = 0.2f, kProud = 0.03f;
+    constexpr float kWindowPitch = 6, kWindowWidth = 2, kWindowHeight = 0.7f, kWindowDrop = 1.4f;
+    const GroundRect footprint = lot.Footprint();
+    const Vec2 c = footprint.Center(), s = footprint.Size();
+    const float base = CityPlan::kKerbHeight, doorWidth = std::min(8.0f, s.x * 0.5f), front = -s.y * 0.5f;
+    const Vec2 south(c.x, c.y + front);
     painted.SetColor(palette::kCharcoal);
-    painted.Box({At(c + Vec2(0, -(s.y * 0.5f + 0.03f)), base + 2.5f)}, Vec3(std::min(8.0f, s.x * 0.5f), 5.0f, 0.08f));
+    WallPanel(painted, south, -1, 0, base + kDoorHeight * 0.5f + 0.1f, {doorWidth + 0.4f, kDoorHeight + 0.2f}, kProud);
+    painted.SetColor(palette::kMetalGrey);
+    WallPanel(painted, south, -1, 0, base + kDoorHeight * 0.5f, {doorWidth, kDoorHeight}, kProud * 2);
+    painted.SetColor(palette::kCharcoal);
+    for (float y = kSlatPitch; y < kDoorHeight - kSlat; y += kSlatPitch)
+      WallPanel(painted, south, -1, 0, base + y, {doorWidth, kSlat}, kProud * 3);
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec2 face(c.x, c.y + side * s.y * 0.5f);
+      // The cladding's ribs a shade darker than the wall they stand on.
+      painted.SetColor(palette::Linear(wall) * Vec4(0.8f, 0.8f, 0.8f, 1));
+      for (float x = -s.x * 0.5f + kRibPitch; x < s.x * 0.5f - 1; x += kRibPitch) {
+        if (side < 0 && std::fabs(x) < doorWidth * 0.5f + 0.2f + kRib) continue;  // the shutter stands there
+        WallPanel(painted, face, side, x, base + lot.height * 0.5f, {kRib, lot.height}, kProud);
+      }
+      painted.SetColor(palette::kGlassDark);
+      const int windows = static_cast<int>(s.x / kWindowPitch);
+      for (int k = 0; k < windows; ++k) {
+        const float x = (static_cast<float>(k) + 0.5f - static_cast<float>(windows) * 0.5f) * kWindowPitch;
+        WallPanel(painted, face, side, x, base + lot.height - kWindowDrop, {kWindowWidth, kWindowHeight}, kProud * 2);
+      }
+    }
   }
 
   /// A hangar's look on its walls: doors across most of its south front, parted in the middle, and ribs up the

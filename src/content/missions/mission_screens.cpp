@@ -326,7 +326,9 @@ void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
 
 void BuildCountdown(SceneObject& gamePanel, SceneObject& hud) {
   SceneObject& plate =
-      Element("QwestTimer", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 10}, {260, 90}, {0.5f, 1});
+      Element("QwestTimer", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 10}, {220, 90}, {0.5f, 1});
+  // On a dark plate of its own: bare white figures were lost against a bright sky.
+  Panel(plate, kTouchFill).raycastTarget = false;
   Text& timer = Label(plate, "", kTitleSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
   timer.raycastTarget = false;
   QwestTimerManager& manager = hud.Add<QwestTimerManager>();

@@ -329,7 +329,9 @@ void BuildRaceHud(Scene& scene, SceneObject& canvas, SceneObject& gamePanel) {
   if (!InScene<UIMarkManager>(scene)) canvas.Add<UIMarkManager>();
   if (!InScene<QwestTimerManager>(scene)) {
     SceneObject& plate =
-        Element("QwestTimer", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 10}, {260, 90}, {0.5f, 1});
+        Element("QwestTimer", gamePanel, {0.5f, 1}, {0.5f, 1}, {0, -kMargin - 10}, {220, 90}, {0.5f, 1});
+    // On a dark plate of its own: bare white figures were lost against a bright sky.
+    Panel(plate, kTouchFill).raycastTarget = false;
     Text& timer = Label(plate, "", kTitleSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
     timer.raycastTarget = false;
     canvas.Add<QwestTimerManager>().TimerText = plate;

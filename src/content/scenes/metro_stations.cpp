@@ -7,6 +7,8 @@
 #include "hud/menus/back_button.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/hud_minimap.h"
+#include "content/art/mesh_builder.h"
+#include "content/art/palette.h"
 #include "content/city/city_plan.h"
 #include "content/ui/theme.h"
 #include "platform/core/scene_object.h"
@@ -27,7 +29,9 @@ namespace bay {
 namespace {
 using namespace theme;
 
-constexpr Vec2 kMapArea{1120, 500};  ///< Layout units of the map's field.
+constexpr Vec2 kMapArea{1120, 500};         ///< Layout units of the map's field.
+constexpr float kSignSide = 0.9f;           ///< The sign cube's (m).
+constexpr Vec3 kSignAt{1.2f, 4.0f, -2.2f};  ///< Its middle, from the entrance's foot (m).
 /// The field's centre on the card: the hint above and the Leave button below keep clear of its edges.
 constexpr Vec2 kMapOffset{0, -10};
 constexpr float kMarkSize = 110;
@@ -64,16 +68,46 @@ void Rail(SceneObject& map, Vec2 from, Vec2 to) {
   line.transform.SetLocalRotation(QuatFromEuler({0, 0, glm::degrees(std::atan2(d.y, d.x))}));
 }
 
-void Part(SceneObject& parent, const char* name, Vec3 size, Vec3 at, Vec4 color, bool solid) {
+/// Draws `mesh` on a new child at `at`, in the colours its vertices carry.
+SceneObject& Painted(SceneObject& parent, const char* name, MeshData mesh, Vec3 at) {
   SceneObject& o = SceneObject::Create(name, &parent);
   o.transform.SetLocalPosition(at);
   MeshRenderer& r = o.Add<MeshRenderer>();
-  r.mesh = Mesh::Create(MakeBox(size, color));
-  // The box carries its colour in its vertices; a renderer without a material draws nothing.
+  r.mesh = Mesh::Create(std::move(mesh));
+  // A renderer without a material draws nothing.
   static const std::shared_ptr<Material> plain = Material::Create(Vec4(1), "MetroStation");
   r.SetMaterial(plain);
+  return o;
+}
+
+void Part(SceneObject& parent, const char* name, Vec3 size, Vec3 at, Vec4 color, bool solid) {
+  SceneObject& o = Painted(parent, name, MakeBox(size, color), at);
   if (solid) o.Add<BoxCollider>(size);
 }
+
+}  // namespace
+
+MeshData MetroSignLetters(float side) {
+  constexpr float kHeight = 0.62f, kWidth = 0.62f;  ///< The letter's, over the sign's side.
+  constexpr float kStroke = 0.13f;                  ///< Over the sign's side.
+  constexpr float kDepth = 0.03f;                   ///< How far it stands off the face (m).
+  const float a = kWidth * side * 0.5f, h = kHeight * side * 0.5f, t = kStroke * side;
+  // The V between the legs comes down to a little under the middle.
+  const float vTop = -0.05f * side, vBottom = vTop - t * 1.4f, inner = h - t * 1.6f;
+  const std::vector<Vec2> letter{{-a, -h}, {-a, h},     {-a + t, h},    {0, vTop},    {a - t, h},      {a, h},
+                                 {a, -h},  {a - t, -h}, {a - t, inner}, {0, vBottom}, {-a + t, inner}, {-a + t, -h}};
+  MeshBuilder builder("MetroSignLetters");
+  builder.SetColor(palette::kTrim);
+  for (int face = 0; face < 4; ++face) {
+    const Quat turn = QuatFromEuler(Vec3(0, face * 90.0f, 0));
+    builder.Push(turn * Vec3(0, 0, side * 0.5f), turn);
+    builder.Extrude(letter, kDepth);
+    builder.Pop();
+  }
+  return builder.Build();
+}
+
+namespace {
 
 /// The station's entrance: a stairwell block with a canopy and a sign post carrying the blue "M" cube. It stands
 /// along a pavement, its mouth (+z) down it and its side (+x) to the road, and keeps within 1.75 m of its centre
@@ -96,7 +130,8 @@ SceneObject& StationModel(const Landmark& place) {
   Part(root, "PostA", Vec3(0.15f, 1.7f, 0.15f), Vec3(1.45f, 1.75f, 1.75f), green, false);
   Part(root, "PostB", Vec3(0.15f, 1.7f, 0.15f), Vec3(-1.45f, 1.75f, 1.75f), green, false);
   Part(root, "SignPost", Vec3(0.2f, 3.6f, 0.2f), Vec3(1.2f, 1.8f, -2.2f), stone, true);
-  Part(root, "Sign", Vec3(0.9f, 0.9f, 0.9f), Vec3(1.2f, 4.0f, -2.2f), blue, true);
+  Part(root, "Sign", Vec3(kSignSide), kSignAt, blue, true);
+  Painted(root, "SignLetters", MetroSignLetters(kSignSide), kSignAt);
   SceneObject& enter = SceneObject::Create("EnterPoint", &root);
   enter.transform.SetLocalPosition(Vec3(0, 0, 2.8f));
   // The blue square before the stairs where a walker takes the metro; a driver has no use for it.

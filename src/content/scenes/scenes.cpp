@@ -66,6 +66,9 @@ std::vector<Viewpoint> CityViewpoints() {
       {"military", at("Helipad") + Vec3(40, 12, -40), at("Helipad")},
       {"island", Vec3(0, 230, -330), Vec3(0, 0, 0)},
       {"metro_station", at("MetroDowntown") + Vec3(6, 2.6f, -7.5f), at("MetroDowntown") + Vec3(0, 1.4f, -0.5f)},
+      // The two a player comes back to, from the far pavement: the doors, the sign over them and the one up top.
+      {"hospital", at("Hospital") + Vec3(-34, 1.8f, -16.5f), at("Hospital") + Vec3(0, 17, 6)},
+      {"police_station", at("PoliceStation") + Vec3(-34, 1.8f, -16.5f), at("PoliceStation") + Vec3(0, 17, 6)},
   };
 }
 

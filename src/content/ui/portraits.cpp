@@ -16,8 +16,12 @@ using palette::Srgb;
 struct Canvas {
   explicit Canvas(int w, int h) { image.width = w, image.height = h, image.pixels.assign(size_t(w) * h * 4, 0); }
   ImageData image;
+  /// When set (a radius over 0), nothing is drawn outside this disc: a portrait's shoulders end at its edge.
+  float clipX = 0, clipY = 0, clipRadius = 0;
   /// Blends a colour into a pixel with coverage `a` (0..1).
   void Put(int x, int y, Srgb c, float a) {
+    if (clipRadius > 0)
+      a = std::min(a, std::clamp(clipRadius + 0.5f - std::hypot(x + 0.5f - clipX, y + 0.5f - clipY), 0.0f, 1.0f));
     if (x < 0 || y < 0 || x >= image.width || y >= image.height || a <= 0) return;
     uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
     a = std::min(a, 1.0f) * c.a / 255.0f;
@@ -54,6 +58,8 @@ std::shared_ptr<const Sprite> Portrait(const Face& f) {
   Canvas c(kSize, kSize);
   const float m = kSize / 2.0f;
   c.Ellipse(m, m, m - 1, m - 1, f.back);
+  c.clipX = c.clipY = m;
+  c.clipRadius = m - 1;
   // Image rows run from the top, so the shoulders sit at large y.
   c.Ellipse(m, kSize * 0.98f, kSize * 0.36f, kSize * 0.24f, f.shirt);
   if (f.style == 1) c.Ellipse(m, kSize * 0.5f, kSize * 0.27f, kSize * 0.34f, f.hair);

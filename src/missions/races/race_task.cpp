@@ -35,11 +35,23 @@ void RaceTask::Cancel() {
   RemoveCallbacks();
 }
 
+namespace {
+void Say(MessageType type, const char* text) {
+  if (InGameLogManager* feed = InGameLogManager::TryInstance()) feed->RegisterNewMessage(type, text);
+}
+}  // namespace
+
 void RaceTask::Finished() {
+  // Read before the task lets its countdown go: that one ran out, and the player is told why the race ended.
+  const QwestTimerManager* timer = QwestTimerManager::TryInstance();
+  const bool outTooLong =
+      timer && timer->Counting() && timer->CurrentQwest() == CurrentQwest && timer->CurrentTimerValue() <= 0;
   BaseTask::Finished();
   // Only its own race: a mission given up while it waited for another's race to end leaves that race running.
-  if (raceState != RaceState::Finish && FollowsTheRace())
+  if (raceState != RaceState::Finish && FollowsTheRace()) {
+    if (outTooLong) Say(MessageType::QuestItem, kLeftTheCarText);
     if (RaceManager* races = RaceManager::TryInstance()) races->DeInit();
+  }
   RemoveCallbacks();
 }
 
@@ -72,6 +84,7 @@ void RaceTask::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
 void RaceTask::GetOutVehicleEvent(DrivableVehicle* vehicle) {
   if (!CheckCondition(vehicle)) return;
   QwestTimerManager::Instance().StartCountdown(kOutOfVehicleSeconds, CurrentQwest);
+  Say(MessageType::SitInCar, kBackInTheCarText);
   auto search = std::make_shared<SearchProcess<DrivableVehicle>>();
   search->countMarks = 1;
   search->markType = MarkVisualType;
@@ -82,7 +95,10 @@ void RaceTask::GetOutVehicleEvent(DrivableVehicle* vehicle) {
 void RaceTask::CheckForLose(int opponentPlace, int place) {
   if (!FollowsTheRace()) return;
   playerPlace = place;
-  if (playerPlace <= 0 && opponentPlace == MinPlaceForWin) GameEventManager::Instance().QwestFailed(CurrentQwest);
+  if (playerPlace <= 0 && opponentPlace == MinPlaceForWin) {
+    Say(MessageType::QuestItem, kRivalsAheadText);
+    GameEventManager::Instance().QwestFailed(CurrentQwest);
+  }
 }
 
 void RaceTask::CheckForComplete(RaceState state) {

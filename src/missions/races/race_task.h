@@ -21,6 +21,10 @@ namespace bay {
 class RaceTask : public BaseTask {
  public:
   static constexpr float kOutOfVehicleSeconds = 30;
+  /// Said in the feed as the player leaves the race car, and when the race is lost, with why.
+  static constexpr const char* kBackInTheCarText = "Back in your race car within 30 s!";
+  static constexpr const char* kLeftTheCarText = "Race lost: out of the race car too long";
+  static constexpr const char* kRivalsAheadText = "Race lost: too many rivals finished ahead";
 
   /// A mission torn down with its scene in the middle of a race leaves no listener behind on the static lists.
   ~RaceTask() override { RemoveCallbacks(); }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/core/log.h"
+
 namespace bay {
 
 // ---- Contacts and triggers ----
@@ -128,7 +130,7 @@ void ChildLayers(const btCollisionObject* o, std::vector<uint8_t>& out) {
   out.push_back(static_cast<uint8_t>(compound->getNumChildShapes()));
   for (int i = 0; i < compound->getNumChildShapes(); ++i) {
     const ColliderHost* h = PhysicsWorldImpl::ColliderOfShape(compound->getChildShape(i));
-    out.push_back(h ? static_cast<uint8_t>(h->collider->Owner().layer) : 0xff);
+    out.push_back(h ? static_cast<uint8_t>(h->owner->layer) : 0xff);
   }
 }
 
@@ -173,7 +175,7 @@ const std::vector<ColliderHost*>& PhysicsWorldImpl::TestTriggerPair(const btColl
   layers.clear();
   if (selfShape->isCompound() || otherShape->isCompound()) {
     const ColliderHost* own = ColliderOfShape(selfShape);
-    layers.push_back(own ? static_cast<uint8_t>(own->collider->Owner().layer) : 0xff);
+    layers.push_back(own ? static_cast<uint8_t>(own->owner->layer) : 0xff);
     ChildLayers(self, layers);
     ChildLayers(other, layers);
   }
@@ -205,13 +207,13 @@ const std::vector<ColliderHost*>& PhysicsWorldImpl::TestTriggerPair(const btColl
 void PhysicsWorldImpl::CollectTriggers() {
   if (triggerHosts.empty() && triggers.empty()) return;
   ++triggerPasses;
-  std::map<PairKey, PairState> now;
   carriedTriggers.clear();
+  triggerMeets.clear();
   for (ColliderHost* h : triggerHosts) {
     if (!h->object || !h->body) continue;
     // A trigger on a layer that meets nothing (one that only queries find) has nothing to meet: it is placed when a
     // query may find it.
-    if (Physics::CollisionMaskOf(h->collider->Owner().layer) == 0) {
+    if (IsQueryOnly(*h)) {
       queryBoxesStale = true;
       continue;
     }
@@ -238,23 +240,40 @@ void PhysicsWorldImpl::CollectTriggers() {
     btCollisionObject* self = t0 ? o0 : o1;
     btCollisionObject* other = t0 ? o1 : o0;
     auto* h = static_cast<ColliderHost*>(self->getUserPointer());
-    int layer = h->collider->Owner().layer;
+    int layer = h->owner->layer;
     for (ColliderHost* found : TestTriggerPair(self, other)) {
       if (found == h || (h->body && found->body == h->body)) continue;
-      if (!Physics::LayersCollide(layer, found->collider->Owner().layer)) continue;
-      bool selfFirst = h->collider->Id() < found->collider->Id();
-      PairKey key = selfFirst ? PairKey{h->collider->Id(), found->collider->Id()}
-                              : PairKey{found->collider->Id(), h->collider->Id()};
-      PairState& s = now[key];
-      s.a = selfFirst ? h->collider : found->collider;
-      s.b = selfFirst ? found->collider : h->collider;
+      if (!Physics::LayersCollide(layer, found->owner->layer)) continue;
+      const bool selfFirst = h->collider->Id() < found->collider->Id();
+      Collider* a = selfFirst ? h->collider : found->collider;
+      Collider* b = selfFirst ? found->collider : h->collider;
+      triggerMeets.push_back({{a->Id(), b->Id()}, a, b});
     }
   }
   std::erase_if(triggerPairTests, [this](const auto& entry) { return entry.second.usedIn != triggerPasses; });
+  // A pair met from both sides, or through several of a body's colliders, is listed once, in the order of its key.
+  std::sort(triggerMeets.begin(), triggerMeets.end(),
+            [](const TriggerMeet& x, const TriggerMeet& y) { return x.key < y.key; });
+  std::map<PairKey, PairState> now;
+  for (size_t i = 0; i < triggerMeets.size(); ++i) {
+    if (i > 0 && triggerMeets[i].key == triggerMeets[i - 1].key) continue;
+    PairState s;
+    s.a = triggerMeets[i].a;
+    s.b = triggerMeets[i].b;
+    now.emplace_hint(now.end(), triggerMeets[i].key, std::move(s));
+  }
+  // Both maps are in the order of their keys, so each is walked once beside the other.
   std::vector<std::pair<int, PairState>> events;
-  for (auto& [key, state] : now) events.emplace_back(triggers.count(key) ? 1 : 0, state);
-  for (auto& [key, state] : triggers)
-    if (!now.count(key)) events.emplace_back(2, std::move(state));
+  auto before = triggers.begin();
+  for (auto& [key, state] : now) {
+    while (before != triggers.end() && before->first < key) ++before;
+    events.emplace_back(before != triggers.end() && before->first == key ? 1 : 0, state);
+  }
+  auto after = now.begin();
+  for (auto& [key, state] : triggers) {
+    while (after != now.end() && after->first < key) ++after;
+    if (after == now.end() || after->first != key) events.emplace_back(2, std::move(state));
+  }
   triggers = std::move(now);
   std::vector<std::pair<int, PairState>> none;
   if (!events.empty()) Dispatch(none, events);
@@ -263,9 +282,13 @@ void PhysicsWorldImpl::CollectTriggers() {
 void PhysicsWorldImpl::PlaceCarriedTrigger(ColliderHost& h) {
   // The object already stands where its transform put it when the transform last changed.
   if (const uint32_t version = h.collider->GetTransform().Version(); version != h.version) {
-    Pose p = ColliderWorldPose(h);
-    h.object->setWorldTransform(ToBt(p.position, p.rotation));
     h.version = version;
+    Pose p = ColliderWorldPose(h);
+    if (!IsFinite(p.position) || !IsFinite(p.rotation)) {
+      Log::Error("physics: collider on '{}' has a non-finite pose; it stays where it was", h.collider->Owner().Path());
+      return;
+    }
+    h.object->setWorldTransform(ToBt(p.position, p.rotation));
   }
   world->updateSingleAabb(h.object.get());
 }
@@ -278,7 +301,7 @@ void PhysicsWorldImpl::RefreshQueryBoxes(int32_t mask, bool hitTriggers) {
   if ((mask & queryOnly) == 0) return;
   queryBoxesStale = false;
   for (ColliderHost* h : triggerHosts)
-    if (h->object && h->body && LayerMask::Contains(queryOnly, h->collider->Owner().layer)) PlaceCarriedTrigger(*h);
+    if (h->object && h->body && LayerMask::Contains(queryOnly, h->owner->layer)) PlaceCarriedTrigger(*h);
 }
 
 void PhysicsWorldImpl::KeepTriggerBoxesMoving() {

@@ -13,6 +13,7 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
                                     std::vector<std::unique_ptr<btCollisionShape>>& graveyard) {
   bool bodyChanged = false;
   const Transform& t = h.collider->GetTransform();
+  const uint32_t placedVersion = h.version;
   if (moved) {
     uint32_t version = t.Version();
     moved = version != h.version;
@@ -33,6 +34,7 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
       }
     }
   }
+  const bool reshaped = h.shapeDirty;
   if (h.shapeDirty) {
     // The old shape stays alive until the compounds that hold it are rebuilt.
     graveyard.push_back(std::move(h.shape));
@@ -48,6 +50,13 @@ bool PhysicsWorldImpl::SyncCollider(ColliderHost& h, bool moved,
     }
   }
   if (!moved) return bodyChanged;
+  if (h.object && h.body && !bodyChanged && !reshaped && IsQueryOnly(h)) {
+    // A hit box that a bone carries, on a layer that meets nothing, moves with every pose the animator writes; it is
+    // placed when a query may find it (see `RefreshQueryBoxes`), which then sees that it has not been.
+    h.version = placedVersion;
+    queryBoxesStale = true;
+    return bodyChanged;
+  }
   if (h.object) {
     Pose p = ColliderWorldPose(h);
     if (!IsFinite(p.position) || !IsFinite(p.rotation)) {

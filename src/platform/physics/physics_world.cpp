@@ -366,7 +366,7 @@ int PhysicsWorldImpl::LayerOf(const btCollisionObject* o) {
       return static_cast<BodyHost*>(o->getUserPointer())->rb->Owner().layer;
     case kHostStatic:
     case kHostTrigger:
-      return static_cast<ColliderHost*>(o->getUserPointer())->collider->Owner().layer;
+      return static_cast<ColliderHost*>(o->getUserPointer())->owner->layer;
     default:
       return 0;
   }
@@ -426,6 +426,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
   auto* h = new ColliderHost;
   h->world = this;
   h->collider = &c;
+  h->owner = &c.Owner();
   c.host.ptr = h;
   h->index = colliders.size();
   h->serial = nextSerial++;

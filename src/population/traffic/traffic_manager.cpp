@@ -186,7 +186,9 @@ void TrafficManager::SlowUpdate() {
   if (currentPedestrianCount < 0) currentPedestrianCount = 0;
   // A star raises the caps to make room for the police, but a full street asks no spawn and so no police check: the
   // check runs here too, or a wanted player would wait for some car to leave before any police came.
-  if (MaxCountVehicles <= currentVehicleCount) CheckCopsSpawn();
+  // At five stars the police cars of the first wave stand where they let their crews out and fill the cap between
+  // them: once their officers are down, one of them goes home out of sight, so that the next wave finds room.
+  if (MaxCountVehicles <= currentVehicleCount && CheckCopsSpawn()) SendAnEmptyPoliceCarHome();
   if (MaxCountVehicles > currentVehicleCount)
     currentVehicleCount +=
         SpawnTraffic(1, sectorToRoadPoints, [this](RoadPoint& point) { return SpawnVehicleAtPoint(point); });

@@ -148,6 +148,9 @@ class TrafficManager : public Component {
   void CalmDownCops();
   /// Whether the next vehicle spawn is to be a police car; refreshes the star count and the caps.
   bool CheckCopsSpawn();
+  /// Returns to its pool the first listed police car, out of the camera's view, whose crew got out and is dead or
+  /// gone home; false when there is none.
+  bool SendAnEmptyPoliceCarHome();
   void TakeCopVehicleSlot() { ++currentCopsVehicleCount; }
   void FreeCopVehicleSlot() { --currentCopsVehicleCount; }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "camera_input/rig/camera_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
@@ -25,6 +26,7 @@
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/driver/dummy_driver.h"
+#include "vehicles/police/police_siren.h"
 
 namespace bay {
 
@@ -292,6 +294,18 @@ bool TrafficManager::SpawnVehicleAtPoint(RoadPoint& point) {
       break;
   }
   return true;
+}
+
+bool TrafficManager::SendAnEmptyPoliceCarHome() {
+  for (const Ref<DrivableVehicle>& listed : std::vector<Ref<DrivableVehicle>>(spawnedVehicle)) {
+    DrivableVehicle* vehicle = listed.Get();
+    if (!vehicle || vehicle->controller || !vehicle->Owner().Get<PoliceSiren>()) continue;
+    const Autopilot* pilot = vehicle->Owner().GetInChildren<Autopilot>();
+    if (!pilot || !pilot->CrewGone() || CameraManager::IsInCameraFrustrum(vehicle->GetTransform().Position())) continue;
+    vehicle->DestroyVehicle();
+    return true;
+  }
+  return false;
 }
 
 void TrafficManager::TrafficVehicleOutOfRange(DrivableVehicle& vehicle, TrafficDriver* /*trafficDriver*/) {

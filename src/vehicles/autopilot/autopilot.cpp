@@ -413,9 +413,14 @@ void Autopilot::DropPassangers() {
       crew->DiedEvent.Add(this, kCopKillTag, [self] {
         if (self) self->DropedCopKillEvent();
       });
+      Ref<HitEntity> dropped(crew);
       if (alive)
-        pools->AddBeforeReturnEvent(&crew->Owner(), PoolEventProcessor::PoolEvent::Of(this, kCrewSlotTag, [](SceneObject&) {
+        pools->AddBeforeReturnEvent(&crew->Owner(),
+                                    PoolEventProcessor::PoolEvent::Of(this, kCrewSlotTag, [self, dropped](SceneObject&) {
                                       if (TrafficManager* t = TrafficManager::TryInstance()) t->FreeCopVehicleSlot();
+                                      // Only while this car still waits on him: a pooled autopilot may chase again.
+                                      if (self && self->instanceDriver.Get() == dropped.Get())
+                                        self->DroppedCrewHome = true;
                                     }));
       Ref<SceneObject> crewObject(&crew->Owner());
       Ref<SceneObject> car(&vehicle->Owner());
@@ -655,6 +660,7 @@ void Autopilot::DeInit() {
   racer = nullptr;
   DriverExit = false;
   DriverWasKilled = false;
+  DroppedCrewHome = false;
 }
 
 }  // namespace bay

@@ -121,6 +121,8 @@ class Autopilot : public Component {
   int32_t DropPassengersBlockingLayer = 0;
   bool DriverExit = false;
   bool DriverWasKilled = false;
+  /// The officer who got out alive has since gone back to his pool.
+  bool DroppedCrewHome = false;
   float MaxDistanceToDrop = 20;
   Racer* racer = nullptr;
   std::vector<Ref<SceneObject>> waypoints;
@@ -171,6 +173,8 @@ class Autopilot : public Component {
   virtual bool CrewHasRoom() const;
   virtual void DropedCopKillEvent() { DriverWasKilled = true; }
   virtual void ChangeDropedCopKillEvent();
+  /// The crew got out and is no more in the fight: dead, or gone home. The car then only stands where it stopped.
+  bool CrewGone() const { return DriverExit && (DriverWasKilled || DroppedCrewHome); }
 
   // The building blocks of a step, open to the tactics and their tests.
   void ProceedSensors(float& throttle, float& steer, float shouldBeSpeed) const;

@@ -103,11 +103,12 @@ void CarDamage::OnMeshForce(const Vec3& originPos, float force) {
       const float reach = std::sqrt(std::max(sqrDemRange, 0.0f)) * 1.001f + 1e-3f;
       if (Length(fp + fr * mid - originPos) - radius > reach) continue;
     }
-    // Most touches dent nothing: the vertices are copied only once one of them moves.
-    const std::vector<Vec3>& original = filter->mesh->Data().positions;
-    std::vector<Vec3> verts;
-    for (size_t i = 0; i < original.size(); ++i) {
-      Vec3 q = fp + fr * (original[i] * scale);
+    // Each vertex moves by what lies at its own place alone, so the part is dented in place; most touches dent
+    // nothing, and a part is made this car's own only once one of its vertices moves.
+    const std::vector<Vec3>* positions = &filter->mesh->Data().positions;
+    Mesh* dented = nullptr;
+    for (size_t i = 0; i < positions->size(); ++i) {
+      Vec3 q = fp + fr * ((*positions)[i] * scale);
       Vec3 d = q - originPos;
       float sqr = Dot(d, d);
       if (sqr >= sqrDemRange) continue;
@@ -115,13 +116,16 @@ void CarDamage::OnMeshForce(const Vec3& originPos, float force) {
       Vec3 e = impactDirManipulator > 0 ? SlerpVector(d, inward, impactDirManipulator) : d;
       if (Length(e) <= kNoDirection) continue;
       float falloff = 1 - Clamp01(sqr / sqrDemRange);
-      if (verts.empty()) verts = original;
-      verts[i] += toLocal * (Normalize(e) * (f * falloff * maxMoveDelta));
+      if (!dented) {
+        // The first dent of a part gives this car its own copy; the model's other cars keep the whole one.
+        if (filter->mesh == entry.original) filter->mesh = entry.original->Clone();
+        dented = filter->mesh.get();
+        positions = &dented->Data().positions;
+      }
+      dented->EditData().positions[i] += toLocal * (Normalize(e) * (f * falloff * maxMoveDelta));
     }
-    if (verts.empty()) continue;
-    // The first dent of a part gives this car its own copy; the model's other cars keep the whole one.
-    if (filter->mesh == entry.original) filter->mesh = entry.original->Clone();
-    filter->mesh->SetPositions(std::move(verts));
+    if (!dented) continue;
+    dented->MarkChanged();
     filter->coarseMesh = nullptr;
   }
 }

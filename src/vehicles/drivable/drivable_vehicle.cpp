@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "camera_input/rig/camera_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -508,7 +509,12 @@ void DrivableVehicle::DestroyVehicle() {
 void DrivableVehicle::VerySlowUpdate() {
   SectorManager* sectors = SectorManager::TryInstance();
   if (!sectors || controller || Owner().CompareTag("Racer") || Owner().CompareTag("PlayerRacer")) return;
-  if (!sectors->IsInActiveSector(GetTransform().Position())) DestroyVehicle();
+  const Vec3 at = GetTransform().Position();
+  if (sectors->IsInActiveSector(at)) return;
+  // A car that no traffic driver takes home (a police car, an abandoned one) is out of the waking part but may still
+  // be in sight across a sector's edge: it stays until the view leaves it.
+  if (!Owner().GetInChildren<TrafficDriver>(true) && CameraManager::IsInCameraFrustrum(at)) return;
+  DestroyVehicle();
 }
 
 float DrivableVehicle::ImpactSpeed(const Collision& collision) {

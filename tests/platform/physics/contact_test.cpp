@@ -321,6 +321,57 @@ TEST_F(ContactTest, AHitBoxOnALayerThatMeetsNothingIsFoundWhereverItGoesAndPairs
   EXPECT_EQ(zoneEar.log[0].rfind("tenter head", 0), 0u);
 }
 
+TEST_F(ContactTest, AHitBoxOnALayerThatMeetsNothingMovedByItsBoneIsFoundWhereItNowIs) {
+  constexpr int kHitBoxes = 22;
+  for (int l = 0; l < kLayerCount; ++l) Physics::IgnoreLayerCollision(kHitBoxes, l, true);
+  Ground();
+  SceneObject& zone = StaticBox("zone", Vec3(3, 1, 0), Vec3(2, 2, 2));
+  zone.Get<BoxCollider>()->SetTrigger(true);
+  auto& zoneEar = zone.Add<Listener>();
+  SceneObject& body = SceneObject::Create("body");
+  body.transform.SetPosition(Vec3(0, 1, 0));
+  body.Add<Rigidbody>(1.0f).SetKinematic(true);
+  SceneObject& arm = SceneObject::Create("arm", &body);
+  SceneObject& hand = SceneObject::Create("hand", &arm);
+  hand.layer = kHitBoxes;
+  hand.transform.SetLocalPosition(Vec3(0, 0, 1));
+  hand.Add<SphereCollider>(0.2f).SetTrigger(true);
+  Steps(2);
+
+  // The arm swings the hand round as an animator would, between steps and with queries in between: each query of
+  // the hit boxes finds the hand where it is now, and nothing where it was.
+  auto finds = [&](const Vec3& at) {
+    const int32_t mask = LayerMask::Of(kHitBoxes);
+    const bool ray = Physics::Raycast(at + Vec3(0, 3, 0), kVec3Down, nullptr, 10, mask, TriggerQuery::Collide);
+    const bool overlap = !Physics::OverlapSphere(at, 0.1f, mask, TriggerQuery::Collide).empty();
+    const bool sweep =
+        Physics::SphereCast(at + Vec3(0, 3, 0), 0.05f, kVec3Down, nullptr, 10, mask, TriggerQuery::Collide);
+    EXPECT_EQ(ray, overlap) << "at " << at.x << " " << at.z;
+    EXPECT_EQ(ray, sweep) << "at " << at.x << " " << at.z;
+    return ray;
+  };
+  Vec3 was = Vec3(0, 1, 1);
+  EXPECT_TRUE(finds(was));
+  for (float yaw : {90.0f, 180.0f, 270.0f}) {
+    arm.transform.SetLocalRotation(AngleAxis(yaw, kVec3Up));
+    const Vec3 now = hand.transform.Position();
+    EXPECT_TRUE(finds(now)) << "yaw " << yaw;
+    EXPECT_FALSE(finds(was)) << "yaw " << yaw;
+    was = now;
+    Steps(1);
+    EXPECT_TRUE(finds(now)) << "yaw " << yaw << " after a step";
+  }
+  // Swung into the zone and put on a layer that meets it, the hand enters it where it now is.
+  arm.transform.SetLocalRotation(AngleAxis(90.0f, kVec3Up));
+  Steps(1);
+  EXPECT_TRUE(zoneEar.log.empty());
+  body.transform.SetPosition(Vec3(2, 1, 0));
+  hand.layer = 0;
+  Steps(1);
+  ASSERT_EQ(zoneEar.log.size(), 1u);
+  EXPECT_EQ(zoneEar.log[0].rfind("tenter hand", 0), 0u);
+}
+
 // A driver taken from the pool stands apart, then is seated in a car: its sensors, a level below it, must ride with
 // the car from then on (they were left where he was seated, reporting what lay there long after the car had gone).
 TEST_F(ContactTest, ASensorWhoseParentIsPutUnderAMovingBodyRidesWithItAndMeetsWhatItMeets) {

@@ -44,6 +44,8 @@ struct TransformWatch {
 struct ColliderHost {
   PhysicsWorldImpl* world = nullptr;
   Collider* collider = nullptr;
+  /// The collider's object, whose layer the passes over all triggers read without a stop at the collider.
+  const SceneObject* owner = nullptr;
   std::unique_ptr<btCollisionShape> shape;  ///< User pointer: this host.
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   std::unique_ptr<btTriangleInfoMap> triangleInfo;  ///< Inner-edge normals of a triangle mesh.
@@ -170,6 +172,13 @@ struct PhysicsWorldImpl {
   /// were last placed. Nothing pairs with those, so only a query that may find them brings them up to date.
   bool queryBoxesStale = false;
   std::vector<ColliderHost*> carriedTriggers;  ///< Scratch of `CollectTriggers`: the triggers on bodies that pair.
+  /// A trigger and a collider it overlaps, in the order of their ids.
+  struct TriggerMeet {
+    PairKey key;
+    Collider* a;
+    Collider* b;
+  };
+  std::vector<TriggerMeet> triggerMeets;  ///< Scratch of `CollectTriggers`: what overlaps this pass.
   std::vector<uint8_t> triggerPairLayers;  ///< Scratch of `TestTriggerPair`.
   /// Moves on whenever a shape is built or a collider or body joins, leaves or changes its body, so a kept test
   /// never stands for objects or shapes that have gone (their memory may be reused at once).
@@ -221,6 +230,8 @@ struct PhysicsWorldImpl {
   /// Brings the query-only triggers carried by bodies to where their bodies stand, when a query that may find them
   /// comes after a step moved the bodies.
   void RefreshQueryBoxes(int32_t mask, bool hitTriggers);
+  /// A collider on a layer that meets no layer: only queries find it.
+  static bool IsQueryOnly(const ColliderHost& h) { return Physics::CollisionMaskOf(h.owner->layer) == 0; }
   /// Places a trigger carried by a body where its transform now puts it, and refreshes its broadphase box.
   void PlaceCarriedTrigger(ColliderHost& h);
   /// The colliders of `other` that the trigger `self` overlaps, tested again only when either has moved.
