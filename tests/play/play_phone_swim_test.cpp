@@ -81,7 +81,7 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
   EXPECT_FALSE(hub->phoneCallState) << "no phone while swimming";
 
   // Swimming, the view stays over the water; looking up from it brings the view down behind him, under the
-  // surface: it turns to the water's fog, and back on land it clears.
+  // surface: it turns to the water's fog, and back on land the city's own haze returns.
   UnderwaterEffect* water = UnderwaterEffect::Instance();
   ASSERT_NE(water, nullptr);
   driver.Wait(1);
@@ -112,7 +112,8 @@ TEST_F(PlayRuntime, ThePhoneTakesTheWeaponsPlaceAndSwimmingPutsItAwayAndBelowThe
   ASSERT_TRUE(driver.WaitUntil([&] { return !hero->IsSwiming && !water->effectEnabled; }, 4)) << "out of the water";
   driver.Step(2);
   EXPECT_TRUE(Visible("PhoneButton")) << "the phone's button is back on land";
-  EXPECT_FALSE(RenderSettings::Active().fog);
+  EXPECT_TRUE(RenderSettings::Active().fog) << "the city's haze, as before the dive";
+  EXPECT_EQ(RenderSettings::Active().fogColor, water->noramalColor);
   EXPECT_EQ(lens->clear, CameraClear::Sky);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }

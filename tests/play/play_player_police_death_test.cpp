@@ -6,7 +6,9 @@
 #include "camera_input/controls/control_panel.h"
 #include "camera_input/controls/controls_panel_manager.h"
 #include "content/city/city_plan.h"
+#include "hud/menus/hides_touch_controls.h"
 #include "platform/core/time.h"
+#include "platform/ui/ui.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
 #include "player/managers/player_die_manager.h"
@@ -17,11 +19,20 @@ namespace {
 
 using PlayPlayerPoliceDeath = play::HeroInTheCity;
 
+/// The touch controls that draw something and show now.
+int ControlsShown() {
+  int shown = 0;
+  for (SceneObject* control : HidesTouchControls::DrawnControls())
+    if (Ui::Current()->IsVisible(*control)) ++shown;
+  return shown;
+}
+
 int Stars() { return FactionsManager::WantedStars(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police)); }
 
 // Wanted and weak, he sits in a parked car: the officers who come shoot him through it and time stops at the revive
-// offer. Declined, his body is thrown out of the car; he comes back at the police station with no stars, full
-// bars and the on-foot controls, and walks off on the pavement.
+// offer. Declined, his body is thrown out of the car, and the touch controls, which the dead cannot use, are off the
+// screen; he comes back at the police station with no stars, full bars and the on-foot controls, and walks off on
+// the pavement.
 TEST_F(PlayPlayerPoliceDeath, ShotAtTheWheelAndDecliningHeIsThrownOutAndComesBackAtThePoliceStation) {
   PlayerDieManager* deaths = PlayerDieManager::Instance();
   ASSERT_TRUE(deaths && deaths->PoliceRessurectPoint);
@@ -52,6 +63,7 @@ TEST_F(PlayPlayerPoliceDeath, ShotAtTheWheelAndDecliningHeIsThrownOutAndComesBac
   EXPECT_FALSE(hero->CurrentRagdoll()->transform.IsChildOf(car->transform)) << "the body lies outside the car";
   driver.Wait(1);
   play::ShotIfAsked(driver, "death_police_body");
+  EXPECT_EQ(ControlsShown(), 0) << "no controls over the death screen";
 
   ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead; }, 10)) << "comes back after the fade";
   const Vec3 point = deaths->PoliceRessurectPoint->transform.Position();
@@ -64,6 +76,9 @@ TEST_F(PlayPlayerPoliceDeath, ShotAtTheWheelAndDecliningHeIsThrownOutAndComesBac
   play::ShotIfAsked(driver, "death_police_respawned");
   EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(), ControlsType::Character)
       << "the on-foot controls";
+  SceneObject* jump = ControlsPanelManager::Instance()->Owner().FindDeep("Jump");
+  ASSERT_NE(jump, nullptr);
+  EXPECT_TRUE(Ui::Current()->IsVisible(*jump)) << "the controls are back on screen";
   EXPECT_FALSE(play::Shows("GetOutVehicle"));
   EXPECT_GT(hero->GetTransform().Position().y, CityPlan::kKerbHeight - 0.1f) << "standing on the pavement";
   const Vec3 before = hero->GetTransform().Position();

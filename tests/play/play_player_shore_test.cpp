@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "camera_input/rig/camera_manager.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "platform/core/time.h"
@@ -69,6 +70,26 @@ TEST_F(PlayPlayerShore, FromTheBeachHeSwimsOutAndWadesBackOntoTheSand) {
   EXPECT_GT(pos().z, edge + 1) << "and walks on up the beach";
   EXPECT_NEAR(pos().y, CityPlan::kGroundHeight, 0.1f);
   EXPECT_FALSE(hero->IsSwiming);
+}
+
+// Off a height over the sea he glides down under the fly view; the water ends the fall, and with it the glide: he
+// swims upright under the on-foot view, which stays above the surface, rather than on in the glide's pose with the
+// fly camera sunk below him.
+TEST_F(PlayPlayerShore, AGlideIntoTheSeaEndsInTheWaterAndHeSwimsUnderTheOnFootView) {
+  const Landmark* beach = SharedCityPlan().FindLandmark("Beach");
+  ASSERT_NE(beach, nullptr);
+  const Vec3 overTheSea(beach->position.x, 12, beach->position.y - 37);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(overTheSea, LookRotation(Vec3(0, 0, 1)));
+  AnimationController& motor = *hero->animController;
+  CameraManager* rig = CameraManager::Instance();
+  ASSERT_NE(rig, nullptr);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.IsGliding(); }, 3)) << "the fall turns into a glide";
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4)) << "and ends in the sea";
+  driver.Wait(1.5f);
+  EXPECT_FALSE(motor.IsGliding()) << "the water ended the glide";
+  EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::ThirdPerson) << "the on-foot view is back";
+  EXPECT_GT(Camera::Main()->Owner().transform.Position().y, CityPlan::kSeaLevel) << "the view is above the water";
+  EXPECT_TRUE(hero->IsSwiming);
 }
 
 // Off the banks round the north and west of the island, by input only: the hero swims straight for the shore, meets

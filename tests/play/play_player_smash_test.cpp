@@ -54,10 +54,12 @@ TEST_F(PlayPlayerSmash, TheRobotsPunchAtAPasserByIsASmashThatKnocksHimDown) {
 
 using PlayPlayerPunch = play::HeroInTheCity;
 
-// While a punch is thrown the crosshair goes; once the fists are down again it is back.
+// With the rope worn the crosshair shows on foot with bare fists (the rope flies to it). While a punch is thrown it
+// goes; once the fists are down again it is back.
 TEST_F(PlayPlayerPunch, TheCrosshairHidesWhileAPunchIsThrownAndComesBack) {
   TargetManager* targets = TargetManager::Instance();
   ASSERT_TRUE(targets && targets->CrosshairImage);
+  hero->animController->useRope = true;
   driver.Wait(0.3f);
   ASSERT_TRUE(targets->CrosshairImage->Enabled()) << "shown on foot";
   driver.SetKey(Key::X, true);

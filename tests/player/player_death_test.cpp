@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "combat/entities/entity_manager.h"
+#include "combat/explosions/explosion.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
 #include "combat/weapons/weapon_controller.h"
@@ -11,6 +12,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
 #include "player/player_fixture.h"
+#include "player/ragdoll/game_stat.h"
 #include "population/factions/factions_manager.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "population/traffic/traffic_manager.h"
@@ -296,6 +298,37 @@ TEST_F(PlayerDeath, AnEmptiedGunIsLoadedWhenHeGetsUpAndWhenHeRespawns) {
 }  // namespace bay
 
 namespace bay {
+
+// A blast beside his dead body throws it, as it throws any corpse: the body he fell dead in on his feet, and the
+// one he was lying in, knocked down, when he died.
+TEST_F(PlayerDeath, ABlastBesideTheDeadHeroThrowsHisBody) {
+  for (bool knockedDownFirst : {false, true}) {
+    SCOPED_TRACE(knockedDownFirst ? "died lying" : "died standing");
+    Run(0.5f);
+    if (knockedDownFirst) {
+      ASSERT_TRUE(player->ReplaceOnRagdoll(true, false));
+      Run(1);
+    }
+    player->OnHit(DamageType::Bullet, &Attacker(Faction::Gang), 1000, Vec3(0), Vec3(0), 0);
+    GameManager::ShowPlayerHealthInterstatialVideo();
+    ASSERT_TRUE(player->Dead);
+    Run(1);  // the body comes to rest
+    SceneObject* body = player->CurrentRagdoll();
+    ASSERT_NE(body, nullptr);
+    Transform* hips = GameStat::FindHips(body->transform);
+    ASSERT_NE(hips, nullptr);
+    const Vec3 lay = hips->Position();
+    SceneObject& blast = SceneObject::Create("Blast");
+    blast.transform.SetPosition(lay + Vec3(-1.5f, 0.2f, 0));
+    Explosion& explosion = blast.Add<Explosion>();
+    explosion.MaxForce = 100;
+    explosion.Init(nullptr);
+    Run(0.5f);
+    EXPECT_GT(hips->Position().x - lay.x, 0.5f) << "thrown away from the blast";
+    RunSequence();
+    ASSERT_FALSE(player->Dead);
+  }
+}
 
 // A fall that kills throws him down as he dies; revived while he lies there, he gets back up on the spot where his
 // body lies, healed, and plays on. Left lying, nothing would stand him up again: the city ran on without him.

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../runtime/test_preferences.h"
+#include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/weapon_controller.h"
 #include "content/layers.h"
 #include "content/player/hero_template.h"
 #include "platform/core/engine.h"
@@ -15,6 +19,8 @@
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/player_fixture.h"
 #include "population/factions/factions_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -232,6 +238,92 @@ TEST_F(Crosshair, CameraShotBehindTheMuzzleFiresAlongTheCameraUnlessIgnored) {
     targets->ShootFromCamera(shooter, Vec3(0), &dir, 50, gun, false);
     EXPECT_NEAR(dir.z, c.expectedZ, 1e-3f) << c.ignore;
   }
+}
+
+/// The hero in a scene with the crosshair: fists in slot 0, a gun in slot 1, on foot and out of every vehicle.
+class CrosshairInPlay : public PlayerScene {
+ protected:
+  void SetUp() override {
+    PlayerScene::SetUp();
+    interactions = &SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
+    SpawnHero();
+    interactions->Player = player;
+    targets = &SceneObject::Create("TargetManager").Add<TargetManager>();
+    SceneObject& home = SceneObject::Create("CrosshairStart");
+    targets->CrosshairStart = &home.Add<RectTransform>();
+    targets->CrosshairImage = &SceneObject::Create("Crosshair").Add<Image>();
+    weapons = player->Owner().Get<WeaponController>();
+    if (!weapons) weapons = &player->Owner().Add<WeaponController>();
+    Weapon& fists = SceneObject::Create("Fists").Add<MeleeWeapon>();
+    RangedWeapon& gun = SceneObject::Create("Gun").Add<RangedWeapon>();
+    gun.Muzzle = &SceneObject::Create("Muzzle");
+    weapons->WeaponSet.Slots = {{.WeaponSlotType = WeaponSlotTypes::None, .WeaponInstance = &fists},
+                                {.WeaponSlotType = WeaponSlotTypes::Main, .WeaponInstance = &gun}};
+    Run(0.1f);
+  }
+  /// Seated in a vehicle of that kind (none: on foot).
+  void Seat(std::optional<VehicleType> kind) {
+    interactions->inVehicle = interactions->sitInVehicle = kind.has_value();
+    interactions->LastDrivableVehicle = nullptr;
+    if (!kind) return;
+    DrivableVehicle& ride = SceneObject::Create("Ride").Add<DrivableVehicle>();
+    ride.Kind = *kind;
+    interactions->LastDrivableVehicle = ride;
+  }
+  bool Shows() const { return targets->CrosshairImage->Enabled(); }
+
+  PlayerInteractionsManager* interactions = nullptr;
+  TargetManager* targets = nullptr;
+  WeaponController* weapons = nullptr;
+};
+
+TEST_F(CrosshairInPlay, ShowsOnlyWhereTheHeroAimsWithIt) {
+  struct Case {
+    const char* what;
+    int slot;
+    bool rope;
+    std::optional<VehicleType> seat;
+    bool shows;
+  } cases[] = {
+      {"fists on foot", 0, false, {}, false},
+      {"gun on foot", 1, false, {}, true},
+      {"fists and the rope", 0, true, {}, true},
+      {"gun in a car", 1, false, VehicleType::Car, false},
+      {"gun on a motorbike or a horse", 1, true, VehicleType::Motorbike, false},
+      {"gun in a boat", 1, false, VehicleType::Boat, false},
+      {"fists in the tank", 0, false, VehicleType::Tank, true},
+      {"fists in the helicopter", 0, false, VehicleType::Copter, true},
+      {"fists in a mech", 0, false, VehicleType::Mech, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    weapons->ChooseSlot(c.slot);
+    ASSERT_EQ(weapons->CurrentWeapon(), weapons->WeaponSet.Slots[c.slot].WeaponInstance.Get());
+    motor->useRope = c.rope;
+    Seat(c.seat);
+    Run(0.06f);
+    EXPECT_EQ(Shows(), c.shows);
+  }
+  // Sliding into the tank's seat he does not aim yet.
+  Seat(VehicleType::Tank);
+  interactions->MovePlayerToVehicle = true;
+  EXPECT_FALSE(targets->AimInUse());
+  interactions->MovePlayerToVehicle = false;
+
+  Seat({});
+  weapons->ChooseSlot(1);
+  player->IsSwiming = true;
+  EXPECT_FALSE(targets->AimInUse()) << "swimming with a gun";
+  motor->useRope = true;
+  EXPECT_TRUE(targets->AimInUse()) << "swimming with the rope";
+  motor->useRope = false;
+  player->IsSwiming = false;
+  player->Dead = true;
+  EXPECT_FALSE(targets->AimInUse()) << "dead";
+  player->Dead = false;
+  ASSERT_TRUE(player->ReplaceOnRagdoll(true, false));
+  Run(0.06f);
+  EXPECT_FALSE(Shows()) << "knocked down";
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(SceneTools, TweakerWithDepthZeroCopiesTheRootAndItsDirectChildren) {
   EXPECT_EQ(other.transform.LocalPosition(), Vec3(0)) << "no namesake, skipped";
 }
 
-TEST_F(SceneTools, UnderwaterLookStartsATenthBelowTheSurfaceAndLeavesFogOff) {
+TEST_F(SceneTools, UnderwaterLookStartsATenthBelowTheSurfaceAndSurfacingGivesTheScenesHazeBack) {
   RenderSettings::Active().fog = true;
   RenderSettings::Active().fogStart = 150;
   RenderSettings::Active().fogEnd = 700;
@@ -79,10 +79,20 @@ TEST_F(SceneTools, UnderwaterLookStartsATenthBelowTheSurfaceAndLeavesFogOff) {
   Steps(1);
   EXPECT_FALSE(water.effectEnabled) << "closer to the surface is not under water";
   EXPECT_EQ(camera.clear, CameraClear::Sky);
-  EXPECT_FALSE(RenderSettings::Active().fog) << "after a dive the fog stays off";
+  EXPECT_TRUE(RenderSettings::Active().fog) << "after a dive the scene's haze is back";
   EXPECT_EQ(RenderSettings::Active().fogEnd, 700) << "the scene's own distances come back, not the water's";
   EXPECT_EQ(RenderSettings::Active().fogStart, 150);
   EXPECT_EQ(water.depth, UnderwaterEffect::kNoWater);
+
+  // A scene shown without fog (the top quality level) has none after a dive either.
+  RenderSettings::Active().fog = false;
+  cameraObject.transform.SetPosition({0, -1, 0});
+  water.SetDepth(0);
+  Steps(1);
+  EXPECT_TRUE(RenderSettings::Active().fog) << "under water";
+  cameraObject.transform.SetPosition({0, 1, 0});
+  Steps(1);
+  EXPECT_FALSE(RenderSettings::Active().fog);
 }
 
 TEST_F(SceneTools, HudTestPostsAGemsMessageAtOnceThenOneASecondWhileOn) {

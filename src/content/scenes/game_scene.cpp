@@ -40,6 +40,7 @@
 #include "hud/log/in_game_log_manager.h"
 #include "hud/menus/back_button.h"
 #include "hud/menus/enable_panel_activation.h"
+#include "hud/menus/hides_touch_controls.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/shop_screen_switch.h"
 #include "hud/minimap/mini_map.h"
@@ -266,10 +267,12 @@ void SceneEffectsAndDebugTools(SceneObject& canvas) {
 
 /// The death screen, which takes the HUD's place while the hero lies dead: the view darkens to grey under a veil,
 /// a line says where he will come round, and a black cover hides the cut to the respawn point and clears again
-/// over his first moments back. The game's keys are held meanwhile, so nothing he presses acts on the dead.
+/// over his first moments back. The game's keys are held meanwhile, so nothing he presses acts on the dead, and the
+/// touch controls, which a dead hero cannot use, go with the HUD until he is back.
 void DeathScreen(SceneObject& canvas, MenuPanelManager& panels, PlayerDieManager& deaths, GameManager& hub) {
   constexpr float kVeilLevel = 0.55f;  // opacity the death's veil darkens the greyed view to
   SceneObject& panel = OverPlayPanel("DeadPanel", canvas, "BlackScreen");
+  panel.Add<HidesTouchControls>();
   Image* veil = panel.FindChild("BlackScreen")->Get<Image>();
   veil->color = Vec4(0, 0, 0, 0);
   AddLabel(panel, "DeadTitle", "Knocked out", kCenter, kCenter, {0, 50}, {1200, 120}, kDisplaySize)

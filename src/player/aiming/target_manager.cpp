@@ -17,8 +17,10 @@
 #include "player/character/player.h"
 #include "player/damage/hit_entity.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/motor/animation_controller.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/body_part_damage_reciever.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -110,6 +112,26 @@ RangedWeapon* TargetManager::PlayerRangedWeapon() const {
 
 Vec3 TargetManager::CurrCrosshairPosition() const {
   return CrosshairImage ? CrosshairImage->Owner().transform.Position() : CrosshairHome();
+}
+
+bool TargetManager::AimInUse() const {
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  const Player* hero = interactions ? interactions->CurrentPlayer() : player.Get();
+  if (!hero) return true;
+  if (hero->IsDead() || hero->CurrentRagdoll()) return false;
+  if (const GameManager* hub = GameManager::Instance(); hub && hub->getInTrain) return false;
+  if (interactions && (interactions->inVehicle || interactions->TakingOrLeavingVehicle())) {
+    // Not yet in the seat, or on his way out of it: the guns are not his.
+    const DrivableVehicle* ride = interactions->LastDrivableVehicle.Get();
+    if (!ride || !interactions->inVehicle || interactions->TakingOrLeavingVehicle()) return false;
+    const VehicleType kind = ride->GetVehicleType();
+    return kind == VehicleType::Tank || kind == VehicleType::Copter || kind == VehicleType::Mech;
+  }
+  const AnimationController* motor = hero->animController.Get();
+  const bool rope = motor && motor->useRope;
+  // No gun fires in the water; the rope still flies.
+  if (hero->IsSwiming) return rope;
+  return rope || hero->GetWeaponType() == WeaponArchetype::Ranged;
 }
 
 Ray TargetManager::GetCameraScreenPointToRay() const {
@@ -250,7 +272,7 @@ void TargetManager::OnFrame() {
 
 void TargetManager::UpdateCrosshair() {
   if (!CrosshairImage) return;
-  if (HideCrosshair) {
+  if (HideCrosshair || !AimInUse()) {
     if (CrosshairImage->Enabled()) CrosshairImage->SetEnabled(false);
     return;
   }

@@ -83,6 +83,11 @@ class TargetManager : public Component {
   Vec3 TargetLocalOffset() const;
   Vec3 RopeAimPosition() const { return ropeAimPosition; }
   Vec3 CurrCrosshairPosition() const;
+  /// Whether the crosshair means anything now: the hero stands with a gun in hand or wears the rope, or sits in a
+  /// vehicle whose guns aim through it (the tank, the helicopter, a mech). Driving anything else, riding, on the
+  /// train, on his way into a seat or out of it, lying or dead, he aims nothing, and swimming only the rope. A scene
+  /// without a hero always aims.
+  bool AimInUse() const;
 
   void LoadAutoAim();
   void SaveAutoAim();

@@ -20,6 +20,7 @@
 #include "player/ragdoll/game_stat.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
 #include "player/sensors/surface_sensor.h"
+#include "population/ragdoll/ragdoll_mark.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -247,6 +248,15 @@ SceneObject* Human::CauseSpecificRagdoll() {
   return ragdoll;
 }
 
+void Human::LayDead(SceneObject& ragdoll) {
+  // Left over from a knock-down he got up from, or from the one he died in, the bones would still hand what
+  // strikes them to a lying body that no longer lives.
+  if (RagdollStatus* lying = ragdoll.Get<RagdollStatus>())
+    lying->EndAsDead(0);
+  else
+    RagdollMark::MarkCorpse(ragdoll);
+}
+
 void Human::FloatDrownedRagdoll(SceneObject& ragdoll) {
   SurfaceSensor* sensor = Sensor();
   Transform* hips = GameStat::FindHips(ragdoll.transform);
@@ -285,6 +295,7 @@ SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
   if (animController) animController->Reset();
   if (isDrowning) FloatDrownedRagdoll(*ragdoll);
   if (!canWakeUp) {
+    LayDead(*ragdoll);
     if (DestroyTime > 0) DestroyRagdollTime = Time::Now() + DestroyTime;
     return ragdoll;
   }

@@ -117,6 +117,9 @@ class Human : public HitEntity {
   virtual SceneObject* RagdollInstance();
   /// The death manager's ragdoll for the last damage type, taken from its pool, or nullptr when none is set.
   SceneObject* CauseSpecificRagdoll();
+  /// The ragdoll lies as a corpse: its bones no longer stand in for the character, and a blast throws it as it
+  /// throws any dead body.
+  static void LayDead(SceneObject& ragdoll);
   Vec3 VelocityDamage() const { return velocityDamage; }
 
   /// Remote: an outside driver moves the character and the player's own input is skipped.

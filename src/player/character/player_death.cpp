@@ -76,6 +76,7 @@ void Player::OnDieSpecific() {
     ReplaceOnRagdoll(false, IsSwiming);
   } else if (bay::RagdollWakeUper* wake = WakeUperOf(currentRagdoll.Get())) {
     wake->DeInitRagdoll(true, false);
+    LayDead(*currentRagdoll);
     // Dying where he lies makes it the final knock-down: the dead camera circles the body, as after any death.
     CameraManager* rig = CameraManager::Instance();
     SceneObject* body = currentRagdoll.Get();

@@ -393,6 +393,9 @@ void AnimationController::AnimOnGroundCheck() {
   if (Swimming() && !ropeIsActive) {
     if (rbody) rbody->SetUseGravity(false);
     animState = AnimState::Move;
+    // The water has ended the fall: swimming skips the airborne step that would end a glide, which would otherwise
+    // swim on in the glide's pose with the fly camera.
+    SetGliding(false);
   }
   bool wasOnGround = AnimOnGround;
   bool landingCheck = true;

@@ -57,6 +57,7 @@ void UnderwaterEffect::EnableEffect() {
   if (effectEnabled) return;
   if (!gameCamera) gameCamera = RigCamera();
   RenderSettings& s = RenderSettings::Active();
+  fogBeforeDive = s.fog;
   s.fog = true;
   s.fogEnd = FogStartDistance;
   s.fogStart = FogStartDistance * 0.25f;
@@ -71,7 +72,8 @@ void UnderwaterEffect::EnableEffect() {
 void UnderwaterEffect::DisableEffect() {
   if (!effectEnabled) return;
   RenderSettings& s = RenderSettings::Active();
-  s.fog = false;
+  // Back to the haze the scene showed before the dive; the quality's own rule (none at the top level) follows.
+  s.fog = fogBeforeDive;
   s.fogColor = noramalColor;
   // The scene's distances first: the quality's far clip replaces them only when the player has chosen one.
   s.fogStart = normalFogStart;

@@ -20,6 +20,7 @@ class UnderwaterEffect : public Component {
   float FogStartDistance = 24;  ///< The fog's end distance under water; it starts at a quarter of it (m).
   Vec3 noramalColor{0};
   float normalFogStart = 0, normalFogEnd = 0;  ///< The scene's own fog distances, captured at creation (m).
+  bool fogBeforeDive = false;  ///< Whether the scene had fog when the camera went under; surfacing restores it.
   Ref<Camera> gameCamera;
   float depth = kNoWater;  ///< The water surface's height at the player; written by the player's surface sensor.
   bool effectEnabled = false;
