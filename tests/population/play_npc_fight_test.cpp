@@ -22,6 +22,7 @@
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
+#include "population/npc/body_part_damage_reciever.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
 #include "population/traffic_probe.h"
@@ -457,7 +458,9 @@ TEST(PlayPopulation, AYardGuardKeepsAttackingTheHeroWhenHeGetsIntoACar) {
     if (gun) gun->InflictDamageEvent.Remove(gun.Get(), kTag);
     gun = w;
     if (w) w->InflictDamageEvent.Add(w, kTag, [&](Weapon*, HitEntity*, HitEntity* hit, Vec3, Vec3, float) {
-      hits += hit && hit == aimedAt;
+      // A shot that strikes one of his body parts hurts him through it.
+      const auto* part = dynamic_cast<BodyPartDamageReciever*>(hit);
+      hits += hit && (hit == aimedAt || (part && part->RerouteEntity.Get() == aimedAt));
     });
   };
   aimedAt = hero;
