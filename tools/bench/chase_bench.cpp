@@ -286,8 +286,9 @@ struct Load {
   double cars = 0, pedestrians = 0;
 };
 
-/// With BAYLINE_BENCH_FRAMES naming a file, each timed frame's wall and processor times (ms) are appended to it,
-/// one frame a line: where a run's mean comes from (a slow start, a burst of police, a machine that got busy).
+/// With BAYLINE_BENCH_FRAMES naming a file, each timed frame's wall and processor times (ms) and the live objects
+/// after it are appended to it, one frame a line: where a run's mean comes from (a slow start, objects made in the
+/// middle of the run, a machine that got busy).
 std::FILE* FrameLog() {
   static std::FILE* log = [] {
     const char* path = std::getenv("BAYLINE_BENCH_FRAMES");
@@ -304,7 +305,8 @@ Times Measure(Chase& chase, int frames, Load* load = nullptr) {
     double frameCpu = 0;
     times.push_back(chase.Frame(&frameCpu));
     cpu += frameCpu;
-    if (std::FILE* log = FrameLog()) std::fprintf(log, "%d %.4f %.4f\n", i, times.back(), frameCpu);
+    if (std::FILE* log = FrameLog())
+      std::fprintf(log, "%d %.4f %.4f %zu\n", i, times.back(), frameCpu, ObjectRegistry::LiveCount());
     if (!load) continue;
     load->fewestCars = std::min(load->fewestCars, chase.Cars());
     load->fewestPedestrians = std::min(load->fewestPedestrians, chase.Pedestrians());
