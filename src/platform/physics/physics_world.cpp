@@ -61,9 +61,11 @@ struct HostBroadphase : btDbvtBroadphase {
 
   void setAabb(btBroadphaseProxy* p, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override {
     auto* proxy = static_cast<btDbvtProxy*>(p);
+    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+    if (!PhysicsWorldImpl::MayBeGround(o)) return MoveLeaf(proxy, lo, hi, dispatcher);
     const btDbvtVolume before = proxy->leaf->volume;
     MoveLeaf(proxy, lo, hi, dispatcher);
-    if (!before.Contain(proxy->leaf->volume)) world.LeafGrew(static_cast<btCollisionObject*>(p->m_clientObject));
+    if (!before.Contain(proxy->leaf->volume)) world.LeafGrew(o);
   }
 
  private:
@@ -360,9 +362,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
 }
 
 void PhysicsWorldImpl::LeafGrew(btCollisionObject* o) {
-  const int kind = o->getUserIndex();
   // Only what a wheel may stand on; the kind is set before an object joins the broadphase.
-  if (kind != kHostBody && kind != kHostStatic) return;
+  if (!MayBeGround(o)) return;
   if (grownLeaves.size() >= kGrownLeavesKept) {
     grownLeavesBase += grownLeaves.size();
     grownLeaves.clear();

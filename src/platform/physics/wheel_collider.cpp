@@ -38,8 +38,7 @@ constexpr float kExactRayEdgeClearance = 0.05f;
 
 /// What a wheel can stand on: any solid but its own car's.
 bool WheelMayStandOn(const btCollisionObject* o, const btCollisionObject* own) {
-  int kind = o->getUserIndex();
-  return o != own && (kind == kHostBody || kind == kHostStatic);
+  return o != own && PhysicsWorldImpl::MayBeGround(o);
 }
 
 /// Gathers the solids whose broadphase boxes meet a box: the search that all the wheels of one body share.

@@ -157,6 +157,10 @@ struct PhysicsWorldImpl {
   uint64_t grownLeavesBase = 0;  ///< The log position of `grownLeaves`' first entry; earlier ones were dropped.
   uint64_t broadphaseMembers = 0;  ///< Moves on when an object leaves the broadphase: kept searches may name it.
   void LeafGrew(btCollisionObject* o);
+  /// A solid: what a wheel may stand on.
+  static bool MayBeGround(const btCollisionObject* o) {
+    return o->getUserIndex() == kHostBody || o->getUserIndex() == kHostStatic;
+  }
   void LeftBroadphase();
 
   /// The last overlap test of a trigger pair, kept while the pair stays in the broadphase: a pair whose two objects
