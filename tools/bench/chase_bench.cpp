@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <numeric>
@@ -285,6 +286,17 @@ struct Load {
   double cars = 0, pedestrians = 0;
 };
 
+/// With BAYLINE_BENCH_FRAMES naming a file, each timed frame's wall and processor times (ms) and the live objects
+/// after it are appended to it, one frame a line: where a run's mean comes from (a slow start, objects made in the
+/// middle of the run, a machine that got busy).
+std::FILE* FrameLog() {
+  static std::FILE* log = [] {
+    const char* path = std::getenv("BAYLINE_BENCH_FRAMES");
+    return path ? std::fopen(path, "a") : nullptr;
+  }();
+  return log;
+}
+
 Times Measure(Chase& chase, int frames, Load* load = nullptr) {
   std::vector<double> times;
   times.reserve(frames);
@@ -293,6 +305,8 @@ Times Measure(Chase& chase, int frames, Load* load = nullptr) {
     double frameCpu = 0;
     times.push_back(chase.Frame(&frameCpu));
     cpu += frameCpu;
+    if (std::FILE* log = FrameLog())
+      std::fprintf(log, "%d %.4f %.4f %zu\n", i, times.back(), frameCpu, ObjectRegistry::LiveCount());
     if (!load) continue;
     load->fewestCars = std::min(load->fewestCars, chase.Cars());
     load->fewestPedestrians = std::min(load->fewestPedestrians, chase.Pedestrians());
@@ -355,7 +369,7 @@ BenchWorkload crowd("crowd", {"crowd_mean_ms", "crowd_p99_ms", "crowd_cpu_ms", "
   if (!chase.Start()) return;
   FillStreets(chase);
   chase.SetChasing(true);
-  Measure(chase, 10 * 60);
+  for (int i = 0; i < 10 * 60; ++i) chase.Frame();
   Load load;
   Times t = MeasureCrowd(chase, "the chase", load);
   report.Figure("crowd_mean_ms", t.mean);

@@ -263,7 +263,8 @@ void PhysicsWorldImpl::ProbeWheels() {
 void PhysicsWorldImpl::StepWheels(float dt) {
   for (BodyHost* b : bodies) {
     if (b->wheels.empty()) continue;
-    // One search for all of the body's wheels: the box round their rays holds all that any of them can hit.
+    // One list for all of the body's wheels: the box round their rays holds all that any of them can hit. It is
+    // searched for once in a few steps (see `GatherWheelGround`).
     GatherWheelGround(*b);
     int grounded = 0;
     for (WheelCollider* w : b->wheels)

@@ -37,20 +37,47 @@ struct LayerFilter : btOverlapFilterCallback {
 
 /// How far ahead a moving trigger's leaf reaches, in half sizes of its box.
 constexpr float kTriggerLeafLead = 1.0f;
+/// Entries of the log of grown leaves kept at most; a search kept from before the oldest is made anew.
+constexpr size_t kGrownLeavesKept = 4096;
 
 /// Objects whose layer meets no layer can never pair: only queries find them (the hit boxes on a figure's bones, say).
 /// When they move, they move in their tree, but the search for new pairs that follows every move is left out.
+/// The broadphase also tells the world of the leaves that grow and of the objects that join or leave it: see
+/// `PhysicsWorldImpl::grownLeaves`.
 struct HostBroadphase : btDbvtBroadphase {
+  explicit HostBroadphase(PhysicsWorldImpl& world) : world(world) {}
+
+  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
+                                 int mask, btDispatcher* dispatcher) override {
+    btBroadphaseProxy* p = btDbvtBroadphase::createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
+    world.LeafGrew(static_cast<btCollisionObject*>(user));
+    return p;
+  }
+
+  void destroyProxy(btBroadphaseProxy* p, btDispatcher* dispatcher) override {
+    world.LeftBroadphase();
+    btDbvtBroadphase::destroyProxy(p, dispatcher);
+  }
+
   void setAabb(btBroadphaseProxy* p, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override {
-    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
     auto* proxy = static_cast<btDbvtProxy*>(p);
+    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+    if (!PhysicsWorldImpl::MayBeGround(o)) return MoveLeaf(proxy, lo, hi, dispatcher);
+    const btDbvtVolume before = proxy->leaf->volume;
+    MoveLeaf(proxy, lo, hi, dispatcher);
+    if (!before.Contain(proxy->leaf->volume)) world.LeafGrew(o);
+  }
+
+ private:
+  void MoveLeaf(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     if (Physics::CollisionMaskOf(PhysicsWorldImpl::LayerOf(o)) != 0) {
       // A trigger's leaf reaches ahead the way it moves, so a sensor carried along searches for new pairs every
       // few steps, not every step; the pairs its wider leaf finds are tested box against box first.
       const float prediction = m_prediction;
       if (o->getUserIndex() == kHostTrigger) m_prediction = kTriggerLeafLead;
-      btDbvtBroadphase::setAabb(p, lo, hi, dispatcher);
+      btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
       m_prediction = prediction;
       return;
     }
@@ -60,6 +87,8 @@ struct HostBroadphase : btDbvtBroadphase {
     proxy->m_aabbMin = lo;
     proxy->m_aabbMax = hi;
   }
+
+  PhysicsWorldImpl& world;
 };
 
 /// The static box, if any, that contains `point` other than `self`.
@@ -319,7 +348,7 @@ int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->collider
 PhysicsWorldImpl::PhysicsWorldImpl() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-  broadphase = std::make_unique<HostBroadphase>();
+  broadphase = std::make_unique<HostBroadphase>(*this);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<HostDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
@@ -330,6 +359,22 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   dispatcher->setNearCallback(&SkipTriggers);
   gCompoundChildShapePairCallback = &ChildLayersCollide;
   gCompoundCompoundChildShapePairCallback = &ChildLayersCollide;
+}
+
+void PhysicsWorldImpl::LeafGrew(btCollisionObject* o) {
+  // Only what a wheel may stand on; the kind is set before an object joins the broadphase.
+  if (!MayBeGround(o)) return;
+  if (grownLeaves.size() >= kGrownLeavesKept) {
+    grownLeavesBase += grownLeaves.size();
+    grownLeaves.clear();
+  }
+  grownLeaves.push_back(o);
+}
+
+void PhysicsWorldImpl::LeftBroadphase() {
+  ++broadphaseMembers;
+  grownLeavesBase += grownLeaves.size();
+  grownLeaves.clear();
 }
 
 void PhysicsWorldImpl::StepSimulation(float dt) {

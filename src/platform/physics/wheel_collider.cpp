@@ -2,6 +2,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/physics/detail/physics_host.h"
 
@@ -26,13 +28,17 @@ constexpr float kBumpStopFactor = 10.0f;
 // Share of the travel overrun the bump stop takes back per step.
 constexpr float kBumpRecovery = 0.2f;
 
+// The box a body's wheels search reaches this far (m) past their rays, and as far again as the body moves in this
+// many steps, so that the probes of the next steps can keep what it found.
+constexpr float kGroundSearchLead = 0.25f;
+constexpr float kGroundSearchSteps = 2.0f;
+
 // A wheel's ray that meets a static box at least this far (m) inside the edges of a face is answered exactly.
 constexpr float kExactRayEdgeClearance = 0.05f;
 
 /// What a wheel can stand on: any solid but its own car's.
 bool WheelMayStandOn(const btCollisionObject* o, const btCollisionObject* own) {
-  int kind = o->getUserIndex();
-  return o != own && (kind == kHostBody || kind == kHostStatic);
+  return o != own && PhysicsWorldImpl::MayBeGround(o);
 }
 
 /// Gathers the solids whose broadphase boxes meet a box: the search that all the wheels of one body share.
@@ -156,9 +162,39 @@ void WheelCollider::WorldPose(Vec3* position, Quat* rotation) const {
   if (rotation) *rotation = t.Rotation() * AngleAxis(steerAngle, kVec3Up) * AngleAxis(spinAngle * kRad2Deg, kVec3Right);
 }
 
+namespace {
+/// The order the solids joined the world in, not the broadphase's: of two surfaces at one height (a seam between
+/// road tiles) a ray keeps the first it meets.
+uint64_t JoinedAs(const btCollisionObject* o) {
+  return o->getUserIndex() == kHostBody ? static_cast<const BodyHost*>(o->getUserPointer())->serial
+                                        : static_cast<const ColliderHost*>(o->getUserPointer())->serial;
+}
+
+bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
+  return outerLo.x() <= lo.x() && outerLo.y() <= lo.y() && outerLo.z() <= lo.z() && hi.x() <= outerHi.x() &&
+         hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
+}
+
+/// Adds the solids whose leaves grew into the body's searched box since it last looked, and whether it added any.
+bool AddGrownGround(BodyHost& body) {
+  const PhysicsWorldImpl& world = *body.world;
+  const btDbvtVolume searched = btDbvtVolume::FromMM(body.groundLo, body.groundHi);
+  bool added = false;
+  for (size_t i = body.groundLogRead - world.grownLeavesBase; i < world.grownLeaves.size(); ++i) {
+    btCollisionObject* o = world.grownLeaves[i];
+    if (!WheelMayStandOn(o, body.body.get())) continue;
+    const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!proxy || !Intersect(proxy->leaf->volume, searched)) continue;
+    if (std::find(body.ground.begin(), body.ground.end(), o) != body.ground.end()) continue;
+    body.ground.push_back(o);
+    added = true;
+  }
+  return added;
+}
+}  // namespace
+
 void GatherWheelGround(BodyHost& body) {
-  std::vector<btCollisionObject*>& found = body.world->wheelGround;
-  found.clear();
+  PhysicsWorldImpl& world = *body.world;
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   bool any = false;
   for (WheelCollider* w : body.wheels) {
@@ -169,18 +205,36 @@ void GatherWheelGround(BodyHost& body) {
     hi.setMax(ToBt(glm::max(top, bottom)));
     any = true;
   }
-  if (!any) return;
+  const uint64_t logEnd = world.grownLeavesBase + world.grownLeaves.size();
+  if (!any) {
+    body.ground.clear();
+    body.groundMembers = ~uint64_t{0};
+    return;
+  }
+  // A probe meets only the leaves that its ray passes through, so any superset of what a search of its box would
+  // find gives the same hits. What the last search found, with what grew into its box since, is one while the rays
+  // lie in that box and nothing the list names has left the broadphase.
+  if (body.groundMembers == world.broadphaseMembers && body.groundLogRead >= world.grownLeavesBase &&
+      Inside(lo, hi, body.groundLo, body.groundHi)) {
+    if (AddGrownGround(body))
+      std::sort(body.ground.begin(), body.ground.end(), [](auto* a, auto* b) { return JoinedAs(a) < JoinedAs(b); });
+    body.groundLogRead = logEnd;
+    return;
+  }
+  // The box searched reaches past the rays by what the body may cover in a few steps, so the probes after the next
+  // steps find their rays still inside it.
+  const btVector3& v = body.body->getLinearVelocity();
+  const btScalar reach = kGroundSearchLead + v.length() * body.world->lastStep * kGroundSearchSteps;
+  body.groundLo = lo - btVector3(reach, reach, reach);
+  body.groundHi = hi + btVector3(reach, reach, reach);
+  body.groundLogRead = logEnd;
+  body.groundMembers = world.broadphaseMembers;
+  body.ground.clear();
   GroundNear near;
   near.own = body.body.get();
-  near.found = &found;
-  body.world->broadphase->aabbTest(lo, hi, near);
-  // In the order they joined the world, not the broadphase's: of two surfaces at one height (a seam between road
-  // tiles) a ray keeps the first it meets.
-  auto serial = [](const btCollisionObject* o) {
-    return o->getUserIndex() == kHostBody ? static_cast<const BodyHost*>(o->getUserPointer())->serial
-                                          : static_cast<const ColliderHost*>(o->getUserPointer())->serial;
-  };
-  std::sort(found.begin(), found.end(), [&](auto* a, auto* b) { return serial(a) < serial(b); });
+  near.found = &body.ground;
+  world.broadphase->aabbTest(body.groundLo, body.groundHi, near);
+  std::sort(body.ground.begin(), body.ground.end(), [](auto* a, auto* b) { return JoinedAs(a) < JoinedAs(b); });
 }
 
 void WheelCollider::ProbeRay(Vec3* top, Vec3* bottom) const {
@@ -203,7 +257,7 @@ bool WheelCollider::Probe(BodyHost& body) {
   unsigned signs[3] = {inverse.x() < 0, inverse.y() < 0, inverse.z() < 0};
   const btScalar lambdaMax = dir.dot(to - from);
   const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
-  for (btCollisionObject* o : body.world->wheelGround) {
+  for (btCollisionObject* o : body.ground) {
     if (ray.m_closestHitFraction == 0) break;
     auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
     const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};

@@ -314,5 +314,37 @@ TEST_F(WheelTest, EachWheelStandsOnWhatIsUnderItAndNeverOnItsOwnCar) {
   }
 }
 
+TEST_F(WheelTest, WhatComesUnderARestingCarsWheelsOrLeavesFromUnderThemIsFoundAtOnce) {
+  SceneObject& ground = Ground();
+  Car car = BuildCar(Vec3(0, 0.55f, 0));
+  car.Drive(0, 5000, 0);
+  Steps(100);  // at rest: the wheels' rays stay where they were
+  SceneObject& far = SceneObject::Create("crate");
+  far.transform.SetPosition(Vec3(40, 0.5f, 0));
+  far.Add<BoxCollider>(Vec3(0.6f, 0.1f, 0.6f));
+  far.Add<Rigidbody>(50.0f).SetKinematic(true);
+  Steps(5);
+  auto standsOn = [&](size_t wheel, const SceneObject* what, float top) {
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[wheel]->GetGroundHit(&hit)) << "wheel " << wheel;
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(&hit.collider->Owner(), what) << "wheel " << wheel << " stands on " << hit.collider->Owner().Name();
+    EXPECT_NEAR(hit.point.y, top, 0.02f) << "wheel " << wheel;
+  };
+  // A plank laid under the front left wheel joins the world under it.
+  SceneObject& plank = StaticBox("plank", Vec3(-0.8f, 0.05f, 1.4f), Vec3(0.6f, 0.1f, 0.6f));
+  Steps(1);
+  standsOn(0, &plank, 0.1f);
+  // The crate is carried from afar to under the rear right wheel.
+  far.transform.SetPosition(Vec3(0.8f, 0.05f, -1.4f));
+  Steps(1);
+  standsOn(3, &far, 0.1f);
+  // Both go again, and the wheels are back on the road.
+  SceneObject::DestroyImmediate(plank);
+  SceneObject::Destroy(far);
+  Steps(2);
+  for (size_t i = 0; i < car.wheels.size(); ++i) standsOn(i, &ground, 0);
+}
+
 }  // namespace
 }  // namespace bay

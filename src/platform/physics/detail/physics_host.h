@@ -91,6 +91,13 @@ struct BodyHost {
   int depth = 0;  ///< Ancestors of the body's object.
   uint64_t serial = 0;  ///< Order of joining the world; see `PhysicsWorldImpl::nextSerial`.
   TransformWatch* watch = nullptr;
+  /// The solids its wheels' rays can reach (see `GatherWheelGround`): those whose broadphase leaves met the box
+  /// `groundLo`..`groundHi` when it was searched, with those whose leaves grew since, up to `groundLogRead` of the
+  /// world's `grownLeaves`. Kept while the broadphase's members stay those of `groundMembers`.
+  std::vector<btCollisionObject*> ground;
+  btVector3 groundLo{0, 0, 0}, groundHi{0, 0, 0};
+  uint64_t groundLogRead = 0;
+  uint64_t groundMembers = ~uint64_t{0};
 };
 
 struct JointHost {
@@ -143,7 +150,18 @@ struct PhysicsWorldImpl {
   std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;  ///< Looked up only, never walked.
   std::vector<TransformWatch*> moved;  ///< Moved from outside since the last sync, in order.
   std::vector<ColliderHost*> dirtyShapes;
-  std::vector<btCollisionObject*> wheelGround;  ///< What the wheels of the body being stepped can reach.
+  /// Solids whose broadphase leaf grew, or that joined the broadphase, in order: a body's wheels keep what their
+  /// last search found and add what this tells of, instead of searching the whole broadphase before each probe.
+  /// Leaves that shrink or stay need no word, for what a search would find then is already kept.
+  std::vector<btCollisionObject*> grownLeaves;
+  uint64_t grownLeavesBase = 0;  ///< The log position of `grownLeaves`' first entry; earlier ones were dropped.
+  uint64_t broadphaseMembers = 0;  ///< Moves on when an object leaves the broadphase: kept searches may name it.
+  void LeafGrew(btCollisionObject* o);
+  /// A solid: what a wheel may stand on.
+  static bool MayBeGround(const btCollisionObject* o) {
+    return o->getUserIndex() == kHostBody || o->getUserIndex() == kHostStatic;
+  }
+  void LeftBroadphase();
 
   /// The last overlap test of a trigger pair, kept while the pair stays in the broadphase: a pair whose two objects
   /// stand where they stood, with the same shapes, finds what it found before (most trigger pairs rest from step to
@@ -245,7 +263,8 @@ struct PhysicsWorldImpl {
   static BodyHost* BodyOf(const btCollisionObject* o);
 };
 
-/// Fills the world's `wheelGround` with the solids near the rays of the body's wheels, for their probes.
+/// Brings the body's `ground` up to date with the solids near the rays of its wheels, for their probes: searched
+/// anew, or kept from the last search when the rays still lie in the box it searched.
 void GatherWheelGround(BodyHost& body);
 /// Velocity of a body's point before the current step (zero for static colliders).
 Vec3 PreStepPointVelocity(const ColliderHost* h, const Vec3& point);
