@@ -555,7 +555,8 @@ TEST(PlayServices, ADueTimedBreakWaitsOutAJobAgainstTheClockAChaseAndADriveThenC
   const Case cases[] = {
       {"a job against the clock", [] { QwestTimerManager::TryInstance()->StartCountdown(120, nullptr); }, [] {},
        [] { QwestTimerManager::TryInstance()->EndCountdown(); }},
-      {"the police after him", [] {}, [&] { police(-0.5f); }, [&] { police(0); }},
+      // Short of a star, so that no patrol comes; held there against the police's cooling off.
+      {"the police onto him", [] {}, [&] { police(-1.5f); }, [&] { police(0); }},
       {"carried round a ring at 12 m/s, as in a car", [] {},
        [&] {
          const float a = static_cast<float>(Time::Now()) * 1.2f;  // 10 m out

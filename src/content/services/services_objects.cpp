@@ -103,35 +103,34 @@ bool InAFight() {
   return factions && factions->GetPlayerRelationsValue(Faction::Police) < 0;
 }
 
-/// How fast the hero goes, from where he is over a quarter of a second: on foot, in a vehicle or falling alike. Over
-/// one frame it cannot tell, for a frame without a physics step leaves a moving body where it was.
-class HeroPace {
+/// Keeps how fast the hero goes, from where he is every quarter of a second of game time: on foot, in a vehicle or
+/// falling alike. One frame cannot tell, for a frame without a physics step leaves a moving body where it was.
+class HeroPace : public Component {
  public:
-  /// Faster than a walk. A first look, or one long after the last, has nothing to go by and answers yes until the
-  /// sample is long enough to tell.
-  bool Fast(const PlayerInteractionsManager& hero) {
-    const Vec3 at = hero.GetPlayerPosition();
+  /// Faster than a brisk walk over the last sample.
+  bool Fast() const { return fast; }
+
+  void OnFrame() {
+    PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
+    if (!hero) {
+      sampled = fast = false;
+      return;
+    }
+    const Vec3 at = hero->GetPlayerPosition();
     const double now = Time::Now();
     const double since = now - sampleAt;
-    if (!sampled || since > kStaleSeconds) {
-      fast = true;
-    } else if (since < kSampleSeconds) {
-      return fast;
-    } else {
-      fast = Distance(at, samplePosition) > kCalmSpeed * static_cast<float>(since);
-    }
+    if (sampled && since < kSampleSeconds) return;  // a paused game keeps the last answer
+    if (sampled) fast = Distance(at, samplePosition) > kCalmSpeed * static_cast<float>(since);
     sampled = true;
     samplePosition = at;
     sampleAt = now;
-    return fast;
   }
 
  private:
-  static constexpr float kCalmSpeed = 4;        ///< Above a brisk walk (m/s): a sprint, a drive, a fall or a flight.
+  static constexpr float kCalmSpeed = 4;          ///< Above a brisk walk (m/s): a sprint, a drive, a fall or a flight.
   static constexpr double kSampleSeconds = 0.25;  ///< Game time over which the pace is taken (s).
-  static constexpr double kStaleSeconds = 1;    ///< A sample older than this tells nothing of now (s).
   bool sampled = false;
-  bool fast = true;
+  bool fast = false;
   Vec3 samplePosition{};
   double sampleAt = 0;
 };
@@ -139,14 +138,15 @@ class HeroPace {
 /// Whether the hero is in the middle of something that a frozen game and a card would cut into: a race or a job
 /// against the clock, a fight or a chase, a question on screen or another screen in place of the play view, getting
 /// into or out of a vehicle, or going faster than a walk.
-bool InTheMiddleOfSomething(const Ref<SceneObject>& playView, bool hasPlayView, HeroPace& pace) {
+bool InTheMiddleOfSomething(const Ref<SceneObject>& playView, bool hasPlayView, const HeroPace* pace) {
   if (RaceManager* races = RaceManager::TryInstance(); races && races->Running()) return true;
   if (QwestTimerManager* clock = QwestTimerManager::TryInstance(); clock && clock->Counting()) return true;
   if (InAFight()) return true;
   if (UniversalYesNoPanel* question = UniversalYesNoPanel::Instance(); question && question->IsOpen()) return true;
   if (hasPlayView && !(playView && playView->ActiveInHierarchy())) return true;
+  if (pace && pace->Fast()) return true;
   PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
-  return hero && (hero->TakingOrLeavingVehicle() || pace.Fast(*hero));
+  return hero && hero->TakingOrLeavingVehicle();
 }
 
 AdsControl AllOn(int delay) {
@@ -459,9 +459,10 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // A break that comes due in the middle of a race, a timed job, a chase or a drive waits for it to be over: the
   // frozen game would cut into it, and the keys he holds would be lost to it.
   Ref<SceneObject> rateUp(bg), thanksUp(thanks);
-  adBreak.holdBack = [rateUp, thanksUp, playView, hasPlayView = hudPanel != nullptr, pace = HeroPace()]() mutable {
+  Ref<HeroPace> pace(breakRoot.Add<HeroPace>());
+  adBreak.holdBack = [rateUp, thanksUp, playView, hasPlayView = hudPanel != nullptr, pace] {
     if ((rateUp && rateUp->ActiveInHierarchy()) || (thanksUp && thanksUp->ActiveInHierarchy())) return true;
-    return InTheMiddleOfSomething(playView, hasPlayView, pace);
+    return InTheMiddleOfSomething(playView, hasPlayView, pace.Get());
   };
   breakRoot.transform.SetSiblingIndex(rate.transform.SiblingIndex() + 1);
   return root;
