@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../runtime/runtime_fixture.h"
 #include "hud/game/ui_game.h"
 #include "hud/menus/menu_panel_manager.h"
@@ -109,6 +111,7 @@ TEST_F(HudPanels, HudPauseRunsListenersAndTimeFormat) {
   UIGame::OnPausePanelOpen.Remove(&game, 1);
   EXPECT_EQ(UIGame::FormatTime(65.25), "01:05.2");
   EXPECT_EQ(UIGame::FormatTime(0), "00:00.0");
+  EXPECT_EQ(UIGame::FormatTime(std::nan("")), "00:00.0");
   game.Win();
   game.Loose();
   EXPECT_TRUE(UIGame::IsCompleted());

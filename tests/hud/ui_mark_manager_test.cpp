@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "../runtime/runtime_fixture.h"
@@ -157,6 +158,8 @@ TEST_F(ScreenMarks, DistanceLabelShowsWholeMetresAndIsWrittenOnChange) {
   EXPECT_EQ(view.m_DistanceLabel->text, "touched") << "the same whole number is not rewritten";
   marks->UpdateMarkDistanceLabel(marks->m_StaticMark, 13.0f);
   EXPECT_EQ(view.m_DistanceLabel->text, "13 M");
+  marks->UpdateMarkDistanceLabel(marks->m_StaticMark, std::nanf(""));
+  EXPECT_EQ(view.m_DistanceLabel->text, "0 M") << "an unreadable distance shows as none";
 }
 
 TEST(KeepClear, MovesTheBoxTheCheapestWayOffEveryRectangleWithinItsBounds) {

@@ -203,6 +203,88 @@ TEST(PlayHudMap, HeldZoomButtonsZoomTheFullMapUntilLetGo) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// Zoomed all the way out the city still fills most of the full map, and dragged as far as a finger goes, the map
+// shows no more than a band of sea past the map's area: never a speck of city in an empty sea.
+TEST(PlayHudMap, TheFullMapZoomsAndDragsNoFurtherThanTheCityAndABandOfSea) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(5);
+  ASSERT_TRUE(driver.Tap("MiniMapFrame"));
+  driver.Step(2);
+  ASSERT_TRUE(Shows("FullMapPanel"));
+  MiniMap& map = *MiniMap::Instance();
+  Camera& camera = *map.MiniMapCamera;
+  const float width = map.WorldSpace->size.x;
+  const Vec3 middle = map.WorldSpace->Owner().transform.Position();
+  auto centreOf = [](const char* name) {
+    return SceneObject::Find(name)->Get<RectTransform>()->ScreenRect().Center();
+  };
+  auto hold = [&](const char* button, float seconds) {
+    driver.Touch(0, InputEvent::Kind::FingerDown, centreOf(button));
+    driver.Wait(seconds);
+    driver.Touch(0, InputEvent::Kind::FingerUp, centreOf(button));
+    driver.Step(2);
+  };
+  hold("ZoomOutButton", 4);
+  EXPECT_GE(width / (2 * camera.orthographicSize), 0.8f) << "zoomed out, the map's area fills most of the view";
+
+  hold("ZoomInButton", 4);
+  EXPECT_EQ(camera.orthographicSize, map.MinOrthographicSize);
+  Rect picture = SceneObject::Find("FullMapPanel")->FindDeep("FullMapImage")->Get<RectTransform>()->ScreenRect();
+  for (int drag = 0; drag < 8; ++drag) {
+    Vec2 at = picture.Center() - Vec2(picture.width * 0.4f, picture.height * 0.4f);
+    driver.Touch(0, InputEvent::Kind::FingerDown, at);
+    for (int step = 0; step < 8; ++step) {
+      at += Vec2(picture.width * 0.1f, picture.height * 0.1f);
+      driver.Touch(0, InputEvent::Kind::FingerMove, at);
+      driver.Step();
+    }
+    driver.Touch(0, InputEvent::Kind::FingerUp, at);
+    driver.Step(2);
+  }
+  Vec3 look = map.Owner().transform.Position();
+  float off = glm::length(Vec2(look.x - middle.x, look.z - middle.z));
+  EXPECT_GT(off, 1) << "the drags moved the map";
+  EXPECT_LE(off + camera.orthographicSize, 0.75f * width) << "dragged away, the view keeps to a narrow band of sea";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Two fingers spread apart about the map's middle zoom in where the map stands: the finger that also drags across
+// the map pans it no more than the pinch's middle moves, which is not at all.
+TEST(PlayHudMap, APinchZoomsTheFullMapWithoutDraggingItAside) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(5);
+  ASSERT_TRUE(driver.Tap("MiniMapFrame"));
+  driver.Step(2);
+  ASSERT_TRUE(Shows("FullMapPanel"));
+  MiniMap& map = *MiniMap::Instance();
+  Camera& camera = *map.MiniMapCamera;
+  const Vec3 before = map.Owner().transform.Position();
+  const float size = camera.orthographicSize;
+  Vec2 middle = SceneObject::Find("FullMapImage")->Get<RectTransform>()->ScreenRect().Center();
+  Vec2 a = middle - Vec2(20, 0), b = middle + Vec2(20, 0);
+  driver.Touch(0, InputEvent::Kind::FingerDown, a);
+  driver.Touch(1, InputEvent::Kind::FingerDown, b);
+  driver.Step();
+  for (int step = 0; step < 12; ++step) {
+    a.x -= 15;
+    b.x += 15;
+    driver.Touch(0, InputEvent::Kind::FingerMove, a);
+    driver.Touch(1, InputEvent::Kind::FingerMove, b);
+    driver.Step();
+  }
+  driver.Touch(1, InputEvent::Kind::FingerUp, b);
+  driver.Touch(0, InputEvent::Kind::FingerUp, a);
+  driver.Step(2);
+  EXPECT_LT(camera.orthographicSize, size - 50) << "spreading the fingers zooms in";
+  Vec3 after = map.Owner().transform.Position();
+  EXPECT_LT(glm::length(Vec2(after.x - before.x, after.z - before.z)), 1) << "the map stays where it stood";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 // A waypoint held on the full map behind the hero shows as an icon on the small map; walking away from it past the
 // small map's range turns it into an arrow on the map's edge.
 TEST(PlayHudMap, AWaypointLeftBehindTurnsIntoAnEdgeArrowOnceOutOfRange) {

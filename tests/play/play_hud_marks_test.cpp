@@ -10,6 +10,7 @@
 
 #include "app/game_driver.h"
 #include "app/player_hands.h"
+#include "camera_input/touch/touch_widgets.h"
 #include "content/missions/island_missions.h"
 #include "content/races/street_races.h"
 #include "content/services/services_overlay.h"
@@ -141,26 +142,22 @@ TEST(PlayHudMarks, ARaceMarksItsNextCheckpointWithItsDistance) {
 // Wherever a target lies round the view, its mark and distance stay off the HUD's readouts and controls: the
 // minimap in the top right corner and a race's place and lap counters on the left are the ones the inner edge
 // crosses.
-TEST(PlayHudMarks, AMarkRoundTheEdgeNeverCoversTheHud) {
-  GameDriver driver(play::At("Game"));
-  ASSERT_TRUE(driver.Boot());
-  driver.Step(3);
+/// Moves a target round the screen's centre, far off it in 48 directions, and checks after each move that the
+/// waypoint's screen mark and its distance cover none of the HUD's counters and buttons, nor, with `touchControls`,
+/// what shows of the touch controls (a stick's ring and its knob where it stands now). Returns the directions that
+/// landed clear.
+int MarkLandingsClearOfTheHud(GameDriver& driver, bool touchControls) {
   UIMarkManager* marks = UIMarkManager::Instance();
-  ASSERT_NE(marks, nullptr);
-  // The counters as a race shows them.
-  for (const char* name : {"RacePosition", "RaceLap"}) {
-    SceneObject* o = SceneObject::Find(name, true);
-    ASSERT_NE(o, nullptr) << name;
-    o->SetActive(true);
-  }
+  if (!marks) return 0;
   SceneObject& probe = SceneObject::Create("Probe");
   marks->SetTargetStaticMark(&probe);
   marks->ActivateStaticMark(true);
   SceneObject* mark = SceneObject::Find("WaypointScreenMark");
-  ASSERT_NE(mark, nullptr);
+  EXPECT_NE(mark, nullptr);
   Ui& ui = *Ui::Current();
   Camera* camera = Camera::Main();
-  ASSERT_NE(camera, nullptr);
+  EXPECT_NE(camera, nullptr);
+  if (!mark || !camera) return 0;
   auto overlap = [](const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
@@ -174,26 +171,62 @@ TEST(PlayHudMarks, AMarkRoundTheEdgeNeverCoversTheHud) {
                                 view.Up() * (40 * std::sin(a)));
     driver.Step(2);
     ui.UpdateLayout();
-    ASSERT_TRUE(mark->ActiveInHierarchy());
+    EXPECT_TRUE(mark->ActiveInHierarchy());
     Rect box = mark->Get<RectTransform>()->ScreenRect();
     Rect label = mark->FindDeep("Distance")->Get<RectTransform>()->ScreenRect();
     std::vector<std::pair<std::string, Rect>> hud;
+    auto add = [&](SceneObject* o) {
+      if (o && ui.IsVisible(*o) && o->Get<RectTransform>()) hud.push_back({o->Name(), o->Get<RectTransform>()->ScreenRect()});
+    };
     for (const char* name : {"MiniMapFrame", "RacePosition", "RaceLap", "LevelBadge", "TopBar"})
-      if (SceneObject* o = SceneObject::Find(name); o && ui.IsVisible(*o))
-        hud.push_back({name, o->Get<RectTransform>()->ScreenRect()});
-    for (Selectable* s : SceneObject::FindAllOfType<Selectable>())
-      if (ui.IsVisible(s->Owner()) && s->Owner().Get<RectTransform>())
-        hud.push_back({s->Owner().Name(), s->Owner().Get<RectTransform>()->ScreenRect()});
-    ASSERT_GE(hud.size(), 5u);
+      add(SceneObject::Find(name));
+    for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) add(&s->Owner());
+    if (touchControls) {
+      for (VirtualButton* b : SceneObject::FindAllOfType<VirtualButton>()) add(&b->Owner());
+      for (Joystick* stick : SceneObject::FindAllOfType<Joystick>()) {
+        add(stick->Base.Get());
+        add(stick->Thumb.Get());
+      }
+    }
+    EXPECT_GE(hud.size(), 5u);
+    bool clear = true;
     for (const auto& [name, at] : hud) {
       EXPECT_FALSE(overlap(box, at)) << "direction " << i << ": the mark covers " << name;
       EXPECT_FALSE(overlap(label, at)) << "direction " << i << ": the distance covers " << name;
+      clear = clear && !overlap(box, at) && !overlap(label, at);
     }
-    landed += !HasFailure();
-    if (HasFailure()) break;
+    if (!clear) break;
+    ++landed;
   }
+  return landed;
+}
+
+TEST(PlayHudMarks, AMarkRoundTheEdgeNeverCoversTheHud) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  // The counters as a race shows them.
+  for (const char* name : {"RacePosition", "RaceLap"}) {
+    SceneObject* o = SceneObject::Find(name, true);
+    ASSERT_NE(o, nullptr) << name;
+    o->SetActive(true);
+  }
+  EXPECT_EQ(MarkLandingsClearOfTheHud(driver, false), 48);
   play::ShotIfAsked(driver, "marks_round_the_edge");
-  EXPECT_EQ(landed, kDirections);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Walking by keys pushes the move stick's knob to the top of its ring, into the room over it where a mark pinned to
+// the left edge stands: the mark steps clear of the knob as of the ring.
+TEST(PlayHudMarks, AMarkOnTheLeftEdgeStepsClearOfTheMoveSticksKnob) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  driver.SetKey(Key::W, true);
+  driver.Step(10);
+  EXPECT_EQ(MarkLandingsClearOfTheHud(driver, true), 48);
+  driver.SetKey(Key::W, false);
+  play::ShotIfAsked(driver, "marks_by_the_stick");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -135,14 +135,18 @@ void KeepMarksClearOfHud(SceneObject& gamePanel, SceneObject& controls) {
     if (SceneObject* o = gamePanel.FindDeep(name)) found.push_back(o);
   Collect(gamePanel, [](SceneObject& o) { return o.Get<Button>() != nullptr; }, found);
   // The touch controls: round buttons and the aim pad, and what shows of a stick, a lever or the car's wheel (its
-  // ring, its track, its rim); not the wide clear areas round them that take fingers.
+  // ring and its knob, its track, its rim); not the wide clear areas round them that take fingers. A pushed knob
+  // stands out of its ring, into the room beside it where a mark on the edge may be.
   Collect(controls, [](SceneObject& o) { return o.Get<VirtualButton>() || o.Get<JoyPad>() || o.Get<Button>(); },
           found);
   std::vector<SceneObject*> steered;
   Collect(controls, [](SceneObject& o) { return o.Get<Joystick>() || o.Get<Wheel>(); }, steered);
   for (SceneObject* o : steered) {
     SceneObject* shown = nullptr;
-    if (auto* stick = o->Get<Joystick>()) shown = stick->Base.Get();
+    if (auto* stick = o->Get<Joystick>()) {
+      shown = stick->Base.Get();
+      if (SceneObject* knob = stick->Thumb.Get()) found.push_back(knob);
+    }
     if (auto* wheel = o->Get<Wheel>()) shown = wheel->WheelImage.Get();
     if (shown) found.push_back(shown);
   }

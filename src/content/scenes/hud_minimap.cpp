@@ -49,6 +49,9 @@ constexpr float kHeroSprite = 0.9f;
 /// of each still shows.
 constexpr float kKerbSetBack = 30;
 constexpr float kPanSensitivity = 2;  ///< The full map's drag, so the map keeps up with the finger.
+/// Sea that the full map may show past the map area, zoomed out or dragged (m): with it the city still fills most
+/// of the map zoomed all the way out, instead of shrinking to a speck in an empty sea.
+constexpr float kFullMapSeaBand = 100;
 constexpr int kGlyphTouch = 0xe913, kGlyphPan = 0xe925, kGlyphZoom = 0xe8ff, kGlyphPlace = 0xe55f;
 
 /// A white picture drawn by a coverage function over -1..1 (y up).
@@ -180,6 +183,7 @@ MiniMap& BuildHudMinimap(SceneObject& panel, SceneObject& hero, Camera& view) {
   map.WorldSpace = space;
   map.MapTexture = Texture::Create(PaintCityMap(plan, area, 1024));
   map.MapTexture->wrap = TextureWrap::Clamp;
+  map.AdditionalBorderSize = kFullMapSeaBand;
   map.Target = hero;
   map.ViewSource = view.Owner();
   map.tintColor = {1, 1, 1, 1};
@@ -304,7 +308,9 @@ SceneObject& BuildFullMapPanel(SceneObject& canvas, MiniMap& map) {
   fill.raycastTarget = false;
   ring.SetActive(false);
   press.HoldRing = fill;
-  picture.Add<ZoomPinch>().AxisName = MiniMap::ZoomAxis;
+  ZoomPinch& pinch = picture.Add<ZoomPinch>();
+  pinch.AxisName = MiniMap::ZoomAxis;
+  map.Pinch = pinch;
   TouchPad& pan = picture.Add<TouchPad>();
   pan.HorizontalAxisName = MiniMap::HorizontalScrollAxis;
   pan.VerticalAxisName = MiniMap::VerticalScrollAxis;

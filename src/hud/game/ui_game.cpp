@@ -121,8 +121,9 @@ void UIGame::SetHP(float value) {
 }
 
 std::string UIGame::FormatTime(double seconds) {
-  if (seconds < 0) seconds = 0;
-  int tenths = static_cast<int>(std::floor(seconds * 10 + 1e-6));
+  // A negative or unreadable time shows as nothing gone by.
+  if (!(seconds > 0)) seconds = 0;
+  int tenths = FloorToInt(static_cast<float>(seconds * 10 + 1e-6));
   int minutes = (tenths / 600) % 60;
   int secs = (tenths / 10) % 60;
   return fmt::format("{:02}:{:02}.{}", minutes, secs, tenths % 10);

@@ -73,7 +73,7 @@ void UIMarkView::OnFrame() {
 }
 
 void UIMarkView::UpdateDistanceLabel(float dist) {
-  int whole = static_cast<int>(dist);  // Towards zero.
+  int whole = FloatToInt(dist);  // Towards zero.
   if (whole == lastDistance) return;
   lastDistance = whole;
   if (Text* label = m_DistanceLabel.Get()) label->text = fmt::format("{} M", whole);

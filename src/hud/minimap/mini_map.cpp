@@ -156,8 +156,11 @@ void MiniMap::FullMapControll() {
   Camera* camera = MiniMapCamera.Get();
   WorldSpaceForMiniMap* space = WorldSpace.Get();
   if (!camera || !space) return;
-  float h = VirtualInput::GetAxis(HorizontalScrollAxis);
-  float v = VirtualInput::GetAxis(VerticalScrollAxis);
+  // Fingers that pinch also drag across the map; the pinch alone counts.
+  const ZoomPinch* pinch = Pinch.Get();
+  const bool pinching = pinch && pinch->Pinching();
+  float h = pinching ? 0 : VirtualInput::GetAxis(HorizontalScrollAxis);
+  float v = pinching ? 0 : VirtualInput::GetAxis(VerticalScrollAxis);
   float z = VirtualInput::GetAxis(ZoomAxis) * ZoomSpeed;
   float size = camera->orthographicSize;
   Vec3 position = Owner().transform.Position();

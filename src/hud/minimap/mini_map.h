@@ -16,6 +16,7 @@ class MarkForMiniMap;
 class MiniMap;
 class RectTransform;
 class Texture;
+class ZoomPinch;
 
 /// Marks the map's world area: a rectangle `size` wide (x) and high (the world's z) around its object.
 class WorldSpaceForMiniMap : public Component {
@@ -40,7 +41,6 @@ class FullMapPanel : public Component {
 
 class MiniMap : public Component {
  public:
-  static constexpr float AdditionalBorderSize = 1000;  ///< How far past the map area full-map browsing may look (m).
   static constexpr const char* MiniMapLayerName = "MiniMap";
   static constexpr const char* HorizontalScrollAxis = "Horizontal_Map";
   static constexpr const char* VerticalScrollAxis = "Vertical_Map";
@@ -59,10 +59,16 @@ class MiniMap : public Component {
   float ScrollSpeed = 2;
   float ZoomSpeed = 10;
   float MinOrthographicSize = 250;  ///< Full map's closest zoom (m).
+  /// How far past the map area's edge full-map browsing may look, zoomed out or panned (m): a band of sea that
+  /// suits the size of the city.
+  float AdditionalBorderSize = 1000;
   Ref<SceneObject> UserMark;        ///< The player's waypoint.
   Ref<SceneObject> PlayerMark;      ///< Hidden at start.
   Ref<SceneObject> ViewSource;      ///< The small map turns with this object's heading (the game camera); none: north up.
   Ref<MarkForMiniMap> TargetMark;  ///< Turned with the target each frame (the hero's arrow); may be none.
+  /// The full map's pinch; while two fingers pinch, the map zooms where it stands and their drag does not pan it.
+  /// May be none.
+  Ref<ZoomPinch> Pinch;
   bool IsFullScreen = false;
   /// The small map's picture on the HUD. While the full map is closed the camera draws at the size this shows on
   /// screen, not at the full map's size; none keeps the camera's picture as it is.

@@ -86,13 +86,15 @@ void ZoomPinch::OnDisable() {
   if (ownsAxis) VirtualInput::UnregisterAxis(AxisName);
   ownsAxis = false;
   touching = false;
+  pinching = false;
   held = 0;
 }
 
 void ZoomPinch::OnFrame() {
   float value = 0;
   Input* input = Input::Current();
-  if (touching && input && input->TouchCount() == 2) {
+  pinching = touching && input && input->TouchCount() == 2;
+  if (pinching) {
     const Touch& a = input->Touches()[0];
     const Touch& b = input->Touches()[1];
     float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));

@@ -71,11 +71,14 @@ class ZoomPinch : public Component, public PointerHandler {
   void OnPointerUp(PointerEvent&) override { touching = false; }
   void OnScroll(PointerEvent&, Vec2 wheel) override { wheelSteps += wheel.y; }
   float Value() const { return deltaMagnitudeDiff; }
+  /// Two fingers are on the area this frame.
+  bool Pinching() const { return pinching; }
   /// A zoom button held: +1 zooms in, -1 out, 0 lets go. It runs on real time, as the map is open in a pause.
   void Hold(float direction) { held = direction; }
 
  private:
   bool touching = false;
+  bool pinching = false;
   float held = 0;
   bool ownsAxis = false;
   float wheelSteps = 0;
