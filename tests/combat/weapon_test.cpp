@@ -11,7 +11,9 @@
 #include "platform/render/line_renderer.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
+#include "combat/weapons/range_weapon_projectile.h"
 #include "combat/weapons/ranged_weapon.h"
+#include "combat/weapons/special_ranged_weapons.h"
 #include "combat/weapons/weapon_controller.h"
 #include "combat_fixture.h"
 #include "../runtime/test_preferences.h"
@@ -164,6 +166,46 @@ TEST_F(WeaponTest, EmptyGunReloadsAfterItsDelayAndSurvivesBeingPutAwayMidReload)
   EXPECT_EQ(gun.GetRangedAttackState(), RangedAttackState::Shoot);
 }
 
+TEST_F(WeaponTest, TheHerosDryGunReloadsAfterTheCooldownWithoutAnotherPullWhenRoundsAreLeft) {
+  TestPreferences prefs;
+  struct Case {
+    int reserve;
+    bool finite, reloads;
+    int cartridgeAfter;
+  };
+  const Case cases[] = {{5, true, true, 5}, {0, true, false, 0}, {0, false, true, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reserve);
+    Player& player = PlayerWithStat("Gunman", "Aim spread", StatsList::ScatterBullets, 1);
+    SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.pistol);
+    copy->SetParent(&player.Owner(), false);
+    auto& gun = *copy->Get<RangedWeapon>();
+    gun.Init();
+    gun.IsFiniteAmmo = c.finite;
+    gun.AmmoOutOfCartridgeCount = c.reserve;
+    gun.SetAmmoInCartridgeCount(1);
+    Steps(static_cast<int>(gun.AttackDelay / Time::FixedDelta()) + 1);
+    gun.Attack(&player, Vec3(0, 0, 1));
+    EXPECT_EQ(gun.AmmoInCartridgeCount(), 0);
+    // No state query follows: the hero has let go of the trigger. As with it held, the reload waits out the cooldown.
+    Steps(1);
+    EXPECT_FALSE(gun.IsRecharging);
+    Steps(static_cast<int>(gun.AttackDelay / Time::FixedDelta()) + 1);
+    EXPECT_EQ(gun.IsRecharging, c.reloads);
+    Steps(static_cast<int>(gun.RechargeDelay / Time::FixedDelta()) + 2);
+    EXPECT_FALSE(gun.IsRecharging);
+    EXPECT_EQ(gun.AmmoInCartridgeCount(), c.cartridgeAfter);
+    if (gun.AmmoInCartridgeCount() == 0) {
+      // Rounds picked up for the dry gun in his hand load the same way.
+      gun.ChangeAmmo(3);
+      Steps(static_cast<int>(gun.RechargeDelay / Time::FixedDelta()) + 3);
+      EXPECT_EQ(gun.AmmoInCartridgeCount(), 3);
+    }
+    SceneObject::Destroy(player.Owner());
+    Steps(1);
+  }
+}
+
 TEST_F(WeaponTest, PuttingAGunAwayReturnsTheCartridgeToTheReserve) {
   controller->ChooseSlot(1);
   RangedWeapon& gun = Pistol();
@@ -244,6 +286,17 @@ TEST_F(WeaponTest, TemplatesCarryWhatTheHolderAndHudNeed) {
     if (auto* g = dynamic_cast<const RangedWeapon*>(&w)) {
       EXPECT_TRUE(t->transform.Find(RangedWeapon::MuzzleName)) << t->name;
       EXPECT_TRUE(g->Tracer || t->Get<LaserTracer>()) << t->name << ": a trace or a beam";
+      // Every gun that reloads rounds is heard doing it: a silent reload reads as a gun that will not fire.
+      if (g->EnergyCost == 0 && !dynamic_cast<const EnergyAmmoRangedWeapon*>(g)) {
+        EXPECT_TRUE(g->RechargeSound) << t->name << ": a reload sound";
+      }
+      // A round striking someone is heard there. Launchers' blasts make their own noise; the shotgun's eight pellets
+      // would stack eight thuds into one loud one.
+      const bool oneRay =
+          !dynamic_cast<const RangeWeaponProjectile*>(g) && g->RangedWeaponType != RangedWeaponType::Shotgun;
+      if (oneRay) {
+        EXPECT_TRUE(g->SoundHit) << t->name << ": a hit sound";
+      }
     }
   }
 }

@@ -105,6 +105,7 @@ TEST_F(CountingTasks, MassacreLendsItsWeaponCountsAndGivesTheOldOneBack) {
   }
   FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -3);
   auto& task = Start<MassacreTask>([](MassacreTask& t) {
+    t.TaskText = "Take them down";
     t.WeaponItemID = 9;
     t.RequiredVictimsCount = 3;
   });
@@ -117,9 +118,13 @@ TEST_F(CountingTasks, MassacreLendsItsWeaponCountsAndGivesTheOldOneBack) {
   EntityManager::Instance().PlayerKillEvent.Raise(&car);  // vehicles are not victims
   EntityManager::Instance().PlayerKillEvent.Raise(&npc);
   EntityManager::Instance().PlayerKillEvent.Raise(&npc);
-  EXPECT_EQ(task.TaskStatus(), "\nKilled  2/3");
+  EXPECT_EQ(task.TaskStatus(), "Take them down\nKilled  2/3");
+  // Each victim short of the goal is told in the feed; the last one by the mission's own line.
+  EXPECT_TRUE(Logged(MessageType::QuestItem, "Take them down: 1/3"));
+  EXPECT_TRUE(Logged(MessageType::QuestItem, "Take them down: 2/3"));
   EntityManager::Instance().PlayerKillEvent.Raise(&npc);
   EXPECT_TRUE(Done());
+  EXPECT_FALSE(Logged(MessageType::QuestItem, "Take them down: 3/3"));
   EXPECT_FALSE(events->MassacreTaskActive);
   EXPECT_EQ(weapons.WeaponSet.Slots[1].ItemId, 8);
   EXPECT_FALSE(weapons.Locked());
@@ -167,6 +172,7 @@ TEST_F(CountingTasks, CollectDropsForTheFactionAndCountsOnlyItsOwnItems) {
   drop.Add<QuestPickUp>().PickupType = QwestPickupType::Case;
   events->questPickUps = {drop};
   auto& task = Start<CollectItemsTask>([](CollectItemsTask& t) {
+    t.TaskText = "Take the cases";
     t.InitialCountToCollect = 2;
     t.PickupType = QwestPickupType::Case;
     t.TargetFaction = Faction::Gang;
@@ -182,8 +188,10 @@ TEST_F(CountingTasks, CollectDropsForTheFactionAndCountsOnlyItsOwnItems) {
   events->Event().PickedQwestItemEvent(at, QwestPickupType::Case, nullptr);  // another task's item
   events->Event().PickedQwestItemEvent(at, QwestPickupType::Phone, &task);
   EXPECT_EQ(task.ItemsCollected(), 0);
+  EXPECT_FALSE(Logged(MessageType::QuestItem, "Take the cases: 1/2")) << "nothing counted, nothing told";
   drops[0]->Take();
-  EXPECT_EQ(task.TaskStatus(), "\nItem collected 1/2");
+  EXPECT_EQ(task.TaskStatus(), "Take the cases\nItem collected 1/2");
+  EXPECT_TRUE(Logged(MessageType::QuestItem, "Take the cases: 1/2"));
   EXPECT_EQ(drops[0]->RelatedTask, nullptr) << "back in its pool";
   events->Event().PlayerDeadEvent(DethType::Drowing);
   EXPECT_EQ(task.ItemsCollected(), 0);
@@ -269,6 +277,7 @@ TEST_F(CountingTasks, ACounterRunsItsStretchTheGivenNumberOfTimes) {
   for (const Case& c : cases) {
     auto stretch = std::make_unique<BaseTask>();
     auto count = std::make_unique<CounterTask>();
+    count->TaskText = fmt::format("Laps {}", counter);
     count->TaskChecksCount = c.checks;
     if (c.withReturn) count->ReturnTask = stretch.get();
     BaseTask* s = stretch.get();
@@ -286,6 +295,14 @@ TEST_F(CountingTasks, ACounterRunsItsStretchTheGivenNumberOfTimes) {
       if (raw->GetCurrentTask() == s) ++runs;
     }
     EXPECT_EQ(runs, c.expectedRuns) << c.checks;
+    // Each stretch run again is told in the feed, as far as the count has got.
+    const std::string& text = raw->TasksList[1]->TaskText;
+    std::vector<std::string> told, expected;
+    for (auto& m : log->Messages())
+      if (m.type == MessageType::QuestItem && m.text.starts_with(text + ":")) told.push_back(m.text);
+    for (int run = 1; c.withReturn && run < c.expectedRuns; ++run)
+      expected.push_back(fmt::format("{}: {}/{}", text, run, c.checks));
+    EXPECT_EQ(told, expected) << c.checks;
     bool active =
         std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), raw) != events->ActiveQwests.end();
     EXPECT_EQ(!active, c.completed) << c.checks;

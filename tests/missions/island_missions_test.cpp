@@ -14,6 +14,7 @@
 #include "app/game_driver.h"
 #include "content/missions/island_missions.h"
 #include "content/scenes/scenes.h"
+#include "missions/dialogs/dialog.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_complete_panel.h"
@@ -42,6 +43,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "vehicle_seat.h"
 #include "hud/marks/ui_mark_manager.h"
+#include "missions/races/race_task.h"
 #include "missions/tasks/steal_a_vehicle_task.h"
 #include "population/traffic/traffic_manager.h"
 #include "vehicles/driver/dummy_driver.h"
@@ -311,6 +313,23 @@ TEST_F(IslandMissions, TheFollowUpsHangFromTheirParentsAndChainEveryKindOfTask) 
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->ReturnTask, laps->TasksList[0].get());
   EXPECT_EQ(counter->TaskChecksCount, 3);
+}
+
+// Every job says what it asks as it starts: lines that can be played, or, for a race, its prompt with the task's
+// text. The brawl by the yard and the bat run started with only their titles in the feed.
+TEST_F(IslandMissions, EveryJobSaysWhatItAsksAsItStarts) {
+  Launch();
+  ASSERT_FALSE(events->AllQwests().empty());
+  for (const Qwest* q : events->AllQwests()) {
+    SCOPED_TRACE(q->Name);
+    ASSERT_FALSE(q->TasksList.empty());
+    if (dynamic_cast<const RaceTask*>(q->TasksList.front().get())) {
+      EXPECT_FALSE(q->TasksList.front()->TaskText.empty());
+      continue;
+    }
+    ASSERT_GT(static_cast<int>(q->StartDialog.size()), Qwest::MinCharDialogLength) << "no start lines";
+    EXPECT_EQ(Dialog::FromJson(q->StartDialog).Problem(), "");
+  }
 }
 
 TEST_F(IslandMissions, GangPhonesDropAPhoneForEachGangKillAndCountThreeTakenToComplete) {

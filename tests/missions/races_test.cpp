@@ -373,6 +373,29 @@ TEST_F(RaceTasks, ALostRaceSaysWhyItWasLost) {
   EXPECT_TRUE(Logged(MessageType::QuestItem, RaceTask::kRivalsAheadText));
 }
 
+// The prompt names the race and says what it asks and what first place pays; a race with neither asks the bare
+// question.
+TEST_F(RaceTasks, ThePromptNamesTheRaceWhatItAsksAndWhatFirstPlacePays) {
+  auto& ask = SceneObject::Create("YesNo").Add<UniversalYesNoPanel>();
+  auto asked = [&] {
+    for (int i = 0; i < 30 && !ask.IsOpen(); ++i) Steps(1);
+    return ask.IsOpen();
+  };
+  Qwest& centre = StartRaceMission(3, "Centre");
+  raceTask->TaskText = "Finish in the top three";
+  ASSERT_TRUE(asked());
+  EXPECT_EQ(ask.Header(), "Centre");
+  EXPECT_EQ(ask.Message(), "Finish in the top three. First place pays 300$.\nAre you sure you want to start the race?");
+  ask.Answer(false);
+  EXPECT_FALSE(Active(centre));
+
+  StartRaceMission(1, "Bare");
+  raceTask->Rewards.clear();
+  ASSERT_TRUE(asked());
+  EXPECT_EQ(ask.Message(), "Are you sure you want to start the race?");
+  ask.Answer(false);
+}
+
 // Walked into during another mission's race, a race's start waits: no prompt and no race until the first race is
 // over, and meanwhile the waiting mission takes none of the first race's outcome as its own.
 TEST_F(RaceTasks, ARaceAskedForDuringAnotherWaitsForItAndOnlyTheRunningRacesMissionPays) {

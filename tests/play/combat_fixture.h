@@ -59,12 +59,7 @@ class PlayCombat : public ::testing::Test {
     f.y = 0;
     return Normalize(f);
   }
-  /// Walking into a mission's start opens its dialog, which stops the game: fights keep clear of them.
-  static bool NearAMissionStart(const Vec3& at) {
-    for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
-      if (start->Owner().ActiveInHierarchy() && Length(start->GetTransform().Position() - at) < 12) return true;
-    return false;
-  }
+  static bool NearAMissionStart(const Vec3& at) { return play::NearAMissionStart(at); }
   /// A walking passer-by, with the hero put `distance` behind it along the view, facing the way the view looks.
   /// With `awayFrom`, only one at least `farther` metres from that point; never `notHim`.
   HumanoidStatusNPC* StandBehindAPasserBy(float distance, Vec3 awayFrom = Vec3(0), float farther = 0,

@@ -225,8 +225,9 @@ TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistan
   driver.Wait(2);
   const float free = ViewDistance();
   ASSERT_GT(free, 2.5f) << "the on-foot view stands well back";
-  // One of those who stand still beside a bench, and a way through him with nothing else solid to the view near
-  // the line: the hero stands on it 0.75 m in front of him, facing away, and the view is turned to look over his shoulder.
+  // One of those who stand still beside a bench, away from the missions' starts (whose dialogs take the view), and a
+  // way through him with nothing else solid to the view near the line: the hero stands on it 0.75 m in front of him,
+  // facing away, and the view is turned to look over his shoulder.
   auto partOf = [](const Collider& c, const SceneObject& who) {
     return &c.Owner() == &who || c.Owner().transform.IsChildOf(who.transform);
   };
@@ -235,7 +236,9 @@ TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistan
   HumanoidStatusNPC* npc = nullptr;
   Vec3 back(0);
   for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
-    if (npc || !n->Owner().ActiveInHierarchy() || n->Dead || !play::StandsAtABench(*n)) continue;
+    if (npc || !n->Owner().ActiveInHierarchy() || n->Dead || !play::StandsAtABench(*n) ||
+        play::NearAMissionStart(n->GetTransform().Position()))
+      continue;
     for (int step = 0; step < 8 && !npc; ++step) {
       const float yaw = static_cast<float>(step) * 45 * kDeg2Rad;
       const Vec3 d(std::sin(yaw), 0, std::cos(yaw));

@@ -1289,13 +1289,18 @@ TEST_F(PlayCarHandling, AGetInPressedInTheAirBesideTheCarStartsWhenHeLands) {
 // starts a frame apart and some seconds apart, so that the physics steps fall at every phase of the frames: the keys
 // held the same, the short hatchback came round a metre tighter than the pickup, into the oncoming lane, and let go it
 // ran on over the kerb inside the corner, where a tyre that met the kerb's edge or missed it by a centimetre sent it
-// on anywhere from straight up the avenue to 24 degrees off it. Every run comes out up the avenue.
+// on anywhere from straight up the avenue to 24 degrees off it. Put on the pickup's circle, the hatchback and the
+// saloon still came round 0.6 m tighter than it, for they brake harder, and let go at 60 their flanks ran up to 0.8 m
+// over that kerb. Every run comes out up the avenue, and no town car nearer that kerb than the pickup.
 TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCarRoundIntoTheAvenue) {
   constexpr float kTurnInFromFarKerb = 13;  // m
   constexpr float kRunUp = 120;             // m of the spawn's street before the crossing
   constexpr float kStraightWithin = 15;     // deg off the avenue's way, once let go
   constexpr float kLetGoFor = 1.5f;         // s
   constexpr float kRollsOnAtLeast = 15;     // km/h out of the quarter turn
+  // m a town car's flank may come nearer the kerb inside the corner than the pickup's comes in any of its runs: each
+  // comes round on the pickup's line or wider.
+  constexpr float kTighterThanThePickupAtMost = 0.1f;
   // Frames of 1/60 s waited at the start line before the run up: each phase of the 50 Hz physics steps, and some seconds.
   constexpr int kShifts[] = {0, 1, 2, 3, 4, 30, 60, 120};
   // No passer-by nor car of the traffic comes into the many runs: what the car meets is the street alone. The cap on
@@ -1318,9 +1323,12 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
     vehicle.GetAllInChildren<WheelCollider>(wheels, true);
     return wheels.empty() ? 0.0f : wheels.front()->sidewaysFriction.stiffness;
   };
+  // m from the kerb inside the corner to the pickup's flank at its nearest, let go.
+  float pickupsFlank = 1e9f;
   for (const char* name : {"pickup", "Hatchback", "Saloon"}) {
     SCOPED_TRACE(name);
-    SceneObject& vehicle = std::string(name) == "pickup" ? Pickup() : CityCar(name);
+    const bool pickup = std::string(name) == "pickup";
+    SceneObject& vehicle = pickup ? Pickup() : CityCar(name);
     const float trafficGrip = grip(vehicle);
     TakeTheWheel(vehicle);
     if (HasFatalFailure()) return;
@@ -1388,6 +1396,11 @@ TEST_F(PlayCarHandling, WAndAHeldIntoTheFirstJobsFirstCornerAt60And75TakeEachCar
         EXPECT_GT(r.quarterX, westKerb) << "round into the avenue, not short of it";
         EXPECT_GT(r.out, kRollsOnAtLeast) << "still rolling round the corner";
         EXPECT_LT(r.offTheWay, kStraightWithin) << "let go, it runs on up the avenue";
+        const float flank = r.leastX - westKerb - halfWidth;
+        if (pickup)
+          pickupsFlank = std::min(pickupsFlank, flank);
+        else
+          EXPECT_GT(flank, pickupsFlank - kTighterThanThePickupAtMost) << "no nearer the kerb inside it than the pickup";
       }
     }
     LeaveIt([&] { EXPECT_EQ(grip(vehicle), trafficGrip) << "left to the traffic, it grips as it did"; });

@@ -475,10 +475,15 @@ TEST_F(PlayCombat, ThreeKnifeKillsInAChainShowTheMeterAndSharpenTheKnifeUntilHeG
 
   float lastKill = 0;
   for (int kill = 1; kill <= 3; ++kill) {
-    // One who has not seen the last killing: the witnesses flee.
-    HumanoidStatusNPC* victim = StandBehindAPasserBy(0.8f, Hero()->transform.Position(), 30);
-    ASSERT_TRUE(victim);
-    ASSERT_TRUE(StrikeDown(victim, 8)) << "kill " << kill;
+    // One who has not seen the last killing: the witnesses flee. One who gets away round a bench is let go for
+    // another, as a player would, still inside the chain's window.
+    bool down = false;
+    for (int tries = 0; tries < 2 && !down; ++tries) {
+      HumanoidStatusNPC* victim = StandBehindAPasserBy(0.8f, Hero()->transform.Position(), 30);
+      ASSERT_TRUE(victim);
+      down = StrikeDown(victim, 8);
+    }
+    ASSERT_TRUE(down) << "kill " << kill;
     if (kill > 1) {
       ASSERT_LT(Time::Now() - lastKill, 30) << "inside the chain's window";
     }

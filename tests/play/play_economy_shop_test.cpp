@@ -31,6 +31,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/time.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/storage/preferences.h"
 #include "platform/physics/collider.h"
@@ -771,6 +772,71 @@ TEST_F(PlayEconomyShop, TheDummysLeftHandTakesTheGripOfTheGunItShows) {
   Tap(*driver, "Knife");
   driver->Wait(0.3f);
   EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0) << "no grip on a knife";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A weapon in the dummy's hand is the thing on show: each one, the pistol as the launcher and the swung bat, is drawn
+// at a fair size and whole between the shelf, the tabs and the info panel, through its first seconds as he turns.
+TEST_F(PlayEconomyShop, EachWeaponInTheDummysHandIsSeenWholeAndAtAFairSizeBetweenThePanels) {
+  auto driver = Boot(0);
+  Open(*driver);
+  Camera* view = SceneObject::Find("PreviewCamera")->Get<Camera>();
+  PreviewManager* preview = PreviewManager::Instance();
+  ASSERT_TRUE(view && preview);
+  const float width = static_cast<float>(Camera::ScreenSize().x);
+  const Rect tabs = SceneObject::Find("Categories")->Get<RectTransform>()->ScreenRect();
+  const Rect info = SceneObject::Find("InfoPanel")->Get<RectTransform>()->ScreenRect();
+  const Rect shelf = SceneObject::Find("ItemList")->Get<RectTransform>()->ScreenRect();
+  for (auto [name, id] : {std::pair{"Pistol", kPistol}, std::pair{"Shotgun", kShotgun},
+                          std::pair{"Assault Rifle", kRifle}, std::pair{"Rocket Launcher", kLauncher},
+                          std::pair{"Baseball Bat", kBat}}) {
+    SCOPED_TRACE(name);
+    Select(*driver, "Weapons", name, id);
+    float longest = 1e9f;
+    for (int frame = 0; frame < 12; ++frame) {
+      driver->Wait(0.25f);
+      if (frame < 4) continue;  // the view glides to its spot first
+      SceneObject* gun = preview->currentPreviewObject.Get();
+      ASSERT_TRUE(gun);
+      Aabb bounds;
+      std::vector<MeshRenderer*> parts;
+      gun->GetAllInChildren<MeshRenderer>(parts);
+      for (MeshRenderer* r : parts) bounds.Encapsulate(r->WorldBounds());
+      Vec2 low(1e9f), high(-1e9f);
+      for (int c = 0; c < 8; ++c) {
+        const Vec3 corner((c & 1) ? bounds.max.x : bounds.min.x, (c & 2) ? bounds.max.y : bounds.min.y,
+                          (c & 4) ? bounds.max.z : bounds.min.z);
+        const Vec2 at(view->WorldToScreenPoint(corner));
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+      }
+      longest = std::min(longest, std::max(high.x - low.x, high.y - low.y));
+      EXPECT_GT(low.x, shelf.Max().x) << "clear of the shelf";
+      EXPECT_LT(high.x, info.x) << "clear of the info panel";
+      EXPECT_LT(high.y, tabs.y) << "below the tabs";
+    }
+    play::ShotIfAsked(*driver, std::string("gun_") + name);
+    EXPECT_GT(longest / width, 0.07f) << "at its smallest the gun spans " << longest << " px";
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Short of money and of the gems to exchange, "Get money" says how much money the price still wants before where
+// money comes from; for a price in gems there is no money to name.
+TEST_F(PlayEconomyShop, GetMoneyWithoutGemsSaysHowMuchMoneyIsMissing) {
+  auto driver = Boot(30);
+  Open(*driver);
+  auto said = [] { return SceneObject::Find("GemsPanel")->FindChild("Text")->Get<Text>()->text; };
+  Select(*driver, "Ammo", "9mm Rounds", kRounds9mm);
+  Tap(*driver, "GetMoneyButton");
+  ASSERT_TRUE(play::Shows("GemsOk"));
+  EXPECT_NE(said().find("you need 30 money more"), std::string::npos) << said();
+  EXPECT_NE(said().find("Not enough gems"), std::string::npos) << said();
+  Tap(*driver, "GemsOk");
+  Select(*driver, "Money", "Roll of Cash", kCashSmall);
+  Tap(*driver, "GetMoneyButton");
+  ASSERT_TRUE(play::Shows("GemsOk"));
+  EXPECT_EQ(said().find("money more"), std::string::npos) << said();
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

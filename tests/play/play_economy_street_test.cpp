@@ -4,13 +4,21 @@
 #include <vector>
 
 #include "app/game_driver.h"
+#include "camera_input/rig/view_lens.h"
+#include "economy/booth/ammo_shop.h"
+#include "economy/booth/weapon_booth.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "missions/authoring/qwest_maker.h"
 #include "platform/core/time.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "player/aiming/target_manager.h"
 #include "platform/storage/preferences.h"
 #include "play/economy_support.h"
 #include "play/play_support.h"
@@ -271,6 +279,85 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePisto
   driver.Step(2);
   EXPECT_FALSE(play::Shows("BoothBuy"));
   EXPECT_NE(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view comes back";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Short of money at the booth, the card says by how much, in the colour of what is out of reach, and Buy takes
+// nothing.
+TEST_F(PlayEconomyStreet, AtTheWeaponBoothAGunHeCannotPayForSaysHowMuchMoreIsNeededAndIsNotSold) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  PlayerInfoManager::SetMoney(100);
+  SceneObject& body = PlayerManager::Instance()->GetPlayer()->Owner();
+  const Vec3 spot = SceneObject::Find("BoothFront")->transform.Position();
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return spot; }, [] { return play::Shows("BoothBuy"); }, 20));
+  ASSERT_EQ(TextIn("BoothItem"), "Pistol");
+  const int price = ShopManager::ShownPrice(*ItemsManager::GetItem(kPistol));
+  EXPECT_EQ(TextIn("BoothPrice"), std::to_string(price) + ": " + std::to_string(price - 100) + " more needed");
+  const WeaponBooth* booth = SceneObject::Find("BoothFront")->Get<WeaponBooth>();
+  EXPECT_EQ(SceneObject::Find("BoothPrice")->Get<Text>()->color, booth->OutOfReachColor);
+  play::ShotIfAsked(driver, "weapon_booth_short");
+  ASSERT_TRUE(driver.Tap("BoothBuy"));
+  driver.Step(2);
+  EXPECT_FALSE(ShopManager::BoughtAlredy(kPistol));
+  EXPECT_EQ(PlayerInfoManager::Money(), 100);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The gun on offer rises off the rack towards the customer, and the view looks down on it from a standing man's eye
+// over the counter: each gun, the pistol as the launcher, spans a fair share of the view's width, whole and clear
+// above the booth's card, and the counter top shows under it rather than its front face. No crosshair covers it.
+TEST_F(PlayEconomyStreet, AtTheWeaponBoothEachGunOnOfferFillsAFairShareOfTheViewSeenFromAbove) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  // He comes with the pistol in hand, its crosshair on show.
+  PlayerInfoManager::SetMoney(1000);
+  ASSERT_TRUE(ShopManager::Buy(ItemsManager::GetItem(kPistol)));
+  ASSERT_TRUE(play::PickOnTheWheel(driver, 2));
+  const TargetManager* targets = TargetManager::Instance();
+  ASSERT_TRUE(targets && targets->CrosshairImage);
+  ASSERT_TRUE(driver.WaitUntil([&] { return targets->CrosshairImage->Enabled(); }, 2));
+  SceneObject& body = PlayerManager::Instance()->GetPlayer()->Owner();
+  SceneObject* front = SceneObject::Find("BoothFront");
+  ASSERT_TRUE(front);
+  const Vec3 spot = front->transform.Position();
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return spot; }, [] { return play::Shows("BoothBuy"); }, 20));
+  const AmmoShop* rack = SceneObject::Find("WeaponBooth")->Get<AmmoShop>();
+  ASSERT_TRUE(rack);
+  const Rect card = SceneObject::Find("WeaponBoothPanel")->Get<RectTransform>()->ScreenRect();
+  const Vec2 screen(Camera::ScreenSize());
+  for (size_t i = 0; i < rack->Weapons.size(); ++i) {
+    if (i > 0) {
+      ASSERT_TRUE(driver.Tap("BoothNext"));
+    }
+    driver.Wait(2.5f);
+    const std::string name = TextIn("BoothItem");
+    play::ShotIfAsked(driver, "weapon_booth_" + std::to_string(i));
+    SceneObject& view = CameraManager::Instance()->Camera();
+    Camera& lens = ViewLens::Of(view);
+    Aabb gun;
+    std::vector<MeshRenderer*> parts;
+    rack->Weapons[i].WeaponObject->GetAllInChildren<MeshRenderer>(parts);
+    for (MeshRenderer* r : parts) gun.Encapsulate(r->WorldBounds());
+    ASSERT_FALSE(gun.IsEmpty()) << name;
+    Vec2 low(1e9f), high(-1e9f);
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 corner((c & 1) ? gun.max.x : gun.min.x, (c & 2) ? gun.max.y : gun.min.y,
+                        (c & 4) ? gun.max.z : gun.min.z);
+      const Vec3 at = lens.WorldToScreenPoint(corner);
+      ASSERT_GT(at.z, 0) << name << " lies in front of the view";
+      low = glm::min(low, Vec2(at));
+      high = glm::max(high, Vec2(at));
+    }
+    EXPECT_GE((high.x - low.x) / screen.x, 0.25f) << name << " spans a fair share of the width";
+    EXPECT_TRUE(low.x >= 0 && high.x <= screen.x && high.y <= screen.y) << name << " is whole in the view";
+    EXPECT_GT(low.y, card.Max().y) << name << " stands clear above the card";
+    EXPECT_FALSE(targets->CrosshairImage->Enabled()) << name << ": no crosshair over the goods";
+    const float down = glm::degrees(std::asin(-view.transform.Forward().y));
+    EXPECT_TRUE(down > 15 && down < 45) << name << ": the view looks down on it at " << down << " degrees";
+  }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

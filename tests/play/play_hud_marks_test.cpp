@@ -28,6 +28,7 @@
 #include "platform/ui/ui.h"
 #include "play_support.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "runtime/respawn/object_respawner.h"
 
 namespace bay {
 namespace {
@@ -41,7 +42,12 @@ TEST(PlayHudMarks, TheBrawlsMarksStayOnTheInnerEdgeWhenTheViewTurnsAway) {
   ASSERT_NE(brawl, nullptr);
   SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
   hero.transform.SetPosition(missions::YardBrawlStart() + Vec3(4, 0, 0));
-  driver.Step(3);
+  // The yard's sector wakes a moment after he is put there, and its posts put their men out: the brawl marks those
+  // about him when it starts, as it does for one who walked there.
+  SceneObject* post = SceneObject::Find("GuardPost1", true);
+  ASSERT_TRUE(post && post->Get<ObjectRespawner>());
+  ASSERT_TRUE(driver.WaitUntil([post] { return post->Get<ObjectRespawner>()->ControlledObject() != nullptr; }, 5))
+      << "the yard's guards are out";
   ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::YardBrawlStart(); },
                      [&] { return std::ranges::find(events.ActiveQwests, brawl) != events.ActiveQwests.end(); }, 15))
       << "walking into the light starts the brawl";

@@ -192,6 +192,10 @@ TEST(PlayHudShop, ALevelRunWonByTheBuyingJobShowsItsStarsAndOpensTheNextLevel) {
   auto& active = GameEventManager::Instance().ActiveQwests;
   ASSERT_TRUE(WalkTo(driver, hero, [] { return missions::BatRunStart(); },
                      [&] { return std::ranges::find(active, gear) != active.end(); }, 15));
+  for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {
+    driver.Tap("DialogPanel");
+    driver.Step();
+  }
 
   // Into the shop, the bat, the purchase; the reward card and the slot offer answered.
   ASSERT_TRUE(driver.Tap("ShopButton", &why)) << why;

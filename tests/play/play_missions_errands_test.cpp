@@ -1,6 +1,8 @@
 // The island's errands played by input: jobs offered in their order, given up and started again, the parcel run
 // against its clock, the coast cruise by car and the gear-up.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "economy/pickups/quest_pick_up.h"
@@ -297,7 +299,10 @@ TEST_F(PlayMissionsMeta, EveryJobIsOfferedAfterItsForerunnersGivenUpAsAFailureAn
     EXPECT_FALSE(Active(qwest));
     EXPECT_TRUE(driver->WaitUntil([&] { return FeedShows(fmt::format("'{}' failed!", job.title)); }, 3));
     ASSERT_GT(sounds->PlayedSounds().size(), heard);
-    EXPECT_EQ(sounds->PlayedSounds().back().clip, "QwestFailed");
+    // Among what was heard since: by the yard the gang's rounds strike him meanwhile, and are heard too.
+    const auto& played = sounds->PlayedSounds();
+    EXPECT_TRUE(std::any_of(played.begin() + static_cast<std::ptrdiff_t>(heard), played.end(),
+                            [](const PointSoundManager::Played& p) { return p.clip == "QwestFailed"; }));
     EXPECT_FALSE(QwestProfile::QwestStatus().contains(std::string(job.name)));
     EXPECT_EQ(PlayerInfoManager::Money(), money) << "a failure pays nothing";
 

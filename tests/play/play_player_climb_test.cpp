@@ -84,7 +84,7 @@ class PlayPlayerClimb : public play::HeroInTheCity {
 };
 
 // With the wall climb equipped, a jump at the facade clings to it; the stick climbs it and pulls him over the
-// top onto the roof, where he stands.
+// top onto the roof, where he stands on its surface.
 TEST_F(PlayPlayerClimb, AJumpAtAFacadeClingsAndTheStickClimbsItOntoTheRoof) {
   Vec3 wall(0), normal(0);
   float roof = 0;
@@ -107,7 +107,13 @@ TEST_F(PlayPlayerClimb, AJumpAtAFacadeClingsAndTheStickClimbsItOntoTheRoof) {
       << "over the top onto the roof";
   driver.SetKey(Key::W, false);
   driver.Wait(1);
-  EXPECT_NEAR(hero->GetTransform().Position().y, roof, 0.2f) << "stands on the roof";
+  // On the roof where he stands, which may slope up from the eaves.
+  const Vec3 at = hero->GetTransform().Position();
+  RaycastHit under;
+  ASSERT_TRUE(Physics::Raycast(at + Vec3(0, 50, 0), kVec3Down, &under, 60, static_cast<int32_t>(layers::kGroundMask),
+                               TriggerQuery::Ignore));
+  EXPECT_GT(under.point.y, roof - 0.5f) << "the roof, not the street";
+  EXPECT_NEAR(at.y, under.point.y, 0.02f) << "stands on the roof";
   EXPECT_LT(Dot(hero->GetTransform().Position() - wall, normal), 0) << "inside the face";
   EXPECT_NE(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
 }

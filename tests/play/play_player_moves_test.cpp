@@ -1,6 +1,7 @@
 // The hero's basic moves on the city's pavement, from the keys alone: a run, a crouch that lowers his capsule, a
-// sprint that spends stamina by the second, and a jump that costs stamina and no health; a body that a knock left
-// spinning neither turns him by itself nor holds him to one facing; and a held key that takes him where it points.
+// sprint that spends stamina by the second, and a jump that costs stamina and no health and sets him down with his
+// feet on the ground; a body that a knock left spinning neither turns him by itself nor holds him to one facing; and
+// a held key that takes him where it points.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@
 #include "platform/physics/rigidbody.h"
 #include "play/play_support.h"
 #include "player/motor/animation_controller.h"
+#include "play/city_spots.h"
+#include "player/interaction/player_interactions_manager.h"
+#include "player/sensors/surface_sensor.h"
+#include "player/character/player.h"
 
 namespace bay {
 namespace {
@@ -80,6 +85,43 @@ TEST_F(PlayPlayerMoves, ARunningJumpLandsRunning) {
   driver.Wait(0.3f);
   driver.SetKey(Key::W, false);
   EXPECT_GT(Distance(body.Position(), landed), 1.0f) << "running on from the touch-down";
+}
+
+// A standing jump comes down onto the pavement: the sensor meets the ground a little before the feet do, and the
+// body goes on down to it at once rather than hovering there and sinking at a crawl, with the feet where they stood.
+// Facing a wall, which holds him at his height for the step-up, he comes down all the same.
+TEST_F(PlayPlayerMoves, AStandingJumpSetsHimDownOnThePavementInTheOpenAndFacingAWall) {
+  AnimationController& motor = *hero->animController;
+  const Rigidbody& body = *motor.Body();
+  const SurfaceSensor& sensor = *hero->Sensor();
+  SceneObject* feet[] = {hero->Owner().FindDeep("foot.L"), hero->Owner().FindDeep("foot.R")};
+  ASSERT_TRUE(feet[0] && feet[1]);
+  auto lowerFoot = [&] { return std::min(feet[0]->transform.Position().y, feet[1]->transform.Position().y); };
+  play::TapAwayWhatHoldsTheGame(driver);
+  driver.Wait(1);
+  const float stood = lowerFoot() - sensor.CurrGroundSurfaceHeight();
+  Vec3 facade, normal;
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(body.Position(), &facade, &normal, &roof));
+
+  for (const bool facingTheWall : {false, true}) {
+    SCOPED_TRACE(facingTheWall ? "facing a wall" : "in the open");
+    if (facingTheWall) {
+      // As the game's teleport puts him: a little over the ground, half a metre from the wall.
+      interactions->TeleportPlayerToPosition(Vec3(facade.x, body.Position().y + 0.3f, facade.z) + normal * 0.6f,
+                                             LookRotation(-normal, kVec3Up));
+      driver.Wait(1.5f);
+    }
+    ASSERT_NEAR(body.Position().y, sensor.CurrGroundSurfaceHeight(), 0.005f) << "he stands on the ground";
+    driver.SetKey(Key::Space, true);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !motor.AnimOnGround; }, 1)) << "the jump leaves the ground";
+    driver.SetKey(Key::Space, false);
+    ASSERT_TRUE(driver.WaitUntil([&] { return motor.AnimOnGround; }, 3)) << "and lands";
+    driver.Wait(0.2f);
+    EXPECT_NEAR(body.Position().y, sensor.CurrGroundSurfaceHeight(), 0.01f) << "the body is down on the ground";
+    EXPECT_NEAR(lowerFoot() - sensor.CurrGroundSurfaceHeight(), stood, 0.015f) << "and so are his feet";
+    driver.Wait(0.5f);
+  }
 }
 
 /// Degrees between two directions on the ground.

@@ -43,6 +43,8 @@
 namespace bay {
 namespace {
 
+constexpr const char* kRaceQuestion = "Are you sure you want to start the race?";
+
 std::string TextOf(const char* name) {
   SceneObject* o = SceneObject::Find(name);
   Text* t = o ? o->Get<Text>() : nullptr;
@@ -69,7 +71,8 @@ class PlayRaces : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(driver->Errors(), 0) << driver->LastError(); }
 
-  /// Puts the hero a few steps from a race's start trigger (the centre circuit's unless told), then walks him in.
+  /// Puts the hero a few steps from a race's start trigger (the centre circuit's unless the coast race's is told),
+  /// then walks him in.
   void WalkIntoTheRaceStart(std::optional<Vec3> at = {}) {
     Vec3 entry = at ? *at : races::CentreRaceEntry();
     hero->transform.SetPosition(entry + Vec3(-6, 0, 0));
@@ -81,8 +84,19 @@ class PlayRaces : public ::testing::Test {
       return panel && panel->IsOpen();
     };
     ASSERT_TRUE(play::WalkTo(*driver, *hero, [entry] { return entry; }, asked, 10));
-    EXPECT_EQ(UniversalYesNoPanel::Instance()->Message(), "Are you sure you want to start the race?");
+    ExpectTheRacePrompt(at ? races::kCoastRace : races::kCentreRace);
     driver->Step(2);
+  }
+
+  /// The prompt asks for the race under its mission's title, with what it asks and what first place pays.
+  static void ExpectTheRacePrompt(std::string_view race) {
+    const UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
+    const Qwest* qwest = GameEventManager::Instance().FindQwest(race);
+    ASSERT_TRUE(panel && qwest && qwest->GetCurrentTask());
+    EXPECT_EQ(panel->Header(), qwest->QwestTitle);
+    EXPECT_TRUE(panel->Message().starts_with(qwest->GetCurrentTask()->TaskText + ". First place pays "))
+        << panel->Message();
+    EXPECT_TRUE(panel->Message().ends_with(kRaceQuestion)) << panel->Message();
   }
 
   /// Accepts the prompt and waits through the grid and the countdown until the race is on.
@@ -364,7 +378,7 @@ TEST_F(PlayRaces, ARefusedRaceIsCanceledAndOfferedAgainTenSecondsLater) {
   hero->transform.SetPosition(entry + Vec3(-8, 0, 0));
   driver->Wait(6);
   ASSERT_TRUE(play::WalkTo(*driver, *hero, [entry] { return entry; }, asked, 10));
-  EXPECT_EQ(UniversalYesNoPanel::Instance()->Message(), "Are you sure you want to start the race?");
+  ExpectTheRacePrompt(races::kCentreRace);
 }
 
 /// A won race, with the player's start held back a few frames after the lights: a race that his driving wins only
@@ -658,7 +672,7 @@ TEST_F(PlayRaces, TheCoastRaceWalkedIntoDuringTheCentreRaceWaitsForItToEnd) {
   driver->Wait(1);
   auto asked = [] {
     UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
-    return panel && panel->IsOpen() && panel->Message() == "Are you sure you want to start the race?";
+    return panel && panel->IsOpen() && panel->Message().ends_with(kRaceQuestion);
   };
   GameEventManager& events = GameEventManager::Instance();
   Qwest* coast = events.FindQwest(races::kCoastRace);

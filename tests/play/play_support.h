@@ -22,6 +22,7 @@
 #include "economy/items/game_item_power_up.h"
 #include "economy/shop/shop_manager.h"
 #include "missions/dialogs/dialog_manager.h"
+#include "missions/engine/qwest_start.h"
 #include "player/managers/player_manager.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene.h"
@@ -38,6 +39,8 @@
 #include "play/shot_path.h"
 #include "population/traffic/prefab_distribution.h"
 #include "population/traffic/traffic_manager.h"
+#include "runtime/respawn/object_respawner.h"
+#include "vehicles/garage/garage_manager.h"
 
 namespace bay::play {
 
@@ -47,6 +50,27 @@ namespace bay::play {
 inline bool StandsAtABench(const Component& npc) {
   for (const SceneObject* o = npc.Owner().Parent(); o; o = o->Parent())
     if (o->name == kStreetPeopleHolder) return true;
+  return false;
+}
+
+/// Puts the hero beside his garage's bay and waits for its sector to wake, as the bay puts his car out only then;
+/// returns the car, or nullptr when none came.
+inline SceneObject* ComeHomeToTheGarage(GameDriver& driver) {
+  GarageManager* garage = GarageManager::Instance();
+  ControlableObjectRespawner* bay = garage ? garage->MainRespawner.Get() : nullptr;
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  if (!bay || !hero) return nullptr;
+  const Transform& at = bay->GetTransform();
+  hero->GetTransform().SetPosition(at.Position() - at.Right() * 4.0f + Vec3(0, 0.3f, 0));
+  driver.WaitUntil([&] { return bay->GetControlledObject() && bay->GetControlledObject()->ActiveInHierarchy(); }, 12);
+  return bay->GetControlledObject();
+}
+
+/// Walking into a mission's start opens its dialog, which stops the game: a test that puts the hero somewhere keeps
+/// clear of them.
+inline bool NearAMissionStart(const Vec3& at) {
+  for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
+    if (start->Owner().ActiveInHierarchy() && Length(start->GetTransform().Position() - at) < 12) return true;
   return false;
 }
 

@@ -236,7 +236,8 @@ TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {
   GarageManager* garage = GarageManager::Instance();
   ASSERT_NE(garage, nullptr);
   ASSERT_TRUE(garage->MainRespawner);
-  SceneObject* homeCar = garage->MainRespawner->GetControlledObject();
+  // He comes home: the bay wakes with its sector and puts his car out.
+  SceneObject* homeCar = play::ComeHomeToTheGarage(driver);
   ASSERT_NE(homeCar, nullptr) << "the garage has put his car out";
   ASSERT_TRUE(homeCar->ActiveInHierarchy());
   EXPECT_LT(Distance(homeCar->transform.Position(), garage->MainRespawner->GetTransform().Position()), 1.0f);
@@ -261,7 +262,8 @@ TEST_F(PlayVehicles, AnEquippedBoughtCarTakesItsPlaceInTheGarage) {
   for (GameItemVehicle* item : SceneObject::FindAllOfType<GameItemVehicle>(true))
     if (item->ID == content::item_ids::kPickup) pickup = item;
   ASSERT_TRUE(pickup && pickup->VehiclePrefab) << "the shop sells the pickup";
-  SceneObject* saloon = garage->MainRespawner->GetControlledObject();
+  // He comes home to look: the garage wakes with its sector.
+  SceneObject* saloon = play::ComeHomeToTheGarage(driver);
   ASSERT_NE(saloon, nullptr);
   ASSERT_NE(PoolManager::Instance().PrefabOf(saloon), pickup->VehiclePrefab.Get()) << "the saloon stands there first";
   ShopManager::Give(pickup, true);
@@ -271,9 +273,6 @@ TEST_F(PlayVehicles, AnEquippedBoughtCarTakesItsPlaceInTheGarage) {
     return v && v->ActiveInHierarchy() && PoolManager::Instance().PrefabOf(v) == pickup->VehiclePrefab.Get() ? v
                                                                                                             : nullptr;
   };
-  // He comes home to look: the garage wakes with its sector.
-  const Transform& bay = garage->MainRespawner->GetTransform();
-  hero->GetTransform().SetPosition(bay.Position() - bay.Right() * 4.0f + Vec3(0, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([&] { return parked() != nullptr; }, 12)) << "the pickup stands in the garage";
   car = parked();
   EXPECT_LT(Distance(c().Position(), garage->MainRespawner->GetTransform().Position()), 1.0f);

@@ -26,6 +26,7 @@ TEST(PlayPopulation, APedestrianRunDownAtThirtyFallsRestsAndGetsUp) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
   ASSERT_TRUE(driver.Boot());
+  driver.Step();  // the first frame wakes the stash sets about the spawn, and its parked cars with them
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   Player* hero = interactions->CurrentPlayer();
   SceneObject* car = NearestCar(hero->GetTransform().Position());

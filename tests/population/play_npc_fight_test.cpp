@@ -404,7 +404,9 @@ TEST(PlayPopulation, AYardGuardKeepsAttackingTheHeroWhenHeGetsIntoACar) {
   ASSERT_TRUE(post && hero);
   hero->Immortal = true;
   const Vec3 spot = postObject->transform.Position();
-  // The parked car nearest the yard, taken as a player takes one: up to its door and in by the button.
+  // The parked car nearest the yard, his own from the garage near it, taken as a player takes one: up to its door
+  // and in by the button.
+  ASSERT_NE(play::ComeHomeToTheGarage(driver), nullptr);
   SceneObject* car = nullptr;
   for (DrivableCar* c : SceneObject::FindAllOfType<DrivableCar>()) {
     if (!c->Owner().ActiveInHierarchy() || c->Owner().GetInChildren<TrafficDriver>()) continue;
@@ -437,9 +439,13 @@ TEST(PlayPopulation, AYardGuardKeepsAttackingTheHeroWhenHeGetsIntoACar) {
     BaseNPC* npc = guard ? guard->Get<BaseNPC>() : nullptr;
     return npc ? dynamic_cast<SmartHumanoidController*>(npc->CurrentController()) : nullptr;
   };
-  // Out of the car: the guard opens fire on him.
+  // Out of the car and a few steps out from its side, so that the car does not stand between them: the guard opens
+  // fire on him.
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && !interactions->sitInVehicle; }, 6));
+  const Vec3 clear = car->transform.Position() - car->transform.Right() * 4.0f;
+  WalkTo(driver, hero->Owner(), [&] { return clear; },
+         [&] { return Distance(hero->GetTransform().Position(), clear) < 1; }, 3);
   HitEntity* aimedAt = nullptr;
   int hits = 0;
   constexpr int kTag = 7134;

@@ -42,7 +42,7 @@ TEST(PlayPopulation, TheBeachSharkHuntsBitesAndDiesAfterItsFirstAttack) {
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
   ASSERT_TRUE(driver.Boot());
   Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
-  SceneObject* spot = SceneObject::Find("BeachSharkSpot");
+  SceneObject* spot = SceneObject::Find("BeachSharkSpot", true);  // asleep until the hero comes to the beach
   ASSERT_NE(spot, nullptr);
   const Vec3 at = spot->transform.Position();
   EXPECT_TRUE(InTheSea(at)) << "the shark's spot is at " << at.x << ", " << at.y << ", " << at.z;

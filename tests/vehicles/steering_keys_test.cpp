@@ -117,8 +117,9 @@ TEST(SteeringKeys, AtACrawlTheWheelTurnsAtOnceAndComesBackOverAMoment) {
 }
 
 // Round a crossing's corner a shorter car gets the wheel angle that puts it on the same circle as a car of the set
-// wheelbase: the tangent of its angle shortened by the ratio of the two. A car as long or longer, one whose
-// wheelbase is not known, and keys with no wheelbase set keep the reach of the speed.
+// wheelbase: the tangent of its angle shortened by the ratio of the two, or by a power of it, which puts it on a
+// wider circle. A car as long or longer, one whose wheelbase is not known, and keys with no wheelbase set keep the
+// reach of the speed.
 TEST(SteeringKeys, RoundACrossingsCornerAShortCarIsTurnedOnTheLineOfTheSetWheelbase) {
   SteeringKeys keys;
   keys.CrossingWheelBase = 3;
@@ -134,6 +135,9 @@ TEST(SteeringKeys, RoundACrossingsCornerAShortCarIsTurnedOnTheLineOfTheSetWheelb
   };
   for (const Case& c : cases)
     EXPECT_NEAR(keys.ReachForWheelBase(c.reach, c.wheelBase), c.expected, 1e-5f) << c.reach << " at " << c.wheelBase;
+  keys.CrossingWheelBasePower = 2;
+  EXPECT_NEAR(keys.ReachForWheelBase(1, 2.4f), std::atan(std::tan(lock) * 0.64f) / lock, 1e-5f);
+  EXPECT_EQ(keys.ReachForWheelBase(0.7f, 4.5f), 0.7f);
   keys.CrossingWheelBase = 0;
   EXPECT_EQ(keys.ReachForWheelBase(1, 2.4f), 1);
 }

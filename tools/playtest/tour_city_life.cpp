@@ -7,6 +7,7 @@
 
 #include "app/player_hands.h"
 #include "content/city/city_plan.h"
+#include "content/city/city_respawners.h"
 #include "content/layers.h"
 #include "content/player/hero_template.h"
 #include "content/scenes/city_scene.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "player/character/player.h"
+#include "missions/engine/qwest_start.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
@@ -36,6 +38,7 @@ namespace bay {
 namespace {
 constexpr float kStreetViewBack = 14;  ///< How far behind a traffic car the hero stands to look down its road (m).
 constexpr float kIntoTheSidewalk = 1.2f;  ///< How far past the kerb's edge he stands, clear of the road (m).
+constexpr float kClearOfMissionStarts = 12;  ///< A passer-by to strike stands at least this far from a mission's start (m).
 
 /// The first point right of a lane's car at kerb height, a little into the sidewalk: there the hero stands beside
 /// the road, not out on a lawn or in the next lane. Falls back to a fixed side step where no kerb is found.
@@ -353,13 +356,21 @@ bool PlaytestRunner::StreetFight(Player& hero, const std::function<void(const ch
     return npc.Owner().ActiveInHierarchy() && !npc.Dead && npc.faction == Faction::Civilian && shell &&
            shell->CurrentControllerType() != NPCControllerType::Smart;
   };
+  // One who stands by a bench is no passer-by, and a mission's start opens its dialog on the hero put beside it.
+  auto aside = [](const HumanoidStatusNPC& npc) {
+    const SceneObject* holder = npc.Owner().Parent();
+    if (holder && holder->name == kStreetPeopleHolder) return true;
+    for (QwestStart* start : SceneObject::FindAllOfType<QwestStart>())
+      if (Distance(start->GetTransform().Position(), npc.GetTransform().Position()) < kClearOfMissionStarts) return true;
+    return false;
+  };
   // A calm passer-by with the pavement clear ahead of him, and the hero three steps behind him.
   const int32_t blockers = static_cast<int32_t>(layers::kObstacleMask);
   const Vec3 up(0, 1.2f, 0);
   HumanoidStatusNPC* found = nullptr;
   for (int tries = 0; tries < 40 && !found; ++tries) {
     for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
-      if (found || !calm(*npc)) continue;
+      if (found || !calm(*npc) || aside(*npc)) continue;
       const Vec3 v = npc->GetTransform().Position();
       for (int k = 0; k < 16 && !found; ++k) {
         const float a = static_cast<float>(k) / 16 * 2 * kPi;

@@ -82,6 +82,7 @@ void RangedWeapon::OnEnable() {
 }
 
 void RangedWeapon::OnFrame() {
+  ReloadWhenDry();
   if (!BigGun || IsRecharging) return;
   bool show = static_cast<float>(Time::Now()) - LastGetStateTime <= TimeToDisableBigGunModel;
   for (auto& o : WeaponObjects)
@@ -238,6 +239,15 @@ bool RangedWeapon::PrepareAttack() {
   ChangeAmmo(-1);
   PerformAttackEvent.Raise(this);
   return true;
+}
+
+void RangedWeapon::ReloadWhenDry() {
+  // An armed NPC asks every frame of his fight whether he may fire, and vehicle guns reload after each shot from
+  // their own handler. The hero asks only while he holds the trigger: a one-round launcher took two pulls a shot,
+  // and a pistol emptied by a burst stood empty in his hand until the next. So his gun reloads as it would with the
+  // trigger held: once the last shot's cooldown is over. Rounds picked up for a gun run dry load the same way.
+  if (IsRecharging || EnergyCost != 0 || !IsCartridgeEmpty() || IsOnCooldown()) return;
+  if ((Reserve() > 0 || !IsFiniteAmmo) && dynamic_cast<Player*>(weaponOwner.Get())) RechargeCall();
 }
 
 void RangedWeapon::ShootRay(HitEntity* owner, const Vec3* direction) {

@@ -80,6 +80,9 @@ class RangedWeapon : public Weapon {
  protected:
   bool PrepareAttack();
   void CheckRecharge();
+  /// The hero's gun that has fired its last round reloads when rounds are left, once the shot's cooldown is over,
+  /// as it would with the trigger held, rather than at the next pull. Guns that spend stamina never reload.
+  virtual void ReloadWhenDry();
   void Discharge();
   void SetReserve(int count);
   /// The player's reserve reaches the store after each reload and discharge.

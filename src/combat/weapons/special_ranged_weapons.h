@@ -51,6 +51,9 @@ class EnergyAmmoRangedWeapon : public RangedWeapon {
   RangedAttackState GetRangedAttackState() override;
   void ChangeAmmo(int amount) override;
   void DeInit() override {}
+
+ protected:
+  void ReloadWhenDry() override {}
 };
 
 /// Shoots from `Muzzle`; its tracer draws the second beam from `SecondMuzzle`. Wherever the holder carries it, both

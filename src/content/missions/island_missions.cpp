@@ -299,6 +299,13 @@ constexpr const char* kYardSweepStartDialog = R"({"DialogName":"YardSweepStart",
   {"Actor":"Marco","Replica":"Take this bat and clear the yard. No cars, no tricks: just the bat."}]})";
 constexpr const char* kHotStreakStartDialog = R"({"DialogName":"HotStreakStart","Replics":[
   {"Actor":"Marco","Replica":"Show me a streak: three down, one after another, before they can blink."}]})";
+constexpr const char* kYardBrawlStartDialog = R"({"DialogName":"YardBrawlStart","Replics":[
+  {"Actor":"Dex","Replica":"New in town? Show me you can hold your own."},
+  {"Actor":"Dex","Replica":"Knock down three of the marked ones, fists or whatever you carry. Do it and the cash is yours."},
+  {"Actor":"Dex","Replica":"And no driving off until it's done: cars wait till then."}]})";
+constexpr const char* kBatRunStartDialog = R"({"DialogName":"BatRunStart","Replics":[
+  {"Actor":"Officer Reyes","Replica":"Thanks for the car. One more thing: the people at the yard only listen to a bat."},
+  {"Actor":"Officer Reyes","Replica":"Here is the money for one. No bat yet? Open the shop and buy a baseball bat."}]})";
 constexpr const char* kGearUpStartDialog = R"({"DialogName":"GearUpStart","Replics":[
   {"Actor":"Officer Reyes","Replica":"Here is some money. Buy a box of pistol rounds in the shop."},
   {"Actor":"Officer Reyes","Replica":"Then I will take you to the park, where the drill starts."}]})";
@@ -387,7 +394,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   laps.Rewards.ExperienceReward = 400;
   auto& north = tree.Task<ReachPointTaskNode>(laps, "NorthGate", "Run to the path's north end", Ground(park + Vec2(22, 16), CityPlan::kKerbHeight));
   auto& south = tree.Task<ReachPointTaskNode>(laps, "SouthGate", "Run to the path's south end", Ground(park + Vec2(22, -6), CityPlan::kKerbHeight));
-  auto& count = tree.Task<CounterTaskNode>(laps, "CountTheLaps", "Laps");
+  auto& count = tree.Task<CounterTaskNode>(laps, "CountTheLaps", "Laps run");
   count.Counts = 3;
   count.ReturnTask = north;
   Chain({&north, &south, &count});
@@ -661,6 +668,7 @@ void BuildMissionWorld() {
   // A brawl on the kerb by the gangs' yard: the nearest people are marked, on screen too, until three are down.
   QwestNode& brawl = tree.Mission(container, kYardBrawl, "Yard brawl", YardBrawlStart(), 300);
   brawl.Rewards.ExperienceReward = 500;
+  brawl.StartDialog = kYardBrawlStartDialog;
   auto& takeDown = tree.Task<MassacreTaskNode>(brawl, "TakeThemDown", "Take down three of the marked");
   takeDown.RequiredVictimsCount = 3;
   takeDown.MarksCount = 3;
@@ -669,6 +677,7 @@ void BuildMissionWorld() {
   // shows the way to it.
   QwestNode& batRun = tree.Mission(coast.Owner(), kBatRun, "A bat for the yard", BatRunStart(), 100);
   batRun.Rewards.ExperienceReward = 300;
+  batRun.StartDialog = kBatRunStartDialog;
   auto& buyBat = tree.Task<BuyGameItemTaskNode>(batRun, "BuyTheBat", "Buy a baseball bat in the shop");
   buyBat.ItemID = content::item_ids::kBat;
   buyBat.AddMoneyBeforeStartTask = kBatRunAllowance;
@@ -691,7 +700,8 @@ void BuildMissionWorld() {
   for (StealAVehicleTaskNode* take : takeThePickup) take->VehicleSpot = &waiting;
 
   // Those who speak the jobs' lines, each by the light of his next job: Marco from the first job on, Officer Reyes
-  // from the police station.
+  // from the police station, and Dex by the yard's brawl. Without someone to give it, a job started with no word of
+  // what it asks.
   auto by = [&container](std::string_view mission) {
     SceneObject* node = container.FindDeep(mission);
     Vec3 light = node ? node->transform.Position() : Vec3(0);
@@ -700,6 +710,7 @@ void BuildMissionWorld() {
   PlaceGiver(root, "Marco", "GangBoss",
              {by(kFirstWheels), by(kParkParcel), by(kGangPhones), by(kYardSweep), by(kHotStreak)});
   PlaceGiver(root, "Reyes", "PoliceOfficer", {by(kCoastCruise), by(kGearUp), by(kParkLaps)});
+  PlaceGiver(root, "Dex", "GangPurple", {by(kYardBrawl)});
 
   SceneObject& arrow = BuildArrow();
   arrow.SetActive(false);

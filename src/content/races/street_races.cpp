@@ -154,8 +154,9 @@ UniversalReward Money(int amount) {
 }
 
 /// A repeatable mission whose only task is the race.
+/// `terms` is what the race asks, for its prompt and the missions panel: the places that win, and the way.
 void RaceMission(SceneObject& container, GameEventManager& events, std::string_view name, std::string title,
-                 Vec3 entry, int raceNumber, int minPlace, std::vector<UniversalReward> rewards) {
+                 std::string terms, Vec3 entry, int raceNumber, int minPlace, std::vector<UniversalReward> rewards) {
   SceneObject& o = SceneObject::Create(std::string(name), &container);
   o.transform.SetPosition(entry);
   QwestNode& mission = o.Add<QwestNode>();
@@ -170,7 +171,7 @@ void RaceMission(SceneObject& container, GameEventManager& events, std::string_v
   }
   SceneObject& taskObject = SceneObject::Create("Race", &o);
   RaceTaskNode& task = taskObject.Add<RaceTaskNode>();
-  task.TaskText = "Win the race";
+  task.TaskText = std::move(terms);
   task.raceNumber = raceNumber;
   task.minPlaceForWin = minPlace;
   task.marksType = "Car";
@@ -245,9 +246,11 @@ void BuildRaceWorld(Scene& scene) {
   manager.races.emplace_back(BuildRace(root, coast));
 
   SceneObject& container = MissionContainer(*events);
-  RaceMission(container, *events, kCentreRace, "Centre circuit race", CentreRaceEntry(), 0, 3,
+  RaceMission(container, *events, kCentreRace, "Centre circuit race",
+              "Finish in the top three, two laps round the centre block", CentreRaceEntry(), 0, 3,
               {Money(1500), Money(900), Money(500)});
   RaceMission(container, *events, kCoastRace, "Coast road race",
+              "Finish first, once round the island on the coast road",
               Vec3(kCoastX - CityPlan::RoadHalfWidth(2) - CityPlan::kSidewalkWidth * 0.5f, CityPlan::kKerbHeight, -150),
               1, 1, {Money(2500)});
 }

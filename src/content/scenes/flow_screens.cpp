@@ -88,7 +88,8 @@ void YesNoPanel(SceneObject& owner) {
   Panel(dialog);
   SceneObject& header = Element("Header", dialog, {0, 1}, {1, 1}, {0, -36}, {-80, 70}, {0.5f, 1});
   Text& headerText = Label(header, "", kHeadingSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
-  SceneObject& message = Element("Message", dialog, {0, 0}, {1, 1}, {0, 50}, {-100, -260});
+  // Three lines fit between the header and the buttons.
+  SceneObject& message = Element("Message", dialog, {0, 0}, {1, 1}, {0, 32}, {-100, -260});
   Text& messageText = Label(message, "", kHeadingSize * 0.85f);
   Button& yes = MakeButton(dialog, "YesButton", "Yes", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
                            {300, kButtonHeight}, static_cast<int>(Icon::Check));

@@ -294,6 +294,22 @@ std::shared_ptr<ImageData> PortraitOf(const SceneObject& figure) {
   return portrait;
 }
 
+/// How much farther back than for a pistol the gun view stands for a weapon held in that pose (m): a long gun
+/// reaches farther across the view, and a blade is swung above the head.
+float GunViewFarther(PreviewAnimType pose) {
+  switch (pose) {
+    case PreviewAnimType::Rifle:
+    case PreviewAnimType::Shotgun: return 1.3f;
+    case PreviewAnimType::RPG:
+    case PreviewAnimType::Minigun: return 2.3f;
+    case PreviewAnimType::Melee:
+    case PreviewAnimType::Knife:
+    case PreviewAnimType::BaseBoll:
+    case PreviewAnimType::AXE: return 1.9f;
+    default: return 0;
+  }
+}
+
 /// Where the cars stand, with the garage's view brought closer, since a figure is smaller than a car: the power-up's
 /// character takes the dummy's place, which goes out of sight.
 void InTheGarageBay(GameItem& item, SceneObject& model) {
@@ -349,6 +365,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
       item.PreviewVariables.PreviewModel = r.weapon->FindDeep(r.weapon->name + "Model");
     }
     item.PreviewVariables.CameraPosition = PreviewCameraPositions::Weaponry;
+    item.PreviewVariables.AdditionalCameraDistance = GunViewFarther(r.pose);
     item.PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
     item.PreviewVariables.PreviewAnimation = r.pose;
   }
@@ -561,7 +578,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
       {"Super Kick", kSuperKick, 500, 1, true, PreviewAnimType::SuperKick, Icon::Star, palette::kPaintRed,
        "Kick a car across the street."},
       {"Flight", kFlight, 800, 1, true, PreviewAnimType::IronFly, Icon::ArrowUp, palette::kPaintSkyBlue,
-       "Take off from anywhere and cruise over the rooftops."},
+       "Take off from anywhere and cruise over the rooftops; come down low before you stop."},
       {"Crash-Proof Flight", kCrashProofFlight, 500, 2, false, PreviewAnimType::IronFly, Icon::Heart,
        palette::kPaintMint, "While flying, crashing into a wall cannot knock you down."},
       {"Rope in Flight", kRopeInFlight, 500, 2, false, PreviewAnimType::ShootRope, Icon::Rope, palette::kPaintNavy,

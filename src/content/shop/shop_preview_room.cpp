@@ -96,7 +96,8 @@ ShopPreviewRoom BuildShopPreviewRoom() {
   fillLight.intensity = 2.2f;
 
   SceneObject& stand = Marker(root, "DummySpot", {0, 0.12f, 0}, {0, 0.12f, -5});
-  room.dummies[PreviewDummyPositions::Weaponry] = &stand;
+  // With a gun he stands turned to the left of the view, so that what he aims is seen from its side, not its muzzle.
+  room.dummies[PreviewDummyPositions::Weaponry] = &Marker(root, "GunSpot", {0, 0.12f, 0}, {-3.5f, 0.12f, -5});
   room.dummies[PreviewDummyPositions::Wardrobe] = &stand;
   room.dummies[PreviewDummyPositions::Garage] = &stand;
   room.dummies[PreviewDummyPositions::None] = &Marker(root, "DummyAway", {0, -10, 0}, {0, -10, -5});
@@ -110,8 +111,10 @@ ShopPreviewRoom BuildShopPreviewRoom() {
   room.cams[PreviewCameraPositions::Counter] = &Marker(root, "CamCounter", {2.2f, 2.0f, -1.6f}, {2.2f, 1.1f, 0.6f});
   room.cams[PreviewCameraPositions::CounterHigh] =
       &Marker(root, "CamCounterHigh", {1.3f, 2.4f, -3.4f}, {1.3f, 0.9f, 0});
-  // The whole figure fits between the category tabs at the top and the banner at the bottom, head clear of the tabs.
-  room.cams[PreviewCameraPositions::Weaponry] = &Marker(root, "CamWeaponry", {-0.25f, 1.35f, -4.2f}, {-0.2f, 1.05f, 0});
+  // The gun in his hand and the figure from the thighs up, head clear of the tabs. He stands right of the view's
+  // middle: the gun he aims to the left then stays clear of the shelf, his back clear of the info panel. Longer guns
+  // and swung blades are seen from farther back along the same line (the items' extra distance).
+  room.cams[PreviewCameraPositions::Weaponry] = &Marker(root, "CamWeaponry", {-0.4f, 1.55f, -2.3f}, {-0.4f, 1.55f, 0});
   // Clothes and powers: a little farther and higher, so the arms a power's pose throws up stay clear of the tabs.
   room.cams[PreviewCameraPositions::Wardrobe] = &Marker(root, "CamWardrobe", {-0.3f, 1.5f, -5.0f}, {-0.25f, 1.25f, 0});
   room.cams[PreviewCameraPositions::WardrobeHead] = &Marker(root, "CamHead", {-0.1f, 1.7f, -1.8f}, {-0.1f, 1.55f, 0});

@@ -85,6 +85,8 @@ constexpr float kMrecGap = 20;  ///< Between the MREC's top and the shelves' foo
 /// The slot dialogs stand on this line, above the MREC in the shop's lower left corner: centred, dialogs this wide
 /// reach down under the ad.
 constexpr float kDialogFoot = ServicesOverlayView::kShopMrecTop + kMrecGap;
+constexpr const char* kNoGemsToExchange =
+    "Not enough gems to exchange. Street fights and jobs pay money; missions and daily bonuses pay gems.";
 
 /// The shelves end above the MREC while it stands in the shop's lower left corner, so no card hides under the ad;
 /// without one they reach down to the margin.
@@ -753,10 +755,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Panel(gemsPanel);
   gemsPanel.Add<ShopDialogPanel>();
   // It also answers "Get money" with too few gems to exchange, so it says where money comes from as well.
-  Caption(gemsPanel, "Text",
-          "Not enough gems to exchange. Street fights and jobs pay money; missions and daily bonuses pay gems.",
-          {0, 1}, {1, 1}, {0, -130}, {-100, 200}, kHeadingSize * 0.8f, TextAnchor::MiddleCenter)
-      .horizontalOverflow = HorizontalOverflow::Wrap;
+  Text& gemsText = Caption(gemsPanel, "Text", kNoGemsToExchange, {0, 1}, {1, 1}, {0, -130}, {-100, 200},
+                           kHeadingSize * 0.8f, TextAnchor::MiddleCenter);
+  gemsText.horizontalOverflow = HorizontalOverflow::Wrap;
   Button& gemsOk = MakeButton(gemsPanel, "GemsOk", "OK", ButtonStyle::Primary, {0.5f, 0}, {0, 90}, {320, kButtonHeight},
                               static_cast<int>(Icon::Check));
   gemsPanel.SetActive(false);
@@ -818,12 +819,18 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   OnClick(buy, [] { ShopManager::Buy(); });
   OnClick(equip, [] { ShopManager::Equip(); });
   OnClick(exchange, s, &ShopManager::OpenExchangePanel);
-  Ref<Text> need(needText), deal(dealText);
+  Ref<Text> need(needText), deal(dealText), noGems(gemsText);
   Ref<SceneObject> dialogsRef(dialogs);
-  // The exchange opens inside the dialog backdrop and shows the offer the shop worked out.
-  OnClick(exchange, [s, need, deal, dialogsRef] {
+  // The exchange opens inside the dialog backdrop and shows the offer the shop worked out. When the gems fall short
+  // for a money price, the gems dialog comes instead: it says first how much money is missing.
+  OnClick(exchange, [s, need, deal, noGems, dialogsRef] {
     ShopManager* x = s.Get();
-    if (!x || !x->Links.ExchangePanel || !x->Links.ExchangePanel->ActiveSelf()) return;
+    if (!x) return;
+    const GameItem* item = x->SelectedItem();
+    if (Text* t = noGems.Get(); t && x->BuyGemsPanel && x->BuyGemsPanel->ActiveSelf())
+      t->text = item && !item->ShopVariables.gemPrice ? x->NeedMoneyText + ". " + kNoGemsToExchange
+                                                       : std::string(kNoGemsToExchange);
+    if (!x->Links.ExchangePanel || !x->Links.ExchangePanel->ActiveSelf()) return;
     if (SceneObject* d = dialogsRef.Get()) d->SetActive(true);
     if (need) need->text = x->NeedMoneyText;
     if (deal) deal->text = x->MoneyText + " money for " + x->GemText + " gems";

@@ -1,7 +1,9 @@
 #include "content/shop/weapon_booth_stand.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "combat/weapons/weapon.h"
 #include "content/art/mesh_builder.h"
@@ -20,6 +22,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/physics/collider.h"
+#include "platform/render/aabb.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -33,7 +36,19 @@ using namespace theme;
 
 constexpr Vec3 kCounterSize{3.2f, 1.05f, 0.8f};
 constexpr float kRackSpacing = 0.72f;  ///< Between the guns on the rack (m).
-constexpr float kGripLift = 0.1f;  ///< A gun stands upright just above the counter, its grip clear of the top (m).
+constexpr float kRestClearance = 0.02f;  ///< A gun at rest stands just clear of the counter top (m).
+// The view of the gun on offer. Each mount leans back so that its -x, along which the gun slides out and beyond
+// which the shop's view stands, rises towards the street: the view looks down on the gun over the counter, as a man
+// standing at it would, and sees its side square on. The mount's frame is scaled to its gun, since the view stands
+// two of the frame's units out and the gun slides one: so each gun is seen from the distance at which it spans
+// about the same share of the view: the pistol from a forearm's length, the launcher from over a metre.
+constexpr float kViewDownAngle = 30;    ///< Degrees below level that the view looks down on the gun.
+constexpr float kViewWidthShare = 0.55f;  ///< Share of the view's width that a gun's length spans (16:9).
+constexpr float kViewWidthAtOneMetre = 2.05f;  ///< Width that the game's view takes in at 1 m (60 degrees, 16:9).
+constexpr float kNearestView = 0.4f, kFarthestView = 1.2f;  ///< Bounds of the distance to the gun (m).
+/// The gun sits this many of its frame's units above the line of sight, so it stands in the upper middle of the
+/// view, clear of the booth's card under it.
+constexpr float kAboveSightLine = 0.12f;
 // The booth's card on the HUD (layout units).
 constexpr Vec2 kCardSize{600, 224};
 constexpr float kCardBottom = 192;  ///< Its lift off the bottom edge.
@@ -56,6 +71,33 @@ SceneObject& Solid(SceneObject& parent, const char* name, Vec3 at, Vec3 size, pa
 }
 
 void BuildBoothPanel(WeaponBooth& driver, SceneObject& gamePanel, SceneObject* controls);
+
+Aabb BoundsOf(SceneObject& model) {
+  Aabb bounds;
+  std::vector<MeshRenderer*> parts;
+  model.GetAllInChildren<MeshRenderer>(parts);
+  for (const MeshRenderer* part : parts) bounds.Encapsulate(part->WorldBounds());
+  return bounds;
+}
+
+/// Leans and scales an upright, unscaled mount for the view of its gun (`model`, on the mount's slide), centres the
+/// gun a little above the line of sight and sets it down just clear of the counter.
+void FrameOnMount(SceneObject& mount, SceneObject& model) {
+  const Aabb upright = BoundsOf(model);
+  if (upright.IsEmpty()) return;
+  const float length = std::max(upright.Size().x, upright.Size().z);
+  // The view's distance to the gun, in metres, is the frame's unit.
+  const float distance = std::clamp(length / (kViewWidthShare * kViewWidthAtOneMetre), kNearestView, kFarthestView);
+  const Vec3 centre = mount.transform.InverseTransformPoint(upright.Center());
+  mount.transform.SetLocalRotation(QuatFromEuler(Vec3(0, 90, -kViewDownAngle)));
+  mount.transform.SetLocalScale(Vec3(distance));
+  model.transform.SetLocalScale(Vec3(1 / distance));
+  model.transform.SetLocalPosition(Vec3(0, kAboveSightLine, 0) - centre / distance);
+  const float lowest = BoundsOf(model).min.y;
+  const float counterTop = mount.transform.Parent()->TransformPoint(Vec3(0, kCounterSize.y, 0)).y;
+  Vec3 at = mount.transform.LocalPosition();
+  mount.transform.SetLocalPosition({at.x, at.y + counterTop + kRestClearance - lowest, at.z});
+}
 
 }  // namespace
 
@@ -81,11 +123,15 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel, SceneObj
   // The awning's posts are too thin to hide the hero: the following views pass them, as they pass lamp posts.
   LetFollowViewsPass(Solid(booth, "PostLeft", {-1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal));
   LetFollowViewsPass(Solid(booth, "PostRight", {1.65f, 1.3f, -0.35f}, {0.08f, 2.6f, 0.08f}, palette::kCharcoal));
+  // A pale board behind the rack, from the counter top to the awning: seen from above, the dark guns stand out
+  // against it rather than against the dark glass of the block behind.
+  Solid(booth, "BackBoard", {0, (kCounterSize.y + 2.56f) / 2, -0.47f}, {3.22f, 2.56f - kCounterSize.y, 0.04f},
+        palette::Hex(0xEDE8DC));
 
   AmmoShop& rack = booth.Add<AmmoShop>();
-  rack.PushStrength = -1;  // slides 1 m along the rack's -x, which the turn below points at the street
+  rack.PushStrength = -1;  // slides one unit along its mount's -x, which the mount's lean points up at the street
   rack.PushSpeed = 0.05f;
-  // The game's shop view: from 2 m out on the mount's street side it looks at the gun on offer.
+  // The game's shop view: from two of the mount's units out on its street side it looks at the gun on offer.
   rack.cameraMode = Modes::Type::Shop;
   struct Row {
     SceneObject* weapon;
@@ -105,12 +151,13 @@ void PlaceWeaponBooth(const WeaponTemplates& w, SceneObject& gamePanel, SceneObj
     if (!r.weapon) continue;
     // Each gun stands upright on its own sliding mount, in profile to the street (the mount's -x).
     SceneObject& mount = SceneObject::Create(r.weapon->name + "Mount", &booth);
-    mount.transform.SetLocalPosition({x, kCounterSize.y + kGripLift, -0.35f});
+    mount.transform.SetLocalPosition({x, kCounterSize.y, -0.35f});
     mount.transform.SetLocalRotation(QuatFromEuler(Vec3(0, 90, 0)));
     SceneObject& slide = SceneObject::Create("Slide", &mount);
     if (SceneObject* model = r.weapon->FindDeep(r.weapon->name + "Model")) {
       SceneObject& copy = Instantiate(*model, &slide);
       copy.transform.SetLocalPose(Vec3(0), kQuatIdentity);
+      FrameOnMount(mount, copy);
     }
     const Weapon* weapon = r.weapon->Get<Weapon>();
     AmmoShop::WeaponInSale sale;
@@ -146,7 +193,9 @@ void BuildBoothPanel(WeaponBooth& driver, SceneObject& gamePanel, SceneObject* c
   driver.NameText->face = FontFace::Bold;
   driver.PriceText = AddLabel(panel, "BoothPrice", "", {0, 1}, {1, 1}, {0, -82}, {textWidth, 40}, kBodySize,
                               TextAnchor::MiddleCenter, {0.5f, 0.5f});
-  driver.PriceText->color = Rgba(palette::kUiMoney);
+  driver.PriceColor = Rgba(palette::kUiMoney);
+  driver.OutOfReachColor = Rgba(palette::kUiNegative);
+  driver.PriceText->color = driver.PriceColor;
   Button& previous =
       MakeButton(panel, "BoothPrevious", "<", ButtonStyle::Secondary, {0, 1}, {arrowX, arrowY}, kArrowSize);
   Button& next = MakeButton(panel, "BoothNext", ">", ButtonStyle::Secondary, {1, 1}, {-arrowX, arrowY}, kArrowSize);

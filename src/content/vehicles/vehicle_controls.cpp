@@ -92,6 +92,13 @@ constexpr float kKeyCrossingBrakeAfter = 0;
 constexpr float kKeyCrossingReachShare = 0.67f;
 /// m: the job's pickup's wheelbase, whose line round a crossing's corner a shorter car keeps to.
 constexpr float kKeyCrossingWheelBase = 3;
+/// A shorter car of the town's is also lighter and brakes harder for its weight (the hatchback's pull, which W brakes
+/// with too, is 13 m/s² against the pickup's 6): braked into the corner, it reaches the corner's pace within a
+/// shorter run and starts round sooner. Put on the pickup's circle, the hatchback and the saloon came round 0.6 m
+/// tighter than it, into the oncoming lane, and let go at the quarter turn ran on over the kerb inside the corner.
+/// By the square and a half of the ratio, turned as a car of 4.2 m and 3.5 m, they come a quarter round 3 to 4 m
+/// short of the avenue's far kerb, at its middle as the pickup does, and let go they run up it clear of that kerb.
+constexpr float kKeyCrossingWheelBasePower = 2.5f;
 /// Seconds the wheel takes back to straight once let go out of a crossing's corner. Let go at the quarter turn, a car
 /// turning at 65 deg/s ran on round by the wheel's return: over 0.12 s it came out 7 degrees past the street it
 /// turned into, crossed to its far side and went over the kerb within 20 m.
@@ -487,6 +494,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
   keys.CrossingBrakeAfter = kKeyCrossingBrakeAfter;
   keys.CrossingReachShare = kKeyCrossingReachShare;
   keys.CrossingWheelBase = kKeyCrossingWheelBase;
+  keys.CrossingWheelBasePower = kKeyCrossingWheelBasePower;
   keys.CrossingReturnTime = kKeyCrossingReturn;
   keys.AtCrossing = AtACrossing;
   keys.EasesCorners = [] { return !Racing(); };

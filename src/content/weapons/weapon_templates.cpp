@@ -166,6 +166,7 @@ struct GunStats {
   float kick = 0;           ///< Camera kick (degrees).
   const char* shotSound = nullptr;
   const char* reloadSound = nullptr;
+  const char* hitSound = nullptr;  ///< Heard where a round strikes someone.
 };
 
 void SetStats(RangedWeapon& g, const GunStats& s, SceneObject* tracer) {
@@ -179,6 +180,7 @@ void SetStats(RangedWeapon& g, const GunStats& s, SceneObject* tracer) {
   g.FireKickPower = s.kick;
   g.SoundAttack = OptionalSound(s.shotSound);
   g.RechargeSound = OptionalSound(s.reloadSound);
+  g.SoundHit = OptionalSound(s.hitSound);
   g.Tracer = tracer;
 }
 
@@ -429,7 +431,8 @@ SceneObject& Smg(SceneObject& trace) {
             .scatter = 3,
             .kick = 1,
             .shotSound = "ShotSmg",
-            .reloadSound = "GunReload"},
+            .reloadSound = "GunReload",
+            .hitSound = "HitBullet"},
            &trace);
   g.image = Icon(palette::kMetalGrey, {{0.15f, 0.3f, 0.85f, 0.48f}, {0.38f, 0.48f, 0.5f, 0.9f}, {0.6f, 0.48f, 0.7f, 0.7f}});
   MeshBuilder b("Smg");
@@ -459,7 +462,8 @@ SceneObject& Revolver(SceneObject& trace) {
             .scatter = 0.5f,
             .kick = 4,
             .shotSound = "ShotSniper",
-            .reloadSound = "GunReload"},
+            .reloadSound = "GunReload",
+            .hitSound = "HitBullet"},
            &trace);
   g.image = Icon(palette::kChrome, {{0.1f, 0.33f, 0.8f, 0.45f}, {0.45f, 0.3f, 0.62f, 0.55f}, {0.55f, 0.5f, 0.72f, 0.85f}});
   MeshBuilder b("Revolver");
@@ -491,9 +495,15 @@ SceneObject& LaserGun(SceneObject& beam) {
   g.ShotSfx = ShotSFXType::Laser;
   g.IsFiniteAmmo = false;
   g.EnergyPerShot = 8;
-  SetStats(
-      g, {.name = "Laser Gun", .damage = 45, .attackDelay = 0.3f, .reach = 150, .kick = 0.8f, .shotSound = "ShotLaser"},
-      nullptr);
+  SetStats(g,
+           {.name = "Laser Gun",
+            .damage = 45,
+            .attackDelay = 0.3f,
+            .reach = 150,
+            .kick = 0.8f,
+            .shotSound = "ShotLaser",
+            .hitSound = "HitBullet"},
+           nullptr);
   g.image = Icon(palette::kPaintSkyBlue, {{0.12f, 0.32f, 0.8f, 0.48f}, {0.2f, 0.48f, 0.38f, 0.82f}, {0.8f, 0.37f, 0.92f, 0.43f}});
   MeshBuilder b("LaserGun");
   b.SetColor(palette::kPaintWhite);
@@ -530,7 +540,8 @@ SceneObject& FireEyesPower() {
             .capacity = 16,
             .rechargeDelay = 1.5f,
             .kick = 0.5f,
-            .shotSound = "ShotLaser"},
+            .shotSound = "ShotLaser",
+            .hitSound = "HitBullet"},
            nullptr);
   g.image = Icon(palette::kPaintRed, {{0.15f, 0.4f, 0.42f, 0.55f}, {0.58f, 0.4f, 0.85f, 0.55f}});
   AddMuzzle(o, 0, 0);
@@ -559,7 +570,8 @@ SceneObject& Minigun(SceneObject& trace) {
             .scatter = 2.5f,
             .kick = 0.6f,
             .shotSound = "ShotMinigun",
-            .reloadSound = "GunReload"},
+            .reloadSound = "GunReload",
+            .hitSound = "HitBullet"},
            &trace);
   // Ten degrees a step is reached after about 0.8 s of holding fire.
   g.RotateToShooting = 10;
@@ -716,7 +728,8 @@ SceneObject& BuildPistol(SceneObject* holder, SceneObject* tracer) {
             .scatter = 1,
             .kick = 2,
             .shotSound = "ShotPistol",
-            .reloadSound = "GunReload"},
+            .reloadSound = "GunReload",
+            .hitSound = "HitBullet"},
            tracer);
   g.image = Icon(palette::kMetalGrey, {{0.15f, 0.3f, 0.85f, 0.45f}, {0.2f, 0.45f, 0.4f, 0.8f}});
   MeshBuilder b("Pistol");
@@ -752,7 +765,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
               .scatter = 2,
               .kick = 1.5f,
               .shotSound = "ShotRifle",
-              .reloadSound = "GunReload"},
+              .reloadSound = "GunReload",
+              .hitSound = "HitBullet"},
              &trace);
     g.image =
         Icon(palette::kOliveDark, {{0.05f, 0.35f, 0.95f, 0.5f}, {0.3f, 0.5f, 0.38f, 0.8f}, {0.5f, 0.5f, 0.58f, 0.75f}});
@@ -811,7 +825,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
               .capacity = 1,
               .rechargeDelay = 2,
               .kick = 6,
-              .shotSound = "ShotLauncher"},
+              .shotSound = "ShotLauncher",
+              .reloadSound = "GunReload"},
              &trace);
     g.image = Icon(palette::kKhaki, {{0.05f, 0.35f, 0.95f, 0.55f}, {0.4f, 0.55f, 0.48f, 0.8f}});
     MeshBuilder b("Launcher");
@@ -850,7 +865,8 @@ WeaponTemplates BuildWeaponTemplates(Explosion* rocketExplosion) {
               .capacity = 4,
               .rechargeDelay = 2.2f,
               .kick = 4,
-              .shotSound = "ShotLauncher"},
+              .shotSound = "ShotLauncher",
+              .reloadSound = "GunReload"},
              &trace);
     // Lobbed, not fired: slow enough that a shell striking someone does not knock him down (people fall to
     // impacts of 12 m/s and more), so he stays on his feet in the cloud; aim high to reach far.

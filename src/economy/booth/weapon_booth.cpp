@@ -72,12 +72,20 @@ void WeaponBooth::Refresh() {
   if (Text* t = NameText.Get()) t->text = item ? item->ShopVariables.Name : "";
   Text* price = PriceText.Get();
   if (!price || !item) return;
-  if (ShopManager::BoughtAlredy(*item))
+  price->color = PriceColor;
+  if (ShopManager::BoughtAlredy(*item)) {
     price->text = "Owned";
-  else if (item->ShopVariables.playerLvl > PlayerInfoManager::Level())
+  } else if (item->ShopVariables.playerLvl > PlayerInfoManager::Level()) {
     price->text = fmt::format("Reach level {}", item->ShopVariables.playerLvl);
-  else
+    price->color = OutOfReachColor;
+  } else if (!ShopManager::EnoughMoneyToBuyItem(*item)) {
+    // A tap on Buy is then refused: the card says why, and by how much.
+    const int cost = ShopManager::ShownPrice(*item);
+    price->text = fmt::format("{}: {} more needed", cost, cost - PlayerInfoManager::Money());
+    price->color = OutOfReachColor;
+  } else {
     price->text = std::to_string(ShopManager::ShownPrice(*item));
+  }
 }
 
 }  // namespace bay

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/math/math.h"
 
 namespace bay {
 
@@ -23,6 +24,8 @@ class WeaponBooth : public Component {
   /// and shown again when the hero leaves, those that were on show.
   std::vector<Ref<SceneObject>> HiddenWhileOffered;
   Ref<Text> NameText, PriceText;
+  Vec4 PriceColor{1, 1, 1, 1};     ///< The price of what he can buy, and "Owned".
+  Vec4 OutOfReachColor{1, 0, 0, 1};  ///< A price he cannot pay yet, or the level still to reach.
 
   /// The item on offer, or none.
   GameItem* Offered() const;

@@ -303,8 +303,9 @@ void ShopManager::OpenExchangePanel() {
   int m = kMoneyPerGem * g;
   gems = g;
   money = m;
+  // Said also when the gems fall short and the gems dialog answers instead, which tells how far the wallet is off.
+  NeedMoneyText = "To buy this product you need " + std::to_string(need) + " money more";
   if (PlayerInfoManager::Gems() >= g) {
-    NeedMoneyText = "To buy this product you need " + std::to_string(need) + " money more";
     MoneyText = std::to_string(m);
     GemText = std::to_string(g);
     if (SceneObject* panel = Links.ExchangePanel.Get()) panel->SetActive(true);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "hud/log/in_game_log_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/engine/qwest.h"
@@ -111,6 +113,14 @@ void RaceTask::CheckForComplete(RaceState state) {
   MoveTo(NextTask);
 }
 
+std::string RaceTask::Terms() const {
+  const UniversalReward* first = Rewards.empty() ? nullptr : &Rewards.front();
+  if (!first || first->MoneyReward <= 0) return TaskText;
+  const char* unit = first->RewardInGems ? " gems" : "$";
+  const char* gap = TaskText.empty() ? "" : ". ";
+  return fmt::format("{}{}First place pays {}{}.", TaskText, gap, first->MoneyReward, unit);
+}
+
 std::unique_ptr<BaseTask> RaceTaskNode::ToPo() {
   auto task = std::make_unique<RaceTask>();
   task->RaceNumber = raceNumber;
@@ -163,8 +173,13 @@ Routine QuestToRaceAdapter::Prompt(int raceNumber, Qwest* qwest) {
   }
   UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();
   if (!panel) co_return;
+  // A bare question left a player who walked into the light by chance asking which race, and what it takes to win.
+  const RaceTask* task = qwest ? dynamic_cast<const RaceTask*>(qwest->GetCurrentTask()) : nullptr;
+  const std::string terms = task ? task->Terms() : std::string();
+  const std::string header = qwest ? qwest->QwestTitle : std::string();
+  const std::string message = terms.empty() ? displayText : terms + "\n" + displayText;
   Ref<QuestToRaceAdapter> self(this);
-  panel->DisplayOffer(nullptr, displayText,
+  panel->DisplayOffer(header, message,
                       [raceNumber, qwest] { RaceManager::Instance().InitRace(raceNumber, qwest); },
                       [self, qwest] {
                         if (QuestToRaceAdapter* a = self.Get()) a->StartRoutine(a->Timer(a->delayTime, qwest));

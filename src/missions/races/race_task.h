@@ -49,6 +49,8 @@ class RaceTask : public BaseTask {
   /// The running race is the one this task's prompt started. A race task waiting for its prompt while another
   /// mission's race runs takes none of that race's states, finishers or race car as its own.
   bool FollowsTheRace() const;
+  /// What the race asks and pays, for its prompt: the task's text and the first place's money and gems.
+  std::string Terms() const;
 
  protected:
   void Release() override;
@@ -67,7 +69,8 @@ class RaceTaskNode : public TaskNode {
   std::unique_ptr<BaseTask> ToPo() override;
 };
 
-/// Asks whether to start the race; yes starts it, no cancels the mission and offers it again later.
+/// Asks whether to start the race, under the mission's title and with what it asks and pays; yes starts it, no
+/// cancels the mission and offers it again later.
 class QuestToRaceAdapter : public Component {
  public:
   static constexpr float kPromptDelay = 0.1f;  ///< s.

@@ -1,5 +1,8 @@
 #include "missions/tasks/base_task.h"
 
+#include <fmt/format.h>
+
+#include "hud/log/in_game_log_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "runtime/utils/search_process.h"
@@ -26,6 +29,14 @@ void BaseTask::Finished() {
 std::string BaseTask::TaskStatus() { return TaskText; }
 
 SceneObject* BaseTask::TaskTarget() { return Target.Get(); }
+
+void BaseTask::SayProgress(int done, int needed) const {
+  if (done <= 0 || done >= needed) return;
+  // Without it the count showed only in the missions panel, and a player in a fight saw nothing come of a knock-down.
+  if (InGameLogManager* feed = InGameLogManager::TryInstance())
+    feed->RegisterNewMessage(MessageType::QuestItem,
+                             fmt::format("{}{}{}/{}", TaskText, TaskText.empty() ? "" : ": ", done, needed));
+}
 
 void BaseTask::StartDialog(const std::string& dialog) {
   if (static_cast<int>(dialog.size()) > Qwest::MinCharDialogLength) Qwest::StartDialogText(dialog);

@@ -49,6 +49,9 @@ class BaseTask : public IEvent {
   void MoveTo(BaseTask* task);
   /// Back to `PrevTask`; without one the mission fails, since a lost precondition is no success.
   void StepBack();
+  /// Tells the feed how far a counting task has got ("Take down three of the marked: 1/3") while it is short of its
+  /// goal; the last one is told by the mission's own line.
+  void SayProgress(int done, int needed) const;
 
   /// Takes a mission point from the pool of `prefab`, ties it to this task and puts it at `position`. The point's
   /// return to its pool clears `Target`, its task and `holder`.

@@ -56,7 +56,10 @@ void CollectItemsTask::NpcKilledEvent(const Vec3& position, Faction npcFaction, 
 void CollectItemsTask::PickedQwestItemEvent(const Vec3& /*position*/, QwestPickupType pickupType,
                                             BaseTask* relatedTask) {
   if (relatedTask != this || pickupType != PickupType) return;
-  if (++itemsCollected == InitialCountToCollect) MoveTo(NextTask);
+  if (++itemsCollected == InitialCountToCollect)
+    MoveTo(NextTask);
+  else
+    SayProgress(itemsCollected, InitialCountToCollect);
 }
 
 void CollectItemsTask::PlayerDeadEvent(DethType /*type*/) { itemsCollected = 0; }

@@ -10,6 +10,8 @@ void CounterTask::Init(Qwest* qwest) {
 void CounterTask::TaskStart() {
   if (++checkedCount < TaskChecksCount) {
     StartDialog(DialogData);
+    // Without a stretch to run again the mission ends here, and a count would promise more to come.
+    if (ReturnTask) SayProgress(checkedCount, TaskChecksCount);
     MoveTo(ReturnTask);
   } else {
     MoveTo(NextTask);

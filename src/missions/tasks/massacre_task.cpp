@@ -60,7 +60,10 @@ bool MassacreTask::CountsAsVictim(const HitEntity& entity) { return !dynamic_cas
 
 void MassacreTask::CheckForComplite(HitEntity* enemy) {
   if (!enemy || !CountsAsVictim(*enemy)) return;
-  if (++currVictimsCount != RequiredVictimsCount) return;
+  if (++currVictimsCount != RequiredVictimsCount) {
+    SayProgress(currVictimsCount, RequiredVictimsCount);
+    return;
+  }
   MoveTo(NextTask);
   if (FactionsManager* factions = FactionsManager::TryInstance())
     factions->ChangePlayerRelations(Faction::Police, -factions->GetPlayerRelationsValue(Faction::Police));

@@ -119,6 +119,9 @@ bool TargetManager::AimInUse() const {
   const Player* hero = interactions ? interactions->CurrentPlayer() : player.Get();
   if (!hero) return true;
   if (hero->IsDead() || hero->CurrentRagdoll()) return false;
+  // At a shop's counter the view looks at the goods on offer, not where he would shoot.
+  if (const CameraManager* rig = CameraManager::Instance())
+    if (const CameraMode* view = rig->GetCurrentCameraMode(); view && view->Type() == Modes::Type::Shop) return false;
   if (const GameManager* hub = GameManager::Instance(); hub && hub->getInTrain) return false;
   if (interactions && (interactions->inVehicle || interactions->TakingOrLeavingVehicle())) {
     // Not yet in the seat, or on his way out of it: the guns are not his.

@@ -85,8 +85,8 @@ class TargetManager : public Component {
   Vec3 CurrCrosshairPosition() const;
   /// Whether the crosshair means anything now: the hero stands with a gun in hand or wears the rope, or sits in a
   /// vehicle whose guns aim through it (the tank, the helicopter, a mech). Driving anything else, riding, on the
-  /// train, on his way into a seat or out of it, lying or dead, he aims nothing, and swimming only the rope. A scene
-  /// without a hero always aims.
+  /// train, on his way into a seat or out of it, lying or dead, or at a shop's counter, he aims nothing, and swimming
+  /// only the rope. A scene without a hero always aims.
   bool AimInUse() const;
 
   void LoadAutoAim();

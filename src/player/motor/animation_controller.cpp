@@ -412,20 +412,7 @@ void AnimationController::AnimOnGroundCheck() {
       if (ShouldStickToTheGround() && !IsSuperFlying && rbody) {
         Vec3 groundPoint = t.Position();
         groundPoint.y = sensor->CurrGroundSurfaceHeight();
-        if (velocity.y <= 0) {
-          Vec3 bodyForward = rbody->Rotation() * kVec3Forward;
-          if (!Physics::Raycast(t.Position(), t.Forward(), nullptr, kStepProbe, advancedSettings.GroundLayerMask,
-                                TriggerQuery::Ignore)) {
-            float snapSpeed = std::max(Dot(velocity, bodyForward), kMinSnapSpeed);
-            if (std::fabs(rbody->Position().y - groundPoint.y) > kSnapSlack)
-              snapSpeed = std::max(snapSpeed, advancedSettings.groundStickyEffect);
-            Vec3 p = MoveTowards(rbody->Position(), groundPoint,
-                                 snapSpeed * Time::Delta() * advancedSettings.groundStickyEffect);
-            Quat upright = YawOnly(t.Rotation());
-            rbody->Teleport(p, upright, false);
-            if (isPlayer) t.SetRotation(upright);
-          }
-        }
+        if (velocity.y <= 0) StickToGround(groundPoint);
         if (velocity.y <= 0) StepUp();
         SetGliding(false);
         rbody->SetUseGravity(false);
@@ -446,6 +433,30 @@ void AnimationController::AnimOnGroundCheck() {
     prevFallVelocity = t.InverseTransformVector(velocity);
     FUCounts = 0;
   }
+}
+
+void AnimationController::StickToGround(const Vec3& groundPoint) {
+  Transform& t = Owner().transform;
+  const float above = rbody->Position().y - groundPoint.y;
+  float reach = 0;
+  // A wall or step just ahead holds him at his height: the step-up takes the step.
+  if (!Physics::Raycast(t.Position(), t.Forward(), nullptr, kStepProbe, advancedSettings.GroundLayerMask,
+                        TriggerQuery::Ignore)) {
+    float snapSpeed = std::max(Dot(velocity, rbody->Rotation() * kVec3Forward), kMinSnapSpeed);
+    if (std::fabs(above) > kSnapSlack) snapSpeed = std::max(snapSpeed, advancedSettings.groundStickyEffect);
+    reach = snapSpeed * Time::Delta() * advancedSettings.groundStickyEffect;
+  }
+  // The sensor finds the ground a hand's breadth before the feet reach it, and gravity goes off there. A body above
+  // the ground still comes down as a fall would, wall ahead or not: at the speed it lands with, and at least at the
+  // speed a drop over the gap ends with. Else a landing hovers and sinks at a crawl, or stays up facing a wall.
+  if (above > 0) {
+    const float fall = std::max(-velocity.y, std::sqrt(2 * std::fabs(Physics::Gravity().y) * above));
+    reach = std::max(reach, fall * Time::Delta());
+  }
+  if (!(reach > 0)) return;
+  const Quat upright = YawOnly(t.Rotation());
+  rbody->Teleport(MoveTowards(rbody->Position(), groundPoint, reach), upright, false);
+  if (isPlayer) t.SetRotation(upright);
 }
 
 void AnimationController::StepUp() {

@@ -365,6 +365,7 @@ class AnimationController : public Component {
   void ApplyExtraTurnRotation();
   void AnimOnGroundCheck();
   void SetFriction();
+  void StickToGround(const Vec3& groundPoint);
   void StepUp();
   void SettleOnGroundBelow();
   void HandleGroundedVelocities();

@@ -54,9 +54,10 @@ float SteeringKeys::RampTo(float speed, float reachOf) const {
 float SteeringKeys::ReachForWheelBase(float reach, float wheelBase) const {
   if (CrossingWheelBase <= 0 || wheelBase <= 0 || wheelBase >= CrossingWheelBase) return reach;
   // A car turns on a circle of its wheelbase over the tangent of its wheels' angle: the same circle for the shorter
-  // car takes a tangent shortened by the ratio of the two.
+  // car takes a tangent shortened by the ratio of the two, and a wider one by a power of it.
   const float lock = CarController::kSteerMaxAngle * kDeg2Rad;
-  const float angle = std::atan(std::tan(Clamp01(reach) * lock) * wheelBase / CrossingWheelBase);
+  const float shorter = std::pow(wheelBase / CrossingWheelBase, std::max(CrossingWheelBasePower, 0.0f));
+  const float angle = std::atan(std::tan(Clamp01(reach) * lock) * shorter);
   return angle / lock;
 }
 

@@ -85,6 +85,11 @@ class SteeringKeys : public Component {
   /// turns faster than a long one: the hatchback came round a metre tighter than the pickup, into the oncoming lane,
   /// and ran on over the kerb inside the corner. 0: by the speed alone.
   float CrossingWheelBase = 0;
+  /// How much less the wheel of a car shorter than `CrossingWheelBase` is turned: the tangent of its angle is cut by
+  /// the ratio of the two wheelbases raised to this power. 1 puts it on the reference car's circle; more puts it on
+  /// a wider one, for a short car that is also light and sheds its speed into the corner within a shorter run, so
+  /// that it starts round sooner.
+  float CrossingWheelBasePower = 1;
   /// Seconds a let-go wheel takes back to straight from a crossing's corner that was eased; 0: as from any turn. Let
   /// go at the corner's quarter turn, the car turns on round by the wheel's return, into the kerb inside the corner.
   float CrossingReturnTime = 0;
@@ -105,8 +110,8 @@ class SteeringKeys : public Component {
   float CornerRampTime(float speed) const;
   /// Seconds a let-go wheel takes from full lock back to straight at `speed` (m/s).
   float BackTime(float speed) const;
-  /// Of `reach` (share of full lock), what turns a car of `wheelBase` (m) as tight as `reach` turns a car of
-  /// `CrossingWheelBase`: the same for a car at least as long, or with either unknown.
+  /// Of `reach` (share of full lock), what turns a car of `wheelBase` (m) round a crossing's corner on the line that
+  /// `reach` takes a car of `CrossingWheelBase` on: the same for a car at least as long, or with either unknown.
   float ReachForWheelBase(float reach, float wheelBase) const;
   void OnFrame();
   void OnDisable();
