@@ -13,6 +13,7 @@
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
+#include "economy/menu_profile/remove_ads_panel.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -180,13 +181,19 @@ TEST(PlayRuntimeLaunch, TheNameTypedOnTheFirstProfileShowsOnTheMenuCardAndTheBad
 
 // With the avatar's interstitial switched on, the form comes after a loading card, on which a tap meant for the name
 // field lands: the name field of a player who never typed a name already takes the keyboard when the form comes.
+// The interstitial itself is kept away (as after the remove-ads offer), so that no tap on its close button takes the
+// keyboard from the field before the typing.
 TEST(PlayRuntimeLaunch, AfterTheAvatarsLoadingCardTheFirstFormTakesTypingAtOnce) {
   struct SwitchBack {
     bool saved = QuorvRemoteConfig::Inter_Avatar;
-    ~SwitchBack() { QuorvRemoteConfig::Inter_Avatar = saved; }
+    ~SwitchBack() {
+      QuorvRemoteConfig::Inter_Avatar = saved;
+      RemoveAdsPanel::removeAds = false;
+    }
   } switchBack;
   GameDriver driver(At("Splash"));
   ASSERT_TRUE(driver.Boot());
+  RemoveAdsPanel::removeAds = true;  // after the launch, which puts it back
   Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
   auto closeAnyAd = [&driver](float within) {
     if (driver.WaitUntil([] { return Shows("FullScreenAd"); }, within)) TapOrFail(driver, "Close");

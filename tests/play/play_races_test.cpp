@@ -626,16 +626,17 @@ void PlayRaces::RaceTheCentreThenStartTheCoast(bool win) {
     ASSERT_TRUE(driver->WaitUntil([] { return !play::Shows("RaceResults"); }, 1)) << "the back key left the results up";
     EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   }
-  // He brakes to a stand and gets out. The timed ad break may fall due on the way, freezing the car where it is:
-  // he taps it away and brakes on.
+  // He brakes to a stand and gets out. A timed ad break that fell due in the race waits until the car stands, then
+  // comes: he taps it away, and then gets out.
   driver->SetKey(Key::S, true);
   for (int frame = 0; frame < 8 * 60 && BodySpeed(*car) > 0.4f; ++frame) {
     if (frame % 15 == 0) play::TapAwayWhatHoldsTheGame(*driver);
     driver->Step();
   }
   driver->SetKey(Key::S, false);
-  play::TapAwayWhatHoldsTheGame(*driver);
   driver->Step(30);
+  play::TapAwayWhatHoldsTheGame(*driver);
+  driver->Step(2);
   Press(*driver, Key::F);
   ASSERT_TRUE(driver->WaitUntil(
       [] {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -33,11 +34,13 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "missions/engine/qwest_timer_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "missions/training/training_manager.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
+#include "population/factions/factions_manager.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "services/ads/ads_manager.h"
@@ -214,6 +217,48 @@ TEST(PlayServices, LaunchesShowTheAppOpenPlaceholderThenConsentAndProfileLeadToP
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
   GameDriver again(WithData(data, profile));
+  ASSERT_TRUE(again.Boot());
+  ASSERT_TRUE(again.WaitUntil([] { return Ads().Current().showing; }, 12));
+  EXPECT_EQ(Ads().Current().placement, "AppOpenSecondTimeonward");
+}
+
+// With the shipped values a new player meets no full-screen ad and no offer to watch videos on his way from the
+// splash through consent and his profile to the city; from the second launch on the start-up's app-open ad comes.
+TEST(PlayServices, AFirstLaunchWithTheShippedValuesReachesPlayWithoutAFullScreenAdOrTheRemoveAdsOffer) {
+  GameDriver probe;  // only for a profile folder that outlives the first launch
+  std::string profile = probe.ProfileDir();
+  {
+    GameDriver driver(Quiet(profile));
+    RegisterScenes();
+    ASSERT_TRUE(driver.Boot());
+    Preferences::SetInt(PerformanceDetecting::kPerformanceDetectedKey, 1);
+    bool adSeen = false, offerSeen = false;
+    auto until = [&](const std::function<bool()>& done, float seconds) {
+      return driver.WaitUntil(
+          [&] {
+            adSeen = adSeen || Ads().Current().showing;
+            offerSeen = offerSeen || Shows("RemoveAdsOffer");
+            return done();
+          },
+          seconds);
+    };
+    ASSERT_TRUE(until([] { return ActiveScene() == "Menu" && Shows("AgreeButton"); }, 15));
+    TapOrFail(driver, "I agree");
+    ASSERT_TRUE(until([] { return Shows("ConfirmAvatarButton"); }, 12));
+    TapOrFail(driver, "ConfirmAvatarButton");
+    ASSERT_TRUE(until([] { return Shows("SaveProfileButton"); }, 12));
+    TapOrFail(driver, "SaveProfileButton");
+    ASSERT_TRUE(until([] { return Shows("PlayButton"); }, 12));
+    until([] { return false; }, 3);  // a look at the menu
+    EXPECT_TRUE(Shows("OpenRemoveAdsButton")) << "the offer is a tap away";
+    TapOrFail(driver, "Play");
+    ASSERT_TRUE(until([] { return ActiveScene() == "Game"; }, 12));
+    until([] { return false; }, 3);
+    EXPECT_FALSE(adSeen) << "no full-screen ad on the first launch";
+    EXPECT_FALSE(offerSeen) << "no offer to watch five videos before he has played";
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+  GameDriver again(Quiet(profile));
   ASSERT_TRUE(again.Boot());
   ASSERT_TRUE(again.WaitUntil([] { return Ads().Current().showing; }, 12));
   EXPECT_EQ(Ads().Current().placement, "AppOpenSecondTimeonward");
@@ -483,6 +528,66 @@ TEST(PlayServices, TheShopKeyPressedAsTheTimedBreakComesOpensTheShopAfterTheBrea
       driver.Step(2);
     }
     EXPECT_EQ(Time::Scale(), 1);
+  }
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A break that comes due in the middle of a job against the clock (a race's time to get back into its car too), a
+// brush with the police or a drive waits for it to be over, and then comes at once.
+TEST(PlayServices, ADueTimedBreakWaitsOutAJobAgainstTheClockAChaseAndADriveThenComes) {
+  DataFolder data(R"({"Inter_timer_ad": 20, "Rate_us_popup": 900, "adDelayTime_sdk": 0})");
+  GameDriver driver(WithData(data));
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  InGameAd* adBreak = InGameAd::Instance();
+  ASSERT_NE(adBreak, nullptr);
+  PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
+  ASSERT_NE(hero, nullptr);
+  const Vec3 spot = hero->GetPlayerPosition();
+  auto police = [](float value) {
+    FactionsManager* f = FactionsManager::TryInstance();
+    if (f) f->ChangePlayerRelations(Faction::Police, value - f->GetPlayerRelationsValue(Faction::Police));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> start, during, end;
+  };
+  const Case cases[] = {
+      {"a job against the clock", [] { QwestTimerManager::TryInstance()->StartCountdown(120, nullptr); }, [] {},
+       [] { QwestTimerManager::TryInstance()->EndCountdown(); }},
+      // Short of a star, so that no patrol comes; held there against the police's cooling off.
+      {"the police onto him", [] {}, [&] { police(-1.5f); }, [&] { police(0); }},
+      {"carried round a ring at 12 m/s, as in a car", [] {},
+       [&] {
+         const float a = static_cast<float>(Time::Now()) * 1.2f;  // 10 m out
+         hero->TeleportPlayerToPosition(spot + Vec3{10 * std::cos(a), 0, 10 * std::sin(a)});
+       },
+       [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.start();
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+          c.during();
+          return adBreak->SecondsToBreak() == 0;
+        },
+        25));
+    EXPECT_FALSE(driver.WaitUntil(
+        [&] {
+          c.during();
+          return Shows("AdLoadingPanel") || Shows("AdBreakPanel");
+        },
+        5))
+        << "no break in the middle of it";
+    EXPECT_EQ(Time::Scale(), 1);
+    c.end();
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 1)) << "once it is over the break comes";
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("ContinueButton"); }, 3));
+    TapOrFail(driver, "ContinueButton");
+    ASSERT_TRUE(driver.WaitUntil([] { return Shows("Close"); }, 6));
+    TapOrFail(driver, "Close");
+    driver.Step(3);
   }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }

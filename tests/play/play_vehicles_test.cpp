@@ -655,11 +655,12 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlayVehiclesDoorAndAdBreak,
                                            BreakMoment{BreakMoment::GettingOut, 0.2f},
                                            BreakMoment{BreakMoment::GettingOut, 0.6f}));
 
-// The timed break comes while he drives with the throttle key held down, and he keeps it down through the break,
-// its card, and the notice and advertisement that follow the card (here a panel that holds the game's keys, as they
-// do). The car stands still while the game is frozen and brakes to a stop under the panel instead of rolling on
-// unseen; once play is his again, the key still down drives it on without being pressed again.
-TEST_F(PlayVehicles, ATimedBreakLeavesTheCarHeldAndTheThrottleHeldThroughItDrivesOn) {
+// A timed break that comes due while he drives at some 25 km/h waits: it comes once he has braked to a stop. There
+// he puts the throttle key down just as it comes, and keeps it down through the break, its card, and the notice and
+// advertisement that follow the card (here a panel that holds the game's keys, as they do). The car stands still while
+// the game is frozen and under the panel instead of creeping off unseen; once play is his again, the key still down
+// drives it on without being pressed again.
+TEST_F(PlayVehicles, ATimedBreakWaitsOutTheDriveAndTheThrottleHeldAsItComesDrivesOnAfterIt) {
   car = CarAhead();
   ASSERT_NE(car, nullptr);
   GetIn();
@@ -671,7 +672,14 @@ TEST_F(PlayVehicles, ATimedBreakLeavesTheCarHeldAndTheThrottleHeldThroughItDrive
   const int interval = QuorvRemoteConfig::Inter_timer_ad;
   QuorvRemoteConfig::Inter_timer_ad = 1;
   ad->CheckScenerio();
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 3)) << "the break comes";
+  EXPECT_FALSE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 3)) << "no break while he drives";
+  EXPECT_EQ(ad->SecondsToBreak(), 0) << "it is due";
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::S, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return Speed() < 0.3f; }, 8)) << "braked to a stop";
+  driver.SetKey(Key::S, false);
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdLoadingPanel"); }, 1)) << "the break comes as he stops";
   QuorvRemoteConfig::Inter_timer_ad = interval;  // the next one a long way off
   const Vec3 caught = c().Position();
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("AdBreakPanel"); }, 3));
@@ -681,8 +689,8 @@ TEST_F(PlayVehicles, ATimedBreakLeavesTheCarHeldAndTheThrottleHeldThroughItDrive
   ASSERT_TRUE(driver.Tap("ContinueButton")) << "the break's card";
   const Vec3 released = c().Position();
   driver.Wait(3);
-  EXPECT_LT(Distance(c().Position(), released), 10) << "rolled on under the panel";
-  EXPECT_LT(Speed(), 0.5f) << "stopped under it";
+  EXPECT_LT(Distance(c().Position(), released), 1) << "no creeping off under the panel";
+  EXPECT_LT(Speed(), 0.5f) << "at a stop under it";
   SceneObject::Destroy(notice);
   driver.Step(2);
   const Vec3 resumed = c().Position();

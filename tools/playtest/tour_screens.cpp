@@ -107,7 +107,7 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
     shot("profile_form");
     tap("SaveProfileButton");
     settle(2.5f);
-    driver.WaitUntil([] { return SceneObject::Find("RemoveAdsButton") != nullptr; }, 12);
+    driver.WaitUntil([] { return Shows("PlayButton"); }, 12);
     driver.Step(2);
   }
   shot("menu");

@@ -44,7 +44,7 @@ bool PlaytestRunner::RunShop(const std::string& dir) {
     driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12);
     driver.Wait(0.5f);
     tap("SaveProfileButton");
-    driver.WaitUntil([] { return Shows("RemoveAdsButton"); }, 12);
+    driver.WaitUntil([] { return Shows("PlayButton"); }, 12);
     driver.Step(2);
   }
   if (Ui* ui = Ui::Current(); ui && ui->FindWidget("WardrobeButton") && !ui->FindWidget("WardrobeButton")->reachable) {

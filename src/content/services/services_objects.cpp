@@ -18,8 +18,10 @@
 #include "hud/menus/back_button.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/engine/qwest_start.h"
+#include "missions/engine/qwest_timer_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
+#include "missions/races/race_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -99,6 +101,52 @@ bool InAFight() {
     return true;
   FactionsManager* factions = FactionsManager::TryInstance();
   return factions && factions->GetPlayerRelationsValue(Faction::Police) < 0;
+}
+
+/// Keeps how fast the hero goes, from where he is every quarter of a second of game time: on foot, in a vehicle or
+/// falling alike. One frame cannot tell, for a frame without a physics step leaves a moving body where it was.
+class HeroPace : public Component {
+ public:
+  /// Faster than a brisk walk over the last sample.
+  bool Fast() const { return fast; }
+
+  void OnFrame() {
+    PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
+    if (!hero) {
+      sampled = fast = false;
+      return;
+    }
+    const Vec3 at = hero->GetPlayerPosition();
+    const double now = Time::Now();
+    const double since = now - sampleAt;
+    if (sampled && since < kSampleSeconds) return;  // a paused game keeps the last answer
+    if (sampled) fast = Distance(at, samplePosition) > kCalmSpeed * static_cast<float>(since);
+    sampled = true;
+    samplePosition = at;
+    sampleAt = now;
+  }
+
+ private:
+  static constexpr float kCalmSpeed = 4;          ///< Above a brisk walk (m/s): a sprint, a drive, a fall or a flight.
+  static constexpr double kSampleSeconds = 0.25;  ///< Game time over which the pace is taken (s).
+  bool sampled = false;
+  bool fast = false;
+  Vec3 samplePosition{};
+  double sampleAt = 0;
+};
+
+/// Whether the hero is in the middle of something that a frozen game and a card would cut into: a race or a job
+/// against the clock, a fight or a chase, a question on screen or another screen in place of the play view, getting
+/// into or out of a vehicle, or going faster than a walk.
+bool InTheMiddleOfSomething(const Ref<SceneObject>& playView, bool hasPlayView, const HeroPace* pace) {
+  if (RaceManager* races = RaceManager::TryInstance(); races && races->Running()) return true;
+  if (QwestTimerManager* clock = QwestTimerManager::TryInstance(); clock && clock->Counting()) return true;
+  if (InAFight()) return true;
+  if (UniversalYesNoPanel* question = UniversalYesNoPanel::Instance(); question && question->IsOpen()) return true;
+  if (hasPlayView && !(playView && playView->ActiveInHierarchy())) return true;
+  if (pace && pace->Fast()) return true;
+  PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
+  return hero && hero->TakingOrLeavingVehicle();
 }
 
 AdsControl AllOn(int delay) {
@@ -300,8 +348,8 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   InGameAd& adBreak = breakRoot.Add<InGameAd>();
   if (hudPanel) adBreak.Im_all = BuildAdBoards();
   SceneObject& loading = OverPlayPanel("AdLoadingPanel", breakRoot);
-  // The break comes at its minute whatever the player is doing: a press he began before he could see the cover,
-  // such as the shop's key, is carried out once the break is over.
+  // A press the player began before he could see the cover, such as the shop's key, is carried out once the break
+  // is over.
   HoldsGameKeys& coverHold = *loading.Get<HoldsGameKeys>();
   coverHold.keepsCaughtPresses = true;
   coverHold.keepNewFor = kReactionSeconds;
@@ -408,9 +456,13 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // (whose panels hold the game's keys), for one about to come, and for the notice before an interstitial; a break
   // that comes due while the popup or its thank-you card shows waits for it to be closed. Should both ever show, the
   // break, which stops the game, is drawn above.
+  // A break that comes due in the middle of a race, a timed job, a chase or a drive waits for it to be over: the
+  // frozen game would cut into it, and the keys he holds would be lost to it.
   Ref<SceneObject> rateUp(bg), thanksUp(thanks);
-  adBreak.holdBack = [rateUp, thanksUp] {
-    return (rateUp && rateUp->ActiveInHierarchy()) || (thanksUp && thanksUp->ActiveInHierarchy());
+  Ref<HeroPace> pace(breakRoot.Add<HeroPace>());
+  adBreak.holdBack = [rateUp, thanksUp, playView, hasPlayView = hudPanel != nullptr, pace] {
+    if ((rateUp && rateUp->ActiveInHierarchy()) || (thanksUp && thanksUp->ActiveInHierarchy())) return true;
+    return InTheMiddleOfSomething(playView, hasPlayView, pace.Get());
   };
   breakRoot.transform.SetSiblingIndex(rate.transform.SiblingIndex() + 1);
   return root;

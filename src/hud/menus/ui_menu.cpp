@@ -66,8 +66,10 @@ void UIMenu::RunConsentFlow() {
   SetShown(policyPanel, true);
   SetShown(loadingscrene, false);
   SetShown(profilePnel, false);
+  // The main panel waits behind the consent without the remove-ads offer: a player who has only just arrived has met
+  // no ad to be rid of. The offer comes up with the menu after the first profile when an interstitial was asked for
+  // on saving it, and after the player card's form is saved; the menu's no-video button brings it at any time.
   SetShown(mainpanel, false);
-  SetMenuPanelActive(false);
   AdsManager::ShowMrec("Privacy_mrec");
   AdsManager::ShowBanner();
 }
