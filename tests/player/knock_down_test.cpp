@@ -86,6 +86,29 @@ TEST_F(KnockDown, RagdollTakesTheCappedLastHitAsItsStartVelocity) {
   EXPECT_NEAR(hips->Velocity().x, 7, 1e-4f);
 }
 
+// Landing hard, he folds where he lands: the fall goes on in the ragdoll, the feet stop on the ground and the legs
+// give way. The blow's upward push alone would throw him up stiff in his flying pose (from 20 m, over 2 m high).
+TEST_F(KnockDown, AHardLandingFoldsTheBodyWhereItLands) {
+  for (float drop : {9.0f, 20.0f}) {
+    SCOPED_TRACE(::testing::Message() << "a drop of " << drop << " m");
+    TearDown();
+    SetUp();
+    SpawnHero(Vec3(0, drop, 0));
+    ASSERT_TRUE(RunUntil(5, [&] { return player->CurrentRagdoll() != nullptr; }));
+    EXPECT_LT(player->Health.Current, player->Health.Max) << "the fall hurts";
+    Transform* hips = player->CurrentRagdoll()->transform.FindDeep("hips");
+    ASSERT_NE(hips, nullptr);
+    const float standing = player->Owner().transform.FindDeep("hips")->Position().y;  // his pose as he landed
+    float highest = hips->Position().y;
+    RunUntil(0.3f, [&] {
+      highest = std::max(highest, hips->Position().y);
+      return false;
+    });
+    EXPECT_LT(highest, standing + 0.05f) << "thrown up";
+    EXPECT_LT(hips->Position().y, standing * 0.5f) << "still standing 0.3 s after the landing";
+  }
+}
+
 }  // namespace bay
 
 namespace bay {

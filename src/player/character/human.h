@@ -121,6 +121,9 @@ class Human : public HitEntity {
   /// throws any dead body.
   static void LayDead(SceneObject& ragdoll);
   Vec3 VelocityDamage() const { return velocityDamage; }
+  /// The body's own motion that a ragdoll started now carries on with, on top of the blow's push; zero unless a
+  /// caller sets it around the knock-down (a hard landing hands over its fall).
+  Vec3 CarriedVelocity{0};
 
   /// Remote: an outside driver moves the character and the player's own input is skipped.
   bool Remote = false;

@@ -197,8 +197,12 @@ void Player::OnFallImpact(const Vec3& velocity) {
     float mass = body ? body->Mass() : kReferenceMass;
     float damage = (vy - kFallDamageSpeed) * (vy - kFallDamageSpeed) * mass / kReferenceMass;
     Transform& t = Owner().transform;
+    // The body that falls, dead or knocked down, keeps the speed it hit the ground with: the feet stop and the
+    // legs fold under it, where the blow's upward push alone would throw it up stiff in its flying pose.
+    CarriedVelocity = t.TransformVector(velocity);
     OnHit(DamageType::Collision, nullptr, damage, t.Position(), t.Up(), 0);
     if (!RDCollInvul()) OnCollisionSpecific();
+    CarriedVelocity = Vec3(0);
   }
   if (Time::Now() - createdAt > 5) PlayFallEffect(vy);
 }
