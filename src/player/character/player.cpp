@@ -197,8 +197,8 @@ void Player::OnFallImpact(const Vec3& velocity) {
     float mass = body ? body->Mass() : kReferenceMass;
     float damage = (vy - kFallDamageSpeed) * (vy - kFallDamageSpeed) * mass / kReferenceMass;
     Transform& t = Owner().transform;
-    // The body that falls, dead or knocked down, keeps the speed it hit the ground with: the feet stop and the
-    // legs fold under it, where the blow's upward push alone would throw it up stiff in its flying pose.
+    // The ragdoll he falls into keeps the speed he hit the ground with: the feet stop and the legs fold under him,
+    // where the blow's upward push alone would throw him up stiff in his flying pose.
     CarriedVelocity = t.TransformVector(velocity);
     OnHit(DamageType::Collision, nullptr, damage, t.Position(), t.Up(), 0);
     if (!RDCollInvul()) OnCollisionSpecific();
