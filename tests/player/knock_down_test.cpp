@@ -87,7 +87,8 @@ TEST_F(KnockDown, RagdollTakesTheCappedLastHitAsItsStartVelocity) {
 }
 
 // Landing hard, he folds where he lands: the fall goes on in the ragdoll, the feet stop on the ground and the legs
-// give way. The blow's upward push alone would throw him up stiff in his flying pose (from 20 m, over 2 m high).
+// give way. The blow's upward push would throw him up stiff in his flying pose (from 20 m, over 2 m high). The fall
+// damage is the landing's whole cost: the lying body meeting the ground takes nothing more.
 TEST_F(KnockDown, AHardLandingFoldsTheBodyWhereItLands) {
   for (float drop : {9.0f, 20.0f}) {
     SCOPED_TRACE(::testing::Message() << "a drop of " << drop << " m");
@@ -95,7 +96,8 @@ TEST_F(KnockDown, AHardLandingFoldsTheBodyWhereItLands) {
     SetUp();
     SpawnHero(Vec3(0, drop, 0));
     ASSERT_TRUE(RunUntil(5, [&] { return player->CurrentRagdoll() != nullptr; }));
-    EXPECT_LT(player->Health.Current, player->Health.Max) << "the fall hurts";
+    const float landed = player->Health.Current;
+    EXPECT_LT(landed, player->Health.Max) << "the fall hurts";
     Transform* hips = player->CurrentRagdoll()->transform.FindDeep("hips");
     ASSERT_NE(hips, nullptr);
     const float standing = player->Owner().transform.FindDeep("hips")->Position().y;  // his pose as he landed
@@ -106,6 +108,8 @@ TEST_F(KnockDown, AHardLandingFoldsTheBodyWhereItLands) {
     });
     EXPECT_LT(highest, standing + 0.05f) << "thrown up";
     EXPECT_LT(hips->Position().y, standing * 0.5f) << "still standing 0.3 s after the landing";
+    Run(1.7f);
+    EXPECT_FLOAT_EQ(player->Health.Current, landed) << "hurt again by the ground";
   }
 }
 

@@ -282,7 +282,7 @@ SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
   if (!ragdoll || !rootModel) return nullptr;
   Transform& t = Owner().transform;
   LastDamage = std::min(LastDamage, kMaxRagdollDamage);
-  velocityDamage = LastHitVector * (LastDamage / kRagdollDamageDivisor) + CarriedVelocity;
+  velocityDamage = CarriedVelocity.value_or(LastHitVector * (LastDamage / kRagdollDamageDivisor));
   ragdoll->SetActive(false);
   ragdoll->transform.SetPositionAndRotation(t.Position(), t.Rotation());
   for (Transform* child : ragdoll->transform.Children())

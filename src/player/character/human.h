@@ -3,6 +3,7 @@
 /// drowns, can be made immune to knock-downs by counted grants, and builds the attack request of each step.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -121,9 +122,9 @@ class Human : public HitEntity {
   /// throws any dead body.
   static void LayDead(SceneObject& ragdoll);
   Vec3 VelocityDamage() const { return velocityDamage; }
-  /// The body's own motion that a ragdoll started now carries on with, on top of the blow's push; zero unless a
-  /// caller sets it around the knock-down (a hard landing hands over its fall).
-  Vec3 CarriedVelocity{0};
+  /// When set, a ragdoll started now has its bones move off with this velocity in place of the blow's push: the
+  /// body's own motion carried on (a hard landing hands over its fall). Set around the knock-down by its caller.
+  std::optional<Vec3> CarriedVelocity;
 
   /// Remote: an outside driver moves the character and the player's own input is skipped.
   bool Remote = false;

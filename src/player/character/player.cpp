@@ -190,6 +190,12 @@ void Player::UpdateStats() {
   if (WeaponController* weapons = weaponController.Get()) weapons->UpdatePlayerStats();
 }
 
+namespace {
+/// A hard landing's ragdoll carries its fall on at this speed at most (m/s): half the bones' hurt threshold, so
+/// that the body toppling on from it meets the ground below that threshold too.
+constexpr float kLandingCarrySpeed = RagdollDamageReciever::kCollisionThreshold / 2;
+}  // namespace
+
 void Player::OnFallImpact(const Vec3& velocity) {
   float vy = std::fabs(velocity.y);
   if (vy > kFallDamageSpeed && !IsInWater) {
@@ -197,12 +203,13 @@ void Player::OnFallImpact(const Vec3& velocity) {
     float mass = body ? body->Mass() : kReferenceMass;
     float damage = (vy - kFallDamageSpeed) * (vy - kFallDamageSpeed) * mass / kReferenceMass;
     Transform& t = Owner().transform;
-    // The ragdoll he falls into keeps the speed he hit the ground with: the feet stop and the legs fold under him,
-    // where the blow's upward push alone would throw him up stiff in his flying pose.
-    CarriedVelocity = t.TransformVector(velocity);
+    // The ragdoll he falls into goes on down the way he came, so the legs fold under him where he lands; the blow's
+    // upward push would throw him up stiff in his flying pose. The ground has taken the blow, so the fall goes on
+    // slower than the speed at which the lying body's bones are hurt: one landing costs him once.
+    CarriedVelocity = ClampLength(t.TransformVector(velocity), kLandingCarrySpeed);
     OnHit(DamageType::Collision, nullptr, damage, t.Position(), t.Up(), 0);
     if (!RDCollInvul()) OnCollisionSpecific();
-    CarriedVelocity = Vec3(0);
+    CarriedVelocity.reset();
   }
   if (Time::Now() - createdAt > 5) PlayFallEffect(vy);
 }
