@@ -282,7 +282,7 @@ TEST(PlayHudMarks, MarksHideWhileADialogWindowShowsOverPlay) {
     for (UIMarkViewBase* v : views) at.push_back(v->Owner().transform.Position());
     w.open();
     driver.Step(2);
-    if (w.what == windows[0].what) play::ShotIfAsked(driver, "marks_under_revive_card");
+    if (&w == &windows[0]) play::ShotIfAsked(driver, "marks_under_revive_card");
     for (size_t i = 0; i < views.size(); ++i) {
       EXPECT_TRUE(views[i]->Hidden()) << views[i]->Owner().Name() << " under " << w.what;
       EXPECT_EQ(views[i]->Owner().transform.Position(), at[i]) << views[i]->Owner().Name() << " under " << w.what;
