@@ -253,7 +253,8 @@ TEST(PlayHudMarks, MarksHideWhileADialogWindowShowsOverPlay) {
   ASSERT_TRUE(marks && hub && question && camera);
   const Transform& view = camera->Owner().transform;
   SceneObject& probe = SceneObject::Create("Probe");
-  probe.transform.SetPosition(view.Position() + view.Forward() * 20.0f);
+  // Left of the middle, where no card covers it.
+  probe.transform.SetPosition(view.Position() + view.Forward() * 20.0f - view.Right() * 9.0f);
   marks->SetTargetStaticMark(&probe);
   marks->ActivateStaticMark(true);
   auto dynamic = marks->AddDinamicMark(&probe, "Kill");
@@ -277,11 +278,14 @@ TEST(PlayHudMarks, MarksHideWhileADialogWindowShowsOverPlay) {
        [question] { question->Answer(false); }},
       {"the health video card", [hub] { hub->WatchVideoHealthPOpup(); }, [hub] { hub->WatchVideoHealthPOpupClose(); }},
   };
+  play::ShotIfAsked(driver, "marks_before_a_dialog_window");
   for (const Window& w : windows) {
+    // The revive card comes up in the hub's late step, which may follow the marks' in its first frame.
+    w.open();
+    driver.Step();
     std::vector<Vec3> at;
     for (UIMarkViewBase* v : views) at.push_back(v->Owner().transform.Position());
-    w.open();
-    driver.Step(2);
+    driver.Step(3);
     if (&w == &windows[0]) play::ShotIfAsked(driver, "marks_under_revive_card");
     for (size_t i = 0; i < views.size(); ++i) {
       EXPECT_TRUE(views[i]->Hidden()) << views[i]->Owner().Name() << " under " << w.what;
