@@ -135,6 +135,19 @@ Vec2 NearestRoadNode(Vec2 p) {
   return best;
 }
 
+/// From a road node to the middle of the pavement beside the widest road that meets there (m).
+float ToThePavement(Vec2 node) {
+  const CityPlan& plan = SharedCityPlan();
+  float half = 0;
+  for (const RoadEdge& e : plan.edges) {
+    const size_t a = static_cast<size_t>(e.a), b = static_cast<size_t>(e.b);
+    if (a >= plan.nodes.size() || b >= plan.nodes.size()) continue;
+    if (plan.nodes[a].position == node || plan.nodes[b].position == node)
+      half = std::max(half, CityPlan::RoadHalfWidth(e.lineCount));
+  }
+  return half + CityPlan::kSidewalkWidth * 0.5f;
+}
+
 /// The look of every mission place.
 void Beacon(SceneObject& owner, float radius, float height, palette::Srgb colour) {
   content::AddBeacon(owner, radius, height, colour, {"MissionRing", "MissionColumn", 24, 0.5f});
@@ -484,9 +497,10 @@ Vec3 FirstWheelsCarSpot() {
 }
 
 Vec3 BatRunStart() {
-  // On the beach road, a little along from where the coast cruise leaves its car.
-  Vec3 road = Ground(NearestRoadNode(Place("Beach")));
-  return road + Vec3(kBatRunStartOffset, CityPlan::kKerbHeight, 0);
+  // A little along from where the coast cruise leaves its car, on the pavement on the town's side of the beach road:
+  // out of the traffic, and with room beside it for the one who gives the job.
+  const Vec2 road = NearestRoadNode(Place("Beach"));
+  return Ground(road + Vec2(kBatRunStartOffset, ToThePavement(road)), CityPlan::kKerbHeight);
 }
 
 Vec3 YardBrawlStart() {
@@ -709,7 +723,7 @@ void BuildMissionWorld() {
   };
   PlaceGiver(root, "Marco", "GangBoss",
              {by(kFirstWheels), by(kParkParcel), by(kGangPhones), by(kYardSweep), by(kHotStreak)});
-  PlaceGiver(root, "Reyes", "PoliceOfficer", {by(kCoastCruise), by(kGearUp), by(kParkLaps)});
+  PlaceGiver(root, "Reyes", "PoliceOfficer", {by(kCoastCruise), by(kBatRun), by(kGearUp), by(kParkLaps)});
   PlaceGiver(root, "Dex", "GangPurple", {by(kYardBrawl)});
 
   SceneObject& arrow = BuildArrow();
