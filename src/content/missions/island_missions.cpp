@@ -91,7 +91,6 @@ constexpr float kRespectForAJob = 2;
 /// with the time for the block to the metro, and the parcel in hand adds the time for the two blocks on (s).
 constexpr float kParkParcelTime = 80;
 constexpr float kParcelToTheParkTime = 100;
-constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 /// How far from a drop-off's middle the car's body may stand when the hero gets out: the ring's radius plus half a
 /// car and the few metres a car still rolls or slides once a player brakes inside the ring.
@@ -504,13 +503,14 @@ Vec3 BatRunStart() {
 }
 
 Vec3 YardBrawlStart() {
-  // On the kerb of the road nearest the yard, where its people come and go.
-  Vec2 yard = Place("GangYard");
-  Vec2 road = NearestRoadNode(yard);
-  Vec2 toYard = yard - road;
-  float length = std::sqrt(toYard.x * toYard.x + toYard.y * toYard.y);
-  Vec2 kerb = length > 0 ? road + toYard / length * kYardKerbOffset : road;
-  return Ground(kerb, CityPlan::kKerbHeight);
+  // On the pavement across the street from the middle of the yard's front, where its people come and go: half way
+  // between the two guards' posts on that side and well out of their sight, so the brawl is with those on the
+  // street. Nearer the street's joint it stood inside the yard, a few metres from a guard who opened fire on the hero
+  // as he came up to the light.
+  const Vec2 yard = Place("GangYard");
+  const Vec2 road = NearestRoadNode(yard);
+  const float awayFromTheYard = yard.y < road.y ? 1.0f : -1.0f;
+  return Ground(Vec2(yard.x, road.y + awayFromTheYard * ToThePavement(road)), CityPlan::kKerbHeight);
 }
 
 Vec3 FirstWheelsGoal() {
