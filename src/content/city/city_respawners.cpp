@@ -35,7 +35,9 @@ struct Post {
   Vec2 along;  ///< Where on the yard, -1..1 on each axis.
   bool maniac;
 };
-const Post kPosts[] = {{{-0.6f, -1}, false}, {{0.6f, -1}, false}, {{1, 0}, true}};
+/// The maniac, who goes for whoever he sees, keeps well up the lane in from the avenue: out of sight of the
+/// pavement along it, and in view ahead of whoever walks into the yard.
+const Post kPosts[] = {{{-0.6f, -1}, false}, {{0.6f, -1}, false}, {{0.4f, 0}, true}};
 
 /// The yard's people fight for it, never the cowards that passers-by are: a pistol at range, fists up close.
 SceneObject& GangTemplate(const char* outfit, Faction faction = Faction::Gang) {
