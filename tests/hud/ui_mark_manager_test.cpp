@@ -118,14 +118,22 @@ TEST_F(ScreenMarks, HideNearTheirTargetAndUnderADialog) {
   engine.Frame(0.02f);
   EXPECT_FALSE(kill->mark->Hidden());
 
-  SceneObject& dialog = SceneObject::Create("Dialog");
-  marks->m_DialogWindow = dialog;
+  // Any one of the dialog windows on show hides every mark, which keeps its place.
+  SceneObject& question = SceneObject::Create("Question");
+  SceneObject& card = SceneObject::Create("Card");
+  question.SetActive(false);
+  marks->m_DialogWindows = {Ref<SceneObject>(&question), Ref<SceneObject>(&card)};
+  const Vec3 at = kill->mark->Owner().transform.Position();
   engine.Frame(0.02f);
   EXPECT_TRUE(kill->mark->Hidden());
   EXPECT_TRUE(pickup->mark->Hidden());
-  dialog.SetActive(false);
+  EXPECT_EQ(kill->mark->Owner().transform.Position(), at);
+  card.SetActive(false);
   engine.Frame(0.02f);
   EXPECT_FALSE(kill->mark->Hidden());
+  question.SetActive(true);
+  engine.Frame(0.02f);
+  EXPECT_TRUE(kill->mark->Hidden());
 }
 
 TEST_F(ScreenMarks, FreedMarksLeaveAnEmptyEntryUntilTheFrameEnds) {

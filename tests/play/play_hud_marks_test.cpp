@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "app/game_driver.h"
 #include "app/player_hands.h"
@@ -22,12 +24,14 @@
 #include "missions/engine/qwest.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui.h"
 #include "play_support.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
 
 namespace bay {
@@ -233,6 +237,64 @@ TEST(PlayHudMarks, AMarkOnTheLeftEdgeStepsClearOfTheMoveSticksKnob) {
   EXPECT_EQ(MarkLandingsClearOfTheHud(driver, true), 48);
   driver.SetKey(Key::W, false);
   play::ShotIfAsked(driver, "marks_by_the_stick");
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// The windows that show over play with the HUD still under them: while one is open the marks under its veil are
+// gone, each where it was, and they come back when it closes.
+TEST(PlayHudMarks, MarksHideWhileADialogWindowShowsOverPlay) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  UIMarkManager* marks = UIMarkManager::Instance();
+  GameManager* hub = GameManager::Instance();
+  UniversalYesNoPanel* question = UniversalYesNoPanel::Instance();
+  Camera* camera = Camera::Main();
+  ASSERT_TRUE(marks && hub && question && camera);
+  const Transform& view = camera->Owner().transform;
+  SceneObject& probe = SceneObject::Create("Probe");
+  // Left of the middle, where no card covers it.
+  probe.transform.SetPosition(view.Position() + view.Forward() * 20.0f - view.Right() * 9.0f);
+  marks->SetTargetStaticMark(&probe);
+  marks->ActivateStaticMark(true);
+  auto dynamic = marks->AddDinamicMark(&probe, "Kill");
+  UIMarkViewBase* waypoint = marks->m_StaticMark.mark.Get();
+  ASSERT_TRUE(waypoint && dynamic->mark);
+  std::vector<UIMarkViewBase*> views{waypoint, dynamic->mark.Get()};
+  driver.Step(2);
+  for (UIMarkViewBase* v : views) ASSERT_FALSE(v->Hidden()) << v->Owner().Name() << " shows over open play";
+
+  struct Window {
+    const char* what;
+    std::function<void()> open, close;
+  };
+  const Window windows[] = {
+      {"the revive card", [] { GameManager::OpenReviveOffer(Vec3(0), false); },
+       [] {
+         GameManager::playerDeathRewardedPanel = false;
+         Time::SetScale(1);
+       }},
+      {"the yes/no question", [question] { question->DisplayOffer("Go?", [] {}); },
+       [question] { question->Answer(false); }},
+      {"the health video card", [hub] { hub->WatchVideoHealthPOpup(); }, [hub] { hub->WatchVideoHealthPOpupClose(); }},
+  };
+  play::ShotIfAsked(driver, "marks_before_a_dialog_window");
+  for (const Window& w : windows) {
+    // The revive card comes up in the hub's late step, which may follow the marks' in its first frame.
+    w.open();
+    driver.Step();
+    std::vector<Vec3> at;
+    for (UIMarkViewBase* v : views) at.push_back(v->Owner().transform.Position());
+    driver.Step(3);
+    if (&w == &windows[0]) play::ShotIfAsked(driver, "marks_under_revive_card");
+    for (size_t i = 0; i < views.size(); ++i) {
+      EXPECT_TRUE(views[i]->Hidden()) << views[i]->Owner().Name() << " under " << w.what;
+      EXPECT_EQ(views[i]->Owner().transform.Position(), at[i]) << views[i]->Owner().Name() << " under " << w.what;
+    }
+    w.close();
+    driver.Step(2);
+    for (UIMarkViewBase* v : views) EXPECT_FALSE(v->Hidden()) << v->Owner().Name() << " after " << w.what;
+  }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

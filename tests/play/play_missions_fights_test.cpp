@@ -9,6 +9,9 @@
 #include "missions/tasks/massacre_task.h"
 #include "play/missions_meta_fixture.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "runtime/respawn/object_respawner.h"
 
 namespace bay {
 namespace {
@@ -136,6 +139,33 @@ TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
   EXPECT_TRUE(OnScreen("Mission complete"));
   EXPECT_TRUE(ShopManager::BoughtAlredy(ItemsManager::GetItem(content::item_ids::kPistol))) << "Marco's pistol is his";
   Shot("hot_streak_won");
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Beside the brawl's light, where a new player stops for its giver's lines, none of the yard's armed men goes for
+// him. Inside the yard a few metres from a guard, the light had him shot from the moment he came up to it.
+TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsLight) {
+  Boot(false);
+  Player* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(-3, 0.3f, 0),
+                                                                  kQuatIdentity);
+  for (const char* name : {"GuardPost1", "GuardPost2"}) {
+    SceneObject* post = SceneObject::Find(name, true);
+    ASSERT_TRUE(post && post->Get<ObjectRespawner>()) << name;
+    ASSERT_TRUE(driver->WaitUntil([post] { return post->Get<ObjectRespawner>()->ControlledObject() != nullptr; }, 8))
+        << "the man of " << name << " is out";
+  }
+  const float health = hero->Health.Current;
+  auto goesForHim = [hero] {
+    for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
+      const auto* brain = dynamic_cast<const SmartHumanoidController*>(npc->CurrentController());
+      if (brain && npc->Owner().ActiveInHierarchy() && brain->enemyTarget.Get() == hero) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(driver->WaitUntil(goesForHim, 10)) << "someone goes for him";
+  EXPECT_FLOAT_EQ(hero->Health.Current, health);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

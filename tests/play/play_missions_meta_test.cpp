@@ -305,6 +305,20 @@ TEST_F(PlayMissionsMeta, EveryJobsLightAndPointOnFootHasRoomForTheHeroAtItsMiddl
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Every job's light stands clear of the carriageways, its whole ring: one in the road stood where cars drove through
+// it and where its giver could not wait. The coast cruise's follow-up stood on the beach road's centre line.
+TEST_F(PlayMissionsMeta, EveryJobsLightStandsOffTheRoads) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  ASSERT_GE(events->AllQwests().size(), 10u);
+  for (Qwest* q : events->AllQwests()) {
+    const Vec3 at = q->StartPosition;
+    EXPECT_GE(SharedCityPlan().BeyondTheRoads(Vec2(at.x, at.z)), missions::kStartRadius)
+        << q->Name << " at (" << at.x << ", " << at.z << ")";
+  }
+}
+
 // Due while the hero walks, the popup would take the key held down: it waits until the walk stops.
 TEST_F(PlayMissionsMeta, ARatePopupDueDuringAWalkComesWhenTheKeysRest) {
   BootPaidBefore();

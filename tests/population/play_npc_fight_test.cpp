@@ -264,6 +264,34 @@ TEST(PlayPopulation, TheYardsManiacAttacksTheHeroOnSight) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// The maniac keeps to the lane into the yard, beyond sight of the avenue's pavement beside it: a walker going by is
+// let be. Posted at the yard's edge, he set on everyone walking there and followed them down it, shooting them in
+// the back.
+TEST(PlayPopulation, TheYardsManiacLetsTheAvenuesWalkersBe) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 960, .height = 540});
+  ASSERT_TRUE(driver.Boot());
+  driver.Wait(1);
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_TRUE(hero);
+  const CityPlan& plan = SharedCityPlan();
+  const Landmark* yard = plan.FindLandmark("GangYard");
+  ASSERT_NE(yard, nullptr);
+  const auto block = std::ranges::find_if(plan.blocks, [&](const GroundRect& b) { return b.Contains(yard->position); });
+  ASSERT_NE(block, plan.blocks.end());
+  SceneObject* postObject = SceneObject::Find("ManiacPost3", true);
+  ASSERT_NE(postObject, nullptr);
+  // On the middle of the pavement outside the yard's east edge, abreast of his post.
+  const float pavement = block->max.x + CityPlan::kSidewalkWidth * 0.5f;
+  Ref<SceneObject> maniac;
+  ASSERT_NO_FATAL_FAILURE(
+      MeetThePostsMan(driver, "ManiacPost3", Vec3(pavement - postObject->transform.Position().x, 0.2f, 0), maniac));
+  EXPECT_FALSE(driver.WaitUntil([&] { return CombatBrainOf(maniac) && CombatBrainOf(maniac)->enemyTarget.Get() == hero; },
+                                10))
+      << "he went for a walker on the pavement";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 }  // namespace
 }  // namespace bay
 

@@ -8,8 +8,6 @@
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
 #include "content/population/combat_npcs.h"
-#include "missions/collections/collection_pick_ups_manager.h"
-#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
@@ -37,7 +35,9 @@ struct Post {
   Vec2 along;  ///< Where on the yard, -1..1 on each axis.
   bool maniac;
 };
-const Post kPosts[] = {{{-0.6f, -1}, false}, {{0.6f, -1}, false}, {{1, 0}, true}};
+/// The maniac, who goes for whoever he sees, keeps well up the lane in from the avenue: out of sight of the
+/// pavement along it, and in view ahead of whoever walks into the yard.
+const Post kPosts[] = {{{-0.6f, -1}, false}, {{0.6f, -1}, false}, {{0.4f, 0}, true}};
 
 /// The yard's people fight for it, never the cowards that passers-by are: a pistol at range, fists up close.
 SceneObject& GangTemplate(const char* outfit, Faction faction = Faction::Gang) {
@@ -135,20 +135,7 @@ void PlaceStreetPeople(const CityPlan& plan) {
 void PlaceStashSets(SceneObject& rootCity) {
   if (StashManager::Instance()) return;
   SceneObject& o = SceneObject::Create("StashManager");
-  auto& stash = o.Add<StashManager>();
-  stash.RootCity = rootCity;
-  // A respawner puts its object out when it is enabled, so one awake in the scene at load would fill the whole city
-  // before the stash sets are sorted. The scene keeps its respawners asleep in the stash set instead, and the stash
-  // manager's start wakes only those of the sectors about the view. The spots that follow their sector by themselves
-  // are already asleep and stay out of the set. The collectibles' spots stay awake: the collection manager counts the
-  // sets from the spots awake when it wakes, and the stash manager gathers them with the other awake objects.
-  std::vector<ObjectRespawner*> respawners;
-  for (SceneObject* root : o.GetScene()->Roots()) root->GetAllInChildren<ObjectRespawner>(respawners, false);
-  for (ObjectRespawner* respawner : respawners) {
-    if (const SceneObject* prefab = respawner->ObjectPrefab.Get(); prefab && prefab->Get<CollectionPickup>()) continue;
-    respawner->Owner().SetActive(false);
-    stash.ObjectsToManage.emplace_back(respawner->Owner());
-  }
+  o.Add<StashManager>().RootCity = rootCity;
   o.Add<StashHelper>();
 }
 

@@ -91,7 +91,6 @@ constexpr float kRespectForAJob = 2;
 /// with the time for the block to the metro, and the parcel in hand adds the time for the two blocks on (s).
 constexpr float kParkParcelTime = 80;
 constexpr float kParcelToTheParkTime = 100;
-constexpr float kYardKerbOffset = 9;       ///< From the crossing towards the yard, on its sidewalk (m).
 constexpr float kFirstLaneOffset = 3.2f;  ///< From a road's centre line to the middle of its first lane (m).
 /// How far from a drop-off's middle the car's body may stand when the hero gets out: the ring's radius plus half a
 /// car and the few metres a car still rolls or slides once a player brakes inside the ring.
@@ -133,6 +132,19 @@ Vec2 NearestRoadNode(Vec2 p) {
     }
   }
   return best;
+}
+
+/// From a road node to the middle of the pavement beside the widest road that meets there (m).
+float ToThePavement(Vec2 node) {
+  const CityPlan& plan = SharedCityPlan();
+  float half = 0;
+  for (const RoadEdge& e : plan.edges) {
+    const size_t a = static_cast<size_t>(e.a), b = static_cast<size_t>(e.b);
+    if (a >= plan.nodes.size() || b >= plan.nodes.size()) continue;
+    if (plan.nodes[a].position == node || plan.nodes[b].position == node)
+      half = std::max(half, CityPlan::RoadHalfWidth(e.lineCount));
+  }
+  return half + CityPlan::kSidewalkWidth * 0.5f;
 }
 
 /// The look of every mission place.
@@ -484,19 +496,21 @@ Vec3 FirstWheelsCarSpot() {
 }
 
 Vec3 BatRunStart() {
-  // On the beach road, a little along from where the coast cruise leaves its car.
-  Vec3 road = Ground(NearestRoadNode(Place("Beach")));
-  return road + Vec3(kBatRunStartOffset, CityPlan::kKerbHeight, 0);
+  // A little along from where the coast cruise leaves its car, on the pavement on the town's side of the beach road:
+  // out of the traffic, and with room beside it for the one who gives the job.
+  const Vec2 road = NearestRoadNode(Place("Beach"));
+  return Ground(road + Vec2(kBatRunStartOffset, ToThePavement(road)), CityPlan::kKerbHeight);
 }
 
 Vec3 YardBrawlStart() {
-  // On the kerb of the road nearest the yard, where its people come and go.
-  Vec2 yard = Place("GangYard");
-  Vec2 road = NearestRoadNode(yard);
-  Vec2 toYard = yard - road;
-  float length = std::sqrt(toYard.x * toYard.x + toYard.y * toYard.y);
-  Vec2 kerb = length > 0 ? road + toYard / length * kYardKerbOffset : road;
-  return Ground(kerb, CityPlan::kKerbHeight);
+  // On the pavement across the street from the middle of the yard's front, where its people come and go: half way
+  // between the two guards' posts on that side and well out of their sight, so the brawl is with those on the
+  // street. Nearer the street's joint it stood inside the yard, a few metres from a guard who opened fire on the hero
+  // as he came up to the light.
+  const Vec2 yard = Place("GangYard");
+  const Vec2 road = NearestRoadNode(yard);
+  const float awayFromTheYard = yard.y < road.y ? 1.0f : -1.0f;
+  return Ground(Vec2(yard.x, road.y + awayFromTheYard * ToThePavement(road)), CityPlan::kKerbHeight);
 }
 
 Vec3 FirstWheelsGoal() {
@@ -709,7 +723,7 @@ void BuildMissionWorld() {
   };
   PlaceGiver(root, "Marco", "GangBoss",
              {by(kFirstWheels), by(kParkParcel), by(kGangPhones), by(kYardSweep), by(kHotStreak)});
-  PlaceGiver(root, "Reyes", "PoliceOfficer", {by(kCoastCruise), by(kGearUp), by(kParkLaps)});
+  PlaceGiver(root, "Reyes", "PoliceOfficer", {by(kCoastCruise), by(kBatRun), by(kGearUp), by(kParkLaps)});
   PlaceGiver(root, "Dex", "GangPurple", {by(kYardBrawl)});
 
   SceneObject& arrow = BuildArrow();

@@ -551,6 +551,8 @@ void BuildGameScene(Scene& scene) {
   // Screen marks keep off the HUD built above and off the touch controls.
   for (SceneObject* root : scene.Roots())
     if (root->name == "UI") KeepMarksClearOfHud(gamePanel, *root);
+  // They hide under the questions, cards and maps that show over play.
+  for (SceneObject* root : scene.Roots()) HideMarksUnderScreensOverPlay(gamePanel, *root);
   // The touch controls and the HUD's buttons name their keys for a player at a keyboard.
   AddKeyCaps(canvas);
   for (SceneObject* root : scene.Roots())

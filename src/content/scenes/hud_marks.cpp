@@ -1,10 +1,12 @@
 #include "content/scenes/hud_marks.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "content/art/palette.h"
 #include "content/scenes/hud_minimap.h"
+#include "content/ui/over_play_screen.h"
 #include "content/ui/theme.h"
 #include "camera_input/touch/touch_widgets.h"
 #include "hud/marks/ui_mark_manager.h"
@@ -151,6 +153,19 @@ void KeepMarksClearOfHud(SceneObject& gamePanel, SceneObject& controls) {
     if (shown) found.push_back(shown);
   }
   for (SceneObject* o : found) AddKeepClear(*marks, *o);
+}
+
+void HideMarksUnderScreensOverPlay(SceneObject& gamePanel, SceneObject& root) {
+  UIMarkManager* marks = gamePanel.GetInChildren<UIMarkManager>(true);
+  if (!marks) return;
+  std::vector<SceneObject*> screens;
+  Collect(root, [](SceneObject& o) { return o.Get<OverPlayScreen>() != nullptr; }, screens);
+  for (SceneObject* screen : screens) {
+    bool known = std::ranges::any_of(marks->m_DialogWindows, [screen](const Ref<SceneObject>& w) {
+      return w.Get() == screen;
+    });
+    if (!known) marks->m_DialogWindows.push_back(Ref<SceneObject>(screen));
+  }
 }
 
 UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* map) {

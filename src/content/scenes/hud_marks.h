@@ -13,5 +13,8 @@ UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* m
 /// Tells the marks what they must never cover: the readouts and buttons of the game panel, once it is complete,
 /// and the touch controls under `controls`.
 void KeepMarksClearOfHud(SceneObject& gamePanel, SceneObject& controls);
+/// Hides the marks while any screen over play under `root` shows (a question, a card, the full map), built hidden
+/// or not; those that take the game panel's place hide them with it anyway.
+void HideMarksUnderScreensOverPlay(SceneObject& gamePanel, SceneObject& root);
 
 }  // namespace bay

@@ -136,8 +136,10 @@ void UIMarkManager::RemoveDinamicMarks(const std::shared_ptr<MarkContainer>& mar
 }
 
 bool UIMarkManager::IsCanViewMark() const {
-  const SceneObject* dialog = m_DialogWindow.Get();
-  return !dialog || !dialog->ActiveInHierarchy();
+  return std::ranges::none_of(m_DialogWindows, [](const Ref<SceneObject>& dialog) {
+    const SceneObject* window = dialog.Get();
+    return window && window->ActiveInHierarchy();
+  });
 }
 
 void UIMarkManager::HideMark(MarkContainer& mark, bool value) {

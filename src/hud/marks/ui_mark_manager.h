@@ -104,7 +104,9 @@ class UIMarkManager : public Component {
   Ref<Camera> m_Camera;
   MarkContainer m_StaticMark;
   ScreenRect m_RectView{0.1f, 0.1f, 0.8f, 0.8f};  ///< Viewport; marks never leave it.
-  Ref<SceneObject> m_DialogWindow;               ///< While it shows, no mark does.
+  /// The dialog windows that show over play (questions, cards, the full map): while any of them shows, no mark
+  /// does, though each keeps its place.
+  std::vector<Ref<SceneObject>> m_DialogWindows;
   /// HUD readouts and controls that marks never cover (the minimap, a race's counters): a mark that would land on
   /// one on show slides the least way off it, along the inner rectangle's edge when it is pinned there.
   std::vector<Ref<RectTransform>> m_KeepClear;
@@ -128,6 +130,7 @@ class UIMarkManager : public Component {
   void RemoveDinamicMarks(const std::shared_ptr<MarkContainer>& mark);
   const std::vector<std::shared_ptr<MarkContainer>>& DynamicMarks() const { return m_DinamicMarks; }
 
+  /// True when no dialog window is set or none of them shows.
   bool IsCanViewMark() const;
   void HideMark(MarkContainer& mark, bool value);
   void UpdateMarkPosition(MarkContainer& mark);
