@@ -169,15 +169,20 @@ TEST(PlayHudMap, MinimapMarkTurnsIntoAnEdgeArrowBeyondItsRange) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-// A finger held on a zoom button zooms the full map on until it is lifted, also while the world waits.
-TEST(PlayHudMap, HeldZoomButtonsZoomTheFullMapUntilLetGo) {
-  RegisterScenes();
-  GameDriver driver({.scene = "Game"});
+// Into play, then onto the full map by a tap on the small one.
+void OpenFullMap(GameDriver& driver) {
   ASSERT_TRUE(driver.Boot());
   driver.Step(5);
   ASSERT_TRUE(driver.Tap("MiniMapFrame"));
   driver.Step(2);
   ASSERT_TRUE(Shows("FullMapPanel"));
+}
+
+// A finger held on a zoom button zooms the full map on until it is lifted, also while the world waits.
+TEST(PlayHudMap, HeldZoomButtonsZoomTheFullMapUntilLetGo) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game"});
+  ASSERT_NO_FATAL_FAILURE(OpenFullMap(driver));
   Camera& camera = *MiniMap::Instance()->MiniMapCamera;
   auto centreOf = [](const char* name) {
     return SceneObject::Find(name)->Get<RectTransform>()->ScreenRect().Center();
@@ -208,11 +213,7 @@ TEST(PlayHudMap, HeldZoomButtonsZoomTheFullMapUntilLetGo) {
 TEST(PlayHudMap, TheFullMapZoomsAndDragsNoFurtherThanTheCityAndABandOfSea) {
   RegisterScenes();
   GameDriver driver({.scene = "Game"});
-  ASSERT_TRUE(driver.Boot());
-  driver.Step(5);
-  ASSERT_TRUE(driver.Tap("MiniMapFrame"));
-  driver.Step(2);
-  ASSERT_TRUE(Shows("FullMapPanel"));
+  ASSERT_NO_FATAL_FAILURE(OpenFullMap(driver));
   MiniMap& map = *MiniMap::Instance();
   Camera& camera = *map.MiniMapCamera;
   const float width = map.WorldSpace->size.x;
@@ -255,11 +256,7 @@ TEST(PlayHudMap, TheFullMapZoomsAndDragsNoFurtherThanTheCityAndABandOfSea) {
 TEST(PlayHudMap, APinchZoomsTheFullMapWithoutDraggingItAside) {
   RegisterScenes();
   GameDriver driver({.scene = "Game"});
-  ASSERT_TRUE(driver.Boot());
-  driver.Step(5);
-  ASSERT_TRUE(driver.Tap("MiniMapFrame"));
-  driver.Step(2);
-  ASSERT_TRUE(Shows("FullMapPanel"));
+  ASSERT_NO_FATAL_FAILURE(OpenFullMap(driver));
   MiniMap& map = *MiniMap::Instance();
   Camera& camera = *map.MiniMapCamera;
   const Vec3 before = map.Owner().transform.Position();
