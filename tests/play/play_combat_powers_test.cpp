@@ -223,6 +223,9 @@ TEST_F(PlayCombat, AGasShellLeavesACloudThatHurtsOnceASecondAndThenClears) {
       4))
       << "the shell bursts into a cloud";
   const float opened = Time::Now();
+  SphereCollider* sphere = cloud->Owner().Get<SphereCollider>();
+  ASSERT_TRUE(sphere);
+  EXPECT_NEAR(sphere->Radius(), cloud->MinRadius, cloud->GrowPerSecond * 0.1f) << "a fresh cloud starts small";
   // Struck by the shell, the passer-by runs from the cloud; the hero walks into it himself.
   const Vec3 centre = cloud->GetTransform().Position();
   SceneObject& heroObject = *Hero();
@@ -260,6 +263,11 @@ TEST_F(PlayCombat, AGasShellLeavesACloudThatHurtsOnceASecondAndThenClears) {
       }
   }
   EXPECT_FALSE(cloud->IsActive()) << "the cloud ends";
+  // It swelled to its full size and no further, and its fumes with it.
+  EXPECT_NEAR(sphere->Radius(), cloud->MaxRadius, cloud->GrowPerSecond * Time::FixedDelta() + 1e-3f);
+  const SceneObject* fumes = cloud->Owner().FindChild("Fumes");
+  ASSERT_TRUE(fumes);
+  EXPECT_NEAR(fumes->transform.LocalScale().x, cloud->MaxRadius, 0.1f);
   EXPECT_NEAR(Time::Now() - opened, cloud->EffectDuration, 0.5f);
   int hurt = 0;
   for (const Track& t : inside) {

@@ -26,6 +26,7 @@
 #include "economy/pickups/pick_up_manager.h"
 #include "economy/preview/preview_manager.h"
 #include "economy/shop/sales_manager.h"
+#include "economy/shop/shop_info_panels.h"
 #include "missions/authoring/qwest_maker.h"
 #include "missions/daily_bonus/daily_bonuses_manager.h"
 #include "platform/animation/animator.h"
@@ -40,6 +41,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "play/economy_support.h"
 #include "play/play_support.h"
 #include "runtime/hub/game_manager.h"
@@ -919,6 +921,39 @@ TEST_F(PlayEconomyShop, OneItemOfEveryKindIsPaidForAtItsPriceAndGiven) {
   EXPECT_EQ(HatsOn(HeroLook()), 1);
   Tap(*driver, "CloseShopButton");
   EXPECT_TRUE(play::Shows("MoveStick")) << "the controls are back with the game";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A car's card bars its top speed, acceleration and armour against the best car the shop sells, with the figure
+// beside each bar, and lists what the car has besides.
+TEST_F(PlayEconomyShop, ACarsCardBarsItsFiguresAgainstTheBestCarsAndNamesItsExtras) {
+  auto driver = Boot(0);
+  Open(*driver);
+  Select(*driver, "Cars", "Taxi", kTaxi);
+  auto* taxi = dynamic_cast<GameItemVehicle*>(ShopManager::SelectedShopItem());
+  ASSERT_TRUE(taxi && play::OnScreen("VehicleInfo"));
+  SceneObject* holder = SceneObject::Find("Stats");
+  ASSERT_TRUE(holder);
+  std::vector<StatViewVehicles*> bars;
+  holder->GetAllInChildren(bars);
+  std::vector<AdditionalFeatureVehicles*> extras;
+  holder->GetAllInChildren(extras);
+  ASSERT_EQ(bars.size(), taxi->StatAttributes.size()) << "one bar a figure, and the last car's bars are gone";
+  const std::string names[] = {"TOP SPEED", "ACCELERATION", "ARMOUR"};
+  for (size_t i = 0; i < bars.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const StatViewVehicles& bar = *bars[i];
+    const float value = taxi->StatAttributes[i].value;
+    EXPECT_EQ(bar.nameStat->text, names[i]);
+    EXPECT_EQ(bar.value->text, GeneralNumber(value));
+    EXPECT_GT(value, 0);
+    EXPECT_GT(bar.fillImage->FillAmount(), 0);
+    EXPECT_LE(bar.fillImage->FillAmount(), 1);
+    EXPECT_NEAR(bar.fillImage->FillAmount() * bar.fillImageMaxValue, value, 1e-3f);
+  }
+  ASSERT_EQ(extras.size(), 1u);
+  EXPECT_EQ(extras[0]->description->text, "A taxi sign on the roof");
+  play::ShotIfAsked(*driver, "shop_car_card");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

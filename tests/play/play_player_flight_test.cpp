@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -43,11 +44,17 @@ TEST_F(PlayPlayerFlight, CruisesSprintsIsWarnedAndHurtAboveTheLimitAndFallsWhenT
   play::TapAwayWhatHoldsTheGame(driver);
   driver.Wait(0.5f);
 
+  SceneObject* trailObject = hero->Owner().FindChild("FlightTrail");
+  ParticleSystem* trail = trailObject ? trailObject->Get<ParticleSystem>() : nullptr;
+  ASSERT_NE(trail, nullptr);
+  EXPECT_FALSE(trail->IsPlaying()) << "no stream of light on foot";
   play::Press(driver, Key::V);
   ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimState::Fly; }, 1)) << "V takes off";
   driver.SetKey(Key::W, true);
   driver.Wait(2);
   EXPECT_NEAR(Length(body.Velocity()), motor.SuperFlySpeed * 0.8f, 0.8f) << "cruise: the full stick counts 0.8";
+  EXPECT_TRUE(trail->IsPlaying() && trail->ParticleCount() > 0) << "a stream of light follows him while he flies";
+  play::ShotIfAsked(driver, "flight_trail");
   driver.SetKey(Key::LeftShift, true);
   driver.Wait(1.5f);
   EXPECT_NEAR(Length(body.Velocity()), motor.SuperFlySprintSpeed, 1.5f) << "sprint";
@@ -91,6 +98,7 @@ TEST_F(PlayPlayerFlight, CruisesSprintsIsWarnedAndHurtAboveTheLimitAndFallsWhenT
   driver.Wait(0.5f);
   EXPECT_LT(body.Velocity().y, -2) << "and he falls";
   EXPECT_NE(DangerLine(), kTooHigh) << "and the warning goes";
+  EXPECT_FALSE(trail->IsPlaying()) << "and the stream of light with it";
 }
 
 // The rope for flight alone: its button comes while he flies and goes once he is down, where it would do nothing.
