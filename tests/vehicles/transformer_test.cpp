@@ -88,6 +88,25 @@ TEST_F(TransformerTest, ARobotStandsUpOnlyWithFourMetresAboveItsStandingPoint) {
   EXPECT_TRUE(robot.EnoughSpaceForRobot()) << "already a robot";
 }
 
+// A car tipped nose down past the end of a ledge, its underside towards the ledge's lip: the robot stands up level
+// right below the car's middle, clear of the lip, and the room is looked for there, not along the car's tilted axes.
+TEST_F(TransformerTest, ARobotOutOfATippedCarNeedsRoomWhereItStandsUpright) {
+  Transformer& robot = Robot(Vec3(0, 0, 0));
+  robot.currentForm = TransformerForm::Car;
+  SceneObject& car = SceneObject::Create("Car");
+  const Vec3 nose = Normalize(Vec3(0, -0.9f, -0.4f)), roof = Normalize(Vec3(0, -0.4f, 0.9f));
+  car.transform.SetPositionAndRotation(Vec3(0, 5, 0), LookRotation(nose, roof));
+  robot.Owner().SetParent(&car, false);
+  robot.car = &car;
+  Wall(Vec3(0, 7.25f, -3.1f), Vec3(6, 0.5f, 5.8f));  // its lip 0.2 m short of the car's middle
+  Steps(1);
+  EXPECT_TRUE(robot.EnoughSpaceForRobot()) << "nothing over the point it stands on";
+  robot.ResetToRobotForm();
+  const Transform& t = robot.GetTransform();
+  EXPECT_NEAR(t.Position().z, 0, 1e-3f) << "it stands where the room was looked for";
+  EXPECT_NEAR(t.Up().y, 1, 1e-3f) << "upright";
+}
+
 TEST_F(TransformerTest, AttemptsWaitASecondAndARestartKeepsTheFullBox) {
   Transformer& robot = Robot(Vec3(0, 0, 0));
   SceneObject& post = Wall(Vec3(0.5f, 0.5f, 1.8f), Vec3(0.3f, 1, 0.3f));

@@ -497,7 +497,14 @@ void SoakPlayer::FoldIntoCar() {
   // Folded back up, he stands as the robot again within the unfolding's time; the suit may have run out meanwhile,
   // and then the hero is back instead.
   if (!robot || !InVehicle() || !InPlay()) return;
-  Press(driver, Key::T);
+  // With no room above the robot (a bridge, or the lip of the sand shelf the car tipped off into the sea) an attempt
+  // only sounds its fail; as a player does, he tries again after the pause between attempts while the car moves on.
+  const float pause = robot->transformationTryCD;
+  auto started = [&] { return !robot || !InVehicle() || robot->transformating; };
+  for (int tries = 0; tries < kUnfoldTries && !started() && fault.empty() && InPlay(); ++tries) {
+    Press(driver, Key::T);
+    driver.WaitUntil(started, pause + kRetryMargin);
+  }
   auto standing = [&] { return !robot || (!InVehicle() && !robot->transformating); };
   if (!driver.WaitUntil(standing, kFoldSeconds) && fault.empty() && InPlay())
     fault = "the robot never stood up out of its car form";

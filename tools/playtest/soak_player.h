@@ -37,6 +37,8 @@ class SoakPlayer {
   static constexpr Vec2 kLookFrom{0.64f, 0.61f};
   static constexpr float kFallSeconds = 12;     ///< Longest wait for the ground after letting go (game s).
   static constexpr float kFoldSeconds = 6;      ///< Longest wait for the robot to fold into its car or out (game s).
+  static constexpr int kUnfoldTries = 4;        ///< Attempts to stand up out of the car form before it is a fault.
+  static constexpr float kRetryMargin = 0.1f;   ///< Waited past the robot's pause between attempts (game s).
   static constexpr float kVideoSeconds = 8;     ///< Longest wait for a video offer's ad to play out (s).
 
   /// `menuTrips` false keeps him in one city for the whole run, so its pools can be followed as they fill.

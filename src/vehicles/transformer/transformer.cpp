@@ -173,7 +173,7 @@ bool Transformer::EnoughSpaceForRobot() {
   if (currentForm == TransformerForm::Robot) return true;
   SceneObject* parent = Owner().Parent();
   if (!parent) return true;
-  const Vec3 standing = parent->transform.Position() - InAxes(GetTransform(), carOffset) + kVec3Up * kUpRayLift;
+  const Vec3 standing = StandingPose(*parent).position + kVec3Up * kUpRayLift;
   // The car form itself is no roof over the robot folded in it.
   for (const RaycastHit& hit : Physics::RaycastAll(standing, kVec3Up, kUpRayLength, SpaceCheckMask, TriggerQuery::Ignore))
     if (hit.object && hit.object != parent && !hit.object->transform.IsChildOf(parent->transform)) return false;
@@ -276,15 +276,20 @@ void Transformer::EndFold() {
   }
 }
 
-void Transformer::PlaceRobotAtCar(SceneObject& carObject) {
-  bay::Transform& t = GetTransform();
+Pose Transformer::StandingPose(const SceneObject& carObject) const {
+  // The robot stands up level and turned to the car's heading, however the car itself lies: a car tipped nose down
+  // off a ledge would otherwise have the room looked for under the ledge instead of where the robot stands.
   const bay::Transform& c = carObject.transform;
   Vec3 heading = c.Forward();
   heading.y = 0;
-  const Quat upright = Length(heading) > 1e-4f ? LookRotation(Normalize(heading)) : t.Rotation();
-  t.SetRotation(upright);
-  t.SetPosition(c.Position() - InAxes(t, carOffset));
-  if (Rigidbody* body = rb.Get()) body->Teleport(t.Position(), upright, true);
+  const Quat upright = Length(heading) > 1e-4f ? LookRotation(Normalize(heading)) : GetTransform().Rotation();
+  return {c.Position() - upright * carOffset, upright};
+}
+
+void Transformer::PlaceRobotAtCar(SceneObject& carObject) {
+  const Pose standing = StandingPose(carObject);
+  GetTransform().SetPositionAndRotation(standing.position, standing.rotation);
+  if (Rigidbody* body = rb.Get()) body->Teleport(standing.position, standing.rotation, true);
 }
 
 void Transformer::ReleaseCar(SceneObject& carObject) {

@@ -25,6 +25,7 @@ class BoxCollider;
 class HitEntity;
 class Rigidbody;
 struct Collision;
+struct Pose;
 
 enum class TransformerForm { Robot = 0, Car = 1 };
 
@@ -92,6 +93,8 @@ class Transformer : public Component {
   void EndFold();
   void BeginUnfold(SceneObject* existingCar);
   void EndUnfold(HitEntity* target);
+  /// Where and how the robot stands when it leaves `carObject`: the space test looks there, and it is placed there.
+  Pose StandingPose(const SceneObject& carObject) const;
   void PlaceRobotAtCar(SceneObject& carObject);
   void ReleaseCar(SceneObject& carObject);
   void SetTransformation(bool on, float direction);
