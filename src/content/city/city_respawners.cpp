@@ -35,9 +35,10 @@ struct Post {
   Vec2 along;  ///< Where on the yard, -1..1 on each axis.
   bool maniac;
 };
-/// The maniac, who goes for whoever he sees, keeps well up the lane in from the avenue: out of sight of the
-/// pavement along it, and in view ahead of whoever walks into the yard.
-const Post kPosts[] = {{{-0.6f, -1}, false}, {{0.6f, -1}, false}, {{0.4f, 0}, true}};
+/// The yard's men go for whoever they see who is not one of theirs, so each keeps beyond his sight's reach of the
+/// pavements round the yard, and in view ahead of whoever walks into it: the two guards up the lane in from the
+/// street in front, the maniac well up the lane in from the avenue.
+const Post kPosts[] = {{{-0.08f, -0.4f}, false}, {{0.08f, -0.4f}, false}, {{0.4f, 0}, true}};
 
 /// The yard's people fight for it, never the cowards that passers-by are: a pistol at range, fists up close.
 SceneObject& GangTemplate(const char* outfit, Faction faction = Faction::Gang) {
