@@ -170,10 +170,10 @@ TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsLight) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// The brawl marks only the street's unarmed people, for a new player to take on with his fists. It marked the
-// nearest of anyone, and by the light those were the yard's three armed men: walking up to the yard's lane, he was
-// pointed at its guards.
-TEST_F(PlayMissionsMeta, TheBrawlMarksNoneWhoCarriesAGun) {
+// The brawl marks the townsfolk standing about its light, and only the street's unarmed people, for a new player to
+// take on with his fists. It marked the nearest of anyone, and about the light, where nobody else stood, those were
+// the yard's three armed men: walking up to the yard's lane, he was pointed at its guards.
+TEST_F(PlayMissionsMeta, TheBrawlMarksTheTownsfolkByItsLightAndNoneWhoCarriesAGun) {
   Boot(false);
   GameEventManager* events = GameEventManager::TryInstance();
   ASSERT_NE(events, nullptr);
@@ -194,6 +194,14 @@ TEST_F(PlayMissionsMeta, TheBrawlMarksNoneWhoCarriesAGun) {
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{brawl});
   const UIMarkManager* marks = UIMarkManager::Instance();
   ASSERT_NE(marks, nullptr);
+  const Vec3 light = missions::YardBrawlStart();
+  auto byTheLight = [&] {
+    int n = 0;
+    for (const auto& mark : marks->DynamicMarks())
+      n += mark && mark->target && Distance(mark->target->transform.Position(), light) < 12;
+    return n;
+  };
+  EXPECT_TRUE(driver->WaitUntil([&] { return byTheLight() == 3; }, 2)) << byTheLight() << " marked by the light";
   int marked = 0;
   std::string armed;
   auto look = [&] {
@@ -208,7 +216,7 @@ TEST_F(PlayMissionsMeta, TheBrawlMarksNoneWhoCarriesAGun) {
     return armed.empty();
   };
   // Across the street and up to the mouth of the yard's lane, where its guards stand nearer than anyone else.
-  const Vec3 light = missions::YardBrawlStart(), guard = SceneObject::Find("GuardPost1", true)->transform.Position();
+  const Vec3 guard = SceneObject::Find("GuardPost1", true)->transform.Position();
   const Vec3 lane(guard.x, CityPlan::kKerbHeight, light.z + (guard.z > light.z ? 12.0f : -12.0f));
   WalkTo(*driver, hero, [&] { return lane; }, [&] { return Distance(hero.transform.Position(), lane) < 1; }, 10, 0.15f,
          look);
