@@ -31,7 +31,7 @@ constexpr float kBesideBench = 1.4f;
 constexpr float kBeforeBench = -0.35f;
 constexpr std::string_view kStandingPrefix = "Standing";
 /// The yard brawl's people: a few townsfolk about its light, where Dex looks for a fight, along the pavement from it
-/// (m; he stands on its east side) and a step in from its middle towards the pavement's far side, turned to it.
+/// (m; Dex himself stands just east of it) and a step from its middle away from the road, turned to it.
 constexpr float kBrawlersAlong[] = {-5.5f, 6, 8.5f};
 constexpr float kBrawlersIn = 0.7f;
 
