@@ -15,6 +15,8 @@
 #include "missions/tasks/counter_task.h"
 #include "missions/tasks/massacre_task.h"
 #include "player/managers/player_manager.h"
+#include "population/npc/base_status_npc.h"
+#include "population/npc/driver_status.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/utils/search_process.h"
@@ -143,21 +145,36 @@ TEST_F(CountingTasks, MassacreLendsItsWeaponCountsAndGivesTheOldOneBack) {
   EXPECT_EQ(weapons.WeaponSet.Slots[1].ItemId, 8);
 }
 
-TEST_F(CountingTasks, AMassacreMarksOnlyTheLivingPeopleItWouldCount) {
-  Start<MassacreTask>();
-  SceneObject* marks = SceneObject::Find("SearchProcessing_MassacreTask");
-  SearchProcessing* processing = marks ? marks->Get<SearchProcessing>() : nullptr;
-  ASSERT_NE(processing, nullptr);
-  auto* search = dynamic_cast<SearchProcess<HitEntity>*>(processing->process.get());
-  ASSERT_NE(search, nullptr);
-  auto marked = [search](const HitEntity& e) { return !search->Condition || search->Condition(e); };
-  auto& person = SceneObject::Create("Person").Add<HitEntity>();
-  auto& down = SceneObject::Create("Down").Add<HitEntity>();
+TEST_F(CountingTasks, AMassacreMarksOnlyTheLivingPeopleItWouldCountOfItsFaction) {
+  auto npc = [](const char* name, Faction faction) -> HitEntity& {
+    auto& status = SceneObject::Create(name).Add<HumanoidStatusNPC>();
+    status.faction = faction;
+    return status;
+  };
+  HitEntity& person = npc("Person", Faction::Civilian);
+  HitEntity& gunman = npc("Gunman", Faction::Gang);
+  HitEntity& down = npc("Down", Faction::Civilian);
   down.Dead = true;
+  auto& driver = SceneObject::Create("Driver").Add<DriverStatus>();
+  driver.faction = Faction::Civilian;
   auto& car = SceneObject::Create("Car").Add<VehicleStatus>();
-  EXPECT_TRUE(marked(person));
-  EXPECT_FALSE(marked(down));
-  EXPECT_FALSE(marked(car)) << "a car cannot count, so it is not pointed at";
+  car.faction = Faction::Civilian;
+  for (Faction faction : {Faction::NoneFaction, Faction::Civilian}) {
+    Start<MassacreTask>([faction](MassacreTask& t) { t.MarksFaction = faction; });
+    SceneObject* marks = SceneObject::Find("SearchProcessing_MassacreTask");
+    SearchProcessing* processing = marks ? marks->Get<SearchProcessing>() : nullptr;
+    ASSERT_NE(processing, nullptr);
+    auto* search = dynamic_cast<SearchProcess<HitEntity>*>(processing->process.get());
+    ASSERT_NE(search, nullptr);
+    auto marked = [search](const HitEntity& e) { return !search->Condition || search->Condition(e); };
+    EXPECT_TRUE(marked(person));
+    EXPECT_EQ(marked(gunman), faction == Faction::NoneFaction) << "marks of one faction pass over another's people";
+    EXPECT_EQ(marked(driver), faction == Faction::NoneFaction) << "of one faction, only those on foot";
+    EXPECT_FALSE(marked(down));
+    EXPECT_FALSE(marked(car)) << "a car cannot count, so it is not pointed at";
+    events->QwestFailed(qwest);
+    engine.Frame(0.02f);  // its marks go at the frame's end
+  }
 }
 
 TEST_F(CountingTasks, AMassacreLeftRunningStopsListeningWhenItsSceneGoes) {

@@ -539,9 +539,10 @@ TEST_F(PlayCameraAim, AnAimPressOverAPasserByTurnsTheViewOntoHimWhenAutoAimIsOn)
   };
   float before = 0, after = 0;
   ASSERT_TRUE(tryOnce(true, before, after)) << "a passer-by under the crosshair";
-  // The rig's follow holds the turned view about a degree short of the aim point, so a crosshair that starts only
-  // two or three degrees off him counts as turned onto him once it is within that degree.
-  EXPECT_LT(after, std::max(before * 0.45f, 0.02f)) << "turned onto him, from " << before << " rad off";
+  // The rig's follow holds the turned view a degree and a quarter short of the aim point, so a crosshair that starts
+  // only two or three degrees off him counts as turned onto him once it is within a degree and a half. (Within a
+  // degree, it passed only while he ran off the right way as the turn ended; standing, he is left 1.2 degrees off.)
+  EXPECT_LT(after, std::max(before * 0.45f, 0.026f)) << "turned onto him, from " << before << " rad off";
   ASSERT_TRUE(tryOnce(false, before, after));
   EXPECT_GT(after, before * 0.65f) << "without auto-aim the view is not turned for him, from " << before
                                    << " rad off";

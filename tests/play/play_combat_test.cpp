@@ -291,12 +291,17 @@ TEST_F(PlayCombat, APunchPressedWhileTheSightsAreRedOnABenchManLandsOnHim) {
   for (const Spot& s : spots) {
     SCOPED_TRACE(fmt::format("{} m ahead, {} m aside", s.ahead, s.aside));
     HumanoidStatusNPC* man = nullptr;
+    // The nearest: the posts far off put their men out too as the city wakes, until their sectors send them home.
+    const Vec3 hero = Hero()->transform.Position();
+    auto nearer = [&](const HumanoidStatusNPC& npc) {
+      return !man || Distance(npc.GetTransform().Position(), hero) < Distance(man->GetTransform().Position(), hero);
+    };
     driver->WaitUntil(
         [&] {
           for (HumanoidStatusNPC* npc : SceneObject::FindAllOfType<HumanoidStatusNPC>())
             if (npc->Owner().ActiveInHierarchy() && !npc->Dead && play::StandsAtABench(*npc) &&
                 std::find(used.begin(), used.end(), npc) == used.end() &&
-                !NearAMissionStart(npc->GetTransform().Position()))
+                !NearAMissionStart(npc->GetTransform().Position()) && nearer(*npc))
               man = npc;
           return man != nullptr;
         },

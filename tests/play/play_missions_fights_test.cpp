@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/weapons/ranged_weapon.h"
 #include "economy/pickups/quest_pick_up.h"
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
@@ -166,6 +167,62 @@ TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsLight) {
   };
   EXPECT_FALSE(driver->WaitUntil(goesForHim, 10)) << "someone goes for him";
   EXPECT_FLOAT_EQ(hero->Health.Current, health);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The brawl marks the townsfolk standing about its light, and only the street's unarmed people, for a new player to
+// take on with his fists. It marked the nearest of anyone, and about the light, where nobody else stood, those were
+// the yard's three armed men: walking up to the yard's lane, he was pointed at its guards.
+TEST_F(PlayMissionsMeta, TheBrawlMarksTheTownsfolkByItsLightAndNoneWhoCarriesAGun) {
+  Boot(false);
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* brawl = events->FindQwest(missions::kYardBrawl);
+  ASSERT_NE(brawl, nullptr);
+  SceneObject& hero = Hero()->Owner();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(4, 0, 0),
+                                                                  kQuatIdentity);
+  for (const char* name : {"GuardPost1", "GuardPost2", "ManiacPost3"}) {
+    SceneObject* post = SceneObject::Find(name, true);
+    ASSERT_TRUE(post && post->Get<ObjectRespawner>()) << name;
+    ASSERT_TRUE(driver->WaitUntil([post] { return post->Get<ObjectRespawner>()->ControlledObject() != nullptr; }, 8))
+        << "the man of " << name << " is out";
+  }
+  ASSERT_TRUE(WalkTo(*driver, hero, [] { return missions::YardBrawlStart(); },
+                     [&] { return !events->ActiveQwests.empty(); }, 15));
+  play::TapAwayWhatHoldsTheGame(*driver);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{brawl});
+  const UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  const Vec3 light = missions::YardBrawlStart();
+  auto byTheLight = [&] {
+    int n = 0;
+    for (const auto& mark : marks->DynamicMarks())
+      n += mark && mark->target && Distance(mark->target->transform.Position(), light) < 12;
+    return n;
+  };
+  EXPECT_TRUE(driver->WaitUntil([&] { return byTheLight() == 3; }, 2)) << byTheLight() << " marked by the light";
+  int marked = 0;
+  std::string armed;
+  auto look = [&] {
+    for (const auto& mark : marks->DynamicMarks()) {
+      SceneObject* target = mark ? mark->target.Get() : nullptr;
+      if (!target) continue;
+      ++marked;
+      const auto* links = target->Get<SpecificNPCLinks>();
+      const SceneObject* weapons = links ? links->UsingWeapons.Get() : nullptr;
+      if (weapons && weapons->GetInChildren<RangedWeapon>(true)) armed = target->Path();
+    }
+    return armed.empty();
+  };
+  // Across the street and up to the mouth of the yard's lane, where its guards stand nearer than anyone else.
+  const Vec3 guard = SceneObject::Find("GuardPost1", true)->transform.Position();
+  const Vec3 lane(guard.x, CityPlan::kKerbHeight, light.z + (guard.z > light.z ? 12.0f : -12.0f));
+  WalkTo(*driver, hero, [&] { return lane; }, [&] { return Distance(hero.transform.Position(), lane) < 1; }, 10, 0.15f,
+         look);
+  for (int frame = 0; frame < 120 && look(); ++frame) driver->Step();
+  EXPECT_EQ(armed, "") << "a man with a gun is marked";
+  EXPECT_GT(marked, 0) << "nobody is marked";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

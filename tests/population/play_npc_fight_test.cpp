@@ -28,6 +28,7 @@
 #include "population/traffic_probe.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "play/combat_fixture.h"
 #include "play/drive_support.h"
 #include "play/play_support.h"
 #include "player/managers/player_manager.h"
@@ -215,7 +216,7 @@ TEST(PlayPopulation, AYardGuardShootsAtRangeAndFightsWithHisFistsUpClose) {
   driver.Wait(1);
   Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
   ASSERT_TRUE(hero);
-  // Put down 12 m from the post, on its landward side (the other side is the harbour).
+  // Put down 12 m from the post, down the lane towards the street.
   Ref<SceneObject> guard;
   ASSERT_NO_FATAL_FAILURE(MeetThePostsMan(driver, "GuardPost1", Vec3(0, 0.2f, -12), guard));
   auto brain = [&] { return CombatBrainOf(guard); };
@@ -290,6 +291,66 @@ TEST(PlayPopulation, TheYardsManiacLetsTheAvenuesWalkersBe) {
                                 10))
       << "he went for a walker on the pavement";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+using PlayYard = PlayCombat;
+
+// The yard's guards keep up the lane in from the street, beyond their sight's reach of its pavement: a hero walking
+// it from one corner of the yard to the other, pistol in hand, goes by unharmed and neither guard goes for him.
+// Posted at the yard's front edge, both set on him and shot him as he went by. Shot at from that pavement, a guard
+// comes for him.
+TEST_F(PlayYard, ItsGuardsLetAWalkerOnThePavementGoByAndComeForHimOnceHeShootsOne) {
+  ASSERT_TRUE(DrawThePistol());
+  Player* hero = Hero()->Get<Player>();
+  ASSERT_NE(hero, nullptr);
+  const CityPlan& plan = SharedCityPlan();
+  const Landmark* yard = plan.FindLandmark("GangYard");
+  ASSERT_NE(yard, nullptr);
+  const auto block = std::ranges::find_if(plan.blocks, [&](const GroundRect& b) { return b.Contains(yard->position); });
+  ASSERT_NE(block, plan.blocks.end());
+  // The middle of the pavement along the yard's front, on the guards' side, from beyond one corner to the other.
+  const float pavement = block->min.y - CityPlan::kSidewalkWidth * 0.5f;
+  const Vec3 from(block->min.x - 2, CityPlan::kKerbHeight, pavement);
+  const Vec3 to(block->max.x + 2, CityPlan::kKerbHeight, pavement);
+  std::vector<Ref<SceneObject>> guards;
+  for (const char* name : {"GuardPost1", "GuardPost2"}) {
+    Ref<SceneObject> guard;
+    ASSERT_NO_FATAL_FAILURE(MeetThePostsMan(*driver, name, from - SceneObject::Find(name, true)->transform.Position(),
+                                            guard));
+    guards.push_back(guard);
+  }
+  auto goesForHim = [&] {
+    for (const Ref<SceneObject>& guard : guards)
+      if (SmartHumanoidController* b = CombatBrainOf(guard); b && b->enemyTarget.Get() == hero) return true;
+    return false;
+  };
+  const float health = hero->Health.Current;
+  bool set = false;
+  const bool past = WalkTo(*driver, hero->Owner(), [&] { return to; },
+                           [&] { return Distance(hero->GetTransform().Position(), to) < 1.5f; }, 60, 0.15f,
+                           [&] { return !(set = goesForHim()); });
+  ASSERT_FALSE(set) << "a guard went for a walker on the pavement";
+  ASSERT_TRUE(past) << "he never got past the yard";
+  EXPECT_FLOAT_EQ(hero->Health.Current, health);
+
+  // Back abreast of the lane, a round at the nearer guard: he comes for the hero.
+  const Vec3 lane(guards[0]->transform.Position().x, CityPlan::kKerbHeight, pavement);
+  ASSERT_TRUE(WalkTo(*driver, hero->Owner(), [&] { return lane; },
+                     [&] { return Distance(hero->GetTransform().Position(), lane) < 1; }, 30));
+  Ref<HitEntity> struck(guards[0]->Get<HitEntity>());
+  ASSERT_TRUE(struck);
+  for (int attempt = 0; attempt < 4 && struck && struck->Health.Current == struck->Health.Max; ++attempt) {
+    play::AimAt(*driver, [&] { return struck ? struck->GetTransform().Position() + Vec3(0, 1.2f, 0) : lane; });
+    driver->SetKey(Key::X, true);
+    driver->WaitUntil([&] { return !struck || struck->Health.Current < struck->Health.Max; }, 1);
+    driver->SetKey(Key::X, false);
+  }
+  ASSERT_TRUE(struck && struck->Health.Current < struck->Health.Max) << "the rounds never struck him";
+  EXPECT_TRUE(driver->WaitUntil([&] {
+    SmartHumanoidController* b = CombatBrainOf(guards[0]);
+    return b && b->enemyTarget.Get() == hero;
+  }, 5)) << "the guard let a hero who shot him be";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
 }  // namespace
@@ -417,9 +478,9 @@ std::vector<Vec3> CrossingsBetween(const Vec3& from, const Vec3& to) {
   return route;
 }
 
-// The gang's yard: a guard who has the hero in his sights keeps at him when the hero gets into a car. He drives up
-// in a car taken from the kerb, gets out within pistol range and is shot at; back at the wheel, the guard turns his
-// gun on the seated hero and his shots keep coming.
+// The gang's yard: a guard who has the hero in his sights keeps at him when the hero gets into a car. He drives into
+// the yard in a car taken from the kerb, gets out within pistol range and is shot at; back at the wheel, the guard
+// turns his gun on the seated hero and his shots keep coming.
 TEST(PlayPopulation, AYardGuardKeepsAttackingTheHeroWhenHeGetsIntoACar) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 960, .height = 540});
@@ -448,7 +509,7 @@ TEST(PlayPopulation, AYardGuardKeepsAttackingTheHeroWhenHeGetsIntoACar) {
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) << "the car is offered";
   Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10)) << "at the wheel";
-  // By road to the street beside the yard, stopping level with the post.
+  // By road to the street beside the yard, level with the post, and in off it towards him.
   std::vector<Vec3> route = CrossingsBetween(car->transform.Position(), spot);
   Vec3 stop = route.back();
   float best = 1e9f;
@@ -458,6 +519,7 @@ TEST(PlayPopulation, AYardGuardKeepsAttackingTheHeroWhenHeGetsIntoACar) {
     if (glm::distance(q, p) < best) best = glm::distance(q, p), stop = Vec3(q.x, 0, q.y);
   }
   if (Distance(route.back(), stop) > 3) route.push_back(stop);
+  route.push_back(spot + Normalize(stop - spot) * 12.0f);
   play::DriveAlong(driver, *car, route, 90);
   ASSERT_LT(Distance(car->transform.Position(), spot), 16) << "never got to the yard";
   ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
@@ -518,3 +580,4 @@ TEST(PlayPopulation, AYardGuardKeepsAttackingTheHeroWhenHeGetsIntoACar) {
 
 }  // namespace
 }  // namespace bay
+

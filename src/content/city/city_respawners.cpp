@@ -30,14 +30,19 @@ constexpr size_t kBenchesPerPerson = 1;  ///< A person by every bench.
 constexpr float kBesideBench = 1.4f;
 constexpr float kBeforeBench = -0.35f;
 constexpr std::string_view kStandingPrefix = "Standing";
+/// The yard brawl's people: a few townsfolk about its light, where Dex looks for a fight, along the pavement from it
+/// (m; Dex himself stands just east of it) and a step from its middle away from the road, turned to it.
+constexpr float kBrawlersAlong[] = {-5.5f, 6, 8.5f};
+constexpr float kBrawlersIn = 0.7f;
 
 struct Post {
   Vec2 along;  ///< Where on the yard, -1..1 on each axis.
   bool maniac;
 };
-/// The maniac, who goes for whoever he sees, keeps well up the lane in from the avenue: out of sight of the
-/// pavement along it, and in view ahead of whoever walks into the yard.
-const Post kPosts[] = {{{-0.6f, -1}, false}, {{0.6f, -1}, false}, {{0.4f, 0}, true}};
+/// The yard's men go for whoever they see who is not one of theirs, so each keeps beyond his sight's reach of the
+/// pavements round the yard, and in view ahead of whoever walks into it: the two guards up the lane in from the
+/// street in front, the maniac well up the lane in from the avenue.
+const Post kPosts[] = {{{-0.08f, -0.4f}, false}, {{0.08f, -0.4f}, false}, {{0.4f, 0}, true}};
 
 /// The yard's people fight for it, never the cowards that passers-by are: a pistol at range, fists up close.
 SceneObject& GangTemplate(const char* outfit, Faction faction = Faction::Gang) {
@@ -58,6 +63,17 @@ SceneObject& ManiacTemplate(const char* outfit) {
     for (BaseNPC::NPCControllerLink& link : npc->Controllers)
       if (link.ControllerType == NPCControllerType::Simple) link.Controller = population::ManiacCombatBrain();
   return t;
+}
+
+/// A post under `holder` that brings out `person`, standing at `at` turned by `yaw` (degrees).
+void StandingPost(SceneObject& holder, std::string name, Vec2 at, float yaw, SceneObject& person) {
+  SceneObject& post = SceneObject::Create(std::move(name), &holder);
+  post.transform.SetPositionAndRotation(Vec3(at.x, CityPlan::kKerbHeight, at.y), QuatFromEuler(Vec3(0, yaw, 0)));
+  SceneObject::Create("Placeholder", &post);
+  ObjectRespawner& r = post.Add<ObjectRespawner>();
+  r.ObjectPrefab = person;
+  r.ObjectType = RespawnedObjectType::Entity;
+  r.RespawnTime = kStreetPersonRespawnSeconds;
 }
 
 }  // namespace
@@ -120,15 +136,19 @@ void PlaceStreetPeople(const CityPlan& plan) {
     const float yaw = prop.yaw * kDeg2Rad;
     const Vec2 forward(std::sin(yaw), std::cos(yaw)), right(std::cos(yaw), -std::sin(yaw));
     const Vec2 at = prop.position + right * kBesideBench + forward * kBeforeBench;
-    SceneObject& post = SceneObject::Create("BenchPost" + std::to_string(n + 1), &holder);
-    post.transform.SetPositionAndRotation(Vec3(at.x, CityPlan::kKerbHeight, at.y), QuatFromEuler(Vec3(0, prop.yaw, 0)));
-    SceneObject::Create("Placeholder", &post);
-    ObjectRespawner& r = post.Add<ObjectRespawner>();
     // The outfits take turns, so neighbours seldom dress alike.
-    r.ObjectPrefab = civilians[n % civilians.size()];
-    r.ObjectType = RespawnedObjectType::Entity;
-    r.RespawnTime = kStreetPersonRespawnSeconds;
+    StandingPost(holder, "BenchPost" + std::to_string(n + 1), at, prop.yaw, *civilians[n % civilians.size()]);
     ++n;
+  }
+  const Landmark* yard = plan.FindLandmark("GangYard");
+  if (!yard) return;
+  const Vec3 light = missions::YardBrawlStart();
+  const float in = light.z < yard->position.y ? -kBrawlersIn : kBrawlersIn;  // away from the road before the yard
+  int brawler = 0;
+  for (float along : kBrawlersAlong) {
+    const Vec2 at(light.x + along, light.z + in);
+    const float yaw = std::atan2(light.x - at.x, light.z - at.y) * kRad2Deg;
+    StandingPost(holder, "BrawlPost" + std::to_string(++brawler), at, yaw, *civilians[n++ % civilians.size()]);
   }
 }
 

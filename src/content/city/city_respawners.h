@@ -13,8 +13,8 @@ struct CityPlan;
 void PlaceGangPosts(const CityPlan& plan);
 /// The holder of the bench posts, and of the people they bring out.
 inline constexpr std::string_view kStreetPeopleHolder = "StreetPeople";
-/// A passer-by standing at the end of every other bench, facing the way the bench does; each comes back a minute after he
-/// was killed, once his sector is entered again.
+/// A passer-by standing at the end of every bench, facing the way the bench does, and three townsfolk about the yard
+/// brawl's light; each comes back a minute after he was killed, once his sector is entered again.
 void PlaceStreetPeople(const CityPlan& plan);
 /// The stash manager over `rootCity`; made after everything it switches exists, as it gathers them when it wakes.
 void PlaceStashSets(SceneObject& rootCity);

@@ -679,13 +679,15 @@ void BuildMissionWorld() {
   LinkCarChain(anyCar, toBeach, leaveAtBeach);
   BuildFollowUps(tree, first, parcel, events);
 
-  // A brawl on the kerb by the gangs' yard: the nearest people are marked, on screen too, until three are down.
+  // A brawl on the kerb by the gangs' yard: the nearest of the street's people are marked, on screen too, until three
+  // are down. Only the unarmed townsfolk are: a new player is never pointed at the yard's gunmen, nor at the police.
   QwestNode& brawl = tree.Mission(container, kYardBrawl, "Yard brawl", YardBrawlStart(), 300);
   brawl.Rewards.ExperienceReward = 500;
   brawl.StartDialog = kYardBrawlStartDialog;
   auto& takeDown = tree.Task<MassacreTaskNode>(brawl, "TakeThemDown", "Take down three of the marked");
   takeDown.RequiredVictimsCount = 3;
   takeDown.MarksCount = 3;
+  takeDown.MarksFaction = Faction::Civilian;
 
   // Its follow-up by the beach: gear up in the shop, with the money for a bat handed over at the start. The shop
   // shows the way to it.

@@ -9,6 +9,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
 #include "population/factions/factions_manager.h"
+#include "population/npc/base_status_npc.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/utils/search_process.h"
 #include "vehicles/drivable/drivable_vehicle.h"
@@ -52,7 +53,12 @@ void MassacreTask::TaskStart() {
   search->countMarks = MarksCount;
   search->markType = MarksTypeNPC;
   // Marks go only on what the count takes: a wreck or a body already down would point the player at nothing.
-  search->Condition = [](const HitEntity& entity) { return CountsAsVictim(entity) && !entity.IsDead(); };
+  search->Condition = [faction = MarksFaction](const HitEntity& entity) {
+    if (!CountsAsVictim(entity) || entity.IsDead()) return false;
+    // Of one faction, only those on their feet in the street: not one seated at a wheel.
+    return faction == Faction::NoneFaction ||
+           (entity.faction == faction && dynamic_cast<const HumanoidStatusNPC*>(&entity) != nullptr);
+  };
   MakeSearchMarks("MassacreTask", {search});
 }
 

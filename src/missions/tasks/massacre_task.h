@@ -13,6 +13,9 @@ class MassacreTask : public BaseTask {
   int RequiredVictimsCount = 50;
   std::string MarksTypeNPC = "Kill";
   int MarksCount = 5;
+  /// Marks go only on the people of this faction who are about on foot; with none, on anything that counts. Every
+  /// victim counts all the same.
+  Faction MarksFaction = Faction::NoneFaction;
 
   ~MassacreTask() override;
   void TaskStart() override;
