@@ -39,6 +39,21 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
   EXPECT_EQ(weapons.currentSlotIndex, meleeSlot);
 
+  // Its marks point at the gang only, never at a passer-by.
+  const UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  auto markedFactions = [marks] {
+    std::vector<Faction> factions;
+    for (const auto& mark : marks->DynamicMarks()) {
+      const SceneObject* target = mark ? mark->target.Get() : nullptr;
+      const HitEntity* entity = target ? target->Get<HitEntity>() : nullptr;
+      if (entity) factions.push_back(entity->faction);
+    }
+    return factions;
+  };
+  ASSERT_TRUE(driver->WaitUntil([&] { return !markedFactions().empty(); }, 3)) << "nobody is marked";
+  for (Faction faction : markedFactions()) EXPECT_EQ(faction, Faction::Gang);
+
   // Beside a car, no way in is offered.
   SceneObject* car = NearestCar(Hero()->Owner().transform.Position());
   ASSERT_NE(car, nullptr);

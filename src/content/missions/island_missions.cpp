@@ -368,6 +368,8 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   massacre.WeaponItemID = content::item_ids::kBat;
   massacre.RequiredVictimsCount = 5;
   massacre.MarksCount = 5;
+  // The yard is the gang's: its marks point at them, not at a passer-by on the pavement.
+  massacre.MarksFaction = Faction::Gang;
   // The yard's people remember who swept it.
   sweep.Rewards.RelationRewards = {{Faction::Gang, -kRespectForAJob}};
   Chain({&massacre});
