@@ -164,8 +164,7 @@ SceneObject& ModeObject(SceneObject& root, const char* name) { return SceneObjec
 
 /// The modes the game's own scenes never select, with their parameter sets, the demo presets beside the game's
 /// and a touch layer for them.
-void AddDemoModes(CameraRigParts& parts, SceneObject& hero) {
-  (void)hero;
+void AddDemoModes(CameraRigParts& parts) {
   SceneObject& root = *parts.root;
   root.SetActive(false);
   SceneObject& rts = ModeObject(root, "RTS");
@@ -566,7 +565,7 @@ void BuildCameraDemoScene(Scene& scene) {
   other.transform.SetPosition(at + Vec3(0, 0, 3));
   CameraRigParts parts = BuildCameraRig(camera, hero);
   PlaceCameraVolumes();
-  AddDemoModes(parts, hero);
+  AddDemoModes(parts);
   SceneObject* menu = nullptr;
   DemoMain& demo = BuildDemoMenu(hero, menu);
   BuildPlayersDemo(*menu, players, hero, demo);
