@@ -36,8 +36,7 @@ class PlayEconomy : public ::testing::Test {
     std::filesystem::remove_all(profile);
   }
   void Tap(GameDriver& driver, std::string_view what) {
-    std::string why;
-    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(driver, what);
     driver.Step(2);
   }
   std::string profile = ::testing::TempDir() + "/play_economy-" + std::to_string(::getpid());
@@ -231,8 +230,7 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
     Preferences::SetInt("POLICY_ACCEPTED", 1);
     driver.Step(2);
     auto tap = [&](std::string_view what) {
-      std::string why;
-      ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+      play::TapOrFail(driver, what);
       driver.Step(2);
     };
     tap("WardrobeButton");
