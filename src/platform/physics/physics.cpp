@@ -61,11 +61,6 @@ bool HitTriggers(TriggerQuery q) {
   return q == TriggerQuery::Collide || (q == TriggerQuery::UseGlobal && Physics::QueriesHitTriggers());
 }
 
-btTransform ShapeWorld(const ColliderHost& h) {
-  Pose p = h.world->ColliderWorldPose(h);
-  return ToBt(p.position, p.rotation);
-}
-
 bool StartsInside(const ColliderHost& h, const Vec3& point) {
   if (!h.shape->isConvex()) return false;
   // The common shapes answer exactly and cheaply; hulls ask GJK.
