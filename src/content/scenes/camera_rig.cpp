@@ -64,20 +64,6 @@ constexpr float kAimDeadZone = 0.4f;
 constexpr float kStickBase = 270, kStickKnob = 120;
 constexpr float kShopViewEase = 0.06f;  ///< Share of the way to the shop's viewpoint that the view covers each frame.
 
-SceneObject& Element(const char* name, SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
-  SceneObject& o = SceneObject::Create(name, &parent);
-  o.Add<RectTransform>().Place(anchorMin, anchorMax, position, size);
-  return o;
-}
-
-/// A clear area that takes fingers: it draws nothing yet counts as shown.
-Image& TouchArea(SceneObject& o) {
-  Image& i = o.Add<Image>();
-  i.color = {1, 1, 1, 0};
-  i.touchArea = true;
-  return i;
-}
-
 /// A round action button from the bottom right corner; its key stands in for a finger.
 SceneObject& Button(SceneObject& panel, const char* name, Vec2 position, Key key, int glyph,
                     float size = theme::kTouchButton) {
@@ -91,16 +77,16 @@ SceneObject& Button(SceneObject& panel, const char* name, Vec2 position, Key key
 /// the bottom left and the aim pad in the right thumb's cluster, which takes over from the look pad while held.
 template <class Panel>
 Panel& CharacterWidgets(SceneObject& panel, const std::string& prefix, Vec4 stickTint) {
-  SceneObject& lookObj = Element((prefix + "LookPad").c_str(), panel, {0.45f, 0}, {1, 1}, {0, 0}, {0, 0});
-  TouchArea(lookObj);
+  SceneObject& lookObj = theme::Element((prefix + "LookPad").c_str(), panel, {0.45f, 0}, {1, 1}, {0, 0}, {0, 0});
+  theme::TouchArea(lookObj);
   TouchPad& look = lookObj.Add<TouchPad>();
   look.HorizontalAxisName = "Horizontal_R";
   look.VerticalAxisName = "Vertical_R";
 
-  SceneObject& moveObj = Element((prefix + "MoveStick").c_str(), panel, {0, 0}, {0.4f, 0.6f}, {0, 0}, {0, 0});
-  TouchArea(moveObj);
-  SceneObject& base = Element("Base", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickBase, kStickBase});
-  SceneObject& thumb = Element("Thumb", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickKnob, kStickKnob});
+  SceneObject& moveObj = theme::Element((prefix + "MoveStick").c_str(), panel, {0, 0}, {0.4f, 0.6f}, {0, 0}, {0, 0});
+  theme::TouchArea(moveObj);
+  SceneObject& base = theme::Element("Base", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickBase, kStickBase});
+  SceneObject& thumb = theme::Element("Thumb", moveObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStickKnob, kStickKnob});
   theme::StickLook(base, thumb);
   theme::KeyCap(base, "WASD");
   if (Transform* rim = base.transform.Find("Rim"); rim && stickTint.w > 0)
@@ -130,11 +116,11 @@ Panel& CharacterWidgets(SceneObject& panel, const std::string& prefix, Vec4 stic
 /// rope, flight, kick) sit on the panel itself; jump and crouch only on foot. Sub-panel 0 is shown from the start
 /// without being opened, so it is built open: stick and look pad on, aim pad off.
 SubPanelsController& BuildCharacterPanel(SceneObject& controls) {
-  SceneObject& panel = Element("Character", controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  SceneObject& onFoot = Element("OnFoot", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& panel = theme::Element("Character", controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& onFoot = theme::Element("OnFoot", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& foot = CharacterWidgets<SubCharacterPanel>(onFoot, "", Vec4(0));
   foot.controlsType = ControlsType::OnFoot;
-  SceneObject& inFlight = Element("InFlight", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& inFlight = theme::Element("InFlight", panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   // The flight stick's ring is tinted sky blue, so a glance tells the two apart.
   auto& flight = CharacterWidgets<CharacterFlyControlPanel>(inFlight, "Fly", Vec4(0.45f, 0.75f, 1, 0.55f));
   flight.controlsType = ControlsType::OnFly;
@@ -409,8 +395,8 @@ CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero) {
   controlsCanvas.sortOrder = -1;
   controlsCanvas.narrowestAspect = theme::kNarrowestAspect;
   controlsCanvas.widestAspect = theme::kWidestAspect;
-  SceneObject& game = Element("Game", canvasObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  SceneObject& controls = Element("Controls", game, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& game = theme::Element("Game", canvasObj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& controls = theme::Element("Controls", game, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& menus = controls.Add<MenuPanelManager>();
   SubPanelsController& character = BuildCharacterPanel(controls);
   menus.FirstOpen = Ref<SceneObject>(character.Owner());
