@@ -155,10 +155,7 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelFiveRewardsS
     driver.Step();
     // Clear the stored name, then type a new one.
     for (int i = 0; i < 12; ++i) {
-      driver.SetKey(Key::Backspace, true);
-      driver.Step();
-      driver.SetKey(Key::Backspace, false);
-      driver.Step();
+      Press(driver, Key::Backspace);
     }
     Input::Current()->InjectText("Rita");
     driver.Step(2);
