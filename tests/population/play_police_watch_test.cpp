@@ -13,9 +13,7 @@
 #include "platform/physics/physics.h"
 #include "population/police_watch.h"
 #include "population/traffic_probe.h"
-#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
-#include "population/traffic/traffic_manager.h"
 
 namespace bay {
 namespace {
