@@ -76,8 +76,7 @@ class PlayMissionsMeta : public ::testing::Test {
     driver->Step(3);
   }
   void Tap(std::string_view what) {
-    std::string why;
-    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(*driver, what);
   }
   void Shot(const char* name) {
     play::ShotIfAsked(*driver, name);

@@ -595,10 +595,7 @@ namespace {
 TEST_F(PlayCameraDemo, TheDebugWindowsShowTheTuningWindowOfTheViewInUse) {
   DebugGui* windows = Engine::Current().FindModule<DebugGui>();
   ASSERT_NE(windows, nullptr);
-  driver.SetKey(Key::F1, true);
-  driver.Step();
-  driver.SetKey(Key::F1, false);
-  driver.Step();
+  Press(driver, Key::F1);
   ASSERT_TRUE(windows->Visible()) << "F1 shows the debug windows";
   auto offered = [&](Modes::Type kind) {
     Config* c = rig->GetCameraModeByType(kind).Configuration();

@@ -71,8 +71,7 @@ class PlayEconomyShop : public ::testing::Test {
     return driver;
   }
   void Tap(GameDriver& driver, std::string_view what) {
-    std::string why;
-    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(driver, what);
     driver.Step(2);
   }
   void Open(GameDriver& driver) {

@@ -152,8 +152,7 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
   PlayerDressManager* dress = SceneObject::Find("Hero")->Get<PlayerDressManager>();
   ASSERT_TRUE(dress);
   auto tap = [&](std::string_view what) {
-    std::string why;
-    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(driver, what);
     driver.Step(2);
   };
   // The buttons show the world with no veil: the on-screen controls go while they are up, and come back after.
@@ -215,8 +214,7 @@ TEST_F(PlayEconomyStreet, ThePhonesClothesButtonsPutTheNextPieceOnTheHeroWithout
   PlayerDressManager* dress = SceneObject::Find("Hero")->Get<PlayerDressManager>();
   ASSERT_TRUE(dress);
   auto tap = [&](std::string_view what) {
-    std::string why;
-    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(driver, what);
     driver.Step(2);
   };
   tap("PhoneButton");

@@ -36,8 +36,7 @@ class PlayEconomy : public ::testing::Test {
     std::filesystem::remove_all(profile);
   }
   void Tap(GameDriver& driver, std::string_view what) {
-    std::string why;
-    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(driver, what);
     driver.Step(2);
   }
   std::string profile = ::testing::TempDir() + "/play_economy-" + std::to_string(::getpid());
@@ -156,10 +155,7 @@ TEST_F(PlayEconomyMenu, TypedNameAndUnlockedAvatarReachTheFrontPanelFiveRewardsS
     driver.Step();
     // Clear the stored name, then type a new one.
     for (int i = 0; i < 12; ++i) {
-      driver.SetKey(Key::Backspace, true);
-      driver.Step();
-      driver.SetKey(Key::Backspace, false);
-      driver.Step();
+      Press(driver, Key::Backspace);
     }
     Input::Current()->InjectText("Rita");
     driver.Step(2);
@@ -231,8 +227,7 @@ TEST_F(PlayEconomyMenu, AShirtAndACapChosenInTheWardrobeAreWornInPlay) {
     Preferences::SetInt("POLICY_ACCEPTED", 1);
     driver.Step(2);
     auto tap = [&](std::string_view what) {
-      std::string why;
-      ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+      play::TapOrFail(driver, what);
       driver.Step(2);
     };
     tap("WardrobeButton");

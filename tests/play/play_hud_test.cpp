@@ -47,8 +47,7 @@ TEST(PlayHudScenes, StartUpRoadIsInBuildOrderAndNamesPairUp) {
 class PlayHud : public ::testing::Test {
  protected:
   void Tap(std::string_view what) {
-    std::string why;
-    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(driver, what);
   }
   /// The start-up's app-open placeholder covers the menu; the player closes it with its close button.
   void CloseStartAd() {

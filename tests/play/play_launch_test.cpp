@@ -49,11 +49,7 @@ using play::ActiveScene;
 constexpr auto& Shows = play::OnScreen;
 using play::TextOf;
 using play::At;
-
-void TapOrFail(GameDriver& driver, std::string_view what) {
-  std::string why;
-  ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
-}
+using play::TapOrFail;
 
 TEST(PlayRuntimeLaunch, FirstLaunchMeasuresTheDeviceOnceAndItsLevelSetsThePlay) {
   std::string profile = ::testing::TempDir() + "/play_launch_first-" + std::to_string(::getpid());

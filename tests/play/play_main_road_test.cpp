@@ -24,8 +24,6 @@
 #include "content/shop/shop_catalogue.h"
 #include "economy/items/game_item_ammo.h"
 #include "economy/items/items_manager.h"
-#include "economy/loadout/loadout.h"
-#include "economy/loadout/player_store_profile.h"
 #include "economy/loadout/stuff_manager.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "economy/shop/shop_manager.h"
@@ -41,6 +39,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "play/drive_support.h"
+#include "play/economy_support.h"
 #include "play/play_support.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
@@ -53,16 +52,11 @@ namespace bay {
 namespace {
 
 using namespace play;
+using economy::PistolSlot;
 using content::item_ids::kPistol;
 using content::item_ids::kRounds9mm;
 
 constexpr int kDiedListener = 1;  ///< Tag of the test's listener to a passer-by's death.
-
-int PistolSlot() {
-  for (const auto& [key, id] : PlayerStoreProfile::CurrentLoadout().Weapons)
-    if (id == kPistol) return Loadout::WeaponSlotFromKey(key);
-  return -1;
-}
 
 class PlayMainRoad : public ::testing::Test {
  protected:

@@ -41,8 +41,7 @@ class PlayMenuButtons : public ::testing::Test {
     ASSERT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 3));
   }
   void Tap(const std::string& control) {
-    std::string why;
-    ASSERT_TRUE(driver->Tap(control, &why)) << control << ": " << why;
+    play::TapOrFail(*driver, control);
     driver->Step(2);
   }
   void TearDown() override { Log::RemoveListener(listener); }

@@ -74,8 +74,7 @@ class PlayMissions : public ::testing::Test {
     ASSERT_NE(events, nullptr);
   }
   void Tap(std::string_view what) {
-    std::string why;
-    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(*driver, what);
   }
   /// A fresh game with the hero walked into the first job's light and what came up answered: the job's pickup, or
   /// none when the job did not start.

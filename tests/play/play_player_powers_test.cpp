@@ -46,18 +46,23 @@ class PlayPlayerPowers : public PlayerScene {
     SceneObject::Create("Tap").Add<ButtonTap>().button = button;
     Run(0.06f);
   }
+  /// With wall climbing worn, the hero stands a moment, then jumps at the wall ahead with the stick pushed on; true
+  /// once he clings to it.
+  bool JumpOntoTheWall() {
+    motor->EnableClimbWalls = true;
+    Run(0.5f);
+    VirtualInput::SetAxis("Vertical", 1);
+    VirtualInput::PressButton("Jump");
+    Run(0.1f);
+    VirtualInput::ReleaseButton("Jump");
+    return RunUntil(2, [&] { return motor->CurAnimState() == AnimState::WallClimb; });
+  }
 };
 
 TEST_F(PlayPlayerPowers, ClimbsAWallFromAJumpAndPullsOverTheTop) {
   Building(1.2f, 6);
   SpawnHero();
-  motor->EnableClimbWalls = true;
-  Run(0.5f);
-  VirtualInput::SetAxis("Vertical", 1);
-  VirtualInput::PressButton("Jump");
-  Run(0.1f);
-  VirtualInput::ReleaseButton("Jump");
-  ASSERT_TRUE(RunUntil(2, [&] { return motor->CurAnimState() == AnimState::WallClimb; })) << "clings in the air";
+  ASSERT_TRUE(JumpOntoTheWall()) << "clings in the air";
   EXPECT_FALSE(body->UseGravity());
   float start = Pos().y;
   Run(1);
@@ -76,13 +81,7 @@ TEST_F(PlayPlayerPowers, ClimbsAWallFromAJumpAndPullsOverTheTop) {
 TEST_F(PlayPlayerPowers, JumpsOffTheWallAndDoesNotClingAgainAtOnce) {
   Building(1.2f);
   SpawnHero();
-  motor->EnableClimbWalls = true;
-  Run(0.5f);
-  VirtualInput::SetAxis("Vertical", 1);
-  VirtualInput::PressButton("Jump");
-  Run(0.1f);
-  VirtualInput::ReleaseButton("Jump");
-  ASSERT_TRUE(RunUntil(2, [&] { return motor->CurAnimState() == AnimState::WallClimb; }));
+  ASSERT_TRUE(JumpOntoTheWall());
   Run(0.5f);
   VirtualInput::SetAxis("Vertical", 0);
   VirtualInput::PressButton("Jump");
@@ -129,13 +128,7 @@ TEST_F(PlayPlayerPowers, WalksUpAKerbWithoutAHopAndPlantsTheFeetOnIt) {
 TEST_F(PlayPlayerPowers, AJumpOffTheWallWithTheStickStillHeldLeavesIt) {
   Building(1.2f, 30);
   SpawnHero();
-  motor->EnableClimbWalls = true;
-  Run(0.5f);
-  VirtualInput::SetAxis("Vertical", 1);
-  VirtualInput::PressButton("Jump");
-  Run(0.1f);
-  VirtualInput::ReleaseButton("Jump");
-  ASSERT_TRUE(RunUntil(2, [&] { return motor->CurAnimState() == AnimState::WallClimb; }));
+  ASSERT_TRUE(JumpOntoTheWall());
   Run(3);
   VirtualInput::PressButton("Jump");
   Run(0.04f);

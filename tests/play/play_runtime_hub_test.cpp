@@ -62,8 +62,7 @@ class PlayRuntimeHub : public ::testing::Test {
     play::TapAwayWhatHoldsTheGame(*driver);
   }
   void Tap(std::string_view what) {
-    std::string why;
-    ASSERT_TRUE(driver->Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(*driver, what);
     driver->Step(2);
   }
   void Shot(const char* name) {

@@ -66,15 +66,11 @@ namespace fs = std::filesystem;
 
 using play::ActiveScene;
 using play::StepPastTheFirstJobsLight;
+using play::TapOrFail;
 
 bool Shows(std::string_view name) {
   SceneObject* o = SceneObject::Find(name);
   return o && o->ActiveInHierarchy();
-}
-
-void TapOrFail(GameDriver& driver, std::string_view what) {
-  std::string why;
-  ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
 }
 
 OfflineAdsMediation& Ads() { return static_cast<OfflineAdsMediation&>(*SdkRegistry::Get<AdsMediation>()); }

@@ -71,10 +71,7 @@ TEST_F(PlayStreetProps, APickupThatBouncesOverTheKerbIntoALampGoesOnAsItCame) {
   Transform& t = car->transform;
   hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.6f + t.Forward() * 1.5f - Vec3(0, 0.3f, 0));
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2));
-  driver.SetKey(Key::F, true);
-  driver.Step();
-  driver.SetKey(Key::F, false);
-  driver.Step();
+  Press(driver, Key::F);
   ASSERT_TRUE(driver.WaitUntil([] { return PlayerInteractionsManager::Instance()->sitInVehicle; }, 10));
   ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6)) << "at the wheel";
   PseudoDynamicObject* lamp = PropAt(lampSpot->position);

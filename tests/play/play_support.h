@@ -112,6 +112,12 @@ inline std::string TextOf(const char* name) {
   return t ? t->text : "<none>";
 }
 
+/// Taps a control by object name or text, failing the test with the reason when it cannot be tapped.
+inline void TapOrFail(GameDriver& driver, std::string_view what) {
+  std::string why;
+  ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+}
+
 /// A finger on the middle of a control, for one that has no name of its own or shares it with others.
 inline void TapOn(GameDriver& driver, SceneObject& control) {
   Vec2 at = control.Get<RectTransform>()->ScreenRect().Center();

@@ -711,8 +711,7 @@ TEST_F(PlayVehicles, ABusCalledByPhoneIsBoardedDrivenRoundAndLeft) {
   interactions->TeleportPlayerToPosition(street, LookRotation(Vec3(0, 0, 1)));
   driver.Wait(1);
   auto tap = [&](const std::string& what) {
-    std::string why;
-    ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+    play::TapOrFail(driver, what);
     driver.Step(2);
   };
   tap("PhoneButton");

@@ -375,8 +375,7 @@ void CloseAnyAd(GameDriver& driver, float within) {
 
 /// Taps a control and lets the screen it opens settle, failing the test when the tap cannot land.
 void Open(GameDriver& driver, const char* what) {
-  std::string why;
-  ASSERT_TRUE(driver.Tap(what, &why)) << what << ": " << why;
+  play::TapOrFail(driver, what);
   driver.Step(2);
 }
 

@@ -184,10 +184,8 @@ TEST(PlayPopulation, AnOfficerBlockedAtTheDriversDoorGetsOutOnTheFarSide) {
   ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 2)) << "no officer got out";
   driver.Wait(0.3f);  // the getting out takes a few frames
   const Vec3 middle = car->GetTransform().Position(), right = car->GetTransform().Right();
-  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
-    if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy()) {
-      EXPECT_GT(Dot(npc->Owner().transform.Position() - middle, right), 0.5f) << "he got out on the blocked side";
-    }
+  for (const Vec3& officer : PoliceOnFootPositions())
+    EXPECT_GT(Dot(officer - middle, right), 0.5f) << "he got out on the blocked side";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -228,15 +226,12 @@ TEST(PlayPopulation, AnOfficerBoxedInAtBothDoorsWaitsThenGetsOutWhereThereIsRoom
   ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, Autopilot::ExitBlockedCheckFreq + 2))
       << "he stayed inside with room behind the car";
   driver.Wait(0.3f);  // the getting out takes a few frames
-  int seen = 0;
-  for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
-    if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy()) {
-      ++seen;
-      const Vec3 at = npc->Owner().transform.Position();
-      EXPECT_LT(Dot(at - middle, forward), -length * 0.5f) << "he did not get out behind the car";
-      EXPECT_LT(std::abs(Dot(at - middle, t.Right())), 0.5f) << "he got out towards a car at a door";
-    }
-  EXPECT_EQ(seen, 1);
+  const std::vector<Vec3> officers = PoliceOnFootPositions();
+  for (const Vec3& at : officers) {
+    EXPECT_LT(Dot(at - middle, forward), -length * 0.5f) << "he did not get out behind the car";
+    EXPECT_LT(std::abs(Dot(at - middle, t.Right())), 0.5f) << "he got out towards a car at a door";
+  }
+  EXPECT_EQ(officers.size(), 1u);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -13,9 +13,7 @@
 #include "platform/physics/physics.h"
 #include "population/police_watch.h"
 #include "population/traffic_probe.h"
-#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
-#include "population/traffic/traffic_manager.h"
 
 namespace bay {
 namespace {
@@ -91,9 +89,7 @@ TEST_F(PlayCombat, OfficersCrossTheLawnToAHeroStandingOffThePavement) {
     TapAwayWhatHoldsTheGame(*driver);
     driver->Step();
     const Vec3 hero = Hero()->transform.Position();
-    for (const auto& npc : TrafficManager::Instance().spawnedNpcs)
-      if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy())
-        nearest = std::min(nearest, Distance(npc->Owner().transform.Position(), hero));
+    for (const Vec3& officer : PoliceOnFootPositions()) nearest = std::min(nearest, Distance(officer, hero));
   }
   EXPECT_LT(nearest, 8) << "the officers waited where the pavement ends";
   EXPECT_GT(self->LastDamage, 0) << "and they shoot at him";

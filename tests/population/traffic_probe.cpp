@@ -55,14 +55,16 @@ std::vector<PoliceProbe> ProbePolice() {
   return out;
 }
 
-int PoliceOnFoot() {
-  TrafficManager* traffic = TrafficManager::TryInstance();
-  int n = 0;
-  if (traffic)
+std::vector<Vec3> PoliceOnFootPositions() {
+  std::vector<Vec3> out;
+  if (TrafficManager* traffic = TrafficManager::TryInstance())
     for (const auto& npc : traffic->spawnedNpcs)
-      if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy()) ++n;
-  return n;
+      if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy())
+        out.push_back(npc->Owner().transform.Position());
+  return out;
 }
+
+int PoliceOnFoot() { return static_cast<int>(PoliceOnFootPositions().size()); }
 }  // namespace bay
 
 namespace bay {

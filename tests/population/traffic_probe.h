@@ -31,7 +31,9 @@ struct PoliceProbe {
   bool working = false;
 };
 std::vector<PoliceProbe> ProbePolice();
-/// Police NPCs out of their cars and on foot.
+/// Where the police NPCs out of their cars and on foot stand.
+std::vector<Vec3> PoliceOnFootPositions();
+/// How many police NPCs are out of their cars and on foot.
 int PoliceOnFoot();
 }  // namespace bay
 

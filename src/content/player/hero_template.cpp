@@ -138,13 +138,12 @@ SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look, bool wardrobe) {
   for (const RagdollPart& p : parts) {
     SceneObject& bone = *rig.bones[static_cast<size_t>(p.bone)];
     bone.layer = layers::kSmallDynamic;
-    Rigidbody& body = bone.Add<Rigidbody>(p.mass);
+    bone.Add<Rigidbody>(p.mass);
     if (p.kind == ColliderKind::Box) bone.Add<BoxCollider>(p.size, p.center);
     if (p.kind == ColliderKind::Sphere) bone.Add<SphereCollider>(p.size.x, p.center);
     if (p.kind == ColliderKind::Capsule) bone.Add<CapsuleCollider>(p.size.x, p.size.y, p.center);
     // The view follows the lying body: its own limbs must not pull the view in.
     bone.Add<IgnoreCollision>();
-    (void)body;
     Rigidbody* parentBody = nullptr;
     for (SceneObject* up = bone.Parent(); up && !parentBody; up = up->Parent()) parentBody = up->Get<Rigidbody>();
     if (!parentBody) continue;

@@ -19,8 +19,4 @@ struct CameraRigParts {
 /// Builds the rig around `camera` following `hero`, and the touch controls (keys and mouse stand in for them).
 CameraRigParts BuildCameraRig(SceneObject& camera, SceneObject& hero);
 
-class Scene;
-/// A debug scene: the city, a stand-in hero at the spawn and the camera rig with the on-foot controls.
-void BuildCameraDemoScene(Scene& scene);
-
 }  // namespace bay

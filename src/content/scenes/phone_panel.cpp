@@ -12,6 +12,7 @@
 #include "content/art/textures.h"
 #include "content/layers.h"
 #include "content/scenes/gameplay_world.h"
+#include "content/shop/wardrobe.h"
 #include "content/sound/sound_library.h"
 #include "content/ui/theme.h"
 #include "economy/items/game_item_vehicle.h"
@@ -133,25 +134,8 @@ void ClothesButtons(SceneObject& outfit) {
   Panel(clothes, body);
   AddLabel(clothes, "Title", "Clothes", {0, 1}, {1, 1}, {0, -74}, {0, 70}, kHeadingSize).face = FontFace::Bold;
   TrainHandler& handler = clothes.Add<TrainHandler>();
-  const std::pair<const char*, void (OutfitHandler::*)()> kinds[] = {
-      {"Shirt", &OutfitHandler::SelectShirt},  {"Cap", &OutfitHandler::SelectCap},
-      {"Shorts", &OutfitHandler::SelectShort}, {"Glasses", &OutfitHandler::SelectGlasses},
-      {"Mask", &OutfitHandler::SelectMask},    {"Hair", &OutfitHandler::SelectHair},
-      {"Bag", &OutfitHandler::SelectBag}};
-  Ref<TrainHandler> h(handler);
-  float y = 280;
-  for (auto [label, select] : kinds) {
-    Button& b = MakeButton(clothes, std::string("PhoneNext") + label, label, ButtonStyle::Secondary, kCenter, {0, y},
-                           {420, 72});
-    SceneObject& mark = Element("Highlight", b.Owner(), {0, 0}, {0, 1}, {0, 0}, {12, 0}, {0, 0.5f});
-    Panel(mark, Rgba(palette::kUiAccent)).raycastTarget = false;
-    mark.SetActive(false);
-    handler.highlighters.push_back(&mark);
-    OnClick(b, [h, select] {
-      if (TrainHandler* x = h.Get()) (x->*select)();
-    });
-    y -= 82;
-  }
+  AddOutfitKindButtons(clothes, handler,
+                       {.prefix = "PhoneNext", .anchor = kCenter, .top = 280, .size = {420, 72}, .step = 82});
   Button& back = MakeButton(clothes, "PhoneClothesBack", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 70},
                             {320, kButtonHeight}, static_cast<int>(Icon::Check));
   clothes.SetActive(false);

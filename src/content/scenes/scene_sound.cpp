@@ -259,8 +259,7 @@ void AddShore(const CityPlan& plan, SceneObject& bed, SceneObject& sphereSource,
 
 void BuildAmbientZones(Scene&) {
   Pools();
-  SceneObject& sources = SceneObject::Create(AmbientSoundPoint::PointsParetName);
-  (void)sources;
+  SceneObject::Create(AmbientSoundPoint::PointsParetName);
   SceneObject& source = SoundTemplate("AmbientSource", 1, true);
   source.Get<AudioSource>()->minDistance = 5;
   source.Add<BaseSoundController>().IsInGameSound = true;

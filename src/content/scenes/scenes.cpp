@@ -4,7 +4,7 @@
 #include "content/population/city_population.h"
 #include "content/scenes/benchmark_scene.h"
 #include "runtime/benchmark/performance_detecting.h"
-#include "content/scenes/camera_rig.h"
+#include "content/scenes/camera_demo_scene.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/combat_lab.h"
 #include "content/scenes/flow_scenes.h"

@@ -343,6 +343,29 @@ void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu) {
   });
 }
 
+float AddOutfitKindButtons(SceneObject& parent, OutfitHandler& handler, const OutfitKindColumn& column) {
+  const std::pair<const char*, void (OutfitHandler::*)()> kinds[] = {
+      {"Shirt", &OutfitHandler::SelectShirt},  {"Cap", &OutfitHandler::SelectCap},
+      {"Shorts", &OutfitHandler::SelectShort}, {"Glasses", &OutfitHandler::SelectGlasses},
+      {"Mask", &OutfitHandler::SelectMask},    {"Hair", &OutfitHandler::SelectHair},
+      {"Bag", &OutfitHandler::SelectBag}};
+  Ref<OutfitHandler> h(handler);
+  float y = column.top;
+  for (auto [label, select] : kinds) {
+    Button& b = MakeButton(parent, std::string(column.prefix) + label, label, ButtonStyle::Secondary, column.anchor,
+                           {0, y}, column.size);
+    SceneObject& mark = Element("Highlight", b.Owner(), {0, 0}, {0, 1}, {0, 0}, {12, 0}, {0, 0.5f});
+    Panel(mark, Rgba(palette::kUiAccent)).raycastTarget = false;
+    mark.SetActive(false);
+    handler.highlighters.push_back(&mark);
+    OnClick(b, [h, select] {
+      if (OutfitHandler* x = h.Get()) (x->*select)();
+    });
+    y -= column.step;
+  }
+  return y;
+}
+
 void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject& pausePanel, SceneObject& hero,
                         GameManager& hub, MenuPanelManager& panels) {
   if (PlayerDressManager* dress = hero.Get<PlayerDressManager>()) CopyOutfitPieces(hub, *dress);
@@ -353,25 +376,8 @@ void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject
   SceneObject& column = Element("OutfitButtons", panel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 190, 0}, {380, 960});
   Panel(column);
   OutfitHandler& handler = panel.Add<OutfitHandler>();
-  const std::pair<const char*, void (OutfitHandler::*)()> kinds[] = {
-      {"Shirt", &OutfitHandler::SelectShirt},  {"Cap", &OutfitHandler::SelectCap},
-      {"Shorts", &OutfitHandler::SelectShort}, {"Glasses", &OutfitHandler::SelectGlasses},
-      {"Mask", &OutfitHandler::SelectMask},    {"Hair", &OutfitHandler::SelectHair},
-      {"Bag", &OutfitHandler::SelectBag}};
-  Ref<OutfitHandler> h(handler);
-  float y = 400;
-  for (auto [label, select] : kinds) {
-    Button& b =
-        MakeButton(column, std::string("Next") + label, label, ButtonStyle::Secondary, {0.5f, 0.5f}, {0, y}, {320, 96});
-    SceneObject& mark = Element("Highlight", b.Owner(), {0, 0}, {0, 1}, {0, 0}, {12, 0}, {0, 0.5f});
-    Panel(mark, Rgba(palette::kUiAccent)).raycastTarget = false;
-    mark.SetActive(false);
-    handler.highlighters.push_back(&mark);
-    OnClick(b, [h, select] {
-      if (OutfitHandler* x = h.Get()) (x->*select)();
-    });
-    y -= 110;
-  }
+  const float y = AddOutfitKindButtons(column, handler, {.prefix = "Next", .anchor = {0.5f, 0.5f}, .top = 400,
+                                                        .size = {320, 96}, .step = 110});
   Button& back = MakeButton(column, "OutfitBack", "Back", ButtonStyle::Primary, {0.5f, 0.5f}, {0, y - 10}, {320, 96},
                             static_cast<int>(textures::Icon::Check));
   panel.SetActive(false);

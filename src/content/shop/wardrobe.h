@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "economy/outfits/outfits.h"
+#include "platform/math/math.h"
 
 namespace bay {
 
@@ -46,6 +47,19 @@ OutfitSets AddOutfitPieces(SceneObject& model, const RigObjects& rig, std::share
 /// camera per kind, far below the menu. The menu opens and closes the chooser as its customisation panel; Done
 /// returns to the menu's first panel.
 void BuildWardrobe(SceneObject& canvas, SceneObject& mainPanel, UIMenu& menu);
+
+/// Where a column of outfit kind buttons stands (layout units).
+struct OutfitKindColumn {
+  const char* prefix = "Next";  ///< Before the kind's name in each button's name.
+  Vec2 anchor{0.5f, 0.5f};
+  float top = 0;                ///< The first button's height.
+  Vec2 size{320, 96};
+  float step = 110;             ///< Down from one button to the next.
+};
+
+/// One button a kind (shirt, cap, shorts, glasses, mask, hair, bag) under `parent`, each showing the kind's next
+/// piece through `handler` and carrying the mark it lights on the kind chosen last. The height below the last one.
+float AddOutfitKindButtons(SceneObject& parent, OutfitHandler& handler, const OutfitKindColumn& column);
 
 /// The in-game outfit buttons, opened from the pause card: each press shows the next piece of a kind on the hero and
 /// stores it. The hub's outfit rows are the hero's pieces. Back returns to `pausePanel`.

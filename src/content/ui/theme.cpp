@@ -214,6 +214,13 @@ SceneObject& TouchButton(SceneObject& parent, const std::string& name, int glyph
   return o;
 }
 
+Image& TouchArea(SceneObject& o) {
+  Image& i = o.Add<Image>();
+  i.color = {1, 1, 1, 0};
+  i.touchArea = true;
+  return i;
+}
+
 void StickLook(SceneObject& base, SceneObject& knob) {
   Image& b = base.Get<Image>() ? *base.Get<Image>() : base.Add<Image>();
   b.sprite = CircleSprite();

@@ -196,6 +196,8 @@ void AddKeyCaps(SceneObject& root);
 /// A round touch button: a disc that takes the pointer, a rim and an icon font glyph.
 SceneObject& TouchButton(SceneObject& parent, const std::string& name, int glyph, Vec2 anchor, Vec2 position,
                          float diameter = kTouchButton, Vec4 fill = kTouchFill);
+/// A clear area that takes fingers: it draws nothing yet counts as shown.
+Image& TouchArea(SceneObject& o);
 /// Dresses a stick: `base` becomes a ring over a faint disc, `knob` a shaded knob; neither takes pointers.
 void StickLook(SceneObject& base, SceneObject& knob);
 

@@ -541,7 +541,7 @@ SceneObject& LooseTyre() {
 
 /// What is left after the blast: the charred shell on a body of its own, four wheels that fly off, a fireball,
 /// flames and smoke that go on burning, and the bang.
-SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body, const CarKit& kit) {
+SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body) {
   SceneObject& root = SceneObject::CreateTemplate(spec.name + "Wreck");
   root.layer = layers::kBigDynamic;
   auto& rb = root.Add<Rigidbody>(spec.mass * 0.8f);
@@ -568,7 +568,6 @@ SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body
     }
   vehicle_kit::AddWreckFire(root, Vec3(0, kBodyBottom + s.bodyHeight, 0),
                             Vec3(0, kBodyBottom + hullHeight * 0.6f, s.length * 0.2f), kWreckFireRadius);
-  (void)kit;
   return root;
 }
 
@@ -732,7 +731,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
                       {VehicleStatus::SmokeState::Medium, kit.smokeMedium},
                       {VehicleStatus::SmokeState::Critical, kit.smokeCritical}};
   status.Explosion = kit.explosion;
-  status.DestroyReplace = Wreck(spec, s, bodyMesh, kit);
+  status.DestroyReplace = Wreck(spec, s, bodyMesh);
   car.vehStatus = status;
   // The body dents where it is hit; the hull registers its mesh with the dent maker.
   root.Add<CarDamage>();

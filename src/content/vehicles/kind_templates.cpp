@@ -161,12 +161,6 @@ void Points(DrivableVehicle& v, SceneObject& root, float side, float z, float co
   };
 }
 
-SceneObject& Controller(const std::string& name, float engineSpatial = 0) {
-  SceneObject& o = SceneObject::CreateTemplate(name);
-  (void)engineSpatial;
-  return o;
-}
-
 MeshData WheelMesh(float radius, float width, int sides, palette::Srgb rim, bool spokes) {
   MeshBuilder b("Wheel");
   b.Push(Vec3(-width * 0.5f, 0, 0), QuatFromEuler(Vec3(0, 0, -90)));
@@ -419,7 +413,7 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
   else FeetOnTheRests(s, specific, kMotoFootPeg + Vec3(0, 0.075f, -0.07f), Vec3(0.3f, 0.62f, 0.9f));
   bike.VehicleSpecificPrefab = specific;
 
-  SceneObject& c = Controller(std::string(boat ? name : "Motorbike") + "Controller");
+  SceneObject& c = SceneObject::CreateTemplate(std::string(boat ? name : "Motorbike") + "Controller");
   auto& moto = c.Add<MotorcycleController>();
   moto.EngineTorque = 700;
   moto.ConfigName = "Bike";
@@ -560,7 +554,7 @@ SceneObject& BuildBicycle() {
   bike.VehicleSpecificPrefab = specific;
   RiderOnTheBicycle(*f.root, bike, *specific.Skeleton);
 
-  SceneObject& c = Controller("BicycleController");
+  SceneObject& c = SceneObject::CreateTemplate("BicycleController");
   auto& rider = c.Add<BikeController>();
   rider.EngineTorque = 260;
   rider.ConfigName = "Bike";
@@ -694,7 +688,7 @@ SceneObject& BuildHelicopter(const content::WeaponTemplates* weapons, const CarK
   CabinDoor(s, specific);
   heli.VehicleSpecificPrefab = specific;
 
-  SceneObject& c = Controller("HelicopterController");
+  SceneObject& c = SceneObject::CreateTemplate("HelicopterController");
   auto& pilot = c.Add<HelicopterController>();
   pilot.GroundLayerMask = int32_t(layers::Mask({layers::kDefault, layers::kTerrain, layers::kSimpleStaticObject}));
   pilot.ConfigName = "Helicopter";
@@ -841,7 +835,7 @@ SceneObject& BuildTank(const content::WeaponTemplates* weapons, const CarKit& da
   vehicle_kit::SetOutline(specific, VehicleList::Avalanche, Vec3(3.4f, 2.4f, 6), vehicle_kit::kArrowOverRoof);
   tank.VehicleSpecificPrefab = specific;
 
-  SceneObject& c = Controller("TankController");
+  SceneObject& c = SceneObject::CreateTemplate("TankController");
   auto& driver = c.Add<TankController>();
   driver.EngineTorque = 1800;
   driver.ConfigName = "Tank";
@@ -940,7 +934,7 @@ SceneObject& BuildRideableAnimal(RideableAnimalSpec spec) {
   saddle.PlayerDriverStatusPosition = saddle.DriverStatusPosition = Vec3(0, spec.riderHips + 0.3f, spec.saddleZ);
   animal.VehicleSpecificPrefab = saddle;
 
-  SceneObject& c = Controller(spec.name + "Rider");
+  SceneObject& c = SceneObject::CreateTemplate(spec.name + "Rider");
   auto& rider = c.Add<AnimalRiderController>();
   // Let go of the stick, it pulls up within a few strides.
   rider.CoastingDeceleration = kAnimalPullUp;

@@ -139,19 +139,11 @@ Image& Tint(SceneObject& o, Vec4 color, bool round) {
   return i;
 }
 
-/// A clear area that takes fingers: it draws nothing yet counts as shown.
-Image& TouchArea(SceneObject& o) {
-  Image& i = o.Add<Image>();
-  i.color = {1, 1, 1, 0};
-  i.touchArea = true;
-  return i;
-}
-
 /// A one-axis stick drawn as a rounded track with a knob and a glyph at each end; its keys stand in for a finger.
 Joystick& Lever(SceneObject& panel, const char* name, Vec2 anchor, Vec2 position, Vec2 track, bool horizontal,
                 int range, std::shared_ptr<const Sprite> knobSprite, float knobSize, int glyphLow, int glyphHigh) {
   SceneObject& area = theme::Element(name, panel, anchor, anchor, position, track + Vec2(120, 120));
-  TouchArea(area);
+  theme::TouchArea(area);
   SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, track);
   Image& trackImage = Tint(base, theme::kTouchFill, false);
   trackImage.type = ImageType::Sliced;
@@ -200,7 +192,7 @@ constexpr float kWheelLock = 180;
 Joystick& SteeringWheel(SceneObject& panel) {
   SceneObject& area = theme::Element("SteeringWheel", panel, {0, 0}, {0, 0}, kWheelSpot,
                                      Vec2(kWheelSize + 2 * kWheelReach));
-  TouchArea(area);
+  theme::TouchArea(area);
   // The wheel moves and turns as one with a dark disc under it, as under every round control, which keeps its
   // light rim plain over a bright pavement.
   SceneObject& image = theme::Element("Wheel", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, Vec2(kWheelSize));
@@ -262,7 +254,7 @@ SceneObject& HoldButton(SceneObject& panel, const char* name, const char* label,
 
 SceneObject& LookPad(SceneObject& panel) {
   SceneObject& look = theme::Element("LookPad", panel, {0.3f, 0.35f}, {1, 1}, {0, 0}, {0, 0});
-  TouchArea(look);
+  theme::TouchArea(look);
   TouchPad& pad = look.Add<TouchPad>();
   pad.HorizontalAxisName = "Horizontal_R";
   pad.VerticalAxisName = "Vertical_R";
@@ -272,7 +264,7 @@ SceneObject& LookPad(SceneObject& panel) {
 /// A fixed move stick at the bottom left: its track and its knob.
 Joystick& MoveStick(SceneObject& panel) {
   SceneObject& area = theme::Element("Move", panel, {0, 0}, {0, 0}, {260, 260}, {340, 340});
-  TouchArea(area);
+  theme::TouchArea(area);
   SceneObject& base = theme::Element("Track", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260});
   Tint(base, theme::kTouchFill, true).raycastTarget = false;
   SceneObject& knob = theme::Element("Knob", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
@@ -462,7 +454,7 @@ void BuildVehicleControls(ControlsPanelManager& controls, PlayerInteractionsMana
 
   SceneObject& car = theme::Element("Car", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& look = theme::Element("LookPad", car, {0.3f, 0.35f}, {1, 1}, {0, 0}, {0, 0});
-  TouchArea(look);
+  theme::TouchArea(look);
   TouchPad& pad = look.Add<TouchPad>();
   pad.HorizontalAxisName = "Horizontal_R";
   pad.VerticalAxisName = "Vertical_R";

@@ -41,21 +41,20 @@ void Achievement::Init() { achiveParams = {false, 0, 0}; }
 
 void Achievement::SaveAchiev() { BaseProfile::StoreValue(achiveParams, achievementName); }
 
-bool Achievement::ReadRecord() {
+bool Achievement::ReadOrStartAgain(bool logFailure) {
   try {
     achiveParams = BaseProfile::ResolveValue(achievementName, achiveParams);
     return true;
   } catch (const std::exception& e) {
     Log::Warning("Achievement {}: its stored progress cannot be read ({}); it starts again", achievementName, e.what());
-    return false;
   }
-}
-
-void Achievement::LoadAchiev() {
-  if (ReadRecord()) return;
+  if (logFailure) Log::Info("Oops achiveParams");
   Init();
   SaveAchiev();
+  return false;
 }
+
+void Achievement::LoadAchiev() { ReadOrStartAgain(false); }
 
 void Achievement::AchievComplite() {
   // The done mark and the reward land in one save: a game killed in between would otherwise keep the achievement

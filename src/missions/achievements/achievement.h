@@ -46,8 +46,9 @@ class Achievement : public Component, public IEvent {
   virtual void OnDestroy();
 
  protected:
-  /// Reads the stored record with the current one as default; false when the read failed.
-  bool ReadRecord();
+  /// Reads the stored record with the current one as default. When the read fails the record starts again and is
+  /// stored, after a log line when `logFailure`; false then.
+  bool ReadOrStartAgain(bool logFailure);
 };
 
 }  // namespace bay

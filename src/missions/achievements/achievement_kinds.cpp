@@ -45,13 +45,7 @@ void TaxiDriverAchievement::SaveAchiev() {
 }
 
 void TaxiDriverAchievement::LoadAchiev() {
-  if (ReadRecord()) {
-    timeLeft = StartTime - static_cast<float>(achiveParams.achiveCounter);
-    return;
-  }
-  Log::Info("Oops achiveParams");
-  Init();
-  SaveAchiev();
+  if (ReadOrStartAgain(true)) timeLeft = StartTime - static_cast<float>(achiveParams.achiveCounter);
 }
 
 void TaxiDriverAchievement::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
@@ -93,11 +87,7 @@ void CarThiefAchievement::SaveAchiev() {
 }
 
 void CarThiefAchievement::LoadAchiev() {
-  if (!ReadRecord()) {
-    if (GameManager::ShowDebugs) Log::Info("Oops achiveParams");
-    Init();
-    SaveAchiev();
-  }
+  ReadOrStartAgain(GameManager::ShowDebugs);
   if (achiveParams.isDone) return;
   if (auto stored = BaseProfile::ResolveArray<VehicleList>(CarsListKey(achievementName))) carsYouNeed = *stored;
 }
@@ -133,11 +123,7 @@ void SuicideAchievment::SaveAchiev() {
 }
 
 void SuicideAchievment::LoadAchiev() {
-  if (!ReadRecord()) {
-    if (GameManager::ShowDebugs) Log::Info("Oops achiveParams");
-    Init();
-    SaveAchiev();
-  }
+  ReadOrStartAgain(GameManager::ShowDebugs);
   if (achiveParams.isDone) return;
   DeathList.clear();
   // Only the ways still asked for count: a stored way that the list no longer names, or a number out of range, is

@@ -65,13 +65,6 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return GetInParent<Rigidbody>();
 }
 
-namespace {
-btTransform ShapeWorld(const ColliderHost& h) {
-  Pose p = h.world->ColliderWorldPose(h);
-  return ToBt(p.position, p.rotation);
-}
-}  // namespace
-
 Bounds Collider::WorldBounds() const {
   ColliderHost* h = host.ptr;
   if (h && h->shapeDirty) h->world->Sync();

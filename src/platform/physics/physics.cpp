@@ -61,11 +61,6 @@ bool HitTriggers(TriggerQuery q) {
   return q == TriggerQuery::Collide || (q == TriggerQuery::UseGlobal && Physics::QueriesHitTriggers());
 }
 
-btTransform ShapeWorld(const ColliderHost& h) {
-  Pose p = h.world->ColliderWorldPose(h);
-  return ToBt(p.position, p.rotation);
-}
-
 bool StartsInside(const ColliderHost& h, const Vec3& point) {
   if (!h.shape->isConvex()) return false;
   // The common shapes answer exactly and cheaply; hulls ask GJK.
@@ -163,12 +158,16 @@ bool AcceptsBeforeTest(const btCollisionObject* o, int32_t mask, bool triggers) 
   return QueryAccepts(o, static_cast<ColliderHost*>(o->getUserPointer()), mask, triggers);
 }
 
-struct RayCollector : btCollisionWorld::RayResultCallback {
+/// The line a ray or a sweep is cast along, and what it takes.
+struct CastLine {
   Vec3 origin, direction;
   float length;
   int32_t mask;
   bool triggers;
   bool single;
+};
+
+struct RayCollector : btCollisionWorld::RayResultCallback, CastLine {
   mutable std::vector<RaycastHit> hits;
   /// Static boxes and spheres, most of a city, are answered here exactly; Bullet casts against the rest.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -199,14 +198,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   }
 };
 
-struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+struct SweepCollector : btCollisionWorld::ConvexResultCallback, CastLine {
   const btConvexShape* cast;
   btTransform from;
-  Vec3 origin, direction;
-  float length;
-  int32_t mask;
-  bool triggers;
-  bool single;
   std::vector<RaycastHit> hits;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return AcceptsBeforeTest(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
@@ -233,41 +227,42 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
   });
 }
 
-std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float maxDistance, int32_t mask, TriggerQuery q,
-                            bool single) {
+/// Lays `line` from `origin` along `direction`, no longer than the longest query, and brings the query boxes up to
+/// date; the world to cast in, or none when there is no world or no line to cast along.
+PhysicsWorldImpl* AimCast(CastLine& line, const Vec3& origin, const Vec3& direction, float maxDistance, int32_t mask,
+                          TriggerQuery q, bool single) {
   PhysicsWorldImpl* w = World();
   Vec3 dir = Normalize(direction);
-  if (!w || dir == Vec3(0) || !IsFinite(origin) || !(maxDistance > 0)) return {};
+  if (!w || dir == Vec3(0) || !IsFinite(origin) || !(maxDistance > 0)) return nullptr;
+  line.origin = origin;
+  line.direction = dir;
+  line.length = std::min(maxDistance, kMaxQueryDistance);
+  line.mask = mask;
+  line.triggers = HitTriggers(q);
+  line.single = single;
+  w->RefreshQueryBoxes(mask, line.triggers);
+  return w;
+}
+
+std::vector<RaycastHit> Ray(const Vec3& origin, const Vec3& direction, float maxDistance, int32_t mask, TriggerQuery q,
+                            bool single) {
   RayCollector cb;
-  cb.origin = origin;
-  cb.direction = dir;
-  cb.length = std::min(maxDistance, kMaxQueryDistance);
-  cb.mask = mask;
-  cb.triggers = HitTriggers(q);
-  cb.single = single;
-  w->RefreshQueryBoxes(mask, cb.triggers);
+  PhysicsWorldImpl* w = AimCast(cb, origin, direction, maxDistance, mask, q, single);
+  if (!w) return {};
   cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  w->world->rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
+  w->world->rayTest(ToBt(origin), ToBt(origin + cb.direction * cb.length), cb);
   SortByDistance(cb.hits);
   return std::move(cb.hits);
 }
 
 std::vector<RaycastHit> Sweep(const btConvexShape& shape, const Vec3& center, const Quat& rotation,
                               const Vec3& direction, float maxDistance, int32_t mask, TriggerQuery q, bool single) {
-  PhysicsWorldImpl* w = World();
-  Vec3 dir = Normalize(direction);
-  if (!w || dir == Vec3(0) || !IsFinite(center) || !(maxDistance > 0)) return {};
   SweepCollector cb;
+  PhysicsWorldImpl* w = AimCast(cb, center, direction, maxDistance, mask, q, single);
+  if (!w) return {};
   cb.cast = &shape;
   cb.from = ToBt(center, rotation);
-  cb.origin = center;
-  cb.direction = dir;
-  cb.length = std::min(maxDistance, kMaxQueryDistance);
-  cb.mask = mask;
-  cb.triggers = HitTriggers(q);
-  cb.single = single;
-  w->RefreshQueryBoxes(mask, cb.triggers);
-  w->world->convexSweepTest(&shape, cb.from, ToBt(center + dir * cb.length, rotation), cb);
+  w->world->convexSweepTest(&shape, cb.from, ToBt(center + cb.direction * cb.length, rotation), cb);
   SortByDistance(cb.hits);
   return std::move(cb.hits);
 }

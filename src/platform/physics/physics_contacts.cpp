@@ -316,44 +316,44 @@ void PhysicsWorldImpl::KeepTriggerBoxesMoving() {
 
 void PhysicsWorldImpl::Dispatch(std::vector<std::pair<int, PairState>>& contactEvents,
                                 std::vector<std::pair<int, PairState>>& triggerEvents) {
-  auto live = [](Collider* c) { return c && c->IsActiveAndEnabled(); };
-  for (auto& [which, s] : contactEvents) {
-    for (int side = 0; side < 2; ++side) {
-      Collider* self = side == 0 ? s.a.Get() : s.b.Get();
-      Collider* other = side == 0 ? s.b.Get() : s.a.Get();
-      if (!self || !other || (which != 2 && (!live(self) || !live(other)))) continue;
-      SceneObject* receivers[2];
-      int n = ReceiversOf(*self, receivers);
-      bool wanted = false;
-      for (int i = 0; i < n; ++i) wanted = wanted || WantsCallback(*receivers[i], kCbCollision);
-      if (!wanted) continue;
-      Collision c;
-      c.collider = other;
-      c.rigidbody = other->AttachedRigidbody();
-      c.object = &other->Owner();
-      c.transform = c.rigidbody ? &c.rigidbody->GetTransform() : &other->GetTransform();
-      c.thisCollider = self;
-      float sign = side == 0 ? 1.0f : -1.0f;
-      c.relativeVelocity = s.relativeVelocity * sign;
-      c.otherBodyVelocity = side == 0 ? s.bodyVelocityB : s.bodyVelocityA;
-      c.impulse = s.impulse * sign;
-      c.contacts.reserve(s.points.size());
-      for (const ContactPoint& p : s.points)
-        c.contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
-      for (int i = 0; i < n; ++i) receivers[i]->SendCollision(which, c);
+  // Each side of a pair hears of the other while both are live; an exit (2) is told even when one has gone.
+  auto eachSide = [](std::vector<std::pair<int, PairState>>& events, auto&& tell) {
+    auto live = [](Collider* c) { return c && c->IsActiveAndEnabled(); };
+    for (auto& [which, s] : events) {
+      for (int side = 0; side < 2; ++side) {
+        Collider* self = side == 0 ? s.a.Get() : s.b.Get();
+        Collider* other = side == 0 ? s.b.Get() : s.a.Get();
+        if (!self || !other || (which != 2 && (!live(self) || !live(other)))) continue;
+        SceneObject* receivers[2];
+        int n = ReceiversOf(*self, receivers);
+        tell(which, s, side, *self, *other, receivers, n);
+      }
     }
-  }
-  for (auto& [which, s] : triggerEvents) {
-    for (int side = 0; side < 2; ++side) {
-      Collider* self = side == 0 ? s.a.Get() : s.b.Get();
-      Collider* other = side == 0 ? s.b.Get() : s.a.Get();
-      if (!self || !other || (which != 2 && (!live(self) || !live(other)))) continue;
-      SceneObject* receivers[2];
-      int n = ReceiversOf(*self, receivers);
-      for (int i = 0; i < n; ++i)
-        if (WantsCallback(*receivers[i], kCbTrigger)) receivers[i]->SendTrigger(which, *other);
-    }
-  }
+  };
+  eachSide(contactEvents, [](int which, const PairState& s, int side, Collider& self, Collider& other,
+                             SceneObject* const* receivers, int n) {
+    bool wanted = false;
+    for (int i = 0; i < n; ++i) wanted = wanted || WantsCallback(*receivers[i], kCbCollision);
+    if (!wanted) return;
+    Collision c;
+    c.collider = &other;
+    c.rigidbody = other.AttachedRigidbody();
+    c.object = &other.Owner();
+    c.transform = c.rigidbody ? &c.rigidbody->GetTransform() : &other.GetTransform();
+    c.thisCollider = &self;
+    float sign = side == 0 ? 1.0f : -1.0f;
+    c.relativeVelocity = s.relativeVelocity * sign;
+    c.otherBodyVelocity = side == 0 ? s.bodyVelocityB : s.bodyVelocityA;
+    c.impulse = s.impulse * sign;
+    c.contacts.reserve(s.points.size());
+    for (const ContactPoint& p : s.points) c.contacts.push_back({p.point, p.normal * sign, p.separation, &self, &other});
+    for (int i = 0; i < n; ++i) receivers[i]->SendCollision(which, c);
+  });
+  eachSide(triggerEvents, [](int which, const PairState&, int, Collider&, Collider& other,
+                             SceneObject* const* receivers, int n) {
+    for (int i = 0; i < n; ++i)
+      if (WantsCallback(*receivers[i], kCbTrigger)) receivers[i]->SendTrigger(which, other);
+  });
 }
 
 }  // namespace bay

@@ -100,11 +100,7 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
       Random::Shared().Range(static_cast<int>(kMinCruisePercent), static_cast<int>(kMaxCruisePercent) + 1));
   cruiseVel = std::min(maxSpeed * percent / 100, SpeedLimit);
   roadBlocked = false;
-  heldBy = nullptr;
-  passing = nullptr;
-  passingLeft = 0;
-  makeRoomLeft = 0;
-  roomFor = nullptr;
+  ForgetTheCarsRound();
   turn = PlannedTurn{};
   klaxonTimeout = kKlaxonFirst;
   accelerationImitation = 1;
@@ -113,6 +109,14 @@ void TrafficDriver::Init(Rigidbody& rb, Transform* initialPoint, RoadPoint& from
     wheel->motorTorque = 0;
     wheel->brakeTorque = 0;
   }
+}
+
+void TrafficDriver::ForgetTheCarsRound() {
+  heldBy = nullptr;
+  passing = nullptr;
+  passingLeft = 0;
+  makeRoomLeft = 0;
+  roomFor = nullptr;
 }
 
 void TrafficDriver::StartEngineSound(const VehicleSpecific& specific) {
@@ -138,11 +142,7 @@ void TrafficDriver::DeInit() {
   pseudoObsacleObject = nullptr;
   startWatchLeft = -1;
   calculateStartSpeed = false;
-  heldBy = nullptr;
-  passing = nullptr;
-  passingLeft = 0;
-  makeRoomLeft = 0;
-  roomFor = nullptr;
+  ForgetTheCarsRound();
 }
 
 void TrafficDriver::DisableControll() {

@@ -143,6 +143,8 @@ class TrafficDriver : public Component {
 
  private:
   void StartEngineSound(const VehicleSpecific& specific);
+  /// Lets go of the cars round it: none holds it up, is being passed or is given room.
+  void ForgetTheCarsRound();
   void SlowUpdate();
   /// Starts the start-speed watch: for its first second a car spawned out of view takes the speed of a car seen
   /// ahead heading its way, stands behind a red light's box, or else sets off at its cruise speed.

@@ -432,16 +432,20 @@ void Autopilot::DropPassangers() {
                                   }));
     }
   }
+  BrakeAndStop();
+}
+
+void Autopilot::ChangeDropedCopKillEvent() {
+  if (HitEntity* crew = instanceDriver.Get()) crew->DiedEvent.Remove(this, kCopKillTag);
+}
+
+void Autopilot::BrakeAndStop() {
   for (const Ref<WheelCollider>& w : wheels) {
     if (!w) continue;
     w->motorTorque = 0;
     w->brakeTorque = BrakeTorque;
   }
   StopAgent();
-}
-
-void Autopilot::ChangeDropedCopKillEvent() {
-  if (HitEntity* crew = instanceDriver.Get()) crew->DiedEvent.Remove(this, kCopKillTag);
 }
 
 void Autopilot::StopAgent() {
@@ -615,12 +619,7 @@ void Autopilot::Finish() {
 void Autopilot::Drowning() {
   isWorking = false;
   if (Rigidbody* body = rootBody.Get()) body->SetVelocity(kVec3Zero);
-  for (const Ref<WheelCollider>& w : wheels) {
-    if (!w) continue;
-    w->motorTorque = 0;
-    w->brakeTorque = BrakeTorque;
-  }
-  StopAgent();
+  BrakeAndStop();
 }
 
 void Autopilot::DeInit() {

@@ -202,6 +202,8 @@ class Autopilot : public Component {
 
  protected:
   void StopAgent();
+  /// Takes the drive off every wheel, holds them all on the brake and stops the navigation agent.
+  void BrakeAndStop();
 
  private:
   void Init(Tactic newTactic, Rigidbody& vehicleBody);

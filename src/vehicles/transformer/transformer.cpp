@@ -459,12 +459,7 @@ void TransformerAutopilot::DropPassangers() {
   DriverExit = true;
   if (Rigidbody* body = rootBody.Get()) body->SetVelocity(kVec3Zero);
   isWorking = false;
-  for (const Ref<WheelCollider>& w : wheels) {
-    if (!w) continue;
-    w->motorTorque = 0;
-    w->brakeTorque = BrakeTorque;
-  }
-  StopAgent();
+  BrakeAndStop();
   DrivableVehicle* vehicle = drivableVehicle.Get();
   CarTransformer* carTransformer = vehicle ? vehicle->Owner().Get<CarTransformer>() : nullptr;
   PoolManager* pools = PoolManager::TryInstance();

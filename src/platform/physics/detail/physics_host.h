@@ -327,6 +327,12 @@ inline bool WantsCallback(const SceneObject& o, uint32_t bit) {
   return false;
 }
 
+/// Where the collider's shape stands in the world, as Bullet takes it.
+inline btTransform ShapeWorld(const ColliderHost& h) {
+  Pose p = h.world->ColliderWorldPose(h);
+  return ToBt(p.position, p.rotation);
+}
+
 /// The collider a collision wrapper stands for: a child shape's own, else its object's.
 ColliderHost* HostOfWrapper(const btCollisionObjectWrapper* w, int index);
 

@@ -1,0 +1,312 @@
+// Getting out of a vehicle, the get-in and get-out buttons, and the teleport that waits until the hero is out.
+#include "player/interaction/player_interactions_manager.h"
+
+#include "camera_input/controls/controls.h"
+#include "camera_input/rig/camera_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/image.h"
+#include "player/character/player.h"
+#include "player/managers/player_die_manager.h"
+#include "player/managers/player_manager.h"
+#include "population/animals/animals.h"
+#include "runtime/hub/game_manager.h"
+#include "runtime/sound/radio_manager.h"
+#include "vehicles/boat/boat.h"
+#include "vehicles/controllers/vehicle_controller.h"
+#include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/entry/rewarded_video_check.h"
+#include "vehicles/kinds/vehicle_kinds.h"
+
+namespace bay {
+
+// ---- Leaving ----
+
+void PlayerInteractionsManager::RestoreOnFootView(bool followPlayer) {
+  bay::Player* player = CurrentPlayer();
+  if (CameraManager* camera = CameraManager::Instance()) {
+    camera->ResetCameraMode();
+    if (CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
+    if (followPlayer && player) camera->SetCameraTarget(&player->Owner());
+  }
+}
+
+void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
+  if (!IsPossibleGetOut()) return;
+  DrivableVehicle& vehicle = *LastDrivableVehicle;
+  bay::Player* player = CurrentPlayer();
+  if (!player) return;
+  if (dynamic_cast<DrivableAnimal*>(&vehicle))
+    if (GameManager* hub = GameManager::Instance()) hub->GetOutOnAnimal();
+  if (isRaggdol) {
+    // A two-wheeler threw its rider: out of the vehicle's hierarchy and straight into a ragdoll.
+    player->Owner().SetParent(nullptr, true);
+    ResetCharacterHipsParent();
+    player->JumpOutFromVehicle(true, 0, true, false, false, false, &vehicle);
+  } else if (vehicle.DeepInWater) {
+    player->Owner().SetParent(nullptr, true);
+    ResetCharacterHipsParent();
+    if (vehicle.GetVehicleType() == VehicleType::Bicycle) SwitchSkeletons(false, true);
+    if (player->rootModel) player->rootModel->SetActive(true);
+    player->GetInOutVehicle(false, false, vehicle, true);
+    player->ResetRotation();
+  } else {
+    switch (vehicle.GetVehicleType()) {
+      case VehicleType::Car:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutCar(false);
+        break;
+      case VehicleType::Motorbike:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutMoto(false, isRaggdol);
+        break;
+      case VehicleType::Bicycle:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutBike(false, isRaggdol);
+        break;
+      case VehicleType::Copter:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutHelicopter(false);
+        break;
+      case VehicleType::Tank:
+        Log::Info("GetOutTo{}", vehicle.carName);
+        GetInOutTank(false);
+        break;
+      case VehicleType::Mech:
+        GetInOutMech(false);
+        break;
+      default:
+        break;
+    }
+  }
+  if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+  RestoreOnFootView(!isRaggdol);
+  Controls::SetControlsSubPanel(ControlsType::Character, 0);
+  Ref<DrivableVehicle> left = vehicle;
+  vehicle.GetOut();
+  if (left) {
+    player->ProceedDriverStatus(*left, false, 0);
+    // A vehicle that cannot be entered again (drowned, or still too fast) offers neither button: the get-out button
+    // must not stay up on foot.
+    if (left->IsAbleToEnter())
+      SwitchInOutVehicleButtons(true, false, true);
+    else
+      SwitchInOutVehicleButtons(false, false, false);
+  }
+  outFromCar = true;
+  inVehicle = false;
+  sitInVehicle = false;
+}
+
+void PlayerInteractionsManager::DieInCar() {
+  if (PlayerDieManager* die = PlayerDieManager::Instance()) {
+    die->dieInCar = true;
+    die->OnPlayerDie();
+  }
+  if (!inVehicle) return;
+  if (CameraManager* camera = CameraManager::Instance(); camera && camera->HasMode(Modes::Type::Dead))
+    camera->SetMode(Modes::Type::Dead);
+  MovePlayerToVehicle = false;
+  StopTweakingSkeleton();
+  bay::Player* player = CurrentPlayer();
+  if (!player) return;
+  if (player->IsTransformer) {
+    InstantExitVehicle();
+    return;
+  }
+  DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+  if (!vehicle) return;
+  Ref<DrivableVehicle> keep = vehicle;
+  VehicleType kind = vehicle->GetVehicleType();
+  // The body leaves the vehicle before anything may pool it, so the throw-out below has a body to throw.
+  player->Owner().SetParent(nullptr, true);
+  ResetCharacterHipsParent();
+  GetOutFromVehicle(false);
+  switch (kind) {
+    case VehicleType::Car:
+      if (!keep) return;
+      ResetCharacterHipsParent();
+      player->JumpOutFromVehicle(false, keep->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false,
+                                 false, false, keep.Get());
+      return;
+    case VehicleType::Motorbike:
+    case VehicleType::Copter:
+      // A rider or pilot falls from the saddle as a dead body.
+      player->Owner().SetParent(nullptr, true);
+      ResetCharacterHipsParent();
+      player->ReplaceOnRagdoll(false, false);
+      return;
+    case VehicleType::Bicycle:
+      SwitchSkeletons(false, true);
+      player->ReplaceOnRagdoll(false, false);
+      return;
+    default:
+      return;
+  }
+}
+
+void PlayerInteractionsManager::InstantExitVehicle() {
+  bay::Player* player = CurrentPlayer();
+  if (!player) return;
+  SceneObject* parent = player->Owner().Parent();
+  DrivableVehicle* vehicle = parent ? parent->GetInParent<DrivableVehicle>() : nullptr;
+  if (!vehicle) return;
+  LastDrivableVehicle = vehicle;
+  if (vehicle->controller) vehicle->controller->StopVehicle(true);
+  ResetCharacterHipsParent();
+  player->Owner().SetParent(nullptr, true);
+  if (player->rootModel) player->rootModel->SetActive(true);
+  player->GetInOutVehicle(false, false, *vehicle, false);
+  player->ResetRotation();
+  if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+  RestoreOnFootView(true);
+  Controls::SetControlsByType(ControlsType::Character);
+  Ref<DrivableVehicle> left = vehicle;
+  vehicle->GetOut();
+  if (left) player->ProceedDriverStatus(*left, false, 0);
+  inVehicle = false;
+  outFromCar = true;
+  sitInVehicle = false;
+}
+
+void PlayerInteractionsManager::ResetGetInOutButtons() {
+  SwitchInOutVehicleButtons(true, false, true);
+  inVehicle = sitInVehicle = false;
+  outFromCar = true;
+}
+
+// ---- Buttons ----
+
+void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) {
+  bay::Player* player = CurrentPlayer();
+  if (player && player->IsTransformer) return;
+  if (!GetInButton || !GetOutButton) {
+    Log::Warning("GetOutButton or GetInButton is not set");
+    return;
+  }
+  currentStateForGetInButton = vehicleIn;
+  currentStateForGetOutButton = vehicleOut;
+  // Only showing waits: a get-out button left up on foot would offer a way out of nothing, and a show still
+  // waiting from the entry reads the latest wish when it comes due.
+  if (!vehicleOut) GetOutButton->SetActive(false);
+  if (DrivableVehicle* vehicle = LastDrivableVehicle.Get()) SwitchSpriteOnGetInButton(vehicle->GetVehicleType());
+  // The button's ad mark shows exactly while it offers a vehicle whose first entry still asks for a video.
+  if (GameManager* hub = GameManager::Instance(); hub && hub->getInBtnAdText) {
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    RewardedVideoCheck* rewarded = vehicle ? vehicle->Owner().Get<RewardedVideoCheck>() : nullptr;
+    hub->getInBtnAdText->SetActive(rewarded && !rewarded->rewardedVideoBool);
+  }
+  // This manager rides on the hero; while he is put away (lying dead as a ragdoll) it runs no routines, and no
+  // exit is under way any more, so the buttons change at once.
+  if ((wait || outFromCar) && Owner().ActiveInHierarchy()) {
+    // One wait at a time, which reads the latest wish when it comes due. A getting in or out starts it afresh; the
+    // scan's offers while he climbs out only change the wish.
+    if (wait || !deferredButtons.IsRunning()) {
+      StopRoutine(deferredButtons);
+      deferredButtons = StartRoutine(DeferredButtons());
+    }
+    return;
+  }
+  outFromCar = false;
+  GetInButton->SetActive(vehicleIn);
+  GetOutButton->SetActive(vehicleOut);
+}
+
+void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType kind) {
+  Image* image = GetInButtonImage.Get();
+  if (!image) return;
+  if (std::shared_ptr<const Sprite> picture = PictureOf(LastDrivableVehicle.Get(), kind)) image->sprite = picture;
+}
+
+std::shared_ptr<const Sprite> PlayerInteractionsManager::PictureOf(const DrivableVehicle* vehicle,
+                                                                   VehicleType kind) const {
+  const Boat* boat = vehicle ? vehicle->Owner().Get<Boat>() : nullptr;
+  const AnimalSpecific* animal = vehicle ? vehicle->Owner().GetInChildren<AnimalSpecific>(true) : nullptr;
+  // A boat reports the kind it steers like; without a picture of its own it shows the boat's, not a car's.
+  std::shared_ptr<const Sprite> boatPicture = boat && boat->getInSprite ? boat->getInSprite : GetInSprites.Boat;
+  std::shared_ptr<const Sprite> picture;
+  switch (kind) {
+    case VehicleType::Car:
+      picture = boat ? boatPicture : GetInSprites.Car;
+      break;
+    case VehicleType::Motorbike:
+      picture = boat                            ? boatPicture
+                : animal && animal->getInSprite ? animal->getInSprite
+                                                : GetInSprites.Motorbike;
+      break;
+    case VehicleType::Bicycle:
+      picture = GetInSprites.Bicycle;
+      break;
+    case VehicleType::Tank:
+      picture = GetInSprites.Tank;
+      break;
+    case VehicleType::Copter:
+      picture = GetInSprites.Copter;
+      break;
+    case VehicleType::Mech:
+      picture = GetInSprites.Mech;
+      break;
+    case VehicleType::Boat:
+      picture = GetInSprites.Boat;
+      break;
+    default:
+      break;
+  }
+  return picture;
+}
+
+bool PlayerInteractionsManager::StandsFreeAfterExit() const {
+  if (!outFromCar || inVehicle) return false;
+  const bay::Player* player = CurrentPlayer();
+  if (!player || !player->IsActiveAndEnabled() || player->GetTransform().Parent()) return false;
+  const AnimationController* motor = player->animController.Get();
+  return !(motor && motor->IsGettingInOrOut()) && !player->JumpOutHoldsBody();
+}
+
+Routine PlayerInteractionsManager::DeferredButtons() {
+  // Once he is out and on his own feet again the vehicle he left is offered at once: a fixed wait would leave him
+  // beside it with no way back in. Otherwise (after getting in, and at the latest) the buttons change after the wait.
+  const double due = Time::Now() + kButtonWait;
+  co_await NextFrame();
+  co_await Until([this, due] { return Time::Now() >= due || StandsFreeAfterExit(); });
+  if (GetInButton) GetInButton->SetActive(currentStateForGetInButton);
+  if (GetOutButton) GetOutButton->SetActive(currentStateForGetOutButton);
+  outFromCar = false;
+}
+
+// ---- Teleport ----
+
+bool PlayerInteractionsManager::TeleportPlayerToPosition(const Vec3& position, const Quat& rotation) {
+  if (!CurrentPlayer()) return false;
+  StopRoutine(teleport);
+  // This manager rides on the hero, who is put away while another character is in control or while he lies as a
+  // ragdoll (as a jump out of a fast car ends); the player manager runs the move, or it would die with him.
+  Component* host = PlayerManager::Instance();
+  if (!host && Owner().ActiveInHierarchy()) host = this;
+  if (!host) return false;
+  teleport = host->StartRoutine(Teleport(position, rotation));
+  return true;
+}
+
+Routine PlayerInteractionsManager::Teleport(Vec3 position, Quat rotation) {
+  Ref<bay::Player> player = CurrentPlayer();
+  // The move waits a frame so that whoever asked finishes its step with the player where it was.
+  co_await NextFrame();
+  // The move waits while the player is seated, getting in or out, jumping out or lying as a ragdoll. Hidden for
+  // the move in the middle of a jump out, he would never get his body back from the jump's hold.
+  for (;;) {
+    bay::Player* p = player.Get();
+    if (!p) co_return;
+    bool busy = inVehicle || (p->animController && p->animController->IsGettingInOrOut()) || p->CurrentRagdoll() ||
+                p->JumpOutHoldsBody();
+    if (!busy) break;
+    co_await Seconds(kTeleportRetry);
+  }
+  SceneObject& object = player->Owner();
+  object.SetActive(false);
+  object.transform.SetPositionAndRotation(position, rotation);
+  object.SetActive(true);
+}
+
+}  // namespace bay
