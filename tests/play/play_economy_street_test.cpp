@@ -333,10 +333,20 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothAGunHeCannotPayForSaysHowMuchMoreIsNee
 }
 
 // The gun on offer rises off the rack towards the customer, and the view looks down on it from a standing man's eye
-// over the counter: each gun, the pistol as the launcher, spans a fair share of the view's width, whole and clear
-// above the booth's card, and the counter top shows under it rather than its front face. No crosshair covers it, nor
-// the customer himself, though he steps right up to the counter, under the long guns' viewpoints.
-TEST_F(PlayEconomyStreet, AtTheWeaponBoothEachGunOnOfferFillsAFairShareOfTheViewSeenFromAbove) {
+// over the counter: each gun, the pistol as the launcher, spans a fair share of the view's width, on a 4:3 screen as
+// on a 16:9 one, whole and clear above the booth's card, and the counter top shows under it rather than its front
+// face. No crosshair covers it, nor the customer himself, though he steps right up to the counter, under the long
+// guns' viewpoints.
+class PlayWeaponBoothView : public ::testing::TestWithParam<IVec2> {
+ protected:
+  void TearDown() override { AudioMixer::Main().Reset(); }
+};
+
+TEST_P(PlayWeaponBoothView, EachGunOnOfferFillsAFairShareOfTheViewSeenFromAbove) {
+  DriverOptions options = play::At("Game", "");
+  options.width = GetParam().x;
+  options.height = GetParam().y;
+  GameDriver driver(options);
   ASSERT_TRUE(driver.Boot());
   driver.Step(3);
   // He comes with the pistol in hand, its crosshair on show.
@@ -382,7 +392,9 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothEachGunOnOfferFillsAFairShareOfTheView
       low = glm::min(low, Vec2(at));
       high = glm::max(high, Vec2(at));
     }
-    EXPECT_GE((high.x - low.x) / screen.x, 0.25f) << name << " spans a fair share of the width";
+    const float share = (high.x - low.x) / screen.x;
+    EXPECT_GE(share, 0.25f) << name << " spans a fair share of the width";
+    EXPECT_LE(share, 0.65f) << name << " leaves room round it on a narrower screen too";
     EXPECT_TRUE(low.x >= 0 && high.x <= screen.x && high.y <= screen.y) << name << " is whole in the view";
     EXPECT_GT(low.y, card.Max().y) << name << " stands clear above the card";
     EXPECT_FALSE(targets->CrosshairImage->Enabled()) << name << ": no crosshair over the goods";
@@ -392,6 +404,11 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothEachGunOnOfferFillsAFairShareOfTheView
   }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayWeaponBoothView, ::testing::Values(IVec2{1280, 720}, IVec2{1024, 768}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 // A car stands at the kerb with its driver's door at the counter. Getting in from the booth's view, the hero drives
 // with the car's view; stepping out there brings the booth's view back, and getting in again the car's.
