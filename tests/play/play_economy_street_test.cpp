@@ -48,6 +48,32 @@ SceneObject* PackNear(const Vec3& at, float within) {
   return nullptr;
 }
 
+/// A drawn part of `body` (a mesh or a skin on show) that `lens` takes in, or "" for none.
+std::string PartInView(SceneObject& body, const Camera& lens) {
+  std::vector<MeshRenderer*> meshes;
+  body.GetAllInChildren<MeshRenderer>(meshes);
+  for (const MeshRenderer* r : meshes)
+    if (r->Enabled() && r->drawnInViews && lens.IsVisible(r->WorldBounds())) return r->Owner().Name();
+  std::vector<SkinnedMeshRenderer*> skins;
+  body.GetAllInChildren<SkinnedMeshRenderer>(skins);
+  for (const SkinnedMeshRenderer* r : skins)
+    if (r->Enabled() && r->drawnInViews && lens.IsVisible(r->WorldBounds())) return r->Owner().Name();
+  return "";
+}
+
+/// A part of `body` that the views leave out, or "" when they draw all of it.
+std::string UndrawnPart(SceneObject& body) {
+  std::vector<MeshRenderer*> meshes;
+  body.GetAllInChildren<MeshRenderer>(meshes, true);
+  for (const MeshRenderer* r : meshes)
+    if (!r->drawnInViews) return r->Owner().Name();
+  std::vector<SkinnedMeshRenderer*> skins;
+  body.GetAllInChildren<SkinnedMeshRenderer>(skins, true);
+  for (const SkinnedMeshRenderer* r : skins)
+    if (!r->drawnInViews) return r->Owner().Name();
+  return "";
+}
+
 TEST_F(PlayEconomyStreet, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHurtAndAFallenGunmansRoundsAreTaken) {
   ASSERT_TRUE(driver.Boot());
   driver.Step(3);
@@ -277,6 +303,7 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothTheHeroLooksThroughTheGunsBuysThePisto
   driver.Step(2);
   EXPECT_FALSE(play::Shows("BoothBuy"));
   EXPECT_NE(CameraManager::Instance()->GetCurrentCameraMode()->Type(), Modes::Type::Shop) << "the view comes back";
+  EXPECT_EQ(UndrawnPart(body), "") << "and shows all of him again";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -304,9 +331,20 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothAGunHeCannotPayForSaysHowMuchMoreIsNee
 }
 
 // The gun on offer rises off the rack towards the customer, and the view looks down on it from a standing man's eye
-// over the counter: each gun, the pistol as the launcher, spans a fair share of the view's width, whole and clear
-// above the booth's card, and the counter top shows under it rather than its front face. No crosshair covers it.
-TEST_F(PlayEconomyStreet, AtTheWeaponBoothEachGunOnOfferFillsAFairShareOfTheViewSeenFromAbove) {
+// over the counter: each gun, the pistol as the launcher, spans a fair share of the view's width, on a 4:3 screen as
+// on a 16:9 one, whole and clear above the booth's card, and the counter top shows under it rather than its front
+// face. No crosshair covers it, nor the customer himself, though he steps right up to the counter, under the long
+// guns' viewpoints.
+class PlayWeaponBoothView : public ::testing::TestWithParam<IVec2> {
+ protected:
+  void TearDown() override { AudioMixer::Main().Reset(); }
+};
+
+TEST_P(PlayWeaponBoothView, EachGunOnOfferFillsAFairShareOfTheViewSeenFromAbove) {
+  DriverOptions options = play::At("Game", "");
+  options.width = GetParam().x;
+  options.height = GetParam().y;
+  GameDriver driver(options);
   ASSERT_TRUE(driver.Boot());
   driver.Step(3);
   // He comes with the pistol in hand, its crosshair on show.
@@ -322,6 +360,9 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothEachGunOnOfferFillsAFairShareOfTheView
   const Vec3 spot = front->transform.Position();
   ASSERT_TRUE(WalkTo(
       driver, body, [&] { return spot; }, [] { return play::Shows("BoothBuy"); }, 20));
+  // The booth's view looks over the counter: forward is up against it.
+  Hold(driver, Key::W, 1.5f);
+  ASSERT_TRUE(play::Shows("BoothBuy")) << "still at the booth, against its counter";
   const AmmoShop* rack = SceneObject::Find("WeaponBooth")->Get<AmmoShop>();
   ASSERT_TRUE(rack);
   const Rect card = SceneObject::Find("WeaponBoothPanel")->Get<RectTransform>()->ScreenRect();
@@ -349,15 +390,23 @@ TEST_F(PlayEconomyStreet, AtTheWeaponBoothEachGunOnOfferFillsAFairShareOfTheView
       low = glm::min(low, Vec2(at));
       high = glm::max(high, Vec2(at));
     }
-    EXPECT_GE((high.x - low.x) / screen.x, 0.25f) << name << " spans a fair share of the width";
+    const float share = (high.x - low.x) / screen.x;
+    EXPECT_GE(share, 0.25f) << name << " spans a fair share of the width";
+    EXPECT_LE(share, 0.65f) << name << " leaves room round it on a narrower screen too";
     EXPECT_TRUE(low.x >= 0 && high.x <= screen.x && high.y <= screen.y) << name << " is whole in the view";
     EXPECT_GT(low.y, card.Max().y) << name << " stands clear above the card";
     EXPECT_FALSE(targets->CrosshairImage->Enabled()) << name << ": no crosshair over the goods";
+    EXPECT_EQ(PartInView(body, lens), "") << name << ": the customer shows in the view";
     const float down = glm::degrees(std::asin(-view.transform.Forward().y));
     EXPECT_TRUE(down > 15 && down < 45) << name << ": the view looks down on it at " << down << " degrees";
   }
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayWeaponBoothView, ::testing::Values(IVec2{1280, 720}, IVec2{1024, 768}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 // A car stands at the kerb with its driver's door at the counter. Getting in from the booth's view, the hero drives
 // with the car's view; stepping out there brings the booth's view back, and getting in again the car's.
@@ -390,6 +439,7 @@ TEST_F(PlayEconomyStreet, GettingIntoACarStraightFromTheWeaponBoothDrivesWithThe
     EXPECT_NE(view(), Modes::Type::Shop);
     EXPECT_NE(view(), Modes::Type::ThirdPerson) << "not the on-foot view";
     EXPECT_TRUE(GameManager::playerIsDriving);
+    EXPECT_EQ(UndrawnPart(body), "") << "he shows at the wheel";
   };
   // He steps up to the counter from the west, clear of the car.
   interactions->TeleportPlayerToPosition(front->transform.Position() + Vec3(-5, -0.9f, 0), LookRotation(Vec3(1, 0, 0)));

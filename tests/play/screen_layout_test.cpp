@@ -11,6 +11,7 @@
 #include "camera_input/touch/touch_widgets.h"
 #include "combat/combo/combo_manager.h"
 #include "content/shop/shop_catalogue.h"
+#include "content/ui/theme.h"
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
 #include "economy/items/power_up_time_status.h"
@@ -367,6 +368,34 @@ void ExpectShopColumnWhole(const std::string& screen, IVec2 size) {
   EXPECT_GT(texts, 0) << where;
 }
 
+/// The settings' switches, the screen buttons and the way back stand at least a finger's gap apart, side by side or
+/// one above the other; the screen buttons are one group and stand closer among themselves.
+void ExpectSettingsControlsApart(IVec2 size) {
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  const std::string where = "settings in play at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  constexpr float kApart = 20;  ///< Layout units.
+  const char* const names[] = {"TrainingsToggle", "AutoAimToggle",      "ResolutionFull",
+                               "ResolutionFast",  "ResolutionAuto",     "SettingsBackButton"};
+  std::vector<std::pair<std::string, Rect>> shown;
+  for (const char* name : names) {
+    SceneObject* o = SceneObject::Find(name);
+    ASSERT_TRUE(o && ui.IsVisible(*o)) << where << ": " << name;
+    shown.push_back({name, o->Get<RectTransform>()->ScreenRect()});
+  }
+  // Pixels per layout unit, from the way back's known height.
+  const float unit = shown.back().second.height / theme::kButtonHeight;
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const auto& [a, ra] = shown[i];
+      const auto& [b, rb] = shown[j];
+      if (a.starts_with("Resolution") && b.starts_with("Resolution")) continue;
+      const float across = std::max(ra.x - (rb.x + rb.width), rb.x - (ra.x + ra.width));
+      const float down = std::max(ra.y - (rb.y + rb.height), rb.y - (ra.y + ra.height));
+      EXPECT_GE(std::max(across, down), kApart * unit) << where << ": " << a << " and " << b;
+    }
+}
+
 /// A full-screen ad that came up by itself is closed by its cross, as a player closes it.
 void CloseAnyAd(GameDriver& driver, float within) {
   if (driver.WaitUntil([] { return AdShows("FullScreenAd"); }, within)) driver.Tap("Close");
@@ -624,6 +653,10 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   Open(driver, "PauseButton");
   ASSERT_TRUE(AdShows("MrecPlaceholder")) << "the pause asks for the MREC";
   ExpectTidy(driver, "pause", size);
+  Open(driver, "PauseSettingsButton");
+  ExpectTidy(driver, "settings in play", size);
+  ExpectSettingsControlsApart(size);
+  Open(driver, "SettingsBackButton");
   Open(driver, "Resume");
   // A mission's result card, which holds play beside the MREC over the HUD, cuts no line that came up before it.
   InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestFinished, "Centre circuit race");

@@ -1,6 +1,16 @@
 #include "camera_input/modes/shop_camera_mode.h"
 
+#include <cmath>
+
+#include "camera_input/rig/view_lens.h"
+
 namespace bay {
+
+float ShopCameraMode::FieldOfViewFor(float aspect) {
+  if (!(aspect > 0) || aspect >= kFramedAspect) return kFieldOfView;
+  const float halfWidth = std::tan(kFieldOfView * 0.5f * kDeg2Rad) * kFramedAspect;
+  return 2 * std::atan(halfWidth / aspect) * kRad2Deg;
+}
 
 void ShopCameraMode::Init() {
   CameraMode::Init();
@@ -40,6 +50,7 @@ void ShopCameraMode::GameUpdate() {
   easedPosition = position;
   easedRotation = rotation;
   cam->transform.SetPositionAndRotation(position, rotation);
+  SetFieldOfView(*cam, FieldOfViewFor(ViewLens::Of(*cam).Aspect()));
 }
 
 }  // namespace bay

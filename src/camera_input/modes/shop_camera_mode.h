@@ -1,6 +1,7 @@
 #pragma once
 /// Eases the camera toward a viewpoint beside the shown item and turns it to the item. The viewpoint sits 2 units
-/// along the negative local x of the item's parent, at the item's height and depth.
+/// along the negative local x of the item's parent, at the item's height and depth. The view takes in as much width
+/// as a 16:9 screen does at `kFieldOfView`, on a narrower screen too, so an item framed for that width fits any.
 
 #include "camera_input/rig/camera_manager.h"
 
@@ -9,6 +10,11 @@ namespace bay {
 class ShopCameraMode : public CameraMode {
  public:
   static constexpr float kSideDistance = -2;  ///< Local x of the viewpoint.
+  static constexpr float kFieldOfView = 60;   ///< Degrees, top to bottom, on a screen as wide as `kFramedAspect`.
+  static constexpr float kFramedAspect = 16.0f / 9;
+  /// Degrees, top to bottom, that take in the width of `kFieldOfView` at `kFramedAspect` on a screen of `aspect`
+  /// (width over height); a wider screen keeps `kFieldOfView`.
+  static float FieldOfViewFor(float aspect);
 
   float CameraSpeed = 0.01f;  ///< Share of the way covered each frame.
   Ref<SceneObject> positionFinder;

@@ -23,6 +23,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 namespace bay {
 
@@ -193,6 +194,7 @@ CameraMode* CameraManager::SetMode(CameraMode* mode, bool fastTranslation) {
   if (mode == currMode.Get()) return currMode.Get();
   FastTranslation = fastTranslation;
   if (CameraMode* old = currMode.Get()) {
+    CameraMode::DrawInViews(old->UndrawnBody(), true);
     old->OnDeactivate();
     old->Owner().SetActive(false);
     oldModeTransform.Reset(Camera());
@@ -205,6 +207,7 @@ CameraMode* CameraManager::SetMode(CameraMode* mode, bool fastTranslation) {
     mode->Owner().SetActive(true);
     mode->OnActivate();
     mode->Reset();
+    CameraMode::DrawInViews(mode->UndrawnBody(), false);
   }
   return currMode.Get();
 }
@@ -326,6 +329,24 @@ void CameraMode::GameUpdate() {
     c->StepTransition();
     if (c->IsBool("Orthographic")) EnableOrthoCamera(c->GetBool("Orthographic"));
   }
+}
+
+void CameraMode::LeaveUndrawn(SceneObject* body) {
+  const CameraManager* rig = CameraManager::Instance();
+  const bool current = rig && rig->GetCurrentCameraMode() == this;
+  if (current) DrawInViews(undrawnBody.Get(), true);
+  undrawnBody = Ref<SceneObject>(body);
+  if (current) DrawInViews(body, false);
+}
+
+void CameraMode::DrawInViews(SceneObject* body, bool on) {
+  if (!body) return;
+  std::vector<MeshRenderer*> parts;
+  body->GetAllInChildren<MeshRenderer>(parts, true);
+  for (MeshRenderer* r : parts) r->drawnInViews = on;
+  std::vector<SkinnedMeshRenderer*> skins;
+  body->GetAllInChildren<SkinnedMeshRenderer>(skins, true);
+  for (SkinnedMeshRenderer* r : skins) r->drawnInViews = on;
 }
 
 void CameraMode::CreateTargetDummy() {

@@ -170,6 +170,12 @@ class CameraMode : public Component {
   virtual bool KeepsEyeClear() const { return false; }
   /// What the eye must stay out of besides the world's solids, though the probes look through it: none by default.
   virtual const SceneObject* BodyToLookPast() const { return nullptr; }
+  /// A body that this view stands in or just over (the customer at the weapon booth's counter), or none: the picture
+  /// leaves it out while this mode is the view, and its shadow still falls.
+  void LeaveUndrawn(SceneObject* body);
+  SceneObject* UndrawnBody() const { return undrawnBody.Get(); }
+  /// Draws `body`'s every part in the views, or leaves them all out.
+  static void DrawInViews(SceneObject* body, bool on);
 
   void EnableCollision(bool on);
   void EnableOrthoCamera(bool on);
@@ -230,6 +236,9 @@ class CameraMode : public Component {
   float distanceBeforeStep = 0;  ///< `targetDistance` before the last physics step eased it.
   Ref<SceneObject> targetDummy;
   Ref<SceneObject> debugRing;
+
+ private:
+  Ref<SceneObject> undrawnBody;
 };
 
 }  // namespace bay

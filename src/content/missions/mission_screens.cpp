@@ -474,9 +474,10 @@ void BuildTrainings(Scene& scene) {
     // held back behind it.
     Transform* character = stick->Parent() ? stick->Parent()->transform.Parent() : nullptr;
     if (Transform* fire = character ? character->Find("Fire") : nullptr) {
+      // A gun bought before the first ride is in hand by then, and the button fires it: the words hold for both.
       auto& fight = AddTraining<TrainingInput>(panel, "FightTraining", fire->Owner(),
-                                               "Punch with this button: someone knocked down drops money to pick up.",
-                                               "Punch with X, or this button: someone knocked down drops money to "
+                                               "Fight with this button: someone knocked down drops money to pick up.",
+                                               "Fight with X, or this button: someone knocked down drops money to "
                                                "pick up.");
       fight.TestableAxis = {{.AxisName = "Fire", .HoldTime = 0.02f, .IsButton = true}};
       manager.OnActiveTrainings.emplace_back(&fight);

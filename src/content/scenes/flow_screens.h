@@ -17,7 +17,7 @@ namespace flow_screens {
 inline constexpr palette::Srgb kBackdrop = palette::Hex(0x10151C);
 /// Over every other canvas of a scene: the question dialog and the game's own modal cards.
 inline constexpr int kModalSortOrder = 100;
-/// As wide as a card may be: the last row holds the tips and auto-aim switches and the screen buttons.
+/// As big as a card may be: in play its rows run down to the screen buttons beside the way back.
 inline constexpr Vec2 kSettingsCardSize = theme::kWideCardSize;
 inline constexpr float kSettingsTop = 250;  ///< The first settings row, from the card's centre.
 

@@ -446,8 +446,10 @@ void BuildGameScene(Scene& scene) {
     if (GameManager* h = GameManager::Instance()) h->OnSettingsPanelClosed();
   });
   BuildSoundAndQualityRows(settingsCard, switches, kSettingsTop, true);
-  Button& settingsBack = MakeButton(settingsCard, "SettingsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0},
-                                    {0, 90}, {420, kButtonHeight}, static_cast<int>(Icon::Check));
+  Button& settingsBack =
+      MakeButton(settingsCard, "SettingsBackButton", "Back", ButtonStyle::Primary, {0.5f, 0},
+                 {kSettingsColumnsEdge - kPlaySettingsBackWidth / 2, kSettingsBackLift},
+                 {kPlaySettingsBackWidth, kButtonHeight}, static_cast<int>(Icon::Check));
   settingsBack.Owner().Add<BackButton>();
   settingsPanel.SetActive(false);
 

@@ -227,7 +227,7 @@ void BuildMenuScene(Scene&) {
   settingsCard.Get<RectTransform>()->SetAnchoredPosition(kWideCardOffset);
   Settings& soundSettings = settingsPanel.Add<Settings>();
   BuildSoundAndQualityRows(settingsCard, soundSettings, kSettingsTop, false);
-  Button& back = MakeButton(settingsCard, "BackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, 90},
+  Button& back = MakeButton(settingsCard, "BackButton", "Back", ButtonStyle::Primary, {0.5f, 0}, {0, kSettingsBackLift},
                             {420, kButtonHeight}, static_cast<int>(Icon::Check));
   back.Owner().Add<BackButton>();
   settingsPanel.SetActive(false);

@@ -1,5 +1,6 @@
 #include "content/scenes/settings_rows.h"
 
+#include "content/scenes/flow_screens.h"
 #include "content/ui/theme.h"
 #include "economy/menu_profile/save_data.h"
 #include "hud/settings/settings.h"
@@ -22,16 +23,16 @@ using namespace theme;
 
 namespace {
 
-constexpr float kRowGap = 104;
+constexpr float kRowGap = 100;
 constexpr float kSwitchWidth = 360, kSliderWidth = 480;
-/// The tips and auto-aim switches share the last row with the screen buttons: each is wide enough for its label on
-/// one line, and the tips start at the column's left edge, under the music and sound switches.
-constexpr float kTipsSwitchWidth = 250, kAutoAimSwitchWidth = 240;
-constexpr float kTipsSwitchX = -335, kAutoAimSwitchX = -74;
 constexpr float kQualityButtonWidth = 210;
-constexpr float kHalfRowSliderWidth = 430;
-constexpr float kResolutionLabelX = 140, kResolutionFirstX = 245, kResolutionButtonWidth = 110;
-constexpr float kResolutionButtonGap = 12;
+constexpr float kColumnInset = 20;  ///< From the card's middle to a column's inner edge.
+constexpr float kHalfRowSliderWidth = kSettingsColumnsEdge - kColumnInset;
+constexpr float kLeftColumn = -kSettingsColumnsEdge, kRightColumn = kColumnInset;  ///< The columns' left edges.
+/// The tips switch under the view distance, the auto-aim switch under the traffic: each wide enough for its label on
+/// one line, with the width of a column between them.
+constexpr float kTipsSwitchWidth = 250, kAutoAimSwitchWidth = 240;
+constexpr float kResolutionLabelWidth = 140, kResolutionButtonWidth = 110, kResolutionButtonGap = 12;
 constexpr float kResolutionBarLift = 3, kResolutionBarThickness = 6;  ///< The chosen one's bar, under a low label.
 
 /// The switch and the slider of one channel. The mixer switch of `switches` follows the channel, so a slider drawn
@@ -95,7 +96,8 @@ void QualityRow(SceneObject& card, float y, bool applyNow) {
 }
 
 void DistanceRow(SceneObject& card, float y, bool applyNow) {
-  Slider& slider = MakeSlider(card, "ViewDistance", "View distance", {0.5f, 0.5f}, {-235, y}, kHalfRowSliderWidth);
+  Slider& slider = MakeSlider(card, "ViewDistance", "View distance", {0.5f, 0.5f},
+                              {kLeftColumn + kHalfRowSliderWidth / 2, y}, kHalfRowSliderWidth);
   SceneObject& group = *slider.Owner().Parent();
   QualitySlider& q = group.Add<QualitySlider>();
   q.ApplyNow = applyNow;
@@ -108,7 +110,8 @@ void DistanceRow(SceneObject& card, float y, bool applyNow) {
 
 /// How busy the streets are: the pedestrian cap it shows and, moved, both caps of the traffic.
 void TrafficRow(SceneObject& card, float y) {
-  Slider& slider = MakeSlider(card, "TrafficDensity", "Traffic", {0.5f, 0.5f}, {235, y}, kHalfRowSliderWidth);
+  Slider& slider = MakeSlider(card, "TrafficDensity", "Traffic", {0.5f, 0.5f},
+                              {kRightColumn + kHalfRowSliderWidth / 2, y}, kHalfRowSliderWidth);
   // Range first, while nothing listens: the clamp into it must not store a cap.
   slider.SetWholeNumbers(true);
   slider.SetRange(TrafficSlider::kMinValue, TrafficSlider::kMaxValue);
@@ -118,7 +121,8 @@ void TrafficRow(SceneObject& card, float y) {
 
 /// The tutorial hints on or off, named as the hints call themselves; turning them on shows every hint again.
 void TrainingsRow(SceneObject& card, float y) {
-  Toggle& toggle = MakeToggle(card, "TrainingsToggle", "Show tips", {0.5f, 0.5f}, {kTipsSwitchX, y}, kTipsSwitchWidth);
+  Toggle& toggle = MakeToggle(card, "TrainingsToggle", "Show tips", {0.5f, 0.5f},
+                              {kLeftColumn + kTipsSwitchWidth / 2, y}, kTipsSwitchWidth);
   TrainingToggle& trainings = toggle.Owner().Add<TrainingToggle>();
   trainings.toggle = toggle;
   Ref<TrainingToggle> t(trainings);
@@ -130,7 +134,8 @@ void TrainingsRow(SceneObject& card, float y) {
 /// Auto-aim on or off, beside the tips in play, where the aiming lives: the switch mirrors the stored setting from
 /// the start of play, and a tap flips it there, which stores it.
 void AutoAimRow(SceneObject& card, float y) {
-  Toggle& toggle = MakeToggle(card, "AutoAimToggle", "Auto-aim", {0.5f, 0.5f}, {kAutoAimSwitchX, y}, kAutoAimSwitchWidth);
+  Toggle& toggle = MakeToggle(card, "AutoAimToggle", "Auto-aim", {0.5f, 0.5f},
+                              {kRightColumn + kAutoAimSwitchWidth / 2, y}, kAutoAimSwitchWidth);
   if (TargetManager* aiming = SceneObject::FindOfType<TargetManager>(true)) aiming->AutoAimToggle = toggle;
   toggle.onValueChanged.Add(nullptr, 0, [](bool on) {
     TargetManager* aiming = TargetManager::Instance();
@@ -141,8 +146,8 @@ void AutoAimRow(SceneObject& card, float y) {
 /// The screen resolution in play: the device's own, the reduced one the frame-rate watch last chose, or the watch's
 /// choice applied again after a moment. The watch lives in the city, so the menu's card has no such row.
 void ResolutionRow(SceneObject& card, float y) {
-  AddLabel(card, "ResolutionLabel", "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {kResolutionLabelX, y}, {140, 44}, kBodySize,
-           TextAnchor::MiddleLeft);
+  AddLabel(card, "ResolutionLabel", "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {kLeftColumn + kResolutionLabelWidth / 2, y},
+           {kResolutionLabelWidth, 44}, kBodySize, TextAnchor::MiddleLeft);
   using Adjuster = QualitySettingsAdjusterScript;
   using Choice = Adjuster::ScreenChoice;
   struct Row {
@@ -153,7 +158,7 @@ void ResolutionRow(SceneObject& card, float y) {
   const Row choices[] = {{"Full", Choice::Full, &Adjuster::UseOriginalResolution},
                          {"Fast", Choice::Fast, &Adjuster::UseOptimalResolution},
                          {"Auto", Choice::Auto, &Adjuster::QualityAdjustInSetting}};
-  float x = kResolutionFirstX;
+  float x = kLeftColumn + kResolutionLabelWidth + kResolutionButtonWidth / 2;
   for (auto [text, choice, choose] : choices) {
     Button& b = MakeButton(card, std::string("Resolution") + text, text, ButtonStyle::Secondary, {0.5f, 0.5f}, {x, y},
                            {kResolutionButtonWidth, 64});
@@ -178,10 +183,10 @@ void BuildSoundAndQualityRows(SceneObject& card, Settings& switches, float top, 
   QualityRow(card, top - 2 * kRowGap - 40, applyNow);
   DistanceRow(card, top - 3 * kRowGap - 60, applyNow);
   TrafficRow(card, top - 3 * kRowGap - 60);
-  TrainingsRow(card, top - 4 * kRowGap - 50);
+  TrainingsRow(card, top - 4 * kRowGap - 60);
   if (applyNow) {
-    AutoAimRow(card, top - 4 * kRowGap - 50);
-    ResolutionRow(card, top - 4 * kRowGap - 50);
+    AutoAimRow(card, top - 4 * kRowGap - 60);
+    ResolutionRow(card, kSettingsBackLift - flow_screens::kSettingsCardSize.y / 2);
   }
 
   // The cover of a quality switch: the hitch happens behind it.

@@ -1,10 +1,12 @@
 #include "content/shop/weapon_booth_stand.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "camera_input/modes/shop_camera_mode.h"
 #include "combat/weapons/weapon.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
@@ -43,8 +45,10 @@ constexpr float kRestClearance = 0.02f;  ///< A gun at rest stands just clear of
 // two of the frame's units out and the gun slides one: so each gun is seen from the distance at which it spans
 // about the same share of the view: the pistol from a forearm's length, the launcher from over a metre.
 constexpr float kViewDownAngle = 30;    ///< Degrees below level that the view looks down on the gun.
-constexpr float kViewWidthShare = 0.55f;  ///< Share of the view's width that a gun's length spans (16:9).
-constexpr float kViewWidthAtOneMetre = 2.05f;  ///< Width that the game's view takes in at 1 m (60 degrees, 16:9).
+constexpr float kViewWidthShare = 0.55f;  ///< Share of the view's width that a gun's length spans.
+/// Width that the shop view takes in at 1 m, on every screen.
+const float kViewWidthAtOneMetre =
+    2 * std::tan(ShopCameraMode::kFieldOfView * 0.5f * kDeg2Rad) * ShopCameraMode::kFramedAspect;
 constexpr float kNearestView = 0.4f, kFarthestView = 1.2f;  ///< Bounds of the distance to the gun (m).
 /// The gun sits this many of its frame's units above the line of sight, so it stands in the upper middle of the
 /// view, clear of the booth's card under it.

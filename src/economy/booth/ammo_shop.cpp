@@ -11,6 +11,7 @@ void AmmoShop::InitCamera() {
   if (!rig) return;
   oldCameraMode = rig->GetCurrentCameraMode();
   oldCameraTarget = rig->CameraTarget;
+  if (rig->HasMode(cameraMode)) rig->GetCameraModeByType(cameraMode).LeaveUndrawn(playerController.Get());
   rig->SetMode(cameraMode, false);
   if (currentWeapIndex >= 0 && currentWeapIndex < static_cast<int>(Weapons.size()))
     rig->SetCameraTarget(Weapons[static_cast<size_t>(currentWeapIndex)].WeaponObject.Get());
@@ -21,6 +22,7 @@ void AmmoShop::DeInitCamera() {
   active = false;
   CameraManager* rig = CameraManager::Instance();
   if (!rig) return;
+  if (rig->HasMode(cameraMode)) rig->GetCameraModeByType(cameraMode).LeaveUndrawn(nullptr);
   // Only the booth's own view is handed back: one set since (the car he got into from the counter) stays.
   if (CameraMode* now = rig->GetCurrentCameraMode(); now && now->Type() != cameraMode) return;
   rig->SetCameraTarget(oldCameraTarget.Get());

@@ -38,7 +38,7 @@ class AmmoShop : public Component {
   Ref<CameraMode> oldCameraMode;
   Ref<SceneObject> oldCameraTarget;
   Ref<PlayerStoreProfile> playerProfile;
-  Ref<SceneObject> playerController;
+  Ref<SceneObject> playerController;  ///< The customer at the counter: the booth's view leaves him out of the picture.
   Vec4 textColor{1, 1, 1, 1};
 
   void InitCamera();

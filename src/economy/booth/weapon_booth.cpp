@@ -22,6 +22,11 @@ GameItem* WeaponBooth::Offered() const {
 void WeaponBooth::OnTriggerEnter(Collider& other) {
   if (atTheBooth || ShopManager::IsOpen() || !other.Owner().Get<CharacterSensor>()) return;
   atTheBooth = true;
+  // The booth's view stands where the head of a customer at the counter is: it leaves him out of the picture.
+  if (AmmoShop* booth = Booth.Get()) {
+    Player* customer = other.Owner().GetInParent<Player>();
+    booth->playerController = customer ? &customer->Owner() : nullptr;
+  }
   hidden.clear();
   for (const Ref<SceneObject>& control : HiddenWhileOffered)
     if (SceneObject* c = control.Get(); c && c->ActiveSelf()) {

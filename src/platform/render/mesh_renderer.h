@@ -23,6 +23,8 @@ class MeshRenderer : public Component {
   bool isStatic = false;  ///< Merged at the next draw after enabling; it must not move afterwards.
   bool castShadows = true;
   bool receiveShadows = true;
+  /// Off, the views leave it out while its shadow still falls: a body that the view stands in.
+  bool drawnInViews = true;
 
   MeshRenderer() = default;
   MeshRenderer(const MeshRenderer&) = default;

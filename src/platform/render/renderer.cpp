@@ -397,7 +397,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
   for (MeshRenderer* r : RenderList<MeshRenderer>::Items()) {
     Mesh* mesh = r->DrawnMesh();
     if (!mesh || r->materials.empty()) continue;
-    if (shadowPass && !r->castShadows) continue;
+    if (shadowPass ? !r->castShadows : !r->drawnInViews) continue;
     // Its layer is checked before its pose is, which walks up to the body that carries it.
     if (!shadowPass && !InCullingMask(camera, r->Owner().layer)) {
       ++stats.culled;
@@ -437,7 +437,7 @@ void ViewPass::Collect(const Camera& camera, const Frustum& frustum, bool shadow
 
   for (SkinnedMeshRenderer* r : RenderList<SkinnedMeshRenderer>::Items()) {
     if (!r->mesh || r->materials.empty()) continue;
-    if (shadowPass && !r->castShadows) continue;
+    if (shadowPass ? !r->castShadows : !r->drawnInViews) continue;
     // Its bounds read every bone's pose.
     if (!shadowPass && !InCullingMask(camera, r->Owner().layer)) {
       ++stats.culled;
@@ -698,7 +698,7 @@ void ViewPass::DrawProjectors(const Camera& camera, const glm::ivec4& viewport) 
     }
     for (MeshRenderer* r : RenderList<MeshRenderer>::Items()) {
       Mesh* mesh = r->DrawnMesh();
-      if (!mesh || r->materials.empty() || !receives(r->Owner().layer)) continue;
+      if (!mesh || r->materials.empty() || !r->drawnInViews || !receives(r->Owner().layer)) continue;
       Mat4 model = DrawMatrix(r->GetTransform(), poses);
       if (!Frustum(pv).Intersects(mesh->LocalBounds().Transformed(model))) continue;
       glUniformMatrix4fv(d.model, 1, GL_FALSE, glm::value_ptr(model));

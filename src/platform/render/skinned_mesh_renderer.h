@@ -31,6 +31,8 @@ class SkinnedMeshRenderer : public Component {
   std::vector<Mat4> bindPoses;                       ///< Inverse of each bone's world matrix at bind time.
   bool castShadows = true;
   bool receiveShadows = true;
+  /// Off, the views leave it out while its shadow still falls: a body that the view stands in.
+  bool drawnInViews = true;
   /// Beyond this distance from the camera (m) the skin casts no shadow; 0: as far as the sun's shadows reach. A
   /// small figure's shadow far off covers a few texels of the map, and every caster costs its triangles twice.
   float shadowCastDistance = 0;
