@@ -11,6 +11,7 @@
 #include "population/npc/base_status_npc.h"
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
+#include "runtime/sectors/sector_manager.h"
 #include "runtime/sectors/stash_manager.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -18,6 +19,29 @@ namespace bay {
 namespace {
 
 using play::Shows;
+
+// At load only the spots of the sectors about the view put their people and cars out: a far one sleeps until the
+// hero comes near, rather than fill the whole city for the first seconds. The collectibles' spots are the exception,
+// awake at load for the collection count.
+TEST_F(PlayRuntime, AtLoadOnlyTheSpotsAboutTheViewPutTheirObjectsOut) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Step();
+  SectorManager& sectors = SectorManager::Instance();
+  int nearOut = 0, far = 0;
+  for (ObjectRespawner* spot : SceneObject::FindAllOfType<ObjectRespawner>(true)) {
+    if (spot->ObjectType == RespawnedObjectType::CollectionItem) continue;
+    if (sectors.IsInActiveSector(spot->GetTransform().Position())) {
+      nearOut += spot->ControlledObject() != nullptr;
+      continue;
+    }
+    ++far;
+    EXPECT_EQ(spot->ControlledObject(), nullptr) << spot->Owner().Path() << " put its object out far from the view";
+  }
+  EXPECT_GT(far, 10) << "most of the city's spots lie far from the spawn";
+  EXPECT_GT(nearOut, 3) << "the street about the spawn has its people and cars";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
 
 TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn) {
   GameDriver driver{{.scene = "Game"}};
@@ -29,7 +53,8 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
   ASSERT_NE(postObject, nullptr);
   ObjectRespawner* post = postObject->Get<ObjectRespawner>();
   ASSERT_NE(post, nullptr);
-  EXPECT_EQ(postObject->transform.Children().size(), 0u) << "the placeholder is gone";
+  EXPECT_FALSE(postObject->ActiveSelf()) << "asleep from the start, its guard never put out";
+  EXPECT_EQ(post->ControlledObject(), nullptr);
   Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
   ASSERT_NE(hero, nullptr);
   Vec3 yard = postObject->transform.Position();
@@ -38,6 +63,7 @@ TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn)
   ASSERT_TRUE(driver.WaitUntil([&] { return post->ControlledObject() && post->ControlledObject()->ActiveInHierarchy(); },
                                8))
       << "the guard comes out";
+  EXPECT_EQ(postObject->transform.Children().size(), 0u) << "the placeholder is gone";
   SceneObject* guard = post->ControlledObject();
   driver.Wait(1);
   driver.Shot(play::ShotPath("gang_posts"));

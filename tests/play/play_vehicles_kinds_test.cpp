@@ -330,6 +330,43 @@ TEST_F(PlayVehicles, SailsTheWaterScooterOutFromTheSlipway) {
 
 // The scooter steered up the slipway out of the sea: three seconds after it leaves the water it is held fast on the
 // land, and the hero is no longer boating.
+// A spot that wakes puts its vehicle back under its own parent and switches it on: with the hero aboard, the vehicle
+// goes with him in it, and he rides on and steps off as before.
+TEST_F(PlayVehicles, TheScootersSpotWakingUnderItsRiderLeavesHimAboard) {
+  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
+  ASSERT_NE(berth, nullptr);
+  auto* spot = berth->Get<ControlableObjectRespawner>();
+  ASSERT_NE(spot, nullptr);
+  interactions->TeleportPlayerToPosition(berth->transform.Position() + Vec3(-4.5f, 2.6f, 0),
+                                         hero->GetTransform().Rotation());
+  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
+  Transform& b = NearestScooter()->transform;
+  ASSERT_EQ(spot->GetControlledObject(), &b.Owner());
+  ASSERT_TRUE(bay::WalkTo(
+      driver, hero->Owner(), [&] { return b.Position(); }, [] { return Shows("GetInVehicle"); }, 10));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2)) << "seated";
+  driver.Wait(0.5f);
+
+  berth->SetActive(false);
+  driver.Step();
+  berth->SetActive(true);
+  driver.Wait(1);
+  EXPECT_EQ(spot->GetControlledObject(), &b.Owner()) << "the spot keeps the scooter he rides, no second one";
+  EXPECT_TRUE(b.Owner().ActiveInHierarchy());
+  EXPECT_TRUE(interactions->inVehicle);
+  EXPECT_EQ(hero->GetTransform().Parent(), &b) << "still aboard";
+  EXPECT_TRUE(hero->Owner().ActiveInHierarchy());
+
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4))
+      << "got off";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming && hero->Owner().ActiveInHierarchy(); }, 4))
+      << "swims beside the scooter";
+}
+
 TEST_F(PlayVehicles, AScooterDrivenUpTheSlipwayIsHeldFastThreeSecondsAshore) {
   SceneObject* berth = SceneObject::Find("ScooterBerth", true);
   SceneObject* slip = SceneObject::Find("Slipway", true);

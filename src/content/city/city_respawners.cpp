@@ -8,6 +8,8 @@
 #include "content/missions/island_missions.h"
 #include "content/population/city_population.h"
 #include "content/population/combat_npcs.h"
+#include "missions/collections/collection_pick_ups_manager.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
@@ -155,7 +157,20 @@ void PlaceStreetPeople(const CityPlan& plan) {
 void PlaceStashSets(SceneObject& rootCity) {
   if (StashManager::Instance()) return;
   SceneObject& o = SceneObject::Create("StashManager");
-  o.Add<StashManager>().RootCity = rootCity;
+  auto& stash = o.Add<StashManager>();
+  stash.RootCity = rootCity;
+  // A respawner puts its object out when it is enabled, so one awake in the scene at load would fill the whole city
+  // before the stash sets are sorted. The scene keeps its respawners asleep in the stash set instead, and the stash
+  // manager's start wakes only those of the sectors about the view. The spots that follow their sector by themselves
+  // are already asleep and stay out of the set. The collectibles' spots stay awake: the collection manager counts the
+  // sets from the spots awake when it wakes, and the stash manager gathers them with the other awake objects.
+  std::vector<ObjectRespawner*> respawners;
+  for (SceneObject* root : o.GetScene()->Roots()) root->GetAllInChildren<ObjectRespawner>(respawners, false);
+  for (ObjectRespawner* respawner : respawners) {
+    if (const SceneObject* prefab = respawner->ObjectPrefab.Get(); prefab && prefab->Get<CollectionPickup>()) continue;
+    respawner->Owner().SetActive(false);
+    stash.ObjectsToManage.emplace_back(respawner->Owner());
+  }
   o.Add<StashHelper>();
 }
 

@@ -16,7 +16,8 @@ inline constexpr std::string_view kStreetPeopleHolder = "StreetPeople";
 /// A passer-by standing at the end of every bench, facing the way the bench does, and three townsfolk about the yard
 /// brawl's light; each comes back a minute after he was killed, once his sector is entered again.
 void PlaceStreetPeople(const CityPlan& plan);
-/// The stash manager over `rootCity`; made after everything it switches exists, as it gathers them when it wakes.
+/// The stash manager over `rootCity`; made after everything it switches exists, as it gathers them when it wakes. The
+/// scene's respawners go into its set asleep, so that only those about the view put their objects out at load.
 void PlaceStashSets(SceneObject& rootCity);
 
 }  // namespace bay
