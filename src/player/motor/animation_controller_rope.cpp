@@ -273,6 +273,9 @@ void AnimationController::RopeFlyFinish() {
     rbody->Teleport(targetPoint + n * kHoldOut, facing, true);
     rbody->Owner().transform.SetPositionAndRotation(targetPoint + n * kHoldOut, facing);
   }
+  // He is set against the face the rope struck. The sensors looked before he was, so they would see it a step late,
+  // and the figure, out of the rope's pose and not yet near a wall, would meanwhile begin a fall.
+  SetHasWall(true);
   if (RopeNamespace::Rope* r = rope.Get()) r->Disable();
 }
 
