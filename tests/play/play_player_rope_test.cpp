@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/city/city_plan.h"
@@ -94,7 +95,7 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
 };
 
 // The rope at a facade flies him up to it, where he clings, the figure taking to the wall from the rope's pose
-// without a fall begun between; the stick then climbs it.
+// without a fall begun between and without a leap at the end; the stick then climbs it.
 TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
   Vec3 wall(0), normal(0);
   float roof = 0;
@@ -112,11 +113,17 @@ TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
            (figure.IsInTransition(0) && figure.GetNextStateInfo(0).name == "Airborne");
   };
   bool fell = false;
+  const Transform& shown = Motor().CharacterModel->transform;
+  Vec3 last = shown.Position();
+  float leap = 0;  // the figure's longest move in one frame (m)
   ASSERT_TRUE(driver.WaitUntil([&] {
     fell = fell || fallen();
+    leap = std::max(leap, Distance(shown.Position(), last));
+    last = shown.Position();
     return figure.GetCurrentStateInfo(0).name == "WallClimb" && !figure.IsInTransition(0);
   }, 3)) << "lands on the wall";
   EXPECT_FALSE(fell) << "the figure began a fall as he reached the wall";
+  EXPECT_LT(leap, 1.0f) << "m the figure leapt in one frame on the way";
   EXPECT_EQ(Motor().CurAnimState(), AnimationController::AnimState::WallClimb);
   EXPECT_FALSE(Motor().IsRopeFlying());
   EXPECT_LT(Dot(Position() - wall, normal), 0.8f) << "against the face";
