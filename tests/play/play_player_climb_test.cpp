@@ -231,5 +231,31 @@ TEST_F(PlayPlayerClimb, TheFlyButtonGoesWhileHeClingsAndComesBackOffTheWall) {
   EXPECT_TRUE(driver.WaitUntil([&] { return motor.IsSuperFlying; }, 1)) << "and a tap on it takes off";
 }
 
+// With his back to a facade and the view behind him looking out from it, the stick turns him round to it and a
+// jump clings: the view, which the player never turned, comes round behind him to show him on the wall rather than
+// hold on the street.
+TEST_F(PlayPlayerClimb, TurnedRoundToAFacadeHeClingsAndTheViewComesRoundBehindHim) {
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(hero->GetTransform().Position(), &wall, &normal, &roof, 10)) << "a tall building";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 2.5f, LookRotation(normal));
+  driver.Wait(1);
+  play::TurnViewTowards(driver, normal);
+  driver.Wait(5);  // the turn's own swing back behind him is over
+  ASSERT_GT(Dot(play::ViewForward(), normal), 0.9f) << "the view looks out from the wall";
+  AnimationController& motor = *hero->animController;
+  driver.SetKey(Key::S, true);
+  driver.Wait(0.4f);
+  Press(driver, Key::Space);
+  const bool clung =
+      driver.WaitUntil([&] { return motor.CurAnimState() == AnimationController::AnimState::WallClimb; }, 2);
+  driver.SetKey(Key::S, false);
+  ASSERT_TRUE(clung) << "clings";
+  EXPECT_TRUE(driver.WaitUntil([&] { return Dot(play::ViewForward(), normal) < -0.9f; }, 3))
+      << "the view still looks out from the wall, along " << Dot(play::ViewForward(), normal);
+  EXPECT_EQ(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
+}
+
 }  // namespace
 }  // namespace bay

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/city/city_plan.h"
@@ -10,6 +11,7 @@
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -92,7 +94,8 @@ class PlayPlayerRopeInTheCity : public play::HeroInTheCity {
   Vec3 Position() { return hero->GetTransform().Position(); }
 };
 
-// The rope at a facade flies him up to it, where he clings; the stick then climbs it.
+// The rope at a facade flies him up to it, where he clings, the figure taking to the wall from the rope's pose
+// without a fall begun between and without a leap at the end; the stick then climbs it.
 TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
   Vec3 wall(0), normal(0);
   float roof = 0;
@@ -104,8 +107,24 @@ TEST_F(PlayPlayerRopeInTheCity, AtAFacadeItFliesHimToTheWallAndHeClimbsIt) {
   ASSERT_TRUE(driver.WaitUntil([&] { return Motor().IsRopeFlying(); }, 0.1f)) << "Q shoots the rope";
   EXPECT_EQ(Motor().RopeState(), RopeState::FlyStarting) << "at a climbable wall";
   ASSERT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::Flying; }, 0.6f)) << "takes off";
-  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().CurAnimState() == AnimationController::AnimState::WallClimb; }, 3))
-      << "lands on the wall";
+  Animator& figure = *Motor().MainAnimator;
+  auto fallen = [&] {
+    return figure.GetCurrentStateInfo(0).name == "Airborne" ||
+           (figure.IsInTransition(0) && figure.GetNextStateInfo(0).name == "Airborne");
+  };
+  bool fell = false;
+  const Transform& shown = Motor().CharacterModel->transform;
+  Vec3 last = shown.Position();
+  float leap = 0;  // the figure's longest move in one frame (m)
+  ASSERT_TRUE(driver.WaitUntil([&] {
+    fell = fell || fallen();
+    leap = std::max(leap, Distance(shown.Position(), last));
+    last = shown.Position();
+    return figure.GetCurrentStateInfo(0).name == "WallClimb" && !figure.IsInTransition(0);
+  }, 3)) << "lands on the wall";
+  EXPECT_FALSE(fell) << "the figure began a fall as he reached the wall";
+  EXPECT_LT(leap, 1.0f) << "m the figure leapt in one frame on the way";
+  EXPECT_EQ(Motor().CurAnimState(), AnimationController::AnimState::WallClimb);
   EXPECT_FALSE(Motor().IsRopeFlying());
   EXPECT_LT(Dot(Position() - wall, normal), 0.8f) << "against the face";
   EXPECT_GT(Position().y, CityPlan::kKerbHeight + 1.5f) << "up on it, where the rope struck";

@@ -84,6 +84,7 @@ class ThirdPersonCameraMode : public CameraMode {
   void Init() override;
   void OnActivate() override;
   void Reset() override { activateTimeout = kActivateTimeout; }
+  void SwingBehindWhenFree() override { hasRotated = true; }
   void GameUpdate() override;
   void FixedStepUpdate() override;
   void PostUpdate() override;

@@ -162,6 +162,9 @@ class CameraMode : public Component {
   virtual void SetCameraTarget(SceneObject* target) { Target = Ref<SceneObject>(target); }
   virtual void SetCameraConfigMode(const std::string& name);
   virtual void Reset() {}
+  /// The target turned out of the view's line by a move of its own: a view that swings back behind it once the
+  /// player's hand is off it does so now as after a turn of his. Nothing for the other views.
+  virtual void SwingBehindWhenFree() {}
   virtual void GameUpdate();
   virtual void FixedStepUpdate() {}
   virtual void PostUpdate() {}

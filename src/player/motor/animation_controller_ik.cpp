@@ -18,7 +18,7 @@ namespace {
 constexpr float kFootProbeRise = 0.6f;    ///< The foot ray starts this far above the body's feet (m).
 constexpr float kFootProbeDepth = 0.35f;  ///< And looks this far below them (m).
 constexpr float kFootLiftMax = 0.45f;     ///< Highest step a foot is lifted onto (m).
-constexpr float kPelvisSmoothing = 12;    ///< Rate the model settles to its new height (1/s).
+constexpr float kPelvisSmoothing = 12;    ///< Rate the model settles onto the body where it is to stand (1/s).
 constexpr float kKneeAhead = 1;           ///< The knee hint lies this far ahead of the body (m).
 }  // namespace
 
@@ -75,14 +75,15 @@ void AnimationController::PlaceFeet() {
     offsets[i] = std::min(hit.point.y - groundY, kFootLiftMax);
     found[i] = true;
   }
-  // The model sinks for a foot on lower ground; the other foot is then lifted by the difference.
+  // The model sinks for a foot on lower ground; the other foot is then lifted by the difference. A model left
+  // behind by a jump of the body (a step up, the rope's hold) catches it up the same way.
   float pelvis = grounded ? std::min({0.0f, offsets[0], offsets[1]}) : 0;
   float shownPelvis = 0;  ///< The model's sink the animated bones were read with.
   if (model) {
-    Vec3 p = model->transform.LocalPosition();
+    const Vec3 p = model->transform.LocalPosition();
     shownPelvis = p.y;
-    p.y = Lerp(p.y, pelvis, Clamp01(Time::Delta() * kPelvisSmoothing));
-    model->transform.SetLocalPosition(p);
+    const float settle = Clamp01(Time::Delta() * kPelvisSmoothing);
+    model->transform.SetLocalPosition(Vec3(Lerp(p.x, 0.0f, settle), Lerp(p.y, pelvis, settle), Lerp(p.z, 0.0f, settle)));
   }
   for (int i = 0; i < 2; ++i) {
     bool on = grounded && found[i];

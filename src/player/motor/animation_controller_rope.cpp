@@ -270,9 +270,17 @@ void AnimationController::RopeFlyFinish() {
     Vec3 n = SqrLength(targetNormal) > 1e-10f ? Normalize(targetNormal) : -Owner().transform.Forward();
     Vec3 flat(-n.x, 0, -n.z);
     Quat facing = SqrLength(flat) > 1e-10f ? LookRotation(Normalize(flat), kVec3Up) : rbody->Rotation();
+    SceneObject* model = CharacterModel.Get();
+    const Vec3 seen = model ? model->transform.Position() : Vec3(0);
     rbody->Teleport(targetPoint + n * kHoldOut, facing, true);
     rbody->Owner().transform.SetPositionAndRotation(targetPoint + n * kHoldOut, facing);
+    // The flight ends up to ten steps short of the hold, metres at its speed: the body is set there at once, and
+    // the figure, left where it was seen, catches it up (see PlaceFeet) as the flight would have.
+    if (model) model->transform.SetPosition(seen);
   }
+  // He is set against the face the rope struck. The sensors looked before he was, so they would see it a step late,
+  // and the figure, out of the rope's pose and not yet near a wall, would meanwhile begin a fall.
+  SetHasWall(true);
   if (RopeNamespace::Rope* r = rope.Get()) r->Disable();
 }
 

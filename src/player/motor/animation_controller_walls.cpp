@@ -21,10 +21,13 @@ constexpr float kOverhangClearance = 0.1f;  ///< Room kept between the body and 
 constexpr float kLipStep = 0.2f;            ///< Spacing of the probes that look for the overhang's lip (m).
 constexpr float kProbeShrink = 0.95f;       ///< The probes' capsule is this much slimmer, so the wall it hugs is clear.
 
-void SelectCameraSet(const char* name) {
+CameraMode* CurrentCameraMode() {
   CameraManager* rig = CameraManager::Instance();
-  if (!rig) return;
-  if (CameraMode* mode = rig->GetCurrentCameraMode()) mode->SetCameraConfigMode(name);
+  return rig ? rig->GetCurrentCameraMode() : nullptr;
+}
+
+void SelectCameraSet(const char* name) {
+  if (CameraMode* mode = CurrentCameraMode()) mode->SetCameraConfigMode(name);
 }
 
 void ActivateFists(SceneObject& owner) {
@@ -40,6 +43,9 @@ void AnimationController::SetHasWall(bool on) {
   if (on == _hasWall) return;
   _hasWall = on;
   SelectCameraSet(on ? "WallClimb" : "Default");
+  // He may take to a wall that the view looks out from, turned to it by the stick or flung at it off another: the
+  // view would then show the street, and him not at all, until the player turned it himself.
+  if (CameraMode* mode = CurrentCameraMode(); on && mode) mode->SwingBehindWhenFree();
 }
 
 void AnimationController::LeadAwayFromTheWallJustLeft() {
