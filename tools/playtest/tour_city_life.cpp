@@ -203,8 +203,17 @@ bool PlaytestRunner::RunStreets(const std::string& dir) {
   }
   // The home car at the kerb of its narrow street: traffic goes round it over the centre line.
   GarageManager* garage = GarageManager::Instance();
-  SceneObject* homeCar = garage && garage->MainRespawner ? garage->MainRespawner->GetControlledObject() : nullptr;
-  if (traffic && homeCar) {
+  ControlableObjectRespawner* bayRespawner = garage ? garage->MainRespawner.Get() : nullptr;
+  SceneObject* homeCar = nullptr;
+  if (bayRespawner) {
+    // The bay's spot sleeps while the view is far off, and puts the car out once the hero comes near.
+    interactions->TeleportPlayerToPosition(bayRespawner->Owner().transform.Position() + Vec3(-11, 0.3f, 3), kQuatIdentity);
+    WaitAnswering(driver, [&] { return (homeCar = bayRespawner->GetControlledObject()) != nullptr; }, 5);
+  }
+  if (!homeCar) {
+    std::fprintf(stderr, "tour: the home car is not in its bay\n");
+    ok = false;
+  } else if (traffic) {
     const BusyTraffic busy;
     const Vec3 bay = homeCar->transform.Position();
     const Vec3 towardTheBay = Normalize(Vec3(1, 0, -0.3f));
