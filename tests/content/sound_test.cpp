@@ -71,6 +71,18 @@ TEST(Synth, FiltersEnvelopesAndLoops) {
   EXPECT_LE(Peak(loud), kPeakLimit);
 }
 
+// The loudest moments of a fight stack effects at full level: the hero's shot and a blast starting together stay
+// under full scale, so the device never cuts their peaks.
+TEST(SoundLibrary, TheHerosShotOverABlastStaysUnderFullScale) {
+  Buffer mix;
+  for (const char* name : {"ShotRifle", "Explosion"}) {
+    const sounds::Entry* e = sounds::Find(name);
+    ASSERT_NE(e, nullptr) << name;
+    MixInto(mix, e->clip.samples, 1);
+  }
+  EXPECT_LE(Peak(mix), 1.0f);
+}
+
 TEST(SoundLibrary, EveryClipIsCleanLevelledAndNamedOnce) {
   std::set<std::string> names;
   for (const sounds::Entry& e : sounds::All()) {

@@ -7,6 +7,7 @@
 
 #include "app/player_hands.h"
 #include "content/city/city_plan.h"
+#include "content/population/combat_npcs.h"
 #include "content/sound/sound_library.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "platform/audio/audio_clip.h"
@@ -17,7 +18,10 @@
 #include "platform/ui/text.h"
 #include "play/play_runtime_fixture.h"
 #include "play/shot_path.h"
+#include "combat/weapons/weapon.h"
 #include "population/npc/base_npc.h"
+#include "population/smart/smart_humanoid_controller.h"
+#include "population/smart/smart_humanoid_weapon_controller.h"
 #include "population/smart/npc_senses.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
@@ -402,6 +406,29 @@ TEST_F(PlayRuntime, TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnL
   EXPECT_FALSE(source->IsPlaying()) << "getting out stops it";
   EXPECT_FALSE(Visible("RadioPanel"));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A fighter's shot is placed where he stands: loud beside the hero, faint from the far end of the street, so a
+// fight down the road does not sound as if it were fired in his ear.
+TEST_F(PlayRuntime, AFightersShotIsLoudNearTheHeroAndFaintFarOff) {
+  LoadStreets();
+  Run(3);
+  const Transform& h = PlayerInteractionsManager::Instance()->GetTransform();
+  SceneObject& brain = SceneObject::Create("FighterBrain");
+  auto& weapons = dynamic_cast<SmartHumanoidController&>(population::AddSmartBrain(brain)).WeaponController;
+  AudioSource& gun = *weapons->WeaponAudio;
+  const auto shot = sounds::Clip("ShotPistol");
+  // What one shot adds to the mix over what the street plays meanwhile (mean square over the shot's length).
+  auto shotEnergy = [&](float metres) {
+    brain.transform.SetPosition(h.Position() + h.Forward() * metres);
+    const float street = Run(0.6f);
+    gun.PlayOneShot(shot);
+    const float heard = Run(0.6f);
+    return heard * heard - street * street;
+  };
+  const float near = shotEnergy(4), far = shotEnergy(80);
+  ASSERT_GT(near, 0) << "the shot is heard";
+  EXPECT_LT(far, near * 0.05f) << "80 m off, a shot is well over 13 dB quieter than at 4 m";
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include "../platform/physics/physics_fixture.h"
 #include "content/layers.h"
 #include "content/vehicles/kind_templates.h"
+#include "content/vehicles/vehicle_kit.h"
 #include "platform/physics/physics.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/sound/base_sound_controller.h"
 #include "vehicles/two_wheel/bike_controller.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 
@@ -48,6 +50,20 @@ TEST_F(VehicleKindsTest, AMotorbikeIsMountedAtSpeedAndWhenTaggedButNotDeepInWate
     bike->MainRigidbody()->SetVelocity(Vec3(0, 0, c.speed));
     bike->DeepInWater = c.deep;
     EXPECT_EQ(bike->IsAbleToEnter(), c.able);
+  }
+}
+
+// The motorbike's and the water scooter's engines are heard from the saddle at the level of a car's from its seat,
+// under the radio and a crash, not twice as loud.
+TEST_F(VehicleKindsTest, ARidersEngineIsHeardAtTheLevelOfADriversOwn) {
+  for (SceneObject* kind : {kinds.motorbike, kinds.waterScooter}) {
+    ASSERT_NE(kind, nullptr);
+    SCOPED_TRACE(kind->name);
+    SceneObject* controller = kind->Get<DrivableVehicle>()->VehicleControllerPrefab.Get();
+    ASSERT_NE(controller, nullptr);
+    const auto* level = controller->Get<BaseSoundController>();
+    ASSERT_NE(level, nullptr) << "the engine follows the sound volume";
+    EXPECT_FLOAT_EQ(level->VolumeEffect, vehicle_kit::kOwnEngineVolume);
   }
 }
 

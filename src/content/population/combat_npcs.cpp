@@ -36,6 +36,10 @@ constexpr float kFrontSensorAhead = 0.6f;
 constexpr float kSideSensorOut = 0.5f;
 constexpr float kRunForward = 1;    ///< "Forward" of a run: the brain's run speed.
 constexpr float kSprintForward = 2.5f;
+/// A fighter's shots sound from where he stands, at full loudness within this range (m)...
+constexpr float kShotFullWithin = 5;
+/// ...and carry down a few streets (m), so a fight far off is heard as far off.
+constexpr float kShotHeardWithin = 200;
 
 SceneObject& SideSensor(SceneObject& brain, SmartHumanoidController& controller, const char* name,
                         SmartHumanoidCollisionTrigger::HumanoidSensorType type, const Vec3& at) {
@@ -129,6 +133,9 @@ BaseControllerNPC& AddSmartBrain(SceneObject& brain) {
   auto& weapons = brain.Add<SmartHumanoidWeaponController>();
   weapons.WeaponAudio = &brain.Add<AudioSource>();
   weapons.WeaponAudio->mixerGroup = kWorldSoundGroup;
+  weapons.WeaponAudio->spatialBlend = 1;
+  weapons.WeaponAudio->minDistance = kShotFullWithin;
+  weapons.WeaponAudio->maxDistance = kShotHeardWithin;
   FollowGameSounds(*weapons.WeaponAudio);
   auto& agent = brain.Add<NavMeshAgent>();
   agent.updatePosition = false;

@@ -48,6 +48,26 @@ constexpr float kLoopFade = 0.12f;  ///< Crossfade over a loop's seam (s).
 /// as the walk, run and sprint cycles put the feet down.
 constexpr float kFootstepLength = 0.5f;
 constexpr int kSirensHeard = 2;
+/// Every clip is levelled to its category and then lowered as a whole by this (−6 dB), its peaks with it, so that
+/// two effects at full loudness at once, the hero's shot over a blast, still stay under full scale.
+constexpr float kMixHeadroom = 0.5f;
+
+/// A category's loudness (RMS of the samples) as levelled, before the headroom.
+float LevelledRms(Category c) {
+  switch (c) {
+    case Category::Effect:
+      return 0.2f;
+    case Category::Light:
+      return 0.035f;
+    case Category::Interface:
+      return 0.12f;
+    case Category::Ambient:
+      return 0.08f;
+    case Category::Music:
+      return 0.14f;
+  }
+  return 0.1f;
+}
 
 float Time(size_t i) { return static_cast<float>(i) / kSampleRate; }
 
@@ -308,7 +328,8 @@ struct Jobs {
     list.push_back([name, c, make, loop, loopLength, minLength, voiceLimit]() {
       Buffer b = make();
       if (loop) b = MakeLoop(b, Samples(loopLength));
-      Normalise(b, TargetRms(c));
+      Normalise(b, LevelledRms(c));
+      for (float& v : b) v *= kMixHeadroom;
       if (b.size() < Samples(minLength)) b.resize(Samples(minLength), 0.0f);
       Entry e{ToClip(name.c_str(), std::move(b)), c, loop};
       e.clip.voiceLimit = voiceLimit;
@@ -440,21 +461,7 @@ std::vector<Entry> Build() {
   return Run(jobs);
 }
 
-float TargetRms(Category c) {
-  switch (c) {
-    case Category::Effect:
-      return 0.2f;
-    case Category::Light:
-      return 0.035f;
-    case Category::Interface:
-      return 0.12f;
-    case Category::Ambient:
-      return 0.08f;
-    case Category::Music:
-      return 0.14f;
-  }
-  return 0.1f;
-}
+float TargetRms(Category c) { return LevelledRms(c) * kMixHeadroom; }
 
 const std::vector<Entry>& All() {
   static const std::vector<Entry> all = Build();

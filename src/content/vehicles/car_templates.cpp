@@ -65,8 +65,6 @@ ShapeSize SizeOf(BodyShape shape) {
   return {};
 }
 
-/// The engine of the car he drives, heard from the seat: under the radio, a crash and the street's sirens.
-constexpr float kOwnEngineVolume = 0.5f;
 /// A siren is made to carry: full within a block and heard some streets away, where an engine has long faded.
 constexpr float kSirenFullWithin = 20;   ///< m.
 constexpr float kSirenHeardWithin = 300;  ///< m.
@@ -681,7 +679,7 @@ CarKit BuildCarKit(const std::string& controllerName) {
   CarKit kit = BuildDamageKit();
   kit.controller = &SceneObject::CreateTemplate(controllerName);
   auto& controller = kit.controller->Add<CarController>();
-  controller.EngineAudioSource = Source(*kit.controller, 0, kOwnEngineVolume);
+  controller.EngineAudioSource = Source(*kit.controller, 0, vehicle_kit::kOwnEngineVolume);
   controller.EngineAudioSource->loop = true;
   SceneObject& brakes = SceneObject::CreateTemplate("Brakes", kit.controller);
   controller.BrakeAudioSource = Source(brakes, 0);

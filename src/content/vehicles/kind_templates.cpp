@@ -51,10 +51,11 @@ std::shared_ptr<Material> Paint() {
   return m;
 }
 
-/// A world source; `followsSoundVolume` off for one whose owner sets its volume itself.
-AudioSource& Source(SceneObject& o, float spatial, bool followsSoundVolume = true) {
+/// A world source at `volume` (0..1); `followsSoundVolume` off for one whose owner sets its volume itself.
+AudioSource& Source(SceneObject& o, float spatial, bool followsSoundVolume = true, float volume = 1) {
   auto& source = o.Add<AudioSource>();
   source.spatialBlend = spatial;
+  source.volume = volume;
   source.mixerGroup = kWorldSoundGroup;
   source.minDistance = 4;
   source.maxDistance = 150;
@@ -417,7 +418,7 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
   auto& moto = c.Add<MotorcycleController>();
   moto.EngineTorque = 700;
   moto.ConfigName = "Bike";
-  moto.EngineAudioSource = Source(c, 0);
+  moto.EngineAudioSource = Source(c, 0, true, vehicle_kit::kOwnEngineVolume);
   moto.EngineAudioSource->loop = true;
   moto.BrakeAudioSource = Source(Child(c, "Brakes"), 0);
   bike.VehicleControllerPrefab = c;

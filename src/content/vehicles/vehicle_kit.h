@@ -22,6 +22,10 @@ namespace vehicle_kit {
 inline constexpr float kArrowOverRider = 1.1f;  ///< Over a rider's head, on what is ridden astride.
 inline constexpr float kArrowOverRoof = 0.7f;   ///< Clear over the top, where the chase view sees it.
 
+/// The engine of what the player drives or rides, heard from the seat: under the radio, a crash and the street's
+/// sirens (0..1).
+inline constexpr float kOwnEngineVolume = 0.5f;
+
 /// A template child of `parent` on the big dynamic layer, at `at` in the parent's space.
 SceneObject& Child(SceneObject& parent, const std::string& name, const Vec3& at = Vec3(0));
 
