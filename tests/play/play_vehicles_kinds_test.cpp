@@ -110,7 +110,10 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
 
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "jumped out";
+  const float jumped = hero->GetTransform().Position().y;
   EXPECT_TRUE(driver.WaitUntil(doorOpen, 1)) << "through the door";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y < jumped - 2; }, 1.2f))
+      << "he drops at once, not held in the air while the jump plays";
   float left = h.Position().y;
   driver.Wait(5);
   EXPECT_LT(h.Position().y, left - 3) << "the empty helicopter falls";
