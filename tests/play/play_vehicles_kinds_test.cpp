@@ -110,7 +110,10 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
 
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 4)) << "jumped out";
+  const float jumped = hero->GetTransform().Position().y;
   EXPECT_TRUE(driver.WaitUntil(doorOpen, 1)) << "through the door";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->GetTransform().Position().y < jumped - 2; }, 1.2f))
+      << "he drops at once, not held in the air while the jump plays";
   float left = h.Position().y;
   driver.Wait(5);
   EXPECT_LT(h.Position().y, left - 3) << "the empty helicopter falls";
@@ -409,6 +412,39 @@ TEST_F(PlayVehicles, AScooterDrivenUpTheSlipwayIsHeldFastThreeSecondsAshore) {
   Hold(Key::W, 1.5f);
   EXPECT_LT(Distance(b.Position(), held), 0.05f) << "the accelerator cannot drive it over land";
   Shot(driver, "boat_ashore");
+}
+
+// Ridden flat out into the unseen wall at sea, the scooter throws its rider into the water, alive, and he can climb
+// back on. He was thrown as a ragdoll before, which deep water drowns at once.
+TEST_F(PlayVehicles, AScooterRiderThrownAtSeaSwims) {
+  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
+  ASSERT_NE(berth, nullptr);
+  hero->GetTransform().SetPosition(berth->transform.Position() + Vec3(-4.5f, 1.5f, 0));
+  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
+  SceneObject* boat = NearestScooter();
+  ASSERT_TRUE(bay::WalkTo(
+      driver, hero->Owner(), [&] { return boat->transform.Position(); }, [] { return Shows("GetInVehicle"); }, 10));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2));
+  // Out from the berth and round to the south edge of the sea, some ninety metres off.
+  Transform& b = boat->transform;
+  driver.SetKey(Key::W, true);
+  driver.Wait(3);
+  driver.SetKey(Key::D, true);
+  driver.WaitUntil([&] { return b.Forward().z < -0.9f; }, 6);
+  driver.SetKey(Key::D, false);
+  ASSERT_TRUE(interactions->inVehicle) << "still aboard on the open sea";
+  const bool thrown = driver.WaitUntil([&] { return !interactions->inVehicle; }, 15);
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(thrown) << "thrown off at the wall";
+  EXPECT_GT(b.Position().z, -CityPlan::kReachHalf - 1) << "the wall held the scooter";
+  driver.Wait(3);
+  Shot(driver, "boat_thrown");
+  EXPECT_FALSE(hero->Dead) << "alive in the water";
+  EXPECT_EQ(hero->CurrentRagdoll(), nullptr) << "on his own feet or swimming";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3)) << "the scooter is offered again";
+  Press(Key::F);
+  EXPECT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2)) << "and he climbs back on";
 }
 
 // The rail train: board it by its button, drive it from its panel, and step off beside the track.

@@ -266,6 +266,8 @@ Routine Player::JumpOutSequence(bool canWakeUp, float animationTimeLength, bool 
   if (vehicle && vehicle->VehiclePoints.JumpOutPosition && !Dead)
     GetTransform().SetPosition(vehicle->VehiclePoints.JumpOutPosition->transform.Position());
   if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(&self);
+  // Out of a vehicle in the air he falls at once while the clip plays, rather than hang where he left it.
+  if (jumpInAir) ReleaseBodyFromJumpOut();
   co_await Seconds(animationTimeLength);
   ReleaseBodyFromJumpOut();
   SetEnabled(true);

@@ -109,6 +109,9 @@ class PlayerInteractionsManager : public Component {
   void InteractionWithVehicle();
   /// The get-out button's action; `isRaggdol` when a two-wheeler throws its rider off.
   void GetOutFromVehicle(bool isRaggdol = false);
+  /// Whether leaving `vehicle` puts the player into the water, swimming: deep in water, or off a boat afloat when
+  /// `thrown` or moving at the motorbike's jump-off speed.
+  bool LeavesIntoWater(DrivableVehicle& vehicle, bool thrown) const;
   void GetInOutCar(bool isIn);
   /// A motorbike: righted before the walk to the nearer side; left fast it is jumped off (into ragdoll from 20 m/s).
   void GetInOutMoto(bool isIn, bool isRagdoll);

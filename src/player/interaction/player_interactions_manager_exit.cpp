@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/image.h"
 #include "player/character/player.h"
 #include "player/managers/player_die_manager.h"
@@ -32,6 +33,16 @@ void PlayerInteractionsManager::RestoreOnFootView(bool followPlayer) {
   }
 }
 
+bool PlayerInteractionsManager::LeavesIntoWater(DrivableVehicle& vehicle, bool thrown) const {
+  if (vehicle.DeepInWater) return true;
+  // A ragdoll in deep water drowns at once, so a boat's rider thrown or jumping off it afloat lands swimming.
+  const Boat* boat = vehicle.Owner().Get<Boat>();
+  const BoatWaterSensor* sensor = boat ? boat->waterSensor.Get() : nullptr;
+  if (!sensor || !sensor->InWater) return false;
+  const Rigidbody* body = vehicle.MainRigidbody();
+  return thrown || (body && Length(body->Velocity()) >= DropFromSpeedMoto);
+}
+
 void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   if (!IsPossibleGetOut()) return;
   DrivableVehicle& vehicle = *LastDrivableVehicle;
@@ -39,12 +50,14 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   if (!player) return;
   if (dynamic_cast<DrivableAnimal*>(&vehicle))
     if (GameManager* hub = GameManager::Instance()) hub->GetOutOnAnimal();
+  const bool intoWater = LeavesIntoWater(vehicle, isRaggdol);
+  isRaggdol = isRaggdol && !intoWater;
   if (isRaggdol) {
     // A two-wheeler threw its rider: out of the vehicle's hierarchy and straight into a ragdoll.
     player->Owner().SetParent(nullptr, true);
     ResetCharacterHipsParent();
     player->JumpOutFromVehicle(true, 0, true, false, false, false, &vehicle);
-  } else if (vehicle.DeepInWater) {
+  } else if (intoWater) {
     player->Owner().SetParent(nullptr, true);
     ResetCharacterHipsParent();
     if (vehicle.GetVehicleType() == VehicleType::Bicycle) SwitchSkeletons(false, true);
