@@ -269,4 +269,19 @@ TEST_F(KnockDown, ARagdollThatWouldStartInsideASlabIsPutBesideItAndGetsUp) {
   }
 }
 
+// A body wedged in concrete after the fall (a slab moved through it) never lies still; once it counts as stuck it
+// is put clear of the slab and gets up, long before the stuck net's damage could kill him.
+TEST_F(KnockDown, ARagdollWedgedInASlabAfterTheFallIsFreedOnceItCountsAsStuck) {
+  SpawnHero();
+  Run(0.2f);
+  SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
+  ASSERT_NE(ragdoll, nullptr);
+  Run(0.1f);
+  StaticBox("Flight", Pos() + Vec3(0, 0.3f, 0), Vec3(3.5f, 0.6f, 14));
+  const float health = player->Health.Current;
+  ASSERT_TRUE(RunUntil(RagdollWakeUper::kStuckTime + 8, [&] { return player->CurrentRagdoll() == nullptr; }))
+      << "he never got up";
+  EXPECT_LT(health - player->Health.Current, 5 * RagdollWakeUper::kStuckDamage);
+}
+
 }  // namespace bay
