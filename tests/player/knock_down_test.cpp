@@ -241,3 +241,47 @@ TEST_F(KnockDown, EveryFallOfTheSharedRagdollGetsUpThroughOneWakeUp) {
 }
 
 }  // namespace bay
+
+namespace bay {
+
+// A body thrown down where a slab of concrete already stands (a rider thrown off under a flight of sea steps) starts
+// clear of it and gets up, rather than lying wedged in the slab with its limbs twitching for good.
+TEST_F(KnockDown, ARagdollThatWouldStartInsideASlabIsPutBesideItAndGetsUp) {
+  struct Case {
+    const char* what;
+    Vec3 slab;   ///< Centre, from his feet (m).
+    float tilt;  ///< About his right (degrees).
+  };
+  SpawnHero();
+  for (const Case& c : {Case{"a slab through his hips", Vec3(0, 0.9f, 0), 0},
+                        Case{"a flight of steps sloping through his chest", Vec3(0, 1.2f, 0.5f), 20}}) {
+    SCOPED_TRACE(c.what);
+    player->Owner().transform.SetPosition(Vec3(0, 0.02f, 0));
+    Run(0.5f);
+    SceneObject& slab = StaticBox("Flight", Pos() + c.slab, Vec3(3.5f, 0.6f, 14));
+    slab.transform.SetRotation(AngleAxis(c.tilt, kVec3Right));
+    SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_TRUE(RunUntil(20, [&] { return player->CurrentRagdoll() == nullptr; })) << "he never got up";
+    EXPECT_GT(player->Health.Current, 0);
+    SceneObject::Destroy(slab);
+    Run(0.1f);
+  }
+}
+
+// A body wedged in concrete after the fall (a slab moved through it) never lies still; once it counts as stuck it
+// is put clear of the slab and gets up, long before the stuck net's damage could kill him.
+TEST_F(KnockDown, ARagdollWedgedInASlabAfterTheFallIsFreedOnceItCountsAsStuck) {
+  SpawnHero();
+  Run(0.2f);
+  SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
+  ASSERT_NE(ragdoll, nullptr);
+  Run(0.1f);
+  StaticBox("Flight", Pos() + Vec3(0, 0.3f, 0), Vec3(3.5f, 0.6f, 14));
+  const float health = player->Health.Current;
+  ASSERT_TRUE(RunUntil(RagdollWakeUper::kStuckTime + 8, [&] { return player->CurrentRagdoll() == nullptr; }))
+      << "he never got up";
+  EXPECT_LT(health - player->Health.Current, 5 * RagdollWakeUper::kStuckDamage);
+}
+
+}  // namespace bay

@@ -271,6 +271,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
   int32_t mask;
   bool triggers;
+  float tolerance = 0;  ///< Contacts no deeper than this are not overlaps (m).
   std::vector<ColliderHost*> found;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -278,7 +279,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
-    if (cp.getDistance() > 0) return 0;
+    if (cp.getDistance() > -tolerance) return 0;
     bool firstIsSelf = w0->getCollisionObject() == self;
     const btCollisionObjectWrapper* other = firstIsSelf ? w1 : w0;
     ColliderHost* h = PhysicsWorldImpl::ColliderOfShape(other->getCollisionShape());
@@ -289,7 +290,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 };
 
 std::vector<Collider*> Overlap(btCollisionShape& shape, const Vec3& center, const Quat& rotation, int32_t mask,
-                               TriggerQuery q, bool any) {
+                               TriggerQuery q, bool any, float tolerance = 0) {
   PhysicsWorldImpl* w = World();
   if (!w || !IsFinite(center)) return {};
   btCollisionObject probe;
@@ -297,6 +298,7 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const Vec3& center, cons
   probe.setWorldTransform(ToBt(center, rotation));
   OverlapCollector cb;
   cb.self = &probe;
+  cb.tolerance = tolerance;
   const bool triggers = HitTriggers(q);
   cb.mask = mask;
   cb.triggers = triggers;
@@ -463,6 +465,18 @@ std::vector<Collider*> Physics::OverlapCapsule(const Vec3& point0, const Vec3& p
                                                TriggerQuery q) {
   CapsuleShape c(point0, point1, radius);
   return Overlap(*c.shape, c.center, c.rotation, mask, q, false);
+}
+
+std::vector<Collider*> Physics::OverlapCollider(const Collider& collider, const Vec3& offset, float tolerance,
+                                                int32_t mask, TriggerQuery q) {
+  World();
+  ColliderHost* h = collider.host.ptr;
+  if (!h || !h->shape) return {};
+  const Transform& t = collider.GetTransform();
+  const Vec3 at = t.Position() + offset + t.Rotation() * (collider.Center() * t.LossyScale());
+  std::vector<Collider*> found = Overlap(*h->shape, at, t.Rotation(), mask, q, false, tolerance);
+  std::erase(found, &collider);
+  return found;
 }
 
 bool Physics::CheckSphere(const Vec3& center, float radius, int32_t mask, TriggerQuery q) {

@@ -178,6 +178,11 @@ class Physics {
   static std::vector<Collider*> OverlapCapsule(const Vec3& point0, const Vec3& point1, float radius,
                                                int32_t mask = LayerMask::kAll,
                                                TriggerQuery triggers = TriggerQuery::UseGlobal);
+  /// Colliders that `collider`'s own shape would sink into deeper than `tolerance` (m) if its object stood `offset`
+  /// (m) away, itself excluded.
+  static std::vector<Collider*> OverlapCollider(const Collider& collider, const Vec3& offset, float tolerance = 0,
+                                                int32_t mask = LayerMask::kAll,
+                                                TriggerQuery triggers = TriggerQuery::UseGlobal);
   static bool CheckSphere(const Vec3& center, float radius, int32_t mask = LayerMask::kDefaultRaycast,
                           TriggerQuery triggers = TriggerQuery::UseGlobal);
   static bool CheckCapsule(const Vec3& point0, const Vec3& point1, float radius,

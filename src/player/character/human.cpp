@@ -18,6 +18,7 @@
 #include "player/managers/player_die_manager.h"
 #include "player/motor/animation_controller.h"
 #include "player/ragdoll/game_stat.h"
+#include "player/ragdoll/ragdoll_placement.h"
 #include "player/ragdoll/ragdoll_wake_uper.h"
 #include "player/sensors/surface_sensor.h"
 #include "population/ragdoll/ragdoll_mark.h"
@@ -289,6 +290,7 @@ SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
     if (Transform* from = rootModel->transform.Find(child->Owner().name)) CopyTransformRecurse(*from, *child);
   ragdoll->SetActive(true);
   ragdoll->SetParent(Owner().Parent());
+  RagdollPlacement::MoveClearOfStatics(*ragdoll);
   currentRagdoll = ragdoll;
   Owner().SetActive(false);
   if (Rigidbody* b = MainRigidbody()) b->SetVelocity(Vec3(0));

@@ -15,6 +15,7 @@
 #include "player/character/player.h"
 #include "player/motor/animation_controller.h"
 #include "player/ragdoll/game_stat.h"
+#include "player/ragdoll/ragdoll_placement.h"
 #include "population/npc/base_status_npc.h"
 #include "population/ragdoll/ragdoll_status.h"
 
@@ -94,7 +95,9 @@ void RagdollWakeUper::CheckStill() {
 
 void RagdollWakeUper::TryWakeup() {
   if (!IsPlayer() || Time::Now() - knockdownTime <= kStuckTime) return;
-  // Still moving long after the fall: the hero is caught (under a car, between bodies that keep pushing).
+  // Still moving long after the fall: the hero is caught (under a car, between bodies that keep pushing, or in
+  // concrete that something drove him into, which lets no limb rest until he is out of it).
+  if (Transform* root = RootTransform()) RagdollPlacement::MoveClearOfStatics(root->Owner());
   const Vec3 at = GetTransform().Position();
   static const int bigDynamic = LayerNames::NameToLayer("BigDynamic");
   if (bigDynamic >= 0) {

@@ -50,8 +50,9 @@ class RagdollWakeUper : public Component {
   /// get-up has played, the status stands the body up where the ragdoll stands.
   void Init(HumanoidStatusNPC& npc);
   void SetRagdollWakeUpStatus(bool wakeUp);
-  /// A check that found the player's ragdoll still moving: past 8 s it is taken for stuck, pushes vehicles away,
-  /// costs the body 10 and, now and then, eases the limbs towards rest.
+  /// A check that found the player's ragdoll still moving: past 8 s it is taken for stuck, is moved out of any
+  /// static geometry it lies in, pushes vehicles away, costs the body 10 and, now and then, eases the limbs towards
+  /// rest.
   void TryWakeup();
   /// Ends the ragdoll: the character stands where the ragdoll got up (or at its hips when dead or instant). The
   /// component then stays idle on the ragdoll for its next fall; a second call does nothing.

@@ -14,6 +14,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_die_manager.h"
+#include "player/ragdoll/ragdoll_placement.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/character_water_sensor.h"
@@ -210,6 +211,7 @@ SceneObject* HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp) {
   ragdoll->transform.SetRotation(GetTransform().Rotation());
   ragdoll->SetActive(true);
   ragdoll->SetParent(nullptr, true);
+  RagdollPlacement::MoveClearOfStatics(*ragdoll);
   Owner().SetActive(false);
 
   auto* status = ragdoll->Get<RagdollStatus>();

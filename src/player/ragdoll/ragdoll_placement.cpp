@@ -1,0 +1,42 @@
+#include "player/ragdoll/ragdoll_placement.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+
+namespace bay {
+
+namespace {
+bool SinksIntoStatics(const std::vector<Collider*>& limbs, const Vec3& offset) {
+  for (const Collider* limb : limbs)
+    for (const Collider* other : Physics::OverlapCollider(*limb, offset, RagdollPlacement::kTolerance,
+                                                          Physics::CollisionMaskOf(limb->Owner().layer),
+                                                          TriggerQuery::Ignore))
+      if (!other->AttachedRigidbody()) return true;
+  return false;
+}
+}  // namespace
+
+void RagdollPlacement::MoveClearOfStatics(SceneObject& ragdoll) {
+  std::vector<Collider*> limbs;
+  ragdoll.GetAllInChildren<Collider>(limbs);
+  std::erase_if(limbs, [](const Collider* c) { return c->IsTrigger(); });
+  if (!SinksIntoStatics(limbs, kVec3Zero)) return;
+  // Up first: out of a slab onto its top rather than under it, where the water or the street below may be.
+  static const std::array<Vec3, 9> kWays = {
+      kVec3Up,
+      Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1),
+      Normalize(Vec3(1, 1, 0)), Normalize(Vec3(-1, 1, 0)), Normalize(Vec3(0, 1, 1)), Normalize(Vec3(0, 1, -1))};
+  for (int step = 1; step <= kSteps; ++step)
+    for (const Vec3& way : kWays) {
+      const Vec3 offset = way * (kStep * static_cast<float>(step));
+      if (SinksIntoStatics(limbs, offset)) continue;
+      ragdoll.transform.SetPosition(ragdoll.transform.Position() + offset);
+      return;
+    }
+}
+
+}  // namespace bay
