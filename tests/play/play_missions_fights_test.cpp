@@ -250,7 +250,23 @@ TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangP
   StartMission(*phones);
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{phones});
   SceneObject& hero = Hero()->Owner();
-  // Off to the gangs' yard, where its people hang about.
+  // From the hospital a light leads to the yard, where the gang's men come out and are marked. None are near the
+  // hospital, and with no point to go to he was shown neither who nor where.
+  SceneObject* way = phones->GetQwestTarget();
+  ASSERT_NE(way, nullptr) << "the job shows where to go";
+  const Vec3 point = way->transform.Position();
+  EXPECT_LT(Distance(point, missions::YardBrawlStart()), 20) << "by the yard";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(point + Vec3(-6, 0, 0), kQuatIdentity);
+  driver->Step(3);
+  auto marked = [] {
+    int n = 0;
+    for (const auto& m : UIMarkManager::Instance()->DynamicMarks()) n += m->target ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(WalkTo(*driver, hero, [point] { return point; },
+                     [&] { return phones->GetQwestTarget() == nullptr && marked() > 0; }, 12))
+      << "at the yard its men are marked: " << phones->GetQwestStatus();
+  // Into the yard, where its people hang about.
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(0, 0, 14),
                                                                   kQuatIdentity);
   driver->Wait(2);

@@ -98,6 +98,9 @@ constexpr float kLeaveRange = 15;
 /// From a crossing's middle to the light round its corner: past the crossing, so a car that goes straight on misses
 /// it, and near enough that the light shows from the road before the corner, past the corner block (m).
 constexpr float kRoundTheCorner = 10;
+/// Along the yard's street from the brawl's light to a point of a later job: clear of the brawl's light, of Dex and
+/// of the townsfolk who stand about it (m).
+constexpr float kAlongFromTheBrawl = 12;
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
 
@@ -306,7 +309,7 @@ constexpr const char* kCoastCruiseAtBeachDialog = R"({"DialogName":"CoastCruiseA
 
 constexpr const char* kGangPhonesStartDialog = R"({"DialogName":"GangPhonesStart","Replics":[
   {"Actor":"Marco","Replica":"The red jackets carry phones full of my numbers. They hang about their yard on the west side, past the police station."},
-  {"Actor":"Marco","Replica":"Knock three of them down and bring me what they drop. Once you're close, red marks show you who."}]})";
+  {"Actor":"Marco","Replica":"Follow the light to their yard. Knock three of them down and bring me what they drop: red marks show you who."}]})";
 constexpr const char* kYardSweepStartDialog = R"({"DialogName":"YardSweepStart","Replics":[
   {"Actor":"Marco","Replica":"Take this bat and clear the yard. No cars, no tricks: just the bat."}]})";
 constexpr const char* kHotStreakStartDialog = R"({"DialogName":"HotStreakStart","Replics":[
@@ -353,12 +356,13 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
                                    Ground(hospital + Vec2(-22, kHospitalForecourt), CityPlan::kKerbHeight), 600);
   phones.StartDialog = kGangPhonesStartDialog;
   phones.Rewards.ExperienceReward = 700;
+  auto& toTheYard = tree.Task<ReachPointTaskNode>(phones, "ToTheYard", "Go to the gang's yard", GangPhonesYardPoint());
   auto& collect = tree.Task<CollectItemTaskNode>(phones, "CollectThePhones", "Take three phones from the gang");
   collect.ItemCount = 3;
   collect.QwestPickupType = QwestPickupType::Phone;
   collect.TagetFaction = Faction::Gang;
   collect.MarksCount = 3;
-  Chain({&collect});
+  Chain({&toTheYard, &collect});
 
   // The yard sweep: the bat only, on foot.
   QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", Ground(yard + Vec2(0, -6), CityPlan::kKerbHeight), 900);
@@ -513,6 +517,12 @@ Vec3 YardBrawlStart() {
   const Vec2 road = NearestRoadNode(yard);
   const float awayFromTheYard = yard.y < road.y ? 1.0f : -1.0f;
   return Ground(Vec2(yard.x, road.y + awayFromTheYard * ToThePavement(road)), CityPlan::kKerbHeight);
+}
+
+Vec3 GangPhonesYardPoint() {
+  // The gang's men come out in the yard only once the hero is near, so from the hospital no mark showed him who to
+  // go for, nor where: a point by the yard leads him there first.
+  return YardBrawlStart() + Vec3(kAlongFromTheBrawl, 0, 0);
 }
 
 Vec3 FirstWheelsGoal() {
