@@ -158,21 +158,12 @@ TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// Beside the brawl's light, where a new player stops for its giver's lines, none of the yard's armed men goes for
-// him. Inside the yard a few metres from a guard, the light had him shot from the moment he came up to it.
-TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsLight) {
+// Beside the brawl's light and the hot streak's, where a player stops for the giver's lines, none of the yard's armed
+// men goes for him. Inside the yard a few metres from a guard, a light had him shot from the moment he came up to it.
+TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsOrTheStreaksLight) {
   Boot(false);
   Player* hero = Hero();
   ASSERT_NE(hero, nullptr);
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(-3, 0.3f, 0),
-                                                                  kQuatIdentity);
-  for (const char* name : {"GuardPost1", "GuardPost2"}) {
-    SceneObject* post = SceneObject::Find(name, true);
-    ASSERT_TRUE(post && post->Get<ObjectRespawner>()) << name;
-    ASSERT_TRUE(driver->WaitUntil([post] { return post->Get<ObjectRespawner>()->ControlledObject() != nullptr; }, 8))
-        << "the man of " << name << " is out";
-  }
-  const float health = hero->Health.Current;
   auto goesForHim = [hero] {
     for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
       const auto* brain = dynamic_cast<const SmartHumanoidController*>(npc->CurrentController());
@@ -180,8 +171,18 @@ TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsLight) {
     }
     return false;
   };
-  EXPECT_FALSE(driver->WaitUntil(goesForHim, 10)) << "someone goes for him";
-  EXPECT_FLOAT_EQ(hero->Health.Current, health);
+  for (const auto& [job, light] : {std::pair{"brawl", missions::YardBrawlStart()}, {"streak", missions::HotStreakStart()}}) {
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + Vec3(-3, 0.3f, 0), kQuatIdentity);
+    for (const char* name : {"GuardPost1", "GuardPost2"}) {
+      SceneObject* post = SceneObject::Find(name, true);
+      ASSERT_TRUE(post && post->Get<ObjectRespawner>()) << name;
+      ASSERT_TRUE(driver->WaitUntil([post] { return post->Get<ObjectRespawner>()->ControlledObject() != nullptr; }, 8))
+          << "the man of " << name << " is out";
+    }
+    const float health = hero->Health.Current;
+    EXPECT_FALSE(driver->WaitUntil(goesForHim, 10)) << "someone goes for him by the " << job << "'s light";
+    EXPECT_FLOAT_EQ(hero->Health.Current, health) << job;
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

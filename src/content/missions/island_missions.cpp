@@ -98,8 +98,8 @@ constexpr float kLeaveRange = 15;
 /// From a crossing's middle to the light round its corner: past the crossing, so a car that goes straight on misses
 /// it, and near enough that the light shows from the road before the corner, past the corner block (m).
 constexpr float kRoundTheCorner = 10;
-/// Along the yard's street from the brawl's light to a point of a later job: clear of the brawl's light, of Dex and
-/// of the townsfolk who stand about it (m).
+/// Along the yard's street from the brawl's light, either way, to a light or a point of a later job: clear of the
+/// brawl's light, of Dex and of the townsfolk who stand about it (m).
 constexpr float kAlongFromTheBrawl = 12;
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
@@ -379,7 +379,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   Chain({&massacre});
 
   // A streak of three in a row.
-  QwestNode& streak = tree.Mission(sweep.Owner(), kHotStreak, "Hot streak", Ground(yard + Vec2(8, -6), CityPlan::kKerbHeight), 700);
+  QwestNode& streak = tree.Mission(sweep.Owner(), kHotStreak, "Hot streak", HotStreakStart(), 700);
   streak.StartDialog = kHotStreakStartDialog;
   streak.Rewards.ExperienceReward = 800;
   auto& combo = tree.Task<ComboTaskNode>(streak, "MakeAStreak", "Make a streak of three");
@@ -523,6 +523,12 @@ Vec3 GangPhonesYardPoint() {
   // The gang's men come out in the yard only once the hero is near, so from the hospital no mark showed him who to
   // go for, nor where: a point by the yard leads him there first.
   return YardBrawlStart() + Vec3(kAlongFromTheBrawl, 0, 0);
+}
+
+Vec3 HotStreakStart() {
+  // A streak is made on the street's people. Inside the yard, a few metres from its guards, he was shot while he
+  // stood through Marco's line.
+  return YardBrawlStart() - Vec3(kAlongFromTheBrawl, 0, 0);
 }
 
 Vec3 FirstWheelsGoal() {

@@ -49,6 +49,8 @@ Vec3 BatRunStart();
 Vec3 YardBrawlStart();
 /// Where the gang phones send the hero first: by the yard, on the pavement across its street, where its people show.
 Vec3 GangPhonesYardPoint();
+/// The start of the hot streak, on the same pavement the other way along.
+Vec3 HotStreakStart();
 Vec3 FirstWheelsGoal();
 /// The first job's drive by road, from its pickup to the hospital's door: up the kerb lane to the next avenue, left
 /// up its north-going lane, left at the next crossing into the west-going lanes of the hospital's street.
