@@ -158,9 +158,9 @@ TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// Beside the brawl's light and the hot streak's, where a player stops for the giver's lines, none of the yard's armed
-// men goes for him. Inside the yard a few metres from a guard, a light had him shot from the moment he came up to it.
-TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsOrTheStreaksLight) {
+// Beside the lights of the jobs by the yard, where a player stops for the giver's lines, none of the yard's armed men
+// goes for him. Inside the yard a few metres from a guard, a light had him shot from the moment he came up to it.
+TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheLightsOfItsJobs) {
   Boot(false);
   Player* hero = Hero();
   ASSERT_NE(hero, nullptr);
@@ -171,7 +171,8 @@ TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsOrTheStre
     }
     return false;
   };
-  for (const auto& [job, light] : {std::pair{"brawl", missions::YardBrawlStart()}, {"streak", missions::HotStreakStart()}}) {
+  for (const auto& [job, light] : {std::pair{"brawl", missions::YardBrawlStart()}, {"streak", missions::HotStreakStart()},
+                                  {"sweep", missions::YardSweepStart()}}) {
     PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + Vec3(-3, 0.3f, 0), kQuatIdentity);
     for (const char* name : {"GuardPost1", "GuardPost2"}) {
       SceneObject* post = SceneObject::Find(name, true);

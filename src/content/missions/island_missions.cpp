@@ -349,7 +349,7 @@ SceneObject& PhoneDropTemplate() {
 /// rounds from the police, a ride to the park and laps of it down the other.
 void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, GameEventManager& events) {
   events.questPickUps.emplace_back(&PhoneDropTemplate());
-  Vec2 hospital = Place("Hospital"), yard = Place("GangYard"), park = Place("Park");
+  Vec2 hospital = Place("Hospital"), park = Place("Park");
 
   // Phones from the gang: any kill of theirs drops one.
   QwestNode& phones = tree.Mission(first.Owner(), kGangPhones, "Gang phones",
@@ -365,7 +365,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   Chain({&toTheYard, &collect});
 
   // The yard sweep: the bat only, on foot.
-  QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", Ground(yard + Vec2(0, -6), CityPlan::kKerbHeight), 900);
+  QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", YardSweepStart(), 900);
   sweep.StartDialog = kYardSweepStartDialog;
   sweep.Rewards.ExperienceReward = 900;
   auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", std::string(kYardSweepTask));
@@ -529,6 +529,12 @@ Vec3 HotStreakStart() {
   // A streak is made on the street's people. Inside the yard, a few metres from its guards, he was shot while he
   // stood through Marco's line.
   return YardBrawlStart() - Vec3(kAlongFromTheBrawl, 0, 0);
+}
+
+Vec3 YardSweepStart() {
+  // Where the phones brought him, out of the guards' sight: he goes into the yard with the bat in hand. Its light in
+  // the yard had him shot, unarmed, as he walked up to it and stood through Marco's line.
+  return GangPhonesYardPoint();
 }
 
 Vec3 FirstWheelsGoal() {

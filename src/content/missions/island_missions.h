@@ -51,6 +51,8 @@ Vec3 YardBrawlStart();
 Vec3 GangPhonesYardPoint();
 /// The start of the hot streak, on the same pavement the other way along.
 Vec3 HotStreakStart();
+/// The start of the yard sweep: where the gang phones' point stood.
+Vec3 YardSweepStart();
 Vec3 FirstWheelsGoal();
 /// The first job's drive by road, from its pickup to the hospital's door: up the kerb lane to the next avenue, left
 /// up its north-going lane, left at the next crossing into the west-going lanes of the hospital's street.
