@@ -311,7 +311,7 @@ constexpr const char* kGangPhonesStartDialog = R"({"DialogName":"GangPhonesStart
   {"Actor":"Marco","Replica":"The red jackets carry phones full of my numbers. They hang about their yard on the west side, past the police station."},
   {"Actor":"Marco","Replica":"Follow the light to their yard. Knock three of them down and bring me what they drop: red marks show you who."}]})";
 constexpr const char* kYardSweepStartDialog = R"({"DialogName":"YardSweepStart","Replics":[
-  {"Actor":"Marco","Replica":"Take this bat and clear the yard. No cars, no tricks: just the bat."}]})";
+  {"Actor":"Marco","Replica":"Take this bat and clear the yard: its three men, then their boss when he comes out. No cars, no tricks: just the bat."}]})";
 constexpr const char* kHotStreakStartDialog = R"({"DialogName":"HotStreakStart","Replics":[
   {"Actor":"Marco","Replica":"Show me a streak: three down, one after another, before they can blink."}]})";
 constexpr const char* kYardBrawlStartDialog = R"({"DialogName":"YardBrawlStart","Replics":[
@@ -370,8 +370,10 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   sweep.Rewards.ExperienceReward = 900;
   auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", std::string(kYardSweepTask));
   massacre.WeaponItemID = content::item_ids::kBat;
-  massacre.RequiredVictimsCount = 5;
-  massacre.MarksCount = 5;
+  // Its three men and the boss who comes out to them: nobody takes a fallen man's place while the hero stays, so
+  // a fifth had to be a passer-by he was never pointed at.
+  massacre.RequiredVictimsCount = 4;
+  massacre.MarksCount = 3;
   // The yard is the gang's: its marks point at them, not at a passer-by on the pavement.
   massacre.MarksFaction = Faction::Gang;
   // The yard's people remember who swept it.

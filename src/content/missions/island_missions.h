@@ -25,7 +25,7 @@ inline constexpr std::string_view kYardBrawl = "YardBrawl";
 inline constexpr std::string_view kGangPhones = "GangPhones";
 inline constexpr std::string_view kYardSweep = "YardSweep";
 /// The yard sweep's task; while it is current the gangs' boss comes out in the yard.
-inline constexpr std::string_view kYardSweepTask = "Knock down five people with the bat";
+inline constexpr std::string_view kYardSweepTask = "Knock down the yard's three men and its boss with the bat";
 inline constexpr std::string_view kHotStreak = "HotStreak";
 inline constexpr std::string_view kGearUp = "GearUp";
 inline constexpr std::string_view kParkLaps = "ParkLaps";
