@@ -285,7 +285,7 @@ TEST_F(IslandMissions, TheFollowUpsHangFromTheirParentsAndChainEveryKindOfTask) 
     std::vector<const std::type_info*> kinds;
   };
   const Row rows[] = {
-      {missions::kGangPhones, missions::kFirstWheels, {&typeid(CollectItemsTask)}},
+      {missions::kGangPhones, missions::kFirstWheels, {&typeid(ReachPointTask), &typeid(CollectItemsTask)}},
       {missions::kYardSweep, missions::kGangPhones, {&typeid(MassacreTask)}},
       {missions::kHotStreak, missions::kYardSweep, {&typeid(ComboTask)}},
       {missions::kGearUp, missions::kParkParcel,
@@ -342,6 +342,11 @@ TEST_F(IslandMissions, GangPhonesDropAPhoneForEachGangKillAndCountThreeTakenToCo
   events->StartQwest(phones);
   TapThroughDialogs();
   ASSERT_TRUE(std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), phones) != events->ActiveQwests.end());
+  // First to the yard, where the collecting starts.
+  SceneObject* yard = phones->GetQwestTarget();
+  ASSERT_NE(yard, nullptr);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(yard->transform.Position(), kQuatIdentity);
+  ASSERT_TRUE(driver->WaitUntil([phones] { return phones->GetQwestTarget() == nullptr; }, 2));
   auto dropped = [] {
     std::vector<QuestPickUp*> out;
     for (QuestPickUp* p : SceneObject::FindAllOfType<QuestPickUp>())

@@ -158,21 +158,12 @@ TEST_F(PlayMissionsMeta, AStreakOfThreeKnockDownsInARowEndsTheHotStreak) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// Beside the brawl's light, where a new player stops for its giver's lines, none of the yard's armed men goes for
-// him. Inside the yard a few metres from a guard, the light had him shot from the moment he came up to it.
-TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsLight) {
+// Beside the lights of the jobs by the yard, where a player stops for the giver's lines, none of the yard's armed men
+// goes for him. Inside the yard a few metres from a guard, a light had him shot from the moment he came up to it.
+TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheLightsOfItsJobs) {
   Boot(false);
   Player* hero = Hero();
   ASSERT_NE(hero, nullptr);
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(-3, 0.3f, 0),
-                                                                  kQuatIdentity);
-  for (const char* name : {"GuardPost1", "GuardPost2"}) {
-    SceneObject* post = SceneObject::Find(name, true);
-    ASSERT_TRUE(post && post->Get<ObjectRespawner>()) << name;
-    ASSERT_TRUE(driver->WaitUntil([post] { return post->Get<ObjectRespawner>()->ControlledObject() != nullptr; }, 8))
-        << "the man of " << name << " is out";
-  }
-  const float health = hero->Health.Current;
   auto goesForHim = [hero] {
     for (BaseNPC* npc : SceneObject::FindAllOfType<BaseNPC>()) {
       const auto* brain = dynamic_cast<const SmartHumanoidController*>(npc->CurrentController());
@@ -180,8 +171,19 @@ TEST_F(PlayMissionsMeta, NoneOfTheYardsMenGoesForTheHeroBesideTheBrawlsLight) {
     }
     return false;
   };
-  EXPECT_FALSE(driver->WaitUntil(goesForHim, 10)) << "someone goes for him";
-  EXPECT_FLOAT_EQ(hero->Health.Current, health);
+  for (const auto& [job, light] : {std::pair{"brawl", missions::YardBrawlStart()}, {"streak", missions::HotStreakStart()},
+                                  {"sweep", missions::YardSweepStart()}}) {
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(light + Vec3(-3, 0.3f, 0), kQuatIdentity);
+    for (const char* name : {"GuardPost1", "GuardPost2"}) {
+      SceneObject* post = SceneObject::Find(name, true);
+      ASSERT_TRUE(post && post->Get<ObjectRespawner>()) << name;
+      ASSERT_TRUE(driver->WaitUntil([post] { return post->Get<ObjectRespawner>()->ControlledObject() != nullptr; }, 8))
+          << "the man of " << name << " is out";
+    }
+    const float health = hero->Health.Current;
+    EXPECT_FALSE(driver->WaitUntil(goesForHim, 10)) << "someone goes for him by the " << job << "'s light";
+    EXPECT_FLOAT_EQ(hero->Health.Current, health) << job;
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
@@ -250,7 +252,23 @@ TEST_F(PlayMissionsMeta, EachGangsterPunchedDownDropsAPhoneAndThreeTakenEndGangP
   StartMission(*phones);
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{phones});
   SceneObject& hero = Hero()->Owner();
-  // Off to the gangs' yard, where its people hang about.
+  // From the hospital a light leads to the yard, where the gang's men come out and are marked. None are near the
+  // hospital, and with no point to go to he was shown neither who nor where.
+  SceneObject* way = phones->GetQwestTarget();
+  ASSERT_NE(way, nullptr) << "the job shows where to go";
+  const Vec3 point = way->transform.Position();
+  EXPECT_LT(Distance(point, missions::YardBrawlStart()), 20) << "by the yard";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(point + Vec3(-6, 0, 0), kQuatIdentity);
+  driver->Step(3);
+  auto marked = [] {
+    int n = 0;
+    for (const auto& m : UIMarkManager::Instance()->DynamicMarks()) n += m->target ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(WalkTo(*driver, hero, [point] { return point; },
+                     [&] { return phones->GetQwestTarget() == nullptr && marked() > 0; }, 12))
+      << "at the yard its men are marked: " << phones->GetQwestStatus();
+  // Into the yard, where its people hang about.
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(0, 0, 14),
                                                                   kQuatIdentity);
   driver->Wait(2);
@@ -308,19 +326,27 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
   ASSERT_TRUE(Active(sweep));
   ASSERT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
   int money = PlayerInfoManager::Money();
-  // The job's own count, read while it runs: a swing of the bat may fell a second passer-by beside the one he
-  // went for, and the job counts him too.
+  // The job's own count, read while it runs: a swing of the bat may fell a second one beside the one he went for,
+  // and the job counts him too.
   auto* massacre = dynamic_cast<MassacreTask*>(sweep->GetCurrentTask());
   ASSERT_NE(massacre, nullptr);
-  const int downed = PunchDownPassersBy(9, [&] { return !Active(sweep); }, [&](int n) {
-    if (Active(sweep)) {
-      EXPECT_GE(massacre->VictimsCount(), n) << "each one he fells counts";
-      EXPECT_LT(massacre->VictimsCount(), 5) << "it runs until five are down";
-    }
-    if (n == 2) Shot("yard_sweep_fight");
-  });
-  EXPECT_FALSE(Active(sweep)) << "five end it";
-  EXPECT_LE(downed, 5);
+  // The yard's own people win it: its three men, then the boss, who comes out once it is under way. Nobody else
+  // comes to the yard while the hero stays in it, and it asked for five.
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(0, 0, 14),
+                                                                  kQuatIdentity);
+  driver->Wait(1);
+  int downed = 0;
+  for (Faction faction : {Faction::Gang, Faction::Boss}) {
+    auto enough = [&] { return !Active(sweep) || (faction == Faction::Gang && massacre->VictimsCount() >= 3); };
+    downed += PunchDownPassersBy(6, enough, [&](int) {
+      if (Active(sweep)) {
+        EXPECT_LT(massacre->VictimsCount(), 4) << "it runs until four are down";
+      }
+      if (downed == 1) Shot("yard_sweep_fight");
+    }, faction, 0);
+  }
+  EXPECT_FALSE(Active(sweep)) << "four end it";
+  EXPECT_LE(downed, 4);
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardSweep)));
   EXPECT_TRUE(OnScreen("Mission complete"));
   EXPECT_GE(PlayerInfoManager::Money(), money + 900);

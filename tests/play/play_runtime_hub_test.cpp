@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "content/city/city_plan.h"
 #include "content/missions/island_missions.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
@@ -151,15 +152,21 @@ TEST_F(PlayRuntimeHub, TheGangBossComesOutOnlyOnceTheYardSweepIsUnderWay) {
   const Vec3 at = start->GetTransform().Position();
 
   // In the yard before the sweep: the boss keeps out of sight.
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-5, 0, 0), kQuatIdentity);
+  const Vec2 yard = SharedCityPlan().FindLandmark("GangYard")->position;
+  const Vec3 inTheYard(yard.x, CityPlan::kKerbHeight, yard.y - 6);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(inTheYard, kQuatIdentity);
   driver->Wait(3);
   EXPECT_TRUE(postObject->ActiveInHierarchy());
   EXPECT_EQ(post->ControlledObject(), nullptr);
   EXPECT_TRUE(post->IsInvoking(ObjectBossRespawner::kCheckName)) << "he waits for the task";
 
+  // The sweep's light stands across the street; back in the yard with the bat, the boss is out.
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at + Vec3(-5, 0, 0), kQuatIdentity);
+  driver->Step(3);
   ASSERT_TRUE(WalkTo(
       *driver, Hero()->Owner(), [at] { return at; }, [] { return DialogManager::Instance().Playing(); }, 12));
   for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) Tap("DialogPanel");
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(inTheYard, kQuatIdentity);
   ASSERT_TRUE(driver->WaitUntil([&] { return post->ControlledObject() != nullptr; }, 3)) << "the sweep brings him";
   SceneObject* boss = post->ControlledObject();
   auto* status = boss->GetInChildren<HumanoidStatusNPC>();

@@ -98,6 +98,9 @@ constexpr float kLeaveRange = 15;
 /// From a crossing's middle to the light round its corner: past the crossing, so a car that goes straight on misses
 /// it, and near enough that the light shows from the road before the corner, past the corner block (m).
 constexpr float kRoundTheCorner = 10;
+/// Along the yard's street from the brawl's light, either way, to a light or a point of a later job: clear of the
+/// brawl's light, of Dex and of the townsfolk who stand about it (m).
+constexpr float kAlongFromTheBrawl = 12;
 
 Vec3 Ground(Vec2 p, float y = 0) { return Vec3(p.x, y, p.y); }
 
@@ -306,9 +309,9 @@ constexpr const char* kCoastCruiseAtBeachDialog = R"({"DialogName":"CoastCruiseA
 
 constexpr const char* kGangPhonesStartDialog = R"({"DialogName":"GangPhonesStart","Replics":[
   {"Actor":"Marco","Replica":"The red jackets carry phones full of my numbers. They hang about their yard on the west side, past the police station."},
-  {"Actor":"Marco","Replica":"Knock three of them down and bring me what they drop. Once you're close, red marks show you who."}]})";
+  {"Actor":"Marco","Replica":"Follow the light to their yard. Knock three of them down and bring me what they drop: red marks show you who."}]})";
 constexpr const char* kYardSweepStartDialog = R"({"DialogName":"YardSweepStart","Replics":[
-  {"Actor":"Marco","Replica":"Take this bat and clear the yard. No cars, no tricks: just the bat."}]})";
+  {"Actor":"Marco","Replica":"Take this bat and clear the yard: its three men, then their boss when he comes out. No cars, no tricks: just the bat."}]})";
 constexpr const char* kHotStreakStartDialog = R"({"DialogName":"HotStreakStart","Replics":[
   {"Actor":"Marco","Replica":"Show me a streak: three down, one after another, before they can blink."}]})";
 constexpr const char* kYardBrawlStartDialog = R"({"DialogName":"YardBrawlStart","Replics":[
@@ -346,28 +349,31 @@ SceneObject& PhoneDropTemplate() {
 /// rounds from the police, a ride to the park and laps of it down the other.
 void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, GameEventManager& events) {
   events.questPickUps.emplace_back(&PhoneDropTemplate());
-  Vec2 hospital = Place("Hospital"), yard = Place("GangYard"), park = Place("Park");
+  Vec2 hospital = Place("Hospital"), park = Place("Park");
 
   // Phones from the gang: any kill of theirs drops one.
   QwestNode& phones = tree.Mission(first.Owner(), kGangPhones, "Gang phones",
                                    Ground(hospital + Vec2(-22, kHospitalForecourt), CityPlan::kKerbHeight), 600);
   phones.StartDialog = kGangPhonesStartDialog;
   phones.Rewards.ExperienceReward = 700;
+  auto& toTheYard = tree.Task<ReachPointTaskNode>(phones, "ToTheYard", "Go to the gang's yard", GangPhonesYardPoint());
   auto& collect = tree.Task<CollectItemTaskNode>(phones, "CollectThePhones", "Take three phones from the gang");
   collect.ItemCount = 3;
   collect.QwestPickupType = QwestPickupType::Phone;
   collect.TagetFaction = Faction::Gang;
   collect.MarksCount = 3;
-  Chain({&collect});
+  Chain({&toTheYard, &collect});
 
   // The yard sweep: the bat only, on foot.
-  QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", Ground(yard + Vec2(0, -6), CityPlan::kKerbHeight), 900);
+  QwestNode& sweep = tree.Mission(phones.Owner(), kYardSweep, "Yard sweep", YardSweepStart(), 900);
   sweep.StartDialog = kYardSweepStartDialog;
   sweep.Rewards.ExperienceReward = 900;
   auto& massacre = tree.Task<MassacreTaskNode>(sweep, "SweepTheYard", std::string(kYardSweepTask));
   massacre.WeaponItemID = content::item_ids::kBat;
-  massacre.RequiredVictimsCount = 5;
-  massacre.MarksCount = 5;
+  // Its three men and the boss who comes out to them: nobody takes a fallen man's place while the hero stays, so
+  // a fifth had to be a passer-by he was never pointed at.
+  massacre.RequiredVictimsCount = 4;
+  massacre.MarksCount = 3;
   // The yard is the gang's: its marks point at them, not at a passer-by on the pavement.
   massacre.MarksFaction = Faction::Gang;
   // The yard's people remember who swept it.
@@ -375,7 +381,7 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   Chain({&massacre});
 
   // A streak of three in a row.
-  QwestNode& streak = tree.Mission(sweep.Owner(), kHotStreak, "Hot streak", Ground(yard + Vec2(8, -6), CityPlan::kKerbHeight), 700);
+  QwestNode& streak = tree.Mission(sweep.Owner(), kHotStreak, "Hot streak", HotStreakStart(), 700);
   streak.StartDialog = kHotStreakStartDialog;
   streak.Rewards.ExperienceReward = 800;
   auto& combo = tree.Task<ComboTaskNode>(streak, "MakeAStreak", "Make a streak of three");
@@ -513,6 +519,24 @@ Vec3 YardBrawlStart() {
   const Vec2 road = NearestRoadNode(yard);
   const float awayFromTheYard = yard.y < road.y ? 1.0f : -1.0f;
   return Ground(Vec2(yard.x, road.y + awayFromTheYard * ToThePavement(road)), CityPlan::kKerbHeight);
+}
+
+Vec3 GangPhonesYardPoint() {
+  // The gang's men come out in the yard only once the hero is near, so from the hospital no mark showed him who to
+  // go for, nor where: a point by the yard leads him there first.
+  return YardBrawlStart() + Vec3(kAlongFromTheBrawl, 0, 0);
+}
+
+Vec3 HotStreakStart() {
+  // A streak is made on the street's people. Inside the yard, a few metres from its guards, he was shot while he
+  // stood through Marco's line.
+  return YardBrawlStart() - Vec3(kAlongFromTheBrawl, 0, 0);
+}
+
+Vec3 YardSweepStart() {
+  // Where the phones brought him, out of the guards' sight: he goes into the yard with the bat in hand. Its light in
+  // the yard had him shot, unarmed, as he walked up to it and stood through Marco's line.
+  return GangPhonesYardPoint();
 }
 
 Vec3 FirstWheelsGoal() {

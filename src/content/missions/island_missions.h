@@ -25,7 +25,7 @@ inline constexpr std::string_view kYardBrawl = "YardBrawl";
 inline constexpr std::string_view kGangPhones = "GangPhones";
 inline constexpr std::string_view kYardSweep = "YardSweep";
 /// The yard sweep's task; while it is current the gangs' boss comes out in the yard.
-inline constexpr std::string_view kYardSweepTask = "Knock down five people with the bat";
+inline constexpr std::string_view kYardSweepTask = "Knock down the yard's three men and its boss with the bat";
 inline constexpr std::string_view kHotStreak = "HotStreak";
 inline constexpr std::string_view kGearUp = "GearUp";
 inline constexpr std::string_view kParkLaps = "ParkLaps";
@@ -47,6 +47,12 @@ Vec3 FirstWheelsCarSpot();
 Vec3 BatRunStart();
 /// The start of the brawl by the gangs' yard.
 Vec3 YardBrawlStart();
+/// Where the gang phones send the hero first: by the yard, on the pavement across its street, where its people show.
+Vec3 GangPhonesYardPoint();
+/// The start of the hot streak, on the same pavement the other way along.
+Vec3 HotStreakStart();
+/// The start of the yard sweep: where the gang phones' point stood.
+Vec3 YardSweepStart();
 Vec3 FirstWheelsGoal();
 /// The first job's drive by road, from its pickup to the hospital's door: up the kerb lane to the next avenue, left
 /// up its north-going lane, left at the next crossing into the west-going lanes of the hospital's street.
