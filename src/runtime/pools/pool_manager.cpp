@@ -157,15 +157,16 @@ int PoolManager::Fill(const std::string& poolName, PoolConfig& config) {
 }
 
 void PoolManager::ServeFillRequest() {
-  if (fillRequests.empty()) return;
-  PoolFillRequest& request = fillRequests.front();
-  auto configIt = poolConfigsByName.find(request.pool);
-  if (configIt == poolConfigsByName.end()) {
-    fillRequests.erase(fillRequests.begin());
-    return;
+  while (!fillRequests.empty()) {
+    PoolFillRequest& request = fillRequests.front();
+    auto configIt = poolConfigsByName.find(request.pool);
+    // A pool that makes nothing has made all it may, and its instances are never destroyed: it never will again.
+    // Left at the head, its request would stop the refill of every pool behind it for the rest of the scene.
+    const int made = configIt == poolConfigsByName.end() ? 0 : Fill(request.pool, configIt->second);
+    request.ToFillCount -= made;
+    if (made == 0 || request.ToFillCount <= 0) fillRequests.erase(fillRequests.begin());
+    if (made > 0) return;
   }
-  request.ToFillCount -= Fill(request.pool, configIt->second);
-  if (request.ToFillCount <= 0) fillRequests.erase(fillRequests.begin());
 }
 
 bool PoolManager::ReturnToPool(SceneObject* object) {

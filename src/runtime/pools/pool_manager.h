@@ -129,6 +129,7 @@ class PoolManager : public Component {
   static std::vector<const ComponentType*> InitableTypesOf(const SceneObject& prefab);
   SceneObject& MakeInstance(PoolConfig& config);
   int Fill(const std::string& poolName, PoolConfig& config);
+  /// Makes one instance for the oldest request that can have one; requests of pools at their maximum leave the queue.
   void ServeFillRequest();
   void DebugReport();
   /// Tells every initable of the object; the first exception thrown, if any, is handed back.
