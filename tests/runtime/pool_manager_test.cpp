@@ -148,6 +148,18 @@ TEST_F(Pools, RefillMakesOnePerTickAndServesRequestsOldestFirst) {
   EXPECT_EQ(pools->VacantCount("Bike"), 1);
 }
 
+TEST_F(Pools, ARefillMakesSparesOnlyWhileItsPoolLacksThem) {
+  std::vector<SceneObject*> taken = {Take(), Take(), Take()};  // emptied twice: two requests of 3
+  ASSERT_EQ(pools->FillRequests().size(), 2u);
+  pools->ReturnToPool(taken[0]);
+  Steps(1);
+  Steps(35);  // two refill ticks make the two spares it lacks
+  EXPECT_EQ(pools->VacantCount("Car"), 3);
+  Steps(35);
+  EXPECT_EQ(pools->VacantCount("Car"), 3);
+  EXPECT_TRUE(pools->FillRequests().empty());
+}
+
 TEST_F(Pools, APoolThatHasMadeItsMaximumHoldsUpNoOtherRefill) {
   constexpr int kMaximum = PoolManager::kDefaultMaximumCount;
   pools->InitPoolingPrefab(*prefab, kMaximum);
