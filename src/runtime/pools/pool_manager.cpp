@@ -157,19 +157,15 @@ int PoolManager::Fill(const std::string& poolName, PoolConfig& config) {
 }
 
 void PoolManager::ServeFillRequest() {
-  while (!fillRequests.empty()) {
-    PoolFillRequest& request = fillRequests.front();
-    auto configIt = poolConfigsByName.find(request.pool);
-    // A request makes the pool's spares; one whose pool has them again (objects came back while it waited, or an
-    // earlier request of the pool made them) needs nothing. A pool that makes nothing has made all it may, and its
-    // instances are never destroyed: it never will again. Either request leaves the queue, for left at the head it
-    // would stop the refill of every pool behind it.
-    const bool spare = VacantCount(request.pool) >= kRefillRequestCount;
-    const int made = spare || configIt == poolConfigsByName.end() ? 0 : Fill(request.pool, configIt->second);
-    request.ToFillCount -= made;
-    if (made == 0 || request.ToFillCount <= 0) fillRequests.erase(fillRequests.begin());
-    if (made > 0) return;
+  if (fillRequests.empty()) return;
+  PoolFillRequest& request = fillRequests.front();
+  auto configIt = poolConfigsByName.find(request.pool);
+  if (configIt == poolConfigsByName.end()) {
+    fillRequests.erase(fillRequests.begin());
+    return;
   }
+  request.ToFillCount -= Fill(request.pool, configIt->second);
+  if (request.ToFillCount <= 0) fillRequests.erase(fillRequests.begin());
 }
 
 bool PoolManager::ReturnToPool(SceneObject* object) {
