@@ -247,19 +247,29 @@ void SoakPlayer::ReadVitals(bool fresh) {
   r.fresh = fresh;
   r.minute = static_cast<int>(std::lround(Time::RealNow() / 60));
   r.objects = ObjectRegistry::LiveCount();
-  if (const PoolManager* pools = PoolManager::TryInstance()) {
+  const PoolManager* pools = PoolManager::TryInstance();
+  if (pools) {
     r.pooled = pools->InstanceCount();
     r.pooledInUse = pools->ItemInUseCount;
   }
   r.sinceLoad = (Time::RealNow() - sceneSince) / 60;
   r.city = sceneSerial;
   for (SceneObject* t : Engine::Current().TemplateScene().Roots()) ++r.byName["template " + t->Name()];
+  // Root objects by name; a pooled one out in the city counts with its pool.
   SceneObject::ForEachLoaded(true, [&](SceneObject& o) {
-    // Pooled instances are counted under their pool's holder, so a pool that keeps growing shows by name.
-    if (!o.Parent() || o.Parent()->Name().ends_with("_Pool"))
-      ++r.byName[o.Parent() ? o.Parent()->Name() + "/" + o.Name() : o.Name()];
+    if (!o.Parent() && !(pools && pools->IsInUse(o))) ++r.byName[o.Name()];
     return false;
   });
+  // A pool is counted whole, vacant and in use, so one that keeps making instances shows by name and one whose
+  // instances only go out and come back does not.
+  if (pools)
+    for (const Transform* holder : pools->Owner().transform.Children()) {
+      const std::string& name = holder->Owner().Name();
+      if (!name.ends_with(PoolManager::kHolderSuffix)) continue;
+      const std::string pool = name.substr(0, name.size() - PoolManager::kHolderSuffix.size());
+      const PoolManager::PoolConfig* config = pools->GetConfig(pool);
+      r.byName["pool " + pool] = pools->VacantCount(pool) + (config ? config->ItemsInUse : 0);
+    }
   // Resident pages, the second figure of the process's memory line.
   if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
     long size = 0, resident = 0;
@@ -279,14 +289,15 @@ std::string SoakPlayer::Vitals() const {
     out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {} pooled {} ({} in use), {:.0f} min since load{}\n",
                        r.minute, r.residentMb, r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "",
                        r.objects, r.pooled, r.pooledInUse, r.sinceLoad, r.fresh ? " (a fresh load)" : "");
-  // Readings in play and readings just after a fresh load are compared each with their own kind.
-  // A city's pools fill as it is played and go with it, so readings in play are compared only within one city:
-  // the one played longest after the first ten minutes. Fresh loads are all alike and compared across the run.
+  // Readings in play and readings just after a fresh load are compared each with their own kind, both after the
+  // run's first ten minutes. A city's pools fill as it is played and go with it, so readings in play are compared
+  // only within one city, once it has been played for as long: the one played longest after that. Fresh loads are
+  // all alike and compared across the run.
   for (bool fresh : {false, true}) {
     const Reading *base = nullptr, *last = nullptr;
     std::map<uint64_t, std::pair<const Reading*, const Reading*>> spans;
     for (const Reading& r : vitals) {
-      if (r.fresh != fresh || r.minute < 10) continue;
+      if (r.fresh != fresh || r.minute < kFillMinutes || (!fresh && std::lround(r.sinceLoad) < kFillMinutes)) continue;
       auto& [first, end] = spans[fresh ? 0 : r.city];
       if (!first) first = &r;
       end = &r;
@@ -294,7 +305,11 @@ std::string SoakPlayer::Vitals() const {
     for (const auto& [city, span] : spans)
       if (!base || span.second->minute - span.first->minute > last->minute - base->minute)
         std::tie(base, last) = span;
-    if (!base || last == base) continue;
+    if (!base || last == base) {
+      if (!fresh)
+        out += fmt::format("growth in one city: no city was read twice from {:.0f} min after its load\n", kFillMinutes);
+      continue;
+    }
     // A city's first minutes fill its pools, so the line says how old the city was.
     const std::string where = fresh ? "over fresh loads"
                                     : fmt::format("in one city, {:.0f} to {:.0f} min after its load,", base->sinceLoad,

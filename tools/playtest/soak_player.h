@@ -56,10 +56,12 @@ class SoakPlayer {
   /// A digest of where the run ended, equal for equal seeds on one build.
   uint64_t Hash() const;
   /// Memory (resident and heap in use) and object counts taken in play every `kVitalsMinutes`, one line each, and
-  /// how far they grew after the first ten minutes: over the fresh loads, and within the city played longest.
+  /// how far they grew after the first `kFillMinutes`: over the fresh loads, and within the city played longest
+  /// from that long after its load.
   std::string Vitals() const;
 
   static constexpr float kVitalsMinutes = 5;  ///< Minutes of play between two readings of memory and objects.
+  static constexpr float kFillMinutes = 10;   ///< Minutes of play, of the run or of a city, in which pools fill.
 
  private:
   bool Start();

@@ -57,7 +57,7 @@ void PoolManager::InitPoolingPrefab(const SceneObject& prefab, int initialCount)
   config.Prefab = const_cast<SceneObject*>(&prefab);
   config.InitialCount = initialCount;
   config.InitableComponents = InitableTypesOf(prefab);
-  SceneObject& holder = SceneObject::Create(name + "_Pool", &Owner());
+  SceneObject& holder = SceneObject::Create(name + std::string(kHolderSuffix), &Owner());
   holder.transform.SetPositionAndRotation(kVec3Zero, kQuatIdentity);
   config.Wrapper = holder;
   auto& vacant = storage[name];

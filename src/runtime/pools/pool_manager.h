@@ -39,6 +39,7 @@ class PoolManager : public Component {
   static constexpr float kDebugReportPeriod = 10;  ///< s.
   static constexpr float kAutoFillPeriod = 0.6f;   ///< s.
   static constexpr int kExecutionOrder = -900;     ///< Respawners take from the pools in their enable callbacks.
+  static constexpr std::string_view kHolderSuffix = "_Pool";  ///< Ends the name of a pool's holder.
 
   PoolManager() = default;
   PoolManager(const PoolManager& other);
