@@ -417,15 +417,8 @@ TEST_F(PlayVehicles, AScooterDrivenUpTheSlipwayIsHeldFastThreeSecondsAshore) {
 // Ridden flat out into the unseen wall at sea, the scooter throws its rider into the water, alive, and he can climb
 // back on. He was thrown as a ragdoll before, which deep water drowns at once.
 TEST_F(PlayVehicles, AScooterRiderThrownAtSeaSwims) {
-  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
-  ASSERT_NE(berth, nullptr);
-  hero->GetTransform().SetPosition(berth->transform.Position() + Vec3(-4.5f, 1.5f, 0));
-  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
-  SceneObject* boat = NearestScooter();
-  ASSERT_TRUE(bay::WalkTo(
-      driver, hero->Owner(), [&] { return boat->transform.Position(); }, [] { return Shows("GetInVehicle"); }, 10));
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2));
+  SceneObject* boat = BoardTheMooredScooter();
+  ASSERT_NE(boat, nullptr) << "got on the moored scooter";
   // Out from the berth and round to the south edge of the sea, some ninety metres off.
   Transform& b = boat->transform;
   driver.SetKey(Key::W, true);
@@ -454,21 +447,14 @@ class ScooterAtTheSeaSteps : public PlayVehicles, public testing::WithParamInter
 
 TEST_P(ScooterAtTheSeaSteps, IsStoppedBesideTheFlightNotUnderIt) {
   const bool fromTheSea = GetParam();
-  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
-  ASSERT_NE(berth, nullptr);
-  hero->GetTransform().SetPosition(berth->transform.Position() + Vec3(-4.5f, 1.5f, 0));
-  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
-  SceneObject* boat = NearestScooter();
-  ASSERT_TRUE(bay::WalkTo(
-      driver, hero->Owner(), [&] { return boat->transform.Position(); }, [] { return Shows("GetInVehicle"); }, 10));
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2));
+  SceneObject* boat = BoardTheMooredScooter();
+  ASSERT_NE(boat, nullptr) << "got on the moored scooter";
   driver.Wait(0.5f);
 
   // The flight nearest the harbour; its upper end stands two metres over the water.
   const auto& flights = SharedCityPlan().seaSteps;
   ASSERT_FALSE(flights.empty());
-  const Vec2 harbour(berth->transform.Position().x, berth->transform.Position().z);
+  const Vec2 harbour(boat->transform.Position().x, boat->transform.Position().z);
   const SeaSteps& steps = *std::ranges::min_element(
       flights, {}, [&](const SeaSteps& f) { return glm::distance(f.top, harbour); });
   const float tilt = std::tan(SeaSteps::kSlope * kDeg2Rad);
