@@ -417,15 +417,8 @@ TEST_F(PlayVehicles, AScooterDrivenUpTheSlipwayIsHeldFastThreeSecondsAshore) {
 // Ridden flat out into the unseen wall at sea, the scooter throws its rider into the water, alive, and he can climb
 // back on. He was thrown as a ragdoll before, which deep water drowns at once.
 TEST_F(PlayVehicles, AScooterRiderThrownAtSeaSwims) {
-  SceneObject* berth = SceneObject::Find("ScooterBerth", true);
-  ASSERT_NE(berth, nullptr);
-  hero->GetTransform().SetPosition(berth->transform.Position() + Vec3(-4.5f, 1.5f, 0));
-  ASSERT_TRUE(driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) << "the scooter is moored there";
-  SceneObject* boat = NearestScooter();
-  ASSERT_TRUE(bay::WalkTo(
-      driver, hero->Owner(), [&] { return boat->transform.Position(); }, [] { return Shows("GetInVehicle"); }, 10));
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2));
+  SceneObject* boat = BoardTheMooredScooter();
+  ASSERT_NE(boat, nullptr) << "got on the moored scooter";
   // Out from the berth and round to the south edge of the sea, some ninety metres off.
   Transform& b = boat->transform;
   driver.SetKey(Key::W, true);
@@ -446,6 +439,57 @@ TEST_F(PlayVehicles, AScooterRiderThrownAtSeaSwims) {
   Press(Key::F);
   EXPECT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 2)) << "and he climbs back on";
 }
+
+// Ridden hard at a flight of sea steps, the scooter is stopped at its side. Before, the flight was a plank with the
+// sea under its upper end: a scooter sailed in beneath it, its rider was thrown up into the concrete, and the
+// riderless scooter was held there under the steps.
+class ScooterAtTheSeaSteps : public PlayVehicles, public testing::WithParamInterface<bool> {};
+
+TEST_P(ScooterAtTheSeaSteps, IsStoppedBesideTheFlightNotUnderIt) {
+  const bool fromTheSea = GetParam();
+  SceneObject* boat = BoardTheMooredScooter();
+  ASSERT_NE(boat, nullptr) << "got on the moored scooter";
+  driver.Wait(0.5f);
+
+  // The flight nearest the harbour; its upper end stands two metres over the water.
+  const auto& flights = SharedCityPlan().seaSteps;
+  ASSERT_FALSE(flights.empty());
+  const Vec2 harbour(boat->transform.Position().x, boat->transform.Position().z);
+  const SeaSteps& steps = *std::ranges::min_element(
+      flights, {}, [&](const SeaSteps& f) { return glm::distance(f.top, harbour); });
+  const float tilt = std::tan(SeaSteps::kSlope * kDeg2Rad);
+  auto under = [&](const Vec3& p) {
+    const Vec2 d = Vec2(p.x, p.z) - steps.top;
+    const float along = glm::dot(d, steps.down), out = glm::dot(d, steps.out);
+    return along > 0 && along < SeaSteps::Run() && out > 0 && out < SeaSteps::kWidth &&
+           p.y < CityPlan::kGroundHeight - along * tilt;
+  };
+  // Straight in from the sea a metre and a half down the flight, or along the wall into its top end.
+  const Vec2 aim = steps.top + steps.down * 1.5f + steps.out * (SeaSteps::kWidth * 0.5f);
+  const Vec2 way = fromTheSea ? -steps.out : steps.down;
+  const Vec2 from = aim - way * 20.0f;
+  const Vec3 start(from.x, CityPlan::kSeaLevel + 0.4f, from.y);
+  const Quat heading = LookRotation(Vec3(way.x, 0, way.y));
+  Rigidbody* body = boat->Get<Rigidbody>();
+  boat->transform.SetPositionAndRotation(start, heading);
+  body->Teleport(start, heading, true);
+  driver.Step();
+  body->SetVelocity(Vec3(way.x, 0, way.y) * 25.0f);
+  driver.SetKey(Key::W, true);
+  bool wentUnder = false;
+  for (float t = 0; t < 3; t += 0.1f) {
+    driver.Wait(0.1f);
+    wentUnder = wentUnder || under(boat->transform.Position());
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_FALSE(wentUnder) << "never in under the steps";
+  const Vec2 at(boat->transform.Position().x, boat->transform.Position().z);
+  EXPECT_LT(glm::distance(at, aim), 4) << "stopped where it struck the flight";
+  Shot(driver, fromTheSea ? "boat_sea_steps_side" : "boat_sea_steps_top");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ScooterAtTheSeaSteps, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& way) { return way.param ? "FromTheSea" : "AlongTheWall"; });
 
 // The rail train: board it by its button, drive it from its panel, and step off beside the track.
 TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {

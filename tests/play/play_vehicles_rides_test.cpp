@@ -339,6 +339,37 @@ TEST_F(PlayVehicles, PedalsTheBicycleAndJumps) {
   EXPECT_GT(hero->Stamina.Current, tired) << "let go, he gets his breath back";
 }
 
+// Stepped off at its spot, the bicycle stays on its stand: the hero walks from its far side across to the motorbike
+// beside it, brushing past it, and gets on, and the bicycle stands. Before, the ride left its roll free, and it fell
+// flat at the first brush.
+TEST_F(PlayVehicles, ABicycleSteppedOffStandsAsTheHeroBrushesPastItToTheMotorbike) {
+  SceneObject* bike = GetOnTheBicycle(KindAtSpot("BicycleSpot", VehicleType::Bicycle), *hero, driver, *interactions);
+  ASSERT_NE(bike, nullptr);
+  SceneObject* moto = NearestOfKind(bike->transform.Position(), VehicleType::Motorbike);
+  ASSERT_NE(moto, nullptr);
+  ASSERT_LT(Distance(moto->transform.Position(), bike->transform.Position()), 4) << "the motorbike stands beside it";
+  driver.Wait(1.5f);  // seated
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; },
+                               4));
+  driver.Wait(1);
+  Transform& b = bike->transform;
+  const Vec3 across = Normalize(moto->transform.Position() - b.Position());
+  hero->GetTransform().SetPosition(b.Position() - across * 2.5f - Vec3(0, 0.2f, 0));
+  driver.Wait(0.5f);
+  auto pastIt = [&] { return Dot(hero->GetTransform().Position() - b.Position(), across) > 0.8f; };
+  ASSERT_TRUE(bay::WalkTo(
+      driver, hero->Owner(), [&] { return moto->transform.Position(); },
+      [&] { return pastIt() && interactions->LastDrivableVehicle.Get() == moto->Get<DrivableVehicle>(); }, 8))
+      << "walked across to the motorbike";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "got on the motorbike";
+  driver.Wait(1);
+  EXPECT_GT(b.Up().y, 0.9f) << "the bicycle stands";
+}
+
 // Seated on the bicycle the rider holds the grips and has his feet on the pedals, which the crank carries round as
 // he pedals; off it his limbs are his own again. Before, the seat pose alone placed him: his hands hung by the
 // front wheel and one foot dangled to the ground.

@@ -122,6 +122,21 @@ class PlayVehicles : public play::HeroInTheCity {
                ? boat
                : nullptr;
   }
+  /// The hero walks down to the scooter moored by the harbour's slipway and gets on: the scooter, or nullptr when it
+  /// is not there or he did not get on.
+  SceneObject* BoardTheMooredScooter() {
+    SceneObject* berth = SceneObject::Find("ScooterBerth", true);
+    if (!berth) return nullptr;
+    hero->GetTransform().SetPosition(berth->transform.Position() + Vec3(-4.5f, 1.5f, 0));
+    if (!driver.WaitUntil([&] { return NearestScooter() != nullptr; }, 6)) return nullptr;
+    SceneObject* boat = NearestScooter();
+    if (!bay::WalkTo(
+            driver, hero->Owner(), [&] { return boat->transform.Position(); }, [] { return play::Shows("GetInVehicle"); },
+            10))
+      return nullptr;
+    Press(Key::F);
+    return driver.WaitUntil([&] { return interactions->inVehicle; }, 2) ? boat : nullptr;
+  }
   /// The vehicle of that kind parked at the named spot: the hero goes near, and it comes out with the sector.
   SceneObject* KindAtSpot(const char* spot, VehicleType kind) {
     SceneObject* at = SceneObject::Find(spot, true);

@@ -128,5 +128,27 @@ TEST_F(VehicleKindsTest, ABicycleHandsItsKnocksToTheRiderOnlyWhileThePlayerRides
   bike->controller = nullptr;
 }
 
+// A motorbike or bicycle that went back to its pool lying on its side, its roll free, is handed out standing on its
+// stand: nudged, it stays up. Before, it came out with the roll it had been let fall with, stood balanced on its
+// wheels at its spot, and fell flat at the first brush.
+TEST_F(VehicleKindsTest, ATwoWheelerHandedOutByItsPoolStandsOnItsStand) {
+  PoolManager& pools = PoolManager::Instance();
+  for (SceneObject* kind : {kinds.motorbike, kinds.bicycle}) {
+    SCOPED_TRACE(kind->Name());
+    SceneObject* o = pools.GetFromPool(*kind, Vec3(0, 0.6f, 0), kQuatIdentity);
+    ASSERT_NE(o, nullptr);
+    Rigidbody* body = o->Get<Rigidbody>();
+    body->SetLocks(kLockNone);  // let fall, as a thrown rider leaves it
+    pools.ReturnToPool(o);
+    o = pools.GetFromPool(*kind, Vec3(0, 0.6f, 0), kQuatIdentity);
+    ASSERT_EQ(o->Get<Rigidbody>(), body) << "the same one again";
+    Steps(StepsFor(1));
+    body->SetAngularVelocity(o->transform.Forward() * 0.5f);
+    Steps(StepsFor(2));
+    EXPECT_GT(o->transform.Up().y, 0.95f) << "still standing";
+    pools.ReturnToPool(o);
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -702,8 +702,8 @@ class CityMaker {
     AddBoxCollider(o, Vec3(0, -kThickness * 0.5f, length * 0.5f), Vec3(width, kThickness, length));
   }
 
-  /// The flights of sea steps: each a concrete slope against the wall, solid as one smooth slab so a walker's feet
-  /// never catch, with its treads drawn on it and a kerb along the sea side.
+  /// The flights of sea steps: each a block of concrete against the wall, reaching down under the water, its top one
+  /// smooth slope so a walker's feet never catch, with its treads drawn on it and a kerb along the sea side.
   void SeaSteps(SceneObject& root) {
     if (plan.seaSteps.empty()) return;
     constexpr float kTreadRise = 0.25f;  ///< Drawn height of one step (m).

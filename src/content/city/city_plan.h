@@ -74,7 +74,9 @@ struct SeaSteps {
   static constexpr float kWidth = 3.5f;   ///< Out from the wall (m).
   static constexpr float kSlope = 20;     ///< Degrees: as gentle as the beach, which a walker climbs out of the water.
   static constexpr float kFootDepth = 5;  ///< Below street level at the foot (m): under where a swimmer floats.
-  static constexpr float kThickness = 0.6f;
+  /// Perpendicular to the slope (m): a solid mass whose underside lies under the water even at the top, so nothing
+  /// afloat, a scooter or a swimmer, passes in under the flight's upper end.
+  static constexpr float kThickness = 3;
   /// Along the wall from top to foot (m).
   static float Run() { return kFootDepth / std::tan(kSlope * kDeg2Rad); }
   /// The middle of the flight's lower end, at the water's surface: where a swimmer makes for.

@@ -63,10 +63,10 @@ void DrivableMotorcycle::Init() {
   ChangeSubstrate(false);
   Rigidbody* body = MainRigidbody();
   if (!body) return;
-  uint32_t locks = body->Locks();
   body->SetLocks(kLockNone);
   ApplyCenterOfMass(VehiclePoints.CenterOfMass ? &VehiclePoints.CenterOfMass->transform : nullptr);
-  body->SetLocks(locks);
+  // Handed out again, it stands on its stand, however it lay when it went back to its pool.
+  ConstraintsSetup(true);
 }
 
 void DrivableMotorcycle::ConstraintsSetup(bool isIn) {
@@ -208,6 +208,11 @@ void SaddleVehicle::GetOut() {
 }
 
 // ---- Bicycle ----
+
+void DrivableBike::Init() {
+  // Handed out again, it stands on its stand, however it lay when it went back to its pool.
+  if (Rigidbody* body = MainRigidbody()) body->SetLocks(kLockRotationZ);
+}
 
 Animator* DrivableBike::GetAnimator() { return Owner().GetInChildren<Animator>(true); }
 

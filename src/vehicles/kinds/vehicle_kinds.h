@@ -80,7 +80,8 @@ class SaddleVehicle : public DrivableVehicle {
   void GetOut() override;
 };
 
-/// The pedalled bicycle: it hands hard knocks to its rider's bicycle controller.
+/// The pedalled bicycle: it hands hard knocks to its rider's bicycle controller. Nobody on it, it stands on its stand
+/// (its roll held) until a throw lets it fall.
 class DrivableBike : public SaddleVehicle {
  public:
   Ref<SceneObject> sitPos;  ///< The seat.
@@ -95,6 +96,8 @@ class DrivableBike : public SaddleVehicle {
   Ref<MyCustomIK> riderLimbs;
 
   VehicleType GetVehicleType() const override { return VehicleType::Bicycle; }
+  /// Puts it back on its stand.
+  void Init() override;
   void OnCollisionEnter(const Collision& collision) override;
   /// The animator among the children.
   Animator* GetAnimator();

@@ -154,7 +154,8 @@ Routine BikeController::DropRoutine() {
 
 void BikeController::DeInit(std::function<void()> callbackAfterDeInit) {
   if (MainRigidbody) {
-    MainRigidbody->SetLocks(kLockNone);
+    // Stepped off, the bicycle stays on its stand as the motorbike does: with its roll free it would stand balanced
+    // on its wheels only until the first brush. A rider thrown off has it freed by the throw.
     MainRigidbody->SetCenterOfMass(primordialCenterOfMass);
     MainRigidbody->ResetInertiaTensor();
   }
