@@ -87,6 +87,8 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
       [] { return FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) >= 0; }, 30));
   EXPECT_FALSE(traffic.CheckCopsSpawn());
   EXPECT_EQ(traffic.currStarsCount, 0);
+  // The car goes home once he looks away from it.
+  play::TurnViewTowards(driver, Normalize(Vec3(hero.x - car.position.x, 0, hero.z - car.position.z)));
   driver.Step(2);
   EXPECT_TRUE(ProbePolice().empty()) << "at no stars the police around the hero are sent home";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();

@@ -88,12 +88,15 @@ class PoolManager : public Component {
   /// caller once the object lies in its pool.
   bool ReturnToPool(SceneObject* object);
   bool ReturnToPool(Component* component) { return ReturnToPool(component ? &component->Owner() : nullptr); }
-  /// Returns after a game-time delay; a return in between cancels it, so a later user keeps the object. With `mostInSight` above 0 it then waits while the camera's view holds the object, at
+  /// Returns after a game-time delay; a return in between cancels it, so a later user keeps the object, and so does
+  /// `KeepFromDelayedReturn`. With `mostInSight` above 0 it then waits while the camera's view holds the object, at
   /// most that long more, so that nothing the player looks at vanishes before his eyes.
   bool ReturnToPoolWithDelay(SceneObject* object, float seconds, float mostInSight = 0);
   bool ReturnToPoolWithDelay(Component* component, float seconds, float mostInSight = 0) {
     return ReturnToPoolWithDelay(component ? &component->Owner() : nullptr, seconds, mostInSight);
   }
+  /// A delayed return asked for the object lapses: the player has taken it for his own.
+  void KeepFromDelayedReturn(const SceneObject& object) { ++returnEpochs[object.Id()]; }
 
   /// Registers a callback for the object's next return; false when the object is none or not in use.
   bool AddBeforeReturnEvent(SceneObject* object, PoolEventProcessor::PoolEvent event);
