@@ -1,9 +1,7 @@
 #include "combat/entities/entity_manager.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "camera_input/rig/camera_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/damage/hit_entity.h"
@@ -122,12 +120,10 @@ void EntityManager::ReturnAroundPoint(const Vec3& point, float radius, SceneObje
     if (Length(e->Owner().transform.Position() - point) > radius) continue;
     SceneObject* back = homeOf(*e);
     if (!back || !pools) continue;
-    if (callOff && CameraManager::IsInCameraFrustrum(back->transform.Position(), CameraManager::BodyBounds)) {
-      callOff(*back);
-      pools->ReturnToPoolWithDelay(back, 0, std::numeric_limits<float>::infinity());
-    } else {
+    if (!callOff)
       pools->ReturnToPool(back);
-    }
+    else if (!pools->ReturnToPoolOutOfSight(back))
+      callOff(*back);
   }
   ReturnAllLivingRagdollsAroundPoint(point, radius);
 }

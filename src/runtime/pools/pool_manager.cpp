@@ -1,6 +1,7 @@
 #include "runtime/pools/pool_manager.h"
 
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "camera_input/rig/camera_manager.h"
@@ -203,6 +204,14 @@ bool PoolManager::ReturnToPoolWithDelay(SceneObject* object, float seconds, floa
   if (!object || !itemsInUse.contains(object->Id())) return false;
   StartRoutine(DelayedReturn(object, seconds, mostInSight, returnEpochs[object->Id()]));
   return true;
+}
+
+bool PoolManager::ReturnToPoolOutOfSight(SceneObject* object) {
+  if (!object) return false;
+  if (!CameraManager::IsInCameraFrustrum(object->transform.Position(), CameraManager::BodyBounds))
+    return ReturnToPool(object);
+  ReturnToPoolWithDelay(object, 0, std::numeric_limits<float>::infinity());
+  return false;
 }
 
 Routine PoolManager::DelayedReturn(Ref<SceneObject> object, float seconds, float mostInSight, uint64_t epoch) {

@@ -95,6 +95,9 @@ class PoolManager : public Component {
   bool ReturnToPoolWithDelay(Component* component, float seconds, float mostInSight = 0) {
     return ReturnToPoolWithDelay(component ? &component->Owner() : nullptr, seconds, mostInSight);
   }
+  /// Returns the object now when the camera's view does not hold it, else once the view has left it (however long
+  /// that takes); true when it went now.
+  bool ReturnToPoolOutOfSight(SceneObject* object);
   /// A delayed return asked for the object lapses: the player has taken it for his own.
   void KeepFromDelayedReturn(const SceneObject& object) { ++returnEpochs[object.Id()]; }
 
