@@ -138,6 +138,11 @@ TEST_F(PlayRuntime, LowHealthAndTwoStarsOfferRefillAndCalmingThatPayOnAWatchedVi
   ASSERT_TRUE(WatchOffer(driver, "PoliceOfferButton"));
   driver.Step(2);
   EXPECT_EQ(stars(), 0);
+  // Those in his view are called off and go once he looks away: a look round sees the last of them off.
+  for (const Vec3& way : {Vec3(1, 0, 0), Vec3(0, 0, -1), Vec3(-1, 0, 0), Vec3(0, 0, 1)}) {
+    play::TurnViewTowards(driver, way);
+    driver.Wait(0.5f);
+  }
   EXPECT_EQ(PoliceAround(), 0) << "the police are sent away";
   EXPECT_FALSE(Shows("PoliceOfferButton"));
   driver.Wait(3);

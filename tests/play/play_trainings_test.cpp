@@ -27,6 +27,7 @@
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/training/training_manager.h"
+#include "population/factions/factions_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -637,6 +638,33 @@ TEST_F(PlayTrainings, OutOfTheShopWithAGunInASlotAHintShowsTheWheelThatTakesItIn
   driver->Wait(6);
   EXPECT_EQ(Current(), "");
   EXPECT_TRUE(TrainingManager::IsCompleted("WeaponWheelTraining"));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// The first crime lights the wanted stars, and a hint over them says what they bring and how they go, holding the
+// game until a tap. Once the stars have faded, the next crime brings it up no more.
+TEST_F(PlayTrainings, TheWantedStarsHintComesTheFirstTimeTheyShowAndNotAgain) {
+  Boot();
+  ASSERT_NO_FATAL_FAILURE(PassTheOpeningHints());
+  FactionsManager& factions = FactionsManager::Instance();
+  factions.CommitedACrime();
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "WantedTraining"; }, 5)) << "no hint over the stars";
+  driver->Step(2);
+  Shot("training_wanted");
+  EXPECT_EQ(Time::Scale(), 0) << "it holds the game";
+  const Rect stars = SceneObject::Find("WantedStars")->Get<RectTransform>()->ScreenRect();
+  const Rect pointer = SceneObject::Find("TrainingPointer")->Get<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(pointer.Contains(stars.Center())) << "over the stars";
+  std::string why;
+  ASSERT_TRUE(driver->Tap("TrainingPanel", &why)) << why;
+  driver->Step(2);
+  EXPECT_EQ(Current(), "");
+  EXPECT_TRUE(TrainingManager::IsCompleted("WantedTraining"));
+  ASSERT_TRUE(driver->WaitUntil([&] { return factions.GetPlayerRelationsValue(Faction::Police) >= 0; }, 30));
+  driver->Step(2);
+  factions.CommitedACrime();
+  driver->Wait(5);
+  EXPECT_EQ(Current(), "") << "the hint came again";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

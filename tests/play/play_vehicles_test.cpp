@@ -26,6 +26,7 @@
 #include "play/vehicles_fixture.h"
 #include "population/traffic_probe.h"
 #include "services/remote/quorv_remote_config.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/mech/drivable_mech.h"
@@ -198,7 +199,9 @@ TEST_F(PlayVehicles, RammingAParkedCarDentsBothAndBlowsItUpIntoAWreck) {
   Shot(driver, "crash_wreck");
   EXPECT_GT(WheelSpread(*wreck), 2.5f) << "the wheels flew off";
   EXPECT_TRUE(interactions->inVehicle) << "the hero sat the blast out in his own car";
-  ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() == nullptr; }, 6)) << "the wreck is cleared";
+  // Watched from his seat, the wreck stays past its time, until its time in sight is up.
+  ASSERT_TRUE(driver.WaitUntil([&] { return ActiveWreck() == nullptr; }, VehicleStatus::kWreckMostInSight + 6))
+      << "the wreck is cleared";
 }
 
 TEST_F(PlayVehicles, DrivingHardIntoAPoliceCarLeavesTheCarOnTheStreet) {

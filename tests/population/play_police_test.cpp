@@ -16,6 +16,7 @@
 #include "content/city/city_plan.h"
 #include "platform/input/input.h"
 #include "population/factions/factions_manager.h"
+#include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "population/traffic_probe.h"
@@ -87,6 +88,8 @@ TEST(PlayPopulation, APoliceCarComesForAWantedHeroAndIsCalledOff) {
       [] { return FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) >= 0; }, 30));
   EXPECT_FALSE(traffic.CheckCopsSpawn());
   EXPECT_EQ(traffic.currStarsCount, 0);
+  // The car goes home once he looks away from it.
+  play::TurnViewTowards(driver, Normalize(Vec3(hero.x - car.position.x, 0, hero.z - car.position.z)));
   driver.Step(2);
   EXPECT_TRUE(ProbePolice().empty()) << "at no stars the police around the hero are sent home";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
@@ -363,6 +366,32 @@ TEST(PlayPopulation, AFiveStarChaseKeepsComingForAHeroWhoStandsAndFights) {
 
 namespace bay {
 namespace {
+
+// Calling the police off, as the end of a massacre does, sent every police car home at once, the one the hero was
+// looking at too. That one now stops chasing and drives on with the traffic, and goes once he looks away.
+TEST(PlayPopulation, APoliceCarCalledOffInViewDrivesOnAndGoesOnceOutOfSight) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  auto towardsCar = [&] {
+    const Vec3 at = car->GetTransform().Position();
+    return Normalize(Vec3(at.x - hero.x, 0, at.z - hero.z));
+  };
+  play::TurnViewTowards(driver, towardsCar());
+  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
+  TrafficManager::Instance().CalmDownCops();
+  driver.Step(2);
+  ASSERT_TRUE(car->Owner().ActiveInHierarchy()) << "gone before his eyes";
+  EXPECT_FALSE(pilot->isWorking) << "still chasing";
+  EXPECT_NE(car->Owner().GetInChildren<TrafficDriver>(), nullptr) << "not driving on with the traffic";
+  play::TurnViewTowards(driver, -towardsCar());
+  driver.Step(2);
+  EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "still out once out of sight";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
 
 // A car with no traffic driver (a police car here) that ends up outside the city's waking part goes home only once
 // the view has left it: out there in plain sight, a rammed police car was gone from one moment to the next.

@@ -96,6 +96,70 @@ TEST_F(PlayCombat, OfficersCrossTheLawnToAHeroStandingOffThePavement) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+/// Drags a finger slowly over the look pad through a whole turn of the view, a quarter at a time with a pause after
+/// each, watching at every step: a turn made in a few frames would hide what went while the view swept past it.
+void LookRoundSlowly(GameDriver& driver, PoliceWatch& watch) {
+  constexpr int kDragSteps = 150, kPauseSteps = 60;
+  const IVec2 screen = Camera::ScreenSize();
+  const float quarterTurn = static_cast<float>(std::max(screen.x, screen.y)) / 8 * kPi / 2;  // pixels
+  const Vec2 from{screen.x * 0.62f, screen.y * 0.55f};
+  auto step = [&] {
+    driver.Step();
+    watch.Look();
+  };
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    TapAwayWhatHoldsTheGame(driver);
+    driver.Touch(7, InputEvent::Kind::FingerDown, from);
+    step();
+    for (int i = 1; i <= kDragSteps; ++i) {
+      driver.Touch(7, InputEvent::Kind::FingerMove, from + Vec2(quarterTurn * static_cast<float>(i) / kDragSteps, 0));
+      step();
+    }
+    driver.Touch(7, InputEvent::Kind::FingerUp, from + Vec2(quarterTurn, 0));
+    for (int i = 0; i < kPauseSteps; ++i) step();
+  }
+}
+
+// A five-star chase comes to its end: the stars run out with officers on foot about the hero and their cars near,
+// some in his view. All of them went home at once, men and cars gone from the street before his eyes. Now those he
+// sees are called off where they are and go only once he has looked away; after a look round they are all gone.
+TEST_F(PlayCombat, WhenTheStarsRunOutThePoliceInViewGoOnlyOnceOutOfIt) {
+  Boot();
+  Hero()->Get<HitEntity>()->Immortal = true;  // the watch is over the police, not over how long he lasts
+  FactionsManager& factions = FactionsManager::Instance();
+  const float fiveStars = -(5 * PlayerRelations::OneStarWeight + 0.5f);
+  for (double until = Time::Now() + 90; Time::Now() < until && PoliceOnFoot() < 2;) {
+    factions.ChangePlayerRelations(Faction::Police, fiveStars - factions.GetPlayerRelationsValue(Faction::Police));
+    TapAwayWhatHoldsTheGame(*driver);
+    driver->Step();
+  }
+  ASSERT_GE(PoliceOnFoot(), 2) << "the officers never got out";
+  // He looks at the nearest of them; the last half star then fades and nobody is after him any more.
+  const Vec3 hero = Hero()->transform.Position();
+  Vec3 nearest = PoliceOnFootPositions().front();
+  for (const Vec3& at : PoliceOnFootPositions())
+    if (Distance(at, hero) < Distance(nearest, hero)) nearest = at;
+  // He turns to face them too, or the view swings back round behind him as he stands.
+  const Vec3 toThem = Normalize(Vec3(nearest.x - hero.x, 0, nearest.z - hero.z));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(hero, LookRotation(toThem, kVec3Up));
+  play::TurnViewTowards(*driver, toThem);
+  factions.ChangePlayerRelations(Faction::Police, -0.5f - factions.GetPlayerRelationsValue(Faction::Police));
+  PoliceWatch watch;
+  watch.Look();
+  ASSERT_TRUE(driver->WaitUntil([&] { return factions.GetPlayerRelationsValue(Faction::Police) >= 0; }, 3));
+  for (double until = Time::Now() + 5; Time::Now() < until;) {
+    TapAwayWhatHoldsTheGame(*driver);
+    driver->Step();
+    watch.Look();
+  }
+  EXPECT_GT(PoliceOnFoot() + static_cast<int>(ProbePolice().size()), 0) << "all gone while he looked on";
+  LookRoundSlowly(*driver, watch);
+  EXPECT_EQ(watch.Seen().inViewDespawns, 0) << watch.Story();
+  EXPECT_EQ(PoliceOnFoot(), 0) << "officers stayed after the look round";
+  EXPECT_TRUE(ProbePolice().empty()) << "police cars stayed after the look round";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 struct FiveStarRun {
   uint64_t seed;
   bool roams;  ///< Walks off now and then in a new direction; else stands where he came into the city.

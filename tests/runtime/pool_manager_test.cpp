@@ -240,13 +240,19 @@ TEST_F(Pools, ASetUpOrResetThatThrowsStillLeavesTheObjectInItsPool) {
   }
 }
 
-TEST_F(Pools, ADelayedReturnLapsesWhenTheObjectWasReturnedMeanwhile) {
+TEST_F(Pools, ADelayedReturnLapsesWhenTheObjectWasReturnedOrKeptMeanwhile) {
   SceneObject* car = Take();
   EXPECT_TRUE(pools->ReturnToPoolWithDelay(car, 1));
   pools->ReturnToPool(car);
   ASSERT_EQ(Take(), car);  // the next user
   for (int i = 0; i < 60; ++i) engine.Frame(0.02f);
   EXPECT_TRUE(car->ActiveSelf());
+  EXPECT_TRUE(pools->IsInUse(*car));
+
+  // Taken by the player meanwhile, it stays his.
+  EXPECT_TRUE(pools->ReturnToPoolWithDelay(car, 0.5f));
+  pools->KeepFromDelayedReturn(*car);
+  for (int i = 0; i < 30; ++i) engine.Frame(0.02f);
   EXPECT_TRUE(pools->IsInUse(*car));
 
   EXPECT_TRUE(pools->ReturnToPoolWithDelay(car, 0.5f));

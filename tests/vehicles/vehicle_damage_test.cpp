@@ -3,6 +3,7 @@
 #include "../platform/physics/physics_fixture.h"
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/kind_templates.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "missions/events/game_event_manager.h"
 #include "runtime/pools/pool_manager.h"
@@ -24,7 +25,9 @@ class VehicleDamageTest : public PhysicsFixture {
     kit = BuildCarKit();
   }
   DrivableCar& Place() {
-    SceneObject& car = Instantiate(BuildCar(kit, CityCars().front()), Vec3(0, 0.5f, 0), kQuatIdentity);
+    // One template for every car placed: two of one name would share their wrecks' pool.
+    if (!carTemplate) carTemplate = &BuildCar(kit, CityCars().front());
+    SceneObject& car = Instantiate(*carTemplate, Vec3(0, 0.5f, 0), kQuatIdentity);
     Steps(30);
     return *car.Get<DrivableCar>();
   }
@@ -36,6 +39,7 @@ class VehicleDamageTest : public PhysicsFixture {
     return s;
   }
   CarKit kit;
+  SceneObject* carTemplate = nullptr;
 };
 
 TEST(VehicleStatusRules, HealthRoundsToTenthsHalvesToEvenAndPicksTheSmokeStep) {
@@ -122,6 +126,34 @@ TEST_F(VehicleDamageTest, ADestroyedCarBlowsUpIntoAWreckWhoseWheelsFlyOffAndCome
   for (const auto& s : destroyed.startedTranforms) {
     EXPECT_EQ(s.Object->Parent(), wreck);
     EXPECT_LT(Distance(s.Object->transform.LocalPosition(), s.LocalPosition), 1e-4f);
+  }
+}
+
+// A wreck the player looks at stays past its time and goes once the view has left it; one he never stops looking
+// at goes all the same, a while later, so that a fight watched from one spot does not pile them up.
+TEST_F(VehicleDamageTest, AWreckInViewWaitsForTheViewToLeaveItButNotForEver) {
+  SceneObject& eye = SceneObject::Create("Eye");
+  eye.tag = "MainCamera";
+  eye.Add<Camera>();
+  const Vec3 toWreck = Normalize(Vec3(0, -0.25f, 1));
+  eye.transform.SetPositionAndRotation(Vec3(0, 3, -12), LookRotation(toWreck));
+  for (bool looksAway : {true, false}) {
+    SCOPED_TRACE(looksAway ? "looks away" : "keeps looking");
+    eye.transform.SetRotation(LookRotation(toWreck));
+    VehicleStatus& status = *Place().GetVehicleStatus();
+    Hurt(status, status.Health.Max * 2);
+    SceneObject* wreck = status.destroyedObject.Get();
+    ASSERT_NE(wreck, nullptr);
+    Seconds(status.ReplacementDestroyTime + 1);
+    EXPECT_TRUE(wreck->ActiveSelf()) << "gone before his eyes";
+    if (looksAway) {
+      eye.transform.SetRotation(LookRotation(-toWreck));
+      Steps(2);
+    } else {
+      Seconds(VehicleStatus::kWreckMostInSight);
+    }
+    EXPECT_FALSE(wreck->ActiveSelf()) << "the wreck stayed";
+    for (const auto& s : wreck->Get<DestroyedCar>()->startedTranforms) EXPECT_EQ(s.Object->Parent(), wreck);
   }
 }
 

@@ -116,14 +116,14 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
 
 // ---- CameraManager ----
 
-bool CameraManager::IsInCameraFrustrum(const Vec3& point) {
+bool CameraManager::IsInCameraFrustrum(const Vec3& point, const Vec3& bounds) {
   // The rig's view, shown or not: while the shop's preview hides it, what is near the street is still near it.
   CameraManager* rig = instance.Get();
   bay::Camera* camera = rig ? &ViewLens::Of(rig->Camera()) : bay::Camera::Main();
   if (!camera) return false;
   Aabb box;
-  box.min = point - PointBounds * 0.5f;
-  box.max = point + PointBounds * 0.5f;
+  box.min = point - bounds * 0.5f;
+  box.max = point + bounds * 0.5f;
   return Frustum(camera->ViewProjection()).Intersects(box);
 }
 

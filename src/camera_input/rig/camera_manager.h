@@ -68,6 +68,8 @@ struct CameraTransform {
 class CameraManager : public Component {
  public:
   static constexpr Vec3 PointBounds{0.1f, 0.1f, 0.1f};  ///< Box of the frustum test (m).
+  /// A box about a person's or a car's position that holds most of them: whether any of one shows (m).
+  static constexpr Vec3 BodyBounds{4, 4, 4};
   static constexpr float kFovSmoothing = 0.05f;         ///< Seconds; the field of view always blends this fast.
 
   Ref<SceneObject> ViewCamera;           ///< The camera the modes move; the rig's own object when unset.
@@ -85,9 +87,9 @@ class CameraManager : public Component {
   void OnLateFrame();
 
   static CameraManager* Instance();
-  /// Whether a small box at `point` lies in the rig's view (hidden or not), or without a rig in the main camera's;
-  /// false without either.
-  static bool IsInCameraFrustrum(const Vec3& point);
+  /// Whether a box of `bounds` about `point` lies in the rig's view (hidden or not), or without a rig in the main
+  /// camera's; false without either.
+  static bool IsInCameraFrustrum(const Vec3& point, const Vec3& bounds = PointBounds);
   CameraMode* SetMode(CameraMode* mode, bool fastTranslation = false);
   CameraMode* SetMode(Modes::Type kind, bool fastTranslation = false);
   /// Throws when no mode of that kind is registered.

@@ -11,6 +11,7 @@
 #include "population/npc/base_status_npc.h"
 #include "population/ragdoll/ragdoll_status.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/autopilot/autopilot.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/police/police_siren.h"
@@ -108,7 +109,8 @@ void EntityManager::ReturnAllLivingRagdollsAroundPoint(const Vec3& point, float 
   }
 }
 
-void EntityManager::ReturnAroundPoint(const Vec3& point, float radius, SceneObject* (*homeOf)(HitEntity&)) {
+void EntityManager::ReturnAroundPoint(const Vec3& point, float radius, SceneObject* (*homeOf)(HitEntity&),
+                                      void (*callOff)(SceneObject&)) {
   PoolManager* pools = PoolManager::TryInstance();
   // A return can unregister entities, so the walk runs over a copy.
   std::vector<Ref<HitEntity>> nearby = enemies;
@@ -117,7 +119,11 @@ void EntityManager::ReturnAroundPoint(const Vec3& point, float radius, SceneObje
     if (!e || !e->Owner().ActiveSelf() || Contains(players, e)) continue;
     if (Length(e->Owner().transform.Position() - point) > radius) continue;
     SceneObject* back = homeOf(*e);
-    if (back && pools) pools->ReturnToPool(back);
+    if (!back || !pools) continue;
+    if (!callOff)
+      pools->ReturnToPool(back);
+    else if (!pools->ReturnToPoolOutOfSight(back))
+      callOff(*back);
   }
   ReturnAllLivingRagdollsAroundPoint(point, radius);
 }
@@ -144,6 +150,12 @@ void EntityManager::ReturnToPoolAllPoliceEnemiesAroundPoint(const Vec3& point, f
       if (siren && !siren->playerIsdDriving) return &vehicle->Owner();
     }
     return nullptr;
+  }, [](SceneObject& inSight) {
+    // Nobody vanishes before the player's eyes: an officer goes back to his quiet ways and walks off, a car with
+    // its crew aboard drives off with the traffic, and each goes home once the view has left it.
+    if (BaseNPC* officer = inSight.Get<BaseNPC>(); officer && officer->QuietControllerType != NPCControllerType::None)
+      officer->ChangeController(officer->QuietControllerType);
+    if (Autopilot* pilot = inSight.GetInChildren<Autopilot>()) pilot->CallOff();
   });
 }
 

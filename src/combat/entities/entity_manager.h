@@ -48,7 +48,7 @@ class EntityManager {
   /// player; creatures stay), then the living ragdolls there.
   void ReturnToPoolAllEnemiesAroundPoint(const Vec3& point, float radius);
   /// The same walk for the police only: police NPCs, and police cars that the player does not drive; then the
-  /// living ragdolls there.
+  /// living ragdolls there. Those in the camera's view are called off and go once the view has left them.
   void ReturnToPoolAllPoliceEnemiesAroundPoint(const Vec3& point, float radius);
   /// A knocked-down body's ragdoll while it lies alive, until `UnregisterRagdoll`.
   void RegisterLivingRagdoll(HitEntity* ragdoll);
@@ -65,8 +65,9 @@ class EntityManager {
   static void Insert(std::vector<Ref<HitEntity>>& set, HitEntity* e);
   static void Erase(std::vector<Ref<HitEntity>>& set, const HitEntity* e);
   /// Sends home what `homeOf` names for each active registered entity within the radius (never a player), then the
-  /// living ragdolls there.
-  void ReturnAroundPoint(const Vec3& point, float radius, SceneObject* (*homeOf)(HitEntity&));
+  /// living ragdolls there. With `callOff`, what the camera's view holds is handed to it and goes once out of view.
+  void ReturnAroundPoint(const Vec3& point, float radius, SceneObject* (*homeOf)(HitEntity&),
+                         void (*callOff)(SceneObject&) = nullptr);
 
   std::vector<Ref<HitEntity>> enemies;
   std::vector<Ref<HitEntity>> players;

@@ -72,6 +72,10 @@ constexpr float kUnderTheSkyline = 20;
 constexpr float kLowBoxWidth = 620;
 constexpr float kLowBoxHeight = 240;
 constexpr float kLowBoxGap = 15;
+/// The top of a hint's box below the wanted stars under the top row, so that it leaves them in sight (layout units
+/// from the top of the screen).
+constexpr float kUnderTheStars = 185;
+constexpr float kBoxHeight = 200;  ///< A hint's box where it usually stands (layout units).
 
 std::shared_ptr<const Sprite> RecordSprite(bool marked) {
   static std::shared_ptr<const Sprite> sprites[2];
@@ -403,7 +407,7 @@ void BuildTrainings(Scene& scene) {
   frame.raycastTarget = false;
   SceneObject& helper = Element("TrainingHelper", panel, kCenter, kCenter, {0, 0}, {100, 100});
   // The text sits at the top between the level bar and the wallet, clear of the controls a hint points at.
-  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {0, -150}, {720, 200}, {0.5f, 1});
+  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {0, -150}, {720, kBoxHeight}, {0.5f, 1});
   Panel(box).raycastTarget = false;
   Text& message = AddLabel(box, "TrainingMessage", "", {0, 0.4f}, {1, 1}, {0, 0}, {-60, 0}, kHeadingSize);
   message.raycastTarget = false;
@@ -490,6 +494,21 @@ void BuildTrainings(Scene& scene) {
                                                "The shop sells guns, rounds and powers for your money.",
                                                "The shop, or B, sells guns, rounds and powers for your money.");
     manager.OnActiveTrainings.emplace_back(&hintShop);
+  }
+  // The wanted stars' hint comes the first time they show, at a first crime: nothing else tells a player how the
+  // police are lost, but the stars draining away.
+  SceneObject* stars = find("WantedStars");
+  if (SceneObject* row = stars ? stars->FindDeep("Row") : nullptr) {
+    auto& wanted = AddTraining<TrainingBase>(
+        panel, "WantedTraining", *row,
+        "Crimes light these stars, and a whole star sends the police after you. Keep out of trouble a while and "
+        "they fade.");
+    // Its box and skip control stand a little lower than usual, clear of the stars.
+    auto& lower = wanted.Owner().Add<TrainingBoxPlacement>();
+    const float skipMiddle = -kUnderTheStars - kBoxHeight - kLowBoxGap - kButtonHeight / 2;
+    lower.Places = {{box.Get<RectTransform>(), {0.5f, 1}, {0, -kUnderTheStars}},
+                    {skip.Owner().Get<RectTransform>(), {0.5f, 1}, {0, skipMiddle}}};
+    manager.OnActiveTrainings.emplace_back(&wanted);
   }
   // The car's hint waits for the first job that asks for a car, and comes once its giver's lines are over, by the
   // car he spoke of: the first parked car on the way to him may be a police car. It says that the button rests a

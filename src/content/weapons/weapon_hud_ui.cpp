@@ -142,7 +142,8 @@ std::shared_ptr<ImageData> StarPicture() {
 void BuildWantedStars(SceneObject& game) {
   SceneObject& holder = theme::Element("WantedStars", game, {0.5f, 1}, {0.5f, 1}, kStarsAt,
                                        {kStarSize * 5, kStarSize});
-  SceneObject& row = theme::Fill("Row", holder);
+  // Sized rather than stretched over the holder: the hint about the stars fits its highlight to the row's size.
+  SceneObject& row = theme::Element("Row", holder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kStarSize * 5, kStarSize});
   auto& display = holder.Add<WantedStarsDisplay>();
   display.Row = &row;
   auto picture = Sprite::FromImage(StarPicture());

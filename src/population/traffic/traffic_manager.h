@@ -144,7 +144,8 @@ class TrafficManager : public Component {
   static RoadPoint* BestDestinationPoint(const RoadPoint& point);
   static RoadPoint* BestDestinationPoint(const RoadPoint& point, Random& random);
 
-  /// Puts the police back on their quiet controller and sends the autopilot-driven vehicles home.
+  /// Puts the police back on their quiet controller and sends the autopilot-driven vehicles home; one in the
+  /// camera's view is called off and goes once the view has left it.
   void CalmDownCops();
   /// Whether the next vehicle spawn is to be a police car; refreshes the star count and the caps.
   bool CheckCopsSpawn();

@@ -328,8 +328,10 @@ void TrafficManager::CalmDownCops() {
   for (const Ref<DrivableVehicle>& v : vehicles) {
     DrivableVehicle* vehicle = v.Get();
     // The car the player took stays with him.
-    if (!vehicle || !pools || PlayerSitsIn(*vehicle) || !vehicle->Owner().GetInChildren<Autopilot>(true)) continue;
-    pools->ReturnToPool(&vehicle->Owner());
+    Autopilot* pilot = vehicle ? vehicle->Owner().GetInChildren<Autopilot>(true) : nullptr;
+    if (!pilot || !pools || PlayerSitsIn(*vehicle)) continue;
+    // One in his view is called off and goes once the view has left it, rather than vanish before his eyes.
+    if (!pools->ReturnToPoolOutOfSight(&vehicle->Owner())) pilot->CallOff();
   }
 }
 

@@ -1,8 +1,10 @@
 #include "runtime/pools/pool_manager.h"
 
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
+#include "camera_input/rig/camera_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "runtime/hub/game_manager.h"
@@ -198,19 +200,36 @@ std::exception_ptr PoolManager::SendBack(SceneObject& object) {
   return failure;
 }
 
-bool PoolManager::ReturnToPoolWithDelay(SceneObject* object, float seconds) {
+bool PoolManager::ReturnToPoolWithDelay(SceneObject* object, float seconds, float mostInSight) {
   if (!object || !itemsInUse.contains(object->Id())) return false;
-  StartRoutine(DelayedReturn(object, seconds, returnEpochs[object->Id()]));
+  StartRoutine(DelayedReturn(object, seconds, mostInSight, returnEpochs[object->Id()]));
   return true;
 }
 
-Routine PoolManager::DelayedReturn(Ref<SceneObject> object, float seconds, uint64_t epoch) {
+bool PoolManager::ReturnToPoolOutOfSight(SceneObject* object) {
+  if (!object) return false;
+  if (!CameraManager::IsInCameraFrustrum(object->transform.Position(), CameraManager::BodyBounds))
+    return ReturnToPool(object);
+  ReturnToPoolWithDelay(object, 0, std::numeric_limits<float>::infinity());
+  return false;
+}
+
+Routine PoolManager::DelayedReturn(Ref<SceneObject> object, float seconds, float mostInSight, uint64_t epoch) {
   co_await Seconds(seconds);
-  SceneObject* o = object.Get();
-  if (!o) co_return;
-  auto it = returnEpochs.find(o->Id());
-  if (it != returnEpochs.end() && it->second != epoch) co_return;
-  ReturnToPool(o);
+  auto lapsed = [this, object, epoch] {
+    const SceneObject* o = object.Get();
+    if (!o) return true;
+    auto it = returnEpochs.find(o->Id());
+    return it != returnEpochs.end() && it->second != epoch;
+  };
+  if (mostInSight > 0) {
+    const double latest = Time::Now() + mostInSight;
+    co_await Until([object, latest, lapsed] {
+      return lapsed() || Time::Now() >= latest ||
+             !CameraManager::IsInCameraFrustrum(object->transform.Position(), CameraManager::BodyBounds);
+    });
+  }
+  if (!lapsed()) ReturnToPool(object.Get());
 }
 
 bool PoolManager::AddBeforeReturnEvent(SceneObject* object, PoolEventProcessor::PoolEvent event) {

@@ -88,11 +88,18 @@ class PoolManager : public Component {
   /// caller once the object lies in its pool.
   bool ReturnToPool(SceneObject* object);
   bool ReturnToPool(Component* component) { return ReturnToPool(component ? &component->Owner() : nullptr); }
-  /// Returns after a game-time delay; a return in between cancels it, so a later user keeps the object.
-  bool ReturnToPoolWithDelay(SceneObject* object, float seconds);
-  bool ReturnToPoolWithDelay(Component* component, float seconds) {
-    return ReturnToPoolWithDelay(component ? &component->Owner() : nullptr, seconds);
+  /// Returns after a game-time delay; a return in between cancels it, so a later user keeps the object, and so does
+  /// `KeepFromDelayedReturn`. With `mostInSight` above 0 it then waits while the camera's view holds the object, at
+  /// most that long more, so that nothing the player looks at vanishes before his eyes.
+  bool ReturnToPoolWithDelay(SceneObject* object, float seconds, float mostInSight = 0);
+  bool ReturnToPoolWithDelay(Component* component, float seconds, float mostInSight = 0) {
+    return ReturnToPoolWithDelay(component ? &component->Owner() : nullptr, seconds, mostInSight);
   }
+  /// Returns the object now when the camera's view does not hold it, else once the view has left it (however long
+  /// that takes); true when it went now.
+  bool ReturnToPoolOutOfSight(SceneObject* object);
+  /// A delayed return asked for the object lapses: the player has taken it for his own.
+  void KeepFromDelayedReturn(const SceneObject& object) { ++returnEpochs[object.Id()]; }
 
   /// Registers a callback for the object's next return; false when the object is none or not in use.
   bool AddBeforeReturnEvent(SceneObject* object, PoolEventProcessor::PoolEvent event);
@@ -136,7 +143,7 @@ class PoolManager : public Component {
   std::exception_ptr CallInitables(SceneObject& object, const PoolConfig& config, bool init);
   /// Returns an object in use to its pool's vacant ones; the first exception of a reset is handed back.
   std::exception_ptr SendBack(SceneObject& object);
-  Routine DelayedReturn(Ref<SceneObject> object, float seconds, uint64_t epoch);
+  Routine DelayedReturn(Ref<SceneObject> object, float seconds, float mostInSight, uint64_t epoch);
 
   std::map<std::string, std::vector<Ref<SceneObject>>> storage;
   std::map<ObjectId, std::string> itemsInUse;

@@ -25,6 +25,7 @@
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/driver/dummy_driver.h"
+#include "vehicles/police/police_siren.h"
 
 namespace bay {
 
@@ -614,6 +615,16 @@ void Autopilot::Finish() {
     UiRaceManager::Instance().AddItemToResultTable(*racer, false);
   if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->AddTrafficDriverForVehicle(*vehicle);
   vehicle->Owner().tag = "Untagged";
+}
+
+void Autopilot::CallOff() {
+  if (!isWorking || DriverExit) return;
+  isWorking = false;
+  BrakeAndStop();
+  DrivableVehicle* vehicle = drivableVehicle.Get();
+  if (!vehicle) return;
+  if (PoliceSiren* siren = vehicle->Owner().Get<PoliceSiren>()) siren->DeInit();
+  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->AddTrafficDriverForVehicle(*vehicle);
 }
 
 void Autopilot::Drowning() {

@@ -167,6 +167,9 @@ class Autopilot : public Component {
   void OnSensorStay(Collider& other, Sensor sensor);
   void SetDestination(const Vec3& point, float timeOut);
   void Finish();
+  /// The chase is off: a car with its crew aboard stops chasing, its siren goes quiet and it drives on with the
+  /// traffic; one whose crew got out stands where it stopped.
+  void CallOff();
 
   virtual void DropPassangers();
   /// Whether a crew let out now finds room to stand: by either door, else behind or ahead of the car.

@@ -303,7 +303,7 @@ void VehicleStatus::OnDieAction(bool notDie) {
       destroyed->Init();
       destroyed->DeInitWithDelay(ReplacementDestroyTime);
     } else {
-      pools->ReturnToPoolWithDelay(wreck, ReplacementDestroyTime);
+      pools->ReturnToPoolWithDelay(wreck, ReplacementDestroyTime, kWreckMostInSight);
     }
   }
   if (SceneObject* blastObject = pools->GetFromPool(*Explosion, root.Position(), kQuatIdentity)) {
@@ -392,10 +392,15 @@ void DestroyedCar::Init() {
       }
 }
 
-void DestroyedCar::DeInitWithDelay(float delay) { StartRoutine(PutBack(delay)); }
+void DestroyedCar::DeInitWithDelay(float delay) {
+  constexpr int kWheelsBackTag = 1;
+  PoolManager* pools = PoolManager::TryInstance();
+  auto wheelsBack = PoolEventProcessor::PoolEvent::Of(this, kWheelsBackTag, [this](SceneObject&) { PutWheelsBack(); });
+  if (!pools || !pools->AddBeforeReturnEvent(&Owner(), std::move(wheelsBack))) return;
+  pools->ReturnToPoolWithDelay(&Owner(), delay, VehicleStatus::kWreckMostInSight);
+}
 
-Routine DestroyedCar::PutBack(float delay) {
-  co_await Seconds(delay);
+void DestroyedCar::PutWheelsBack() {
   for (const StartedTranform& s : startedTranforms) {
     if (!s.Object) continue;
     Transform& t = s.Object->transform;
@@ -407,8 +412,6 @@ Routine DestroyedCar::PutBack(float delay) {
       body->SetAngularVelocity(kVec3Zero);
     }
   }
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!pools || !pools->ReturnToPool(&Owner())) Owner().SetActive(false);
 }
 
 }  // namespace bay

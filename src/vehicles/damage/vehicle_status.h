@@ -50,7 +50,10 @@ class VehicleStatus : public HitEntity {
   Ref<SceneObject> SmokePoint;  ///< Where smoke is attached; without it there is none, and no fire.
   std::vector<Smoke> CarSmokes;
   Ref<SceneObject> Explosion;  ///< Template of the blast.
-  float ReplacementDestroyTime = 5;
+  float ReplacementDestroyTime = 5;  ///< s the wreck stays before it goes back to its pool.
+  /// s longer at most that a wreck stays while the camera's view holds it: none vanishes before the player's eyes,
+  /// and yet a fight watched from one spot does not pile them up.
+  static constexpr float kWreckMostInSight = 20;
   Ref<DrivableVehicle> rootDrivableVehicle;
   SmokeState currentSmokeState = SmokeState::None;
   Ref<SceneObject> rootObject;
@@ -120,10 +123,12 @@ class DestroyedCar : public Component {
   std::vector<StartedTranform> startedTranforms;
 
   void Init();
+  /// The wreck goes back to its pool `delay` s later, once out of the camera's view (`kWreckMostInSight` at most),
+  /// its wheels back on it.
   void DeInitWithDelay(float delay);
 
  private:
-  Routine PutBack(float delay);
+  void PutWheelsBack();
 };
 
 }  // namespace bay

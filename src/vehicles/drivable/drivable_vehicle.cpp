@@ -293,6 +293,8 @@ void DrivableVehicle::Drive(Component* driver) {
     if (auto* taker = dynamic_cast<HitEntity*>(driver)) status->faction = taker->faction;
   }
   if (Rigidbody* body = MainRigidbody()) body->SetVelocity(kVec3Zero);
+  // A police car called off with the chase, and to go home once out of sight, is his now.
+  if (PoolManager* pools = PoolManager::TryInstance()) pools->KeepFromDelayedReturn(Owner());
   HandOverFromNpc(driver);
   controller = TakeFromPoolOrInstantiate(*VehicleControllerPrefab, Owner()).Get<VehicleController>();
   if (!controller) {
