@@ -226,10 +226,14 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   ASSERT_GT(reserve, 0);
   ASSERT_TRUE(driver->WaitUntil([&] { return pistol->IsRecharging; }, 8)) << "an empty cartridge starts a reload";
   EXPECT_EQ(pistol->AmmoInCartridgeCount(), 0);
+  WeaponController* weapons = Weapons();
+  ASSERT_TRUE(weapons && weapons->AmmoText);
+  EXPECT_EQ(weapons->AmmoText->text, WeaponController::ReloadingText) << "the HUD tells the reload from a dry gun";
   ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() > 0; }, pistol->RechargeDelay + 1));
   driver->SetKey(Key::X, false);
   EXPECT_EQ(pistol->AmmoInCartridgeCount() + pistol->Reserve(), reserve) << "rounds move, none are lost";
   EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(weapons->AmmoText->text, pistol->AmmoCountText()) << "and counts again once loaded";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
