@@ -30,6 +30,7 @@
 #include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "play/combat_fixture.h"
 #include "play/vehicle_probe.h"
@@ -226,10 +227,33 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   ASSERT_GT(reserve, 0);
   ASSERT_TRUE(driver->WaitUntil([&] { return pistol->IsRecharging; }, 8)) << "an empty cartridge starts a reload";
   EXPECT_EQ(pistol->AmmoInCartridgeCount(), 0);
+  WeaponController* weapons = Weapons();
+  ASSERT_TRUE(weapons && weapons->AmmoText);
+  EXPECT_EQ(weapons->AmmoText->text, WeaponController::ReloadingText) << "the HUD tells the reload from a dry gun";
   ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() > 0; }, pistol->RechargeDelay + 1));
   driver->SetKey(Key::X, false);
   EXPECT_EQ(pistol->AmmoInCartridgeCount() + pistol->Reserve(), reserve) << "rounds move, none are lost";
   EXPECT_EQ(pistol->AmmoCountText(), fmt::format("{} / {}", pistol->AmmoInCartridgeCount(), pistol->Reserve()));
+  EXPECT_EQ(weapons->AmmoText->text, pistol->AmmoCountText()) << "and counts again once loaded";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Played by keys, the weapon button names its key in a cap, which leaves the line of the count clear.
+TEST_F(PlayCombat, TheWeaponButtonsKeyCapLeavesTheAmmunitionCountClear) {
+  ASSERT_TRUE(DrawThePistol());
+  driver->SetKey(Key::W, true);
+  driver->Step(2);
+  driver->SetKey(Key::W, false);
+  driver->Step(2);
+  WeaponController* weapons = Weapons();
+  ASSERT_TRUE(weapons && weapons->AmmoText);
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  SceneObject& count = weapons->AmmoText->Owner();
+  SceneObject* cap = count.Parent() ? count.Parent()->FindChild("KeyCap") : nullptr;
+  ASSERT_TRUE(cap && ui.IsVisible(*cap) && ui.IsVisible(count));
+  EXPECT_TRUE(cap->Get<RectTransform>()->ScreenRect().Intersect(count.Get<RectTransform>()->ScreenRect()).Empty())
+      << "the Tab cap lies over the count";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -105,7 +105,7 @@ void WeaponController::AmmoChanged(Weapon* weapon) {
 
 void WeaponController::UpdateAmmoText(RangedWeapon& rangedWeapon) {
   if (!dynamic_cast<bay::Player*>(Owner.Get())) return;
-  ShowAmmoText(AmmoText, rangedWeapon.AmmoCountText());
+  ShowAmmoText(AmmoText, rangedWeapon.IsRecharging ? ReloadingText : rangedWeapon.AmmoCountText());
 }
 
 void WeaponController::UpdateAmmoText() {
@@ -193,7 +193,10 @@ void WeaponController::InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitE
 }
 
 void WeaponController::RechargeStarted(Weapon* weapon) {
-  if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) ranged->PlayRechargeSound(AudioSource.Get());
+  auto* ranged = dynamic_cast<RangedWeapon*>(weapon);
+  if (!ranged) return;
+  ranged->PlayRechargeSound(AudioSource.Get());
+  UpdateAmmoText(*ranged);
 }
 
 void WeaponController::MakeShotFlash(Transform* muzzle, ShotSFXType type) {

@@ -49,6 +49,8 @@ struct WeaponSet {
 class WeaponController : public Component {
  public:
   static inline Ref<WeaponController> instance;
+  /// What the ammunition text reads while the gun reloads: the count alone would read as a gun out of rounds.
+  static constexpr const char* ReloadingText = "Reloading";
 
   Ref<SceneObject> weaponHolder;
   Ref<SceneObject> phone;  ///< The phone model shown in the holder's place while the phone is out.
@@ -94,6 +96,7 @@ class WeaponController : public Component {
                           float defenceReduction);
   void RechargeStarted(Weapon* weapon);
   void AmmoChanged(Weapon* weapon);
+  /// The gun's count, or `ReloadingText` while it reloads.
   void UpdateAmmoText(RangedWeapon& rangedWeapon);
   void UpdateAmmoText();
   /// The player's melee multiplier and the fists' attack speed from the player's stats.

@@ -570,7 +570,7 @@ ShopCatalogue BuildShopCatalogue(const CatalogueInputs& in) {
   // By level, then price: the powers a new player can afford stand first on the shelf.
   const PowerRow powerRows[] = {
       {"Wall Climb", kWallClimb, 200, 1, false, PreviewAnimType::ClimbWalls, Icon::Climb, palette::kPaintGreen,
-       "Run up walls and over the top."},
+       "Jump at a wall to cling to it, then climb up and over the top."},
       {"Super Landing", kSuperLanding, 300, 1, false, PreviewAnimType::SuperLanding, Icon::ArrowUp, palette::kGold,
        "Land from any height on your feet."},
       {"Rope", kRope, 400, 1, true, PreviewAnimType::ShootRope, Icon::Rope, palette::kPaintPurple,

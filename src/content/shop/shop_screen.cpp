@@ -647,6 +647,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   Caption(weaponDialog, "Title", "Choose a slot", {0, 1}, {1, 1}, {0, -60}, {-80, 80}, kTitleSize * 0.8f,
           TextAnchor::MiddleCenter)
       .face = FontFace::Bold;
+  // Five blank squares say nothing by themselves: the slots that can take the weapon are the bright ones.
+  Caption(weaponDialog, "Hint", "Tap a bright slot: the weapon goes on your wheel there.", {0, 1}, {1, 1}, {0, -112},
+          {-240, 36}, kCaptionSize, TextAnchor::MiddleCenter, Rgba(palette::kUiTextMuted));
   WeaponDialogPanel& weaponPanel = weaponDialog.Add<WeaponDialogPanel>();
   weaponPanel.DialogPanelTypes = {ItemsTypes::Weapon};
   // The hero's slots 1 to 5: one of each kind, then the spare slot that takes any gun once bought.

@@ -185,10 +185,12 @@ void AddKeyCapsBelow(SceneObject& o) {
 
 }  // namespace
 
-void KeyCap(SceneObject& control, const std::string& text) {
+void KeyCap(SceneObject& control, const std::string& text, Vec2 corner) {
+  constexpr float kInset = 8;
   const float width = std::max(46.0f, 20.0f * static_cast<float>(text.size()) + 22);
+  const Vec2 inward(corner.x > 0.5f ? -kInset : kInset, corner.y > 0.5f ? -kInset : kInset);
   // Centred near the corner, half outside it, so it covers little of the control's own label.
-  SceneObject& cap = Element(kKeyCapName, control, {1, 0}, {1, 0}, {-8, 8}, {width, 42});
+  SceneObject& cap = Element(kKeyCapName, control, corner, corner, inward, {width, 42});
   Panel(cap, Vec4(Rgba(palette::kUiPanel).x, Rgba(palette::kUiPanel).y, Rgba(palette::kUiPanel).z, 0.9f))
       .raycastTarget = false;
   Text& t = Label(cap, text, kCaptionSize * 0.85f, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);

@@ -187,9 +187,9 @@ std::shared_ptr<const Sprite> RingSprite();
 std::shared_ptr<const Sprite> KnobSprite();
 /// A steering wheel seen from the driver's seat: rim, hub and three spokes.
 std::shared_ptr<const Sprite> SteeringWheelSprite();
-/// A small cap at a control's lower right corner naming the key that stands in for a finger on a desktop. It shows
-/// only while the player plays by keys.
-void KeyCap(SceneObject& control, const std::string& text);
+/// A small cap at a control's corner (default the lower right) naming the key that stands in for a finger on a
+/// desktop. It shows only while the player plays by keys.
+void KeyCap(SceneObject& control, const std::string& text, Vec2 corner = {1, 0});
 /// Every control under `root` (hidden ones too) with a key shortcut gets its cap, once. The back key, which every
 /// panel shares, is no shortcut (see `BackButton`) and gets none.
 void AddKeyCaps(SceneObject& root);

@@ -357,6 +357,8 @@ void BuildWeaponHud(SceneObject& characterPanel, SceneObject& game, WeaponContro
   theme::Panel(current, Rgba(palette::kUiPanel));
   Button& open = current.Add<Button>();
   current.Add<KeyShortcut>(Key::Tab);
+  // The ammunition count runs along the button's foot, where a key's cap would sit over it.
+  theme::KeyCap(current, "Tab", theme::kTopRight);
   SceneObject& iconObj = theme::Element("WeaponImage", current, {0, 0}, {1, 1}, {0, 14}, {-30, -44});
   Image& icon = iconObj.Add<Image>();
   icon.raycastTarget = false;
