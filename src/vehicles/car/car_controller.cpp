@@ -107,7 +107,7 @@ void CarController::TurnWheels(float steer) {
 }
 
 void CarController::OnPhysicsStep() {
-  bool drowning = StepWater();
+  bool drowning = StepBase();
   if (!IsInitialized) return;
   speed = CalcSpeedKmh();
   const DriveInput input = ReadDriveInput();
