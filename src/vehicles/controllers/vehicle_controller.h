@@ -60,7 +60,7 @@ class VehicleController : public Component {
   /// hold once the panel goes.
   static bool HandsOff();
   /// The camera follows the vehicle in this controller's mode and parameter set.
-  void SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle);
+  virtual void SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle);
 
   /// The engine idles from the moment the player takes the controls: its loop starts on the model's first clip.
   void StartEngineLoop(const bay::DrivableVehicle& drivableVehicle);
