@@ -63,16 +63,41 @@ TEST_P(PlayCameraRides, TheViewStaysOutOfTheWorldAndTheRideBoardingRidingLooking
   EXPECT_EQ(faults, 0) << first;
 }
 
+/// The helicopter on its pad, boarded by its cabin door.
+class PlayHelicopterView : public PlayVehicles {
+ protected:
+  /// Walks up to the helicopter and presses the get-in key; none when it is not offered.
+  SceneObject* BoardTheHelicopter() {
+    SceneObject* heli = KindAtSpot("HelicopterSpot", VehicleType::Copter);
+    if (!heli) return nullptr;
+    Transform& h = heli->transform;
+    hero->GetTransform().SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
+    if (!driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) return nullptr;
+    Press(Key::F);
+    return heli;
+  }
+};
+
+// Boarding the helicopter, the view stays with the pilot for a moment as he starts to climb into the cabin, then
+// goes over to the helicopter.
+TEST_F(PlayHelicopterView, TheViewGoesOverToTheHelicopterAMomentAfterThePilotTakesIt) {
+  SceneObject* heli = BoardTheHelicopter();
+  ASSERT_NE(heli, nullptr) << "the get-in is offered by the cabin";
+  auto* vehicle = heli->Get<DrivableVehicle>();
+  ASSERT_TRUE(driver.WaitUntil([&] { return vehicle->controller.Get() != nullptr; }, 8)) << "he takes the controls";
+  CameraManager* camera = CameraManager::Instance();
+  EXPECT_NE(camera->CameraTarget.Get(), heli) << "the view is still with him";
+  driver.Wait(0.25f);
+  EXPECT_EQ(camera->CameraTarget.Get(), heli) << "then with the helicopter";
+}
+
 // The helicopter flown nose down at full tilt: the view keeps its distance behind and above it. Looked at from
 // beside the rotor hub, the rising tail boom came between and pulled the eye in to the cabin roof.
-TEST_F(PlayVehicles, TheViewStaysBackFromAHelicopterFlownNoseDown) {
+TEST_F(PlayHelicopterView, TheViewStaysBackFromAHelicopterFlownNoseDown) {
   constexpr float kAloft = 15, kBackOff = 9;  // m
-  SceneObject* heli = KindAtSpot("HelicopterSpot", VehicleType::Copter);
-  ASSERT_NE(heli, nullptr);
+  SceneObject* heli = BoardTheHelicopter();
+  ASSERT_NE(heli, nullptr) << "the get-in is offered by the cabin";
   Transform& h = heli->transform;
-  hero->GetTransform().SetPosition(h.Position() - h.Right() * 2.4f + h.Forward() * 0.6f + Vec3(0, 0.1f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3));
-  Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8)) << "boarded";
   const float ground = h.Position().y;
   driver.SetKey(Key::Space, true);

@@ -1161,5 +1161,22 @@ TEST_F(PlayVehicles, ASteeringKeyPressTurnsThePickupAlikeAtEveryFrameRate) {
   }
 }
 
+// At the wheel he gets his breath back as he does standing on the street: the controller keeps his stamina and his
+// health regenerating, which his own step does only on foot.
+TEST_F(PlayVehicles, TheDriverGetsHisBreathBackAtTheWheelAsOnFoot) {
+  auto regained = [&] {
+    hero->Stamina.Set(20);
+    driver.Wait(3);
+    return hero->Stamina.Current - 20;
+  };
+  driver.Wait(1);
+  const float onFoot = regained();
+  ASSERT_GT(onFoot, 1) << "he gets his breath back standing";
+  GetIn();
+  driver.Wait(2);
+  const float atTheWheel = regained();
+  EXPECT_NEAR(atTheWheel, onFoot, 0.2f * onFoot) << "at the wheel as on foot";
+}
+
 }  // namespace
 }  // namespace bay

@@ -38,7 +38,9 @@ namespace bay::population {
 
 namespace {
 
-constexpr float kTrafficEngineVolume = 0.4f;   ///< A traffic car's engine, 0..1.
+/// A traffic car's engine, 0..1. It plays the car's standing clip, which is made quieter than the engine pulling,
+/// and is raised by as much, for it drives on the throttle.
+constexpr float kTrafficEngineVolume = 0.4f / sounds::kStandingEngineLevel;
 constexpr float kTrafficEngineFullWithin = 6;  ///< m.
 constexpr float kTrafficEngineHeardWithin = 90;  ///< m.
 constexpr float kSeatHipHeight = -0.3f;    ///< Hips relative to the driver point when seated (m).

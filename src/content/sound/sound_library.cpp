@@ -1,5 +1,6 @@
 #include "content/sound/sound_library.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -93,6 +94,12 @@ struct EngineSpec {
 constexpr float kEngineLowest = 90;
 constexpr float kEngineEdge = 2500;  ///< Hz.
 constexpr float kEngineLoop = 1;     ///< s: the waver's and the strokes' periods divide it.
+constexpr int kEngineGears = 6;      ///< Clips of an engine under load, one for each gear of the player's box.
+constexpr float kLoadOpening = 2.0f;          ///< Body resonance under load, as a share of the standing engine's.
+constexpr float kLoadOpeningPerGear = 0.12f;  ///< More of it with each gear.
+constexpr float kLoadRoughness = 0.15f;       ///< Noise share added under load,
+constexpr float kLoadRoughnessPerGear = 0.02f;  ///< and with each gear.
+constexpr float kLoadWhinePerGear = 0.01f;    ///< The gearbox's whine, with each gear.
 
 Buffer Engine(const EngineSpec& e) {
   Oscillator saw(Wave::Saw), pulse(Wave::Square), sub(Wave::Sine), whine(Wave::Sine);
@@ -115,6 +122,28 @@ Buffer Engine(const EngineSpec& e) {
   });
   b.erase(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(Samples(lead)));
   return MakeLoop(b, Samples(kEngineLoop), LoopSeam::InStep);
+}
+
+/// The same engine pulling in `gear` (1 to `kEngineGears`): under load its intake opens, so the body rings higher
+/// and rougher, and each gear up adds a little more of it and of the gearbox's whine. The clip of the standing
+/// engine stays the plain one; these are what the driver hears on the throttle.
+EngineSpec UnderLoad(const EngineSpec& idle, int gear) {
+  const float g = static_cast<float>(gear);
+  return {idle.name, idle.firing, idle.cutoff * (kLoadOpening + kLoadOpeningPerGear * g),
+          idle.roughness + kLoadRoughness + kLoadRoughnessPerGear * g, idle.whine + kLoadWhinePerGear * g};
+}
+
+/// A gear going in: the clunk of the selector and the short rattle of the box.
+Buffer GearShift() {
+  Noise n(250);
+  Oscillator o(Wave::Sine);
+  Resonant box(1800, 4.0f);
+  Buffer b = Render(0.16f, [&](float t) {
+    box.Step(n.Next());
+    return 0.8f * o.Next(Sweep(160, 90, 0.04f, t)) * std::exp(-t * 60) + 0.5f * box.band * std::exp(-t * 35);
+  });
+  FadeEdges(b, 0.001f, 0.03f);
+  return b;
 }
 
 // ---- Steps: a heel thump and a surface texture.
@@ -322,13 +351,14 @@ struct Jobs {
   std::vector<std::function<Entry()>> list;
   /// `minLength` (s): a shorter clip is levelled on what sounds, then lengthened with silence.
   /// `voiceLimit`: copies heard at once, 0 for the sound module's default.
+  /// `share`: the clip's level as a share of its category's.
   template <class F>
   void Add(std::string name, Category c, F make, bool loop = false, float loopLength = 0, float minLength = 0,
-           int voiceLimit = 0) {
-    list.push_back([name, c, make, loop, loopLength, minLength, voiceLimit]() {
+           int voiceLimit = 0, float share = 1) {
+    list.push_back([name, c, make, loop, loopLength, minLength, voiceLimit, share]() {
       Buffer b = make();
       if (loop) b = MakeLoop(b, Samples(loopLength));
-      Normalise(b, LevelledRms(c));
+      Normalise(b, LevelledRms(c) * share);
       for (float& v : b) v *= kMixHeadroom;
       if (b.size() < Samples(minLength)) b.resize(Samples(minLength), 0.0f);
       Entry e{ToClip(name.c_str(), std::move(b)), c, loop};
@@ -363,9 +393,21 @@ std::vector<Entry> Build() {
                                 {"EngineTruck", 30, 260, 0.25f, 0.02f}, {"EngineBike", 75, 900, 0.2f, 0.04f},
                                 {"EngineBoat", 38, 330, 0.35f, 0.0f},   {"EngineHelicopter", 18, 200, 0.6f, 0.15f},
                                 {"EngineTank", 24, 220, 0.4f, 0.1f}};
-  for (const EngineSpec& e : engines)
+  // The engines of the player's car and motorbike pull in gears, and stand quieter than they pull.
+  const EngineSpec geared[] = {engines[0], engines[3]};
+  for (const EngineSpec& e : engines) {
+    const bool standing = std::any_of(std::begin(geared), std::end(geared),
+                                      [&](const EngineSpec& g) { return std::string_view(g.name) == e.name; });
     jobs.Add(
-        e.name, Category::Effect, [e] { return Engine(e); }, true, kEngineLoop);
+        e.name, Category::Effect, [e] { return Engine(e); }, true, kEngineLoop, 0, 0,
+        standing ? kStandingEngineLevel : 1.0f);
+  }
+  for (const EngineSpec& e : geared)
+    for (int gear = 1; gear <= kEngineGears; ++gear)
+      jobs.Add(
+          std::string(e.name) + "Gear" + std::to_string(gear), Category::Effect,
+          [e, gear] { return Engine(UnderLoad(e, gear)); }, true, kEngineLoop);
+  jobs.Add("GearShift", Category::Light, [] { return GearShift(); });
 
   struct Surface {
     const char* name;
@@ -477,6 +519,14 @@ const Entry* Find(std::string_view name) {
 std::shared_ptr<AudioClip> Clip(std::string_view name) {
   const Entry* e = Find(name);
   return e ? AudioClip::Create(e->clip) : nullptr;
+}
+
+std::vector<std::shared_ptr<AudioClip>> GearedEngine(std::string_view name) {
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  if (auto standing = Clip(name)) clips.push_back(std::move(standing));
+  for (int gear = 1; gear <= kEngineGears; ++gear)
+    if (auto pulling = Clip(std::string(name) + "Gear" + std::to_string(gear))) clips.push_back(std::move(pulling));
+  return clips;
 }
 
 }  // namespace bay::sounds

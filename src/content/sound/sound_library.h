@@ -57,5 +57,10 @@ std::vector<Entry> Build();
 const Entry* Find(std::string_view name);
 /// A clip of its own made from the entry of that name, or none when there is no such entry.
 std::shared_ptr<AudioClip> Clip(std::string_view name);
+/// The level of a geared engine's standing clip, as a share of the same engine pulling in gear.
+inline constexpr float kStandingEngineLevel = 0.6f;
+/// An engine's clips by gear, as the player's gearbox plays them: the standing engine's own clip for gear 0, then
+/// the engine under load in each gear ("EngineCar", "EngineCarGear1" ... "EngineCarGear6").
+std::vector<std::shared_ptr<AudioClip>> GearedEngine(std::string_view name);
 
 }  // namespace bay::sounds

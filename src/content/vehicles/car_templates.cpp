@@ -648,8 +648,8 @@ SceneObject& Specific(const CarSpec& spec, const ShapeSize& s) {
   const float height = kBodyBottom + s.bodyHeight + s.cabinHeight + kWheelRadius + kSuspensionDistance * 0.5f;
   vehicle_kit::SetOutline(specific, spec.model, Vec3(s.width, height, s.length), vehicle_kit::kArrowOverRoof);
   specific.GetOutAnimationTime = 1;
-  for (const char* engine : {"EngineCar", "EngineCar", "EngineSport"})
-    if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);
+  specific.EngineSounds = sounds::GearedEngine("EngineCar");
+  specific.GearShiftSound = sounds::Clip("GearShift");
   specific.BrakeSound = sounds::Clip("TyreSqueal");
   MeshBuilder b("BrakeLights");
   b.SetColor(palette::kTaillight);

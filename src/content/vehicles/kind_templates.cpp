@@ -391,10 +391,13 @@ SceneObject& BuildTwoWheeler(bool boat, const CarKit* damage, const char* name =
   specific.GetOutAnimationTime = 0.5f;
   specific.MaxLeanAngle = 28;
   specific.HelmAngle = 30;
-  for (const char* engine : {"EngineBike", "EngineBike", "EngineBike"})
-    if (auto clip = sounds::Clip(engine)) specific.EngineSounds.push_back(clip);
+  specific.EngineSounds = sounds::GearedEngine("EngineBike");
   specific.PitchOffset = 0.25f;
-  if (!boat) specific.BrakeSound = sounds::Clip("TyreSqueal");
+  // A scooter's jet has no gears to clunk, nor tyres to squeal.
+  if (!boat) {
+    specific.GearShiftSound = sounds::Clip("GearShift");
+    specific.BrakeSound = sounds::Clip("TyreSqueal");
+  }
   // The bar stands on risers, up where the rider seated on the saddle reaches it.
   specific.Helm = MeshChild(s, "Handlebar", HandlebarMesh(), boat ? Vec3(0, 0.86f, 0.36f) : Vec3(0, 0.88f, 0.38f));
   specific.Helm->transform.SetLocalRotation(UpTheColumn());

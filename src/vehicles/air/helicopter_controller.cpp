@@ -53,6 +53,13 @@ void HelicopterController::Init(bay::DrivableVehicle& drivableVehicle) {
   });
 }
 
+void HelicopterController::SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle) {
+  Ref<bay::DrivableVehicle> vehicle = drivableVehicle;
+  Invoke("SetCameraFollowTarget", kCameraFollowDelay, [this, vehicle] {
+    if (vehicle) VehicleController::SetCameraFollowTarget(*vehicle);
+  });
+}
+
 void HelicopterController::OnPhysicsStep() {
   if (DrivableVehicle && DrivableVehicle->DeepInWater) Drowning();
   if (!IsInitialized || !MainRigidbody) return;
@@ -152,6 +159,7 @@ void HelicopterController::StopVehicle(bool /*inMoment*/) {
 
 void HelicopterController::DeInit(std::function<void()> callbackAfterDeInit) {
   CancelInvoke("Initialized");
+  CancelInvoke("SetCameraFollowTarget");
   if (isGrounded) {
     if (MainRigidbody) {
       MainRigidbody->SetUseGravity(true);

@@ -32,6 +32,7 @@ class HelicopterController : public VehicleController {
   static constexpr float kGroundCheckRayDistance = 1;
   static constexpr float kJumpOutFromHelicopterAnimationLenght = 2.7f;  ///< s.
   static constexpr float kEvacuationForce = 2;
+  static constexpr float kCameraFollowDelay = 0.2f;  ///< s from the get-in to the view going over to the helicopter.
   /// 1/s: how fast a helicopter nobody flies sheds its speed to hover.
   static constexpr float kHandsOffHoverRate = 1.5f;
 
@@ -65,6 +66,8 @@ class HelicopterController : public VehicleController {
   void DeInit(std::function<void()> callbackAfterDeInit) override;
   using VehicleController::DeInit;
   void StopVehicle(bool inMoment) override;
+  /// The view goes over to the helicopter a moment after the pilot has started to climb in.
+  void SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle) override;
   void Drowning() override;
   void DeferredDeInit();
   void EvacuationTilt();

@@ -107,7 +107,7 @@ void CarController::TurnWheels(float steer) {
 }
 
 void CarController::OnPhysicsStep() {
-  bool drowning = StepWater();
+  bool drowning = StepBase();
   if (!IsInitialized) return;
   speed = CalcSpeedKmh();
   const DriveInput input = ReadDriveInput();
@@ -253,7 +253,9 @@ void CarController::ProceedEngineSound(int id) {
     if (vehicleSound->GearShiftSound)
       if (PointSoundManager* sounds = PointSoundManager::Instance())
         sounds->PlaySoundAtPoint(GetTransform().Position(), vehicleSound->GearShiftSound, 1);
+    // A playing source keeps the clip it started with: it must start again to be heard on the new one.
     EngineAudioSource->clip = wanted;
+    EngineAudioSource->Play();
   }
   if (!EngineAudioSource->IsPlaying()) EngineAudioSource->Play();
 }

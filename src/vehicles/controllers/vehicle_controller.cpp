@@ -8,6 +8,8 @@
 #include "platform/input/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
+#include "player/character/player.h"
+#include "player/interaction/player_interactions_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sound/radio_manager.h"
 #include "vehicles/controllers/vehicle_sound.h"
@@ -90,6 +92,16 @@ void VehicleController::DeInit(std::function<void()> callbackAfterDeInit) {
     ReturnToPoolOrDestroy(object);
   }
   if (callbackAfterDeInit) callbackAfterDeInit();
+}
+
+bool VehicleController::StepBase(bool resting) {
+  // Seated at the controls, the player gets none of the regeneration his own step gives him on foot.
+  if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance())
+    if (Player* player = pim->CurrentPlayer()) {
+      if (resting) player->Stamina.DoFixedUpdate();
+      player->Health.DoFixedUpdate();
+    }
+  return StepWater();
 }
 
 bool VehicleController::StepWater() {

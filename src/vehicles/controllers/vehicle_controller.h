@@ -60,15 +60,19 @@ class VehicleController : public Component {
   /// hold once the panel goes.
   static bool HandsOff();
   /// The camera follows the vehicle in this controller's mode and parameter set.
-  void SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle);
+  virtual void SetCameraFollowTarget(bay::DrivableVehicle& drivableVehicle);
 
   /// The engine idles from the moment the player takes the controls: its loop starts on the model's first clip.
   void StartEngineLoop(const bay::DrivableVehicle& drivableVehicle);
-  /// Turns the engine off while the vehicle is deep in water; returns whether it is.
-  bool StepWater();
-  virtual void OnPhysicsStep() { StepWater(); }
+  /// The step that every controller runs first: the driver's stamina and health go on regenerating, and the engine
+  /// turns off while the vehicle is deep in water. Returns whether it is. `resting`: false while the ride itself
+  /// costs the driver his breath, which then does not come back meanwhile.
+  bool StepBase(bool resting = true);
+  virtual void OnPhysicsStep() { StepBase(); }
 
  private:
+  /// Turns the engine off while the vehicle is deep in water; returns whether it is.
+  bool StepWater();
   bool drowningShown = false;  ///< This controller raised the drowning warning.
 };
 

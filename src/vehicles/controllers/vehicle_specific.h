@@ -77,8 +77,8 @@ class CarSpecific : public VehicleSpecific, public IInitable {
 class MotorcycleSpecific : public CarSpecific {
  public:
   Ref<SceneObject> Helm;             ///< The handlebar model.
-  float HelmAngle = 30;              ///< Handlebar degrees at the full steer angle.
-  float MaxLeanAngle = 30;           ///< Largest visual lean (degrees).
+  float HelmAngle = 40;              ///< Handlebar degrees at the full steer angle.
+  float MaxLeanAngle = 35;           ///< Largest visual lean (degrees).
   Ref<SceneObject> FrontWheelPoint;  ///< Fork point the front wheel model hangs from.
   /// The rider's two arms, "LeftArm" and "RightArm", reaching for the grips on the handlebar; the ride binds the
   /// rider's bones to them.

@@ -80,6 +80,7 @@ void BikeController::OnFrame() {
     reversing = MotorInput < 0 && Dot(MainRigidbody->Velocity(), GetTransform().Forward()) < kStandingSpeed;
   }
   // Stamina: pedalling costs a unit a second; an exhausted rider cannot pedal.
+  pedalling = MotorInput > 0;
   if (Player* player = CurrentPlayer()) {
     if (MotorInput <= 0) player->Stamina.DoFixedUpdate();
     else player->Stamina.SetAmount(-dt * kStaminaPerSecond);
@@ -114,7 +115,7 @@ void BikeController::OnFrame() {
 }
 
 void BikeController::OnPhysicsStep() {
-  VehicleController::OnPhysicsStep();
+  StepBase(!pedalling);
   if (leanTorque != 0 && FrontWheelCollider && RearWheelCollider && MainRigidbody)
     MainRigidbody->AddRelativeTorque(kVec3Right * leanTorque);
 }
@@ -160,6 +161,7 @@ void BikeController::DeInit(std::function<void()> callbackAfterDeInit) {
     MainRigidbody->ResetInertiaTensor();
   }
   MotorInput = 0;
+  pedalling = false;
   leanTorque = 0;
   if (RearWheelCollider) RearWheelCollider->motorTorque = 0;
   for (WheelCollider* w : {FrontWheelCollider.Get(), RearWheelCollider.Get()})

@@ -57,6 +57,9 @@ class BikeController : public VehicleController {
   Ref<bay::DrivableVehicle> mainDrivableVehicle;
   Ref<AudioSource> cycleSound;
   float leanInput = 0;
+  /// The rider pushes the pedals forward, whether or not he still has the breath to turn them. His breath then only
+  /// goes: it comes back faster than pedalling spends it, so he would never tire.
+  bool pedalling = false;
   /// N m about the bike's right axis that each physics step adds, as the last frame's "Lean" asked. A torque queued
   /// once a frame would be applied in one step only, so the lean would weaken with every step a frame spans: at
   /// 20 frames a second a rider could hardly lift the front wheel.
