@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/weapons/ranged_weapon.h"
 #include "economy/pickups/quest_pick_up.h"
 #include "missions/achievements/achievement.h"
@@ -39,7 +41,7 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
   EXPECT_EQ(weapons.currentSlotIndex, meleeSlot);
 
-  // Its marks point at the gang only, never at a passer-by.
+  // Its marks point at the gang's men and their boss, never at a passer-by.
   const UIMarkManager* marks = UIMarkManager::Instance();
   ASSERT_NE(marks, nullptr);
   auto markedFactions = [marks] {
@@ -52,7 +54,7 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
     return factions;
   };
   ASSERT_TRUE(driver->WaitUntil([&] { return !markedFactions().empty(); }, 3)) << "nobody is marked";
-  for (Faction faction : markedFactions()) EXPECT_EQ(faction, Faction::Gang);
+  for (Faction faction : markedFactions()) EXPECT_TRUE(faction == Faction::Gang || faction == Faction::Boss);
 
   // Beside a car, no way in is offered.
   SceneObject* car = NearestCar(Hero()->Owner().transform.Position());
@@ -335,8 +337,21 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(0, 0, 14),
                                                                   kQuatIdentity);
   driver->Wait(1);
+  // The boss is marked as his men are.
+  const UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  auto bossMarked = [marks] {
+    return std::ranges::any_of(marks->DynamicMarks(), [](const auto& mark) {
+      const SceneObject* target = mark ? mark->target.Get() : nullptr;
+      const HitEntity* entity = target ? target->Get<HitEntity>() : nullptr;
+      return entity && entity->faction == Faction::Boss;
+    });
+  };
   int downed = 0;
   for (Faction faction : {Faction::Gang, Faction::Boss}) {
+    if (faction == Faction::Boss && Active(sweep)) {
+      EXPECT_TRUE(driver->WaitUntil(bossMarked, 3)) << "the boss is marked";
+    }
     auto enough = [&] { return !Active(sweep) || (faction == Faction::Gang && massacre->VictimsCount() >= 3); };
     downed += PunchDownPassersBy(6, enough, [&](int) {
       if (Active(sweep)) {
