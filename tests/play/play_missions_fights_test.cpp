@@ -73,6 +73,13 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   Tap("MissionsButton");
   driver->Step(2);
   Shot("missions_panel");
+  // Its status, the task's two lines and the count, stays inside its record.
+  SceneObject* record = SceneObject::Find("QwestRecord1", true);
+  Text* status = record ? record->GetInChildren<Text>() : nullptr;
+  ASSERT_NE(status, nullptr);
+  EXPECT_NE(status->text.find("Killed  0/4"), std::string::npos) << status->text;
+  const Vec2 box = status->GetRectTransform().Size();
+  EXPECT_LE(status->Layout(box.x, status->DrawnSize()).size.y, box.y) << "the status runs out of its record";
   Tap("Give up");
   driver->Step(2);
   Tap("Back");
