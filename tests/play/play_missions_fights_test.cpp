@@ -7,6 +7,7 @@
 
 #include "combat/weapons/ranged_weapon.h"
 #include "economy/pickups/quest_pick_up.h"
+#include "hud/log/in_game_log_manager.h"
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/tasks/massacre_task.h"
@@ -354,6 +355,29 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
       return entity && entity->faction == Faction::Boss;
     });
   };
+  // The count a knock-down posts reads clear of the kill-chain meter that comes up with it.
+  auto countLineClearOfTheMeter = [&] {
+    const std::string count = fmt::format(": {}/4", massacre->VictimsCount());
+    SceneObject* meter = SceneObject::Find("ComboPanel");
+    ASSERT_TRUE(meter && Ui::Current()->IsVisible(*meter));
+    const Rect at = meter->Get<RectTransform>()->ScreenRect();
+    const Text* line = nullptr;
+    driver->WaitUntil([&] {
+      for (const Ref<SceneObject>& shown : InGameLogManager::Instance().ShownMessages())
+        if (const Text* t = shown ? shown->Get<Text>() : nullptr; t && t->text.find(count) != std::string::npos)
+          line = t;
+      return line != nullptr;
+    }, 3);
+    ASSERT_NE(line, nullptr) << "no line" << count;
+    // A line rises through the feed's height as it stays: it runs under the meter if its words reach across it.
+    SceneObject* feed = SceneObject::Find("InGameLogPanel");
+    ASSERT_NE(feed, nullptr);
+    Rect path = feed->Get<RectTransform>()->ScreenRect();
+    const Rect r = line->Owner().Get<RectTransform>()->ScreenRect();
+    path.x = r.x;
+    path.width = line->PreferredWidth() * r.height / line->GetRectTransform().Size().y;
+    EXPECT_TRUE(path.Intersect(at).Empty()) << line->PlainText() << " runs under the meter";
+  };
   int downed = 0;
   for (Faction faction : {Faction::Gang, Faction::Boss}) {
     if (faction == Faction::Boss && Active(sweep)) {
@@ -363,6 +387,7 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
     downed += PunchDownPassersBy(6, enough, [&](int) {
       if (Active(sweep)) {
         EXPECT_LT(massacre->VictimsCount(), 4) << "it runs until four are down";
+        countLineClearOfTheMeter();
       }
       if (downed == 1) Shot("yard_sweep_fight");
     }, faction, 0);
