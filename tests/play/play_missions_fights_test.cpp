@@ -384,12 +384,12 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
       EXPECT_TRUE(driver->WaitUntil(bossMarked, 3)) << "the boss is marked";
     }
     auto enough = [&] { return !Active(sweep) || (faction == Faction::Gang && massacre->VictimsCount() >= 3); };
-    downed += PunchDownPassersBy(6, enough, [&](int) {
+    downed += PunchDownPassersBy(6, enough, [&](int felled) {
       if (Active(sweep)) {
         EXPECT_LT(massacre->VictimsCount(), 4) << "it runs until four are down";
         countLineClearOfTheMeter();
       }
-      if (downed == 1) Shot("yard_sweep_fight");
+      if (downed + felled == 1) Shot("yard_sweep_fight");
     }, faction, 0);
   }
   EXPECT_FALSE(Active(sweep)) << "four end it";
