@@ -145,7 +145,7 @@ TEST_F(CountingTasks, MassacreLendsItsWeaponCountsAndGivesTheOldOneBack) {
   EXPECT_EQ(weapons.WeaponSet.Slots[1].ItemId, 8);
 }
 
-TEST_F(CountingTasks, AMassacreMarksOnlyTheLivingPeopleItWouldCountOfItsFaction) {
+TEST_F(CountingTasks, AMassacreMarksOnlyTheLivingPeopleItWouldCountOfItsFactions) {
   auto npc = [](const char* name, Faction faction) -> HitEntity& {
     auto& status = SceneObject::Create(name).Add<HumanoidStatusNPC>();
     status.faction = faction;
@@ -153,24 +153,37 @@ TEST_F(CountingTasks, AMassacreMarksOnlyTheLivingPeopleItWouldCountOfItsFaction)
   };
   HitEntity& person = npc("Person", Faction::Civilian);
   HitEntity& gunman = npc("Gunman", Faction::Gang);
+  HitEntity& boss = npc("Boss", Faction::Boss);
   HitEntity& down = npc("Down", Faction::Civilian);
   down.Dead = true;
   auto& driver = SceneObject::Create("Driver").Add<DriverStatus>();
-  driver.faction = Faction::Civilian;
+  driver.faction = Faction::Gang;
   auto& car = SceneObject::Create("Car").Add<VehicleStatus>();
-  car.faction = Faction::Civilian;
-  for (Faction faction : {Faction::NoneFaction, Faction::Civilian}) {
-    Start<MassacreTask>([faction](MassacreTask& t) { t.MarksFaction = faction; });
+  car.faction = Faction::Gang;
+  struct Case {
+    std::vector<Faction> factions;
+    bool person, gunman, boss, driver;
+  };
+  const Case cases[] = {
+      {{}, true, true, true, true},
+      {{Faction::Civilian}, true, false, false, false},
+      // The yard's men and the boss who comes out to them.
+      {{Faction::Gang, Faction::Boss}, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    Start<MassacreTask>([&c](MassacreTask& t) { t.MarksFactions = c.factions; });
     SceneObject* marks = SceneObject::Find("SearchProcessing_MassacreTask");
     SearchProcessing* processing = marks ? marks->Get<SearchProcessing>() : nullptr;
     ASSERT_NE(processing, nullptr);
     auto* search = dynamic_cast<SearchProcess<HitEntity>*>(processing->process.get());
     ASSERT_NE(search, nullptr);
     auto marked = [search](const HitEntity& e) { return !search->Condition || search->Condition(e); };
-    EXPECT_TRUE(marked(person));
-    EXPECT_EQ(marked(gunman), faction == Faction::NoneFaction) << "marks of one faction pass over another's people";
-    EXPECT_EQ(marked(driver), faction == Faction::NoneFaction) << "of one faction, only those on foot";
-    EXPECT_FALSE(marked(down));
+    const std::string factions = fmt::format("factions {}", c.factions.size());
+    EXPECT_EQ(marked(person), c.person) << factions;
+    EXPECT_EQ(marked(gunman), c.gunman) << factions;
+    EXPECT_EQ(marked(boss), c.boss) << factions << ": the boss is marked with his men";
+    EXPECT_EQ(marked(driver), c.driver) << factions << ": of named factions, only those on foot";
+    EXPECT_FALSE(marked(down)) << factions;
     EXPECT_FALSE(marked(car)) << "a car cannot count, so it is not pointed at";
     events->QwestFailed(qwest);
     engine.Frame(0.02f);  // its marks go at the frame's end

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/weapons/ranged_weapon.h"
 #include "economy/pickups/quest_pick_up.h"
+#include "hud/log/in_game_log_manager.h"
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/tasks/massacre_task.h"
@@ -39,7 +42,7 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, content::item_ids::kBat);
   EXPECT_EQ(weapons.currentSlotIndex, meleeSlot);
 
-  // Its marks point at the gang only, never at a passer-by.
+  // Its marks point at the gang's men and their boss, never at a passer-by.
   const UIMarkManager* marks = UIMarkManager::Instance();
   ASSERT_NE(marks, nullptr);
   auto markedFactions = [marks] {
@@ -52,7 +55,7 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
     return factions;
   };
   ASSERT_TRUE(driver->WaitUntil([&] { return !markedFactions().empty(); }, 3)) << "nobody is marked";
-  for (Faction faction : markedFactions()) EXPECT_EQ(faction, Faction::Gang);
+  for (Faction faction : markedFactions()) EXPECT_TRUE(faction == Faction::Gang || faction == Faction::Boss);
 
   // Beside a car, no way in is offered.
   SceneObject* car = NearestCar(Hero()->Owner().transform.Position());
@@ -71,6 +74,13 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   Tap("MissionsButton");
   driver->Step(2);
   Shot("missions_panel");
+  // Its status, the task's two lines and the count, stays inside its record.
+  SceneObject* record = SceneObject::Find("QwestRecord1", true);
+  Text* status = record ? record->GetInChildren<Text>() : nullptr;
+  ASSERT_NE(status, nullptr);
+  EXPECT_NE(status->text.find("Killed  0/4"), std::string::npos) << status->text;
+  const Vec2 box = status->GetRectTransform().Size();
+  EXPECT_LE(status->Layout(box.x, status->DrawnSize()).size.y, box.y) << "the status runs out of its record";
   Tap("Give up");
   driver->Step(2);
   Tap("Back");
@@ -335,14 +345,51 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(missions::YardBrawlStart() + Vec3(0, 0, 14),
                                                                   kQuatIdentity);
   driver->Wait(1);
+  // The boss is marked as his men are.
+  const UIMarkManager* marks = UIMarkManager::Instance();
+  ASSERT_NE(marks, nullptr);
+  auto bossMarked = [marks] {
+    return std::ranges::any_of(marks->DynamicMarks(), [](const auto& mark) {
+      const SceneObject* target = mark ? mark->target.Get() : nullptr;
+      const HitEntity* entity = target ? target->Get<HitEntity>() : nullptr;
+      return entity && entity->faction == Faction::Boss;
+    });
+  };
+  // The count a knock-down posts reads clear of the kill-chain meter that comes up with it.
+  auto countLineClearOfTheMeter = [&] {
+    const std::string count = fmt::format(": {}/4", massacre->VictimsCount());
+    SceneObject* meter = SceneObject::Find("ComboPanel");
+    ASSERT_TRUE(meter && Ui::Current()->IsVisible(*meter));
+    const Rect at = meter->Get<RectTransform>()->ScreenRect();
+    const Text* line = nullptr;
+    driver->WaitUntil([&] {
+      for (const Ref<SceneObject>& shown : InGameLogManager::Instance().ShownMessages())
+        if (const Text* t = shown ? shown->Get<Text>() : nullptr; t && t->text.find(count) != std::string::npos)
+          line = t;
+      return line != nullptr;
+    }, 3);
+    ASSERT_NE(line, nullptr) << "no line" << count;
+    // A line rises through the feed's height as it stays: it runs under the meter if its words reach across it.
+    SceneObject* feed = SceneObject::Find("InGameLogPanel");
+    ASSERT_NE(feed, nullptr);
+    Rect path = feed->Get<RectTransform>()->ScreenRect();
+    const Rect r = line->Owner().Get<RectTransform>()->ScreenRect();
+    path.x = r.x;
+    path.width = line->PreferredWidth() * r.height / line->GetRectTransform().Size().y;
+    EXPECT_TRUE(path.Intersect(at).Empty()) << line->PlainText() << " runs under the meter";
+  };
   int downed = 0;
   for (Faction faction : {Faction::Gang, Faction::Boss}) {
+    if (faction == Faction::Boss && Active(sweep)) {
+      EXPECT_TRUE(driver->WaitUntil(bossMarked, 3)) << "the boss is marked";
+    }
     auto enough = [&] { return !Active(sweep) || (faction == Faction::Gang && massacre->VictimsCount() >= 3); };
-    downed += PunchDownPassersBy(6, enough, [&](int) {
+    downed += PunchDownPassersBy(6, enough, [&](int felled) {
       if (Active(sweep)) {
         EXPECT_LT(massacre->VictimsCount(), 4) << "it runs until four are down";
+        countLineClearOfTheMeter();
       }
-      if (downed == 1) Shot("yard_sweep_fight");
+      if (downed + felled == 1) Shot("yard_sweep_fight");
     }, faction, 0);
   }
   EXPECT_FALSE(Active(sweep)) << "four end it";

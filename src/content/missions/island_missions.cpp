@@ -373,9 +373,9 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   // Its three men and the boss who comes out to them: nobody takes a fallen man's place while the hero stays, so
   // a fifth had to be a passer-by he was never pointed at.
   massacre.RequiredVictimsCount = 4;
-  massacre.MarksCount = 3;
-  // The yard is the gang's: its marks point at them, not at a passer-by on the pavement.
-  massacre.MarksFaction = Faction::Gang;
+  massacre.MarksCount = 4;
+  // The yard is the gang's: its marks point at its men and their boss, not at a passer-by on the pavement.
+  massacre.MarksFactions = {Faction::Gang, Faction::Boss};
   // The yard's people remember who swept it.
   sweep.Rewards.RelationRewards = {{Faction::Gang, -kRespectForAJob}};
   Chain({&massacre});
@@ -713,7 +713,7 @@ void BuildMissionWorld() {
   auto& takeDown = tree.Task<MassacreTaskNode>(brawl, "TakeThemDown", "Take down three of the marked");
   takeDown.RequiredVictimsCount = 3;
   takeDown.MarksCount = 3;
-  takeDown.MarksFaction = Faction::Civilian;
+  takeDown.MarksFactions = {Faction::Civilian};
 
   // Its follow-up by the beach: gear up in the shop, with the money for a bat handed over at the start. The shop
   // shows the way to it.

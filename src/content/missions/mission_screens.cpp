@@ -116,7 +116,11 @@ SceneObject& BuildMissionsPanel(SceneObject& hud, SceneObject& gamePanel, MenuPa
           .color = Rgba(palette::kUiTextMuted);
       continue;
     }
-    AddLabel(row, "Status", "", {0, 0}, {1, 1}, {-110, 0}, {-280, 0}, kBodySize, TextAnchor::MiddleLeft);
+    // A task's count under a long task text runs to three lines: they shrink to stay inside the record.
+    Text& status = AddLabel(row, "Status", "", {0, 0}, {1, 1}, {-110, 0}, {-280, 0}, kBodySize, TextAnchor::MiddleLeft);
+    status.bestFit = true;
+    status.bestFitMinSize = kCaptionSize;
+    status.bestFitMaxSize = kBodySize;
     Button& mark = row.Add<Button>();
     mark.targetGraphic = image;
     Ref<QwestUIRecord> handle(record);

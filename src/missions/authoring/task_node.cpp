@@ -128,7 +128,7 @@ std::unique_ptr<BaseTask> MassacreTaskNode::ToPo() {
   task->RequiredVictimsCount = RequiredVictimsCount;
   task->MarksCount = MarksCount;
   task->MarksTypeNPC = MarksTypeNPC;
-  task->MarksFaction = MarksFaction;
+  task->MarksFactions = MarksFactions;
   ToPoBase(*task);
   return task;
 }

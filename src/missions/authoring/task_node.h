@@ -98,7 +98,7 @@ class MassacreTaskNode : public TaskNode {
   int RequiredVictimsCount = 50;
   int MarksCount = 5;
   std::string MarksTypeNPC = "Kill";
-  Faction MarksFaction = Faction::NoneFaction;
+  std::vector<Faction> MarksFactions;
   std::unique_ptr<BaseTask> ToPo() override;
 };
 

@@ -1,5 +1,7 @@
 #include "missions/tasks/massacre_task.h"
 
+#include <algorithm>
+
 #include "combat/entities/entity_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/items/game_item.h"
@@ -53,11 +55,12 @@ void MassacreTask::TaskStart() {
   search->countMarks = MarksCount;
   search->markType = MarksTypeNPC;
   // Marks go only on what the count takes: a wreck or a body already down would point the player at nothing.
-  search->Condition = [faction = MarksFaction](const HitEntity& entity) {
+  search->Condition = [factions = MarksFactions](const HitEntity& entity) {
     if (!CountsAsVictim(entity) || entity.IsDead()) return false;
-    // Of one faction, only those on their feet in the street: not one seated at a wheel.
-    return faction == Faction::NoneFaction ||
-           (entity.faction == faction && dynamic_cast<const HumanoidStatusNPC*>(&entity) != nullptr);
+    if (factions.empty()) return true;
+    // Of the named factions, only those on their feet in the street: not one seated at a wheel.
+    return std::ranges::find(factions, entity.faction) != factions.end() &&
+           dynamic_cast<const HumanoidStatusNPC*>(&entity) != nullptr;
   };
   MakeSearchMarks("MassacreTask", {search});
 }

@@ -1,6 +1,8 @@
 #pragma once
 /// Asks for a number of kills with a lent weapon, which the player gives back afterwards.
 
+#include <vector>
+
 #include "missions/tasks/base_task.h"
 
 namespace bay {
@@ -13,9 +15,9 @@ class MassacreTask : public BaseTask {
   int RequiredVictimsCount = 50;
   std::string MarksTypeNPC = "Kill";
   int MarksCount = 5;
-  /// Marks go only on the people of this faction who are about on foot; with none, on anything that counts. Every
+  /// Marks go only on the people of these factions who are about on foot; with none, on anything that counts. Every
   /// victim counts all the same.
-  Faction MarksFaction = Faction::NoneFaction;
+  std::vector<Faction> MarksFactions;
 
   ~MassacreTask() override;
   void TaskStart() override;
