@@ -117,7 +117,7 @@ TEST(SoundLibrary, EveryClipIsCleanLevelledAndNamedOnce) {
 TEST(SoundLibrary, TonalLoopsKeepTheirLevelOverTheSeam) {
   constexpr float kSeam = 0.12f;  // s of crossfade at the clip's start
   const std::pair<const char*, float> loops[] = {
-      {"EngineCar", 1 / 3.0f}, {"EngineSport", 1 / 3.0f}, {"EngineTruck", 1 / 3.0f}, {"Siren", 1.5f}};
+      {"EngineCar", 1 / 3.0f}, {"EngineCarGear3", 1 / 3.0f}, {"EngineBikeGear6", 1 / 3.0f}, {"Siren", 1.5f}};
   for (const auto& [name, repeat] : loops) {
     const sounds::Entry* e = sounds::Find(name);
     ASSERT_NE(e, nullptr) << name;

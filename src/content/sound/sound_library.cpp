@@ -389,12 +389,12 @@ std::vector<Entry> Run(const Jobs& jobs) {
 
 std::vector<Entry> Build() {
   Jobs jobs;
-  const EngineSpec engines[] = {{"EngineCar", 46, 420, 0.15f, 0.05f},   {"EngineSport", 62, 700, 0.1f, 0.08f},
-                                {"EngineTruck", 30, 260, 0.25f, 0.02f}, {"EngineBike", 75, 900, 0.2f, 0.04f},
-                                {"EngineBoat", 38, 330, 0.35f, 0.0f},   {"EngineHelicopter", 18, 200, 0.6f, 0.15f},
+  const EngineSpec engines[] = {{"EngineCar", 46, 420, 0.15f, 0.05f},
+                                {"EngineBike", 75, 900, 0.2f, 0.04f},
+                                {"EngineHelicopter", 18, 200, 0.6f, 0.15f},
                                 {"EngineTank", 24, 220, 0.4f, 0.1f}};
   // The engines of the player's car and motorbike pull in gears, and stand quieter than they pull.
-  const EngineSpec geared[] = {engines[0], engines[3]};
+  const EngineSpec geared[] = {engines[0], engines[1]};
   for (const EngineSpec& e : engines) {
     const bool standing = std::any_of(std::begin(geared), std::end(geared),
                                       [&](const EngineSpec& g) { return std::string_view(g.name) == e.name; });
