@@ -198,14 +198,16 @@ class PlayMainRoad : public ::testing::Test {
   }
 
   /// Answers what stops the game on his way as a player would: a race start he runs across asks whether to race
-  /// (not now), the timed break waits for Continue. Left unanswered, either holds the game while he walks on in vain.
-  /// Always true, so it can run after every frame of a walk.
+  /// (not now), a gun stand he runs into offers its gun (he leaves it), the timed break waits for Continue. Left
+  /// unanswered, any of them holds the game while he walks on in vain. Always true, so it can run after every frame
+  /// of a walk.
   static bool KeepPlaying(GameDriver& driver) {
     TapAwayWhatHoldsTheGame(driver);
-    if (Shows("NoButton")) {
-      driver.Tap("NoButton");
-      driver.Step(2);
-    }
+    for (const char* no : {"NoButton", "LeaveGunButton"})
+      if (Shows(no)) {
+        driver.Tap(no);
+        driver.Step(2);
+      }
     return AnswerTheBreak(driver);
   }
   static bool AnswerTheBreak(GameDriver& driver) {

@@ -148,6 +148,33 @@ TEST_F(Pools, RefillMakesOnePerTickAndServesRequestsOldestFirst) {
   EXPECT_EQ(pools->VacantCount("Bike"), 1);
 }
 
+TEST_F(Pools, APoolEmptiedAgainWhileItsRefillWaitsIsQueuedOnceAndGetsItsThree) {
+  for (int i = 0; i < 7; ++i) ASSERT_NE(Take(), nullptr);  // the pool of 2 empties, then each take makes its own
+  ASSERT_EQ(pools->FillRequests().size(), 1u);
+  EXPECT_EQ(pools->InstanceCount(), 7);
+  Steps(1);
+  for (int tick = 0; tick < 5; ++tick) Steps(35);
+  EXPECT_EQ(pools->VacantCount("Car"), 3);
+  EXPECT_TRUE(pools->FillRequests().empty());
+}
+
+TEST_F(Pools, APoolThatHasMadeItsMaximumHoldsUpNoOtherRefill) {
+  constexpr int kMaximum = PoolManager::kDefaultMaximumCount;
+  pools->InitPoolingPrefab(*prefab, kMaximum);
+  std::vector<SceneObject*> taken;
+  for (int i = 0; i < kMaximum; ++i) taken.push_back(Take());  // the last one queues a refill the cap forbids
+  pools->ReturnToPool(taken.back());
+  SceneObject& bike = SceneObject::CreateTemplate("Bike");
+  pools->GetFromPool(bike);
+  pools->GetFromPool(bike);  // a request of 3, behind the car's
+  Steps(1);
+  Steps(35);
+  Steps(35);  // three refill ticks
+  EXPECT_EQ(pools->VacantCount("Bike"), 3);
+  EXPECT_EQ(pools->VacantCount("Car"), 1);
+  EXPECT_TRUE(pools->FillRequests().empty());
+}
+
 TEST_F(Pools, AFullPoolWarnsAndYieldsNoneButVacantOnesStillGoOut) {
   pools->InitPoolingPrefab(*prefab, 120);  // an initial count above the cap makes them all
   EXPECT_EQ(pools->VacantCount("Car"), 120);

@@ -251,6 +251,7 @@ void SoakPlayer::ReadVitals(bool fresh) {
   if (pools) {
     r.pooled = pools->InstanceCount();
     r.pooledInUse = pools->ItemInUseCount;
+    r.fillRequests = pools->FillRequests().size();
   }
   r.sinceLoad = (Time::RealNow() - sceneSince) / 60;
   r.city = sceneSerial;
@@ -286,9 +287,10 @@ std::string SoakPlayer::Vitals() const {
   std::string out;
   for (const Reading& r : vitals)
     // A sanitizer's allocator keeps no such count, and the heap then reads as nothing.
-    out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {} pooled {} ({} in use), {:.0f} min since load{}\n",
+    out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {} pooled {} ({} in use, {} refills queued), {:.0f} min "
+                       "since load{}\n",
                        r.minute, r.residentMb, r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "",
-                       r.objects, r.pooled, r.pooledInUse, r.sinceLoad, r.fresh ? " (a fresh load)" : "");
+                       r.objects, r.pooled, r.pooledInUse, r.fillRequests, r.sinceLoad, r.fresh ? " (a fresh load)" : "");
   // Readings in play and readings just after a fresh load are compared each with their own kind, both after the
   // run's first ten minutes. A city's pools fill as it is played and go with it, so readings in play are compared
   // only within one city, once it has been played for as long: the one played longest after that. Fresh loads are

@@ -130,6 +130,7 @@ class SoakPlayer {
     size_t objects = 0;
     int pooled = 0;  ///< Instances made by the pools, vacant and in use.
     int pooledInUse = 0;
+    size_t fillRequests = 0;  ///< The pools' background refills still queued.
     double sinceLoad = 0;  ///< Game minutes since the city was loaded.
     uint64_t city = 0;     ///< The loaded scene's serial: equal for readings in one city.
     bool fresh = false;  ///< Taken just after a return from the menu, in a newly loaded city.

@@ -1,5 +1,6 @@
 #include "runtime/pools/pool_manager.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -108,7 +109,7 @@ SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName, co
   activeItems.push_back(object);
   if (IsDebug) debugItemsInUse[object.Id()] = static_cast<float>(Time::Now() - createdAt);
   vacant.pop_back();
-  if (vacant.empty()) fillRequests.push_back({poolName, kRefillRequestCount});
+  if (vacant.empty()) QueueRefill(poolName);
   ++config.ItemsInUse;
   object.SetActive(true);
   std::exception_ptr failure = CallInitables(object, config, true);
@@ -158,16 +159,24 @@ int PoolManager::Fill(const std::string& poolName, PoolConfig& config) {
   return made;
 }
 
+void PoolManager::QueueRefill(const std::string& poolName) {
+  // A pool emptied again while its refill waits needs no second one: every take from the empty pool made its own
+  // instance, and each extra request would make three more for good.
+  if (std::ranges::any_of(fillRequests, [&](const PoolFillRequest& r) { return r.pool == poolName; })) return;
+  fillRequests.push_back({poolName, kRefillRequestCount});
+}
+
 void PoolManager::ServeFillRequest() {
-  if (fillRequests.empty()) return;
-  PoolFillRequest& request = fillRequests.front();
-  auto configIt = poolConfigsByName.find(request.pool);
-  if (configIt == poolConfigsByName.end()) {
-    fillRequests.erase(fillRequests.begin());
-    return;
+  while (!fillRequests.empty()) {
+    PoolFillRequest& request = fillRequests.front();
+    auto configIt = poolConfigsByName.find(request.pool);
+    // A pool that makes nothing has made all it may, and as its instances are never destroyed it never will again:
+    // left at the head, its request would stop the refill of every pool behind it.
+    const int made = configIt == poolConfigsByName.end() ? 0 : Fill(request.pool, configIt->second);
+    request.ToFillCount -= made;
+    if (made == 0 || request.ToFillCount <= 0) fillRequests.erase(fillRequests.begin());
+    if (made > 0) return;
   }
-  request.ToFillCount -= Fill(request.pool, configIt->second);
-  if (request.ToFillCount <= 0) fillRequests.erase(fillRequests.begin());
 }
 
 bool PoolManager::ReturnToPool(SceneObject* object) {

@@ -35,7 +35,7 @@ class PoolManager : public Component {
 
   static constexpr int kDefaultInitialCount = 2;
   static constexpr int kDefaultMaximumCount = 100;
-  static constexpr int kRefillRequestCount = 3;
+  static constexpr int kRefillRequestCount = 3;  ///< Instances a background refill makes an emptied pool.
   static constexpr float kDebugReportPeriod = 10;  ///< s.
   static constexpr float kAutoFillPeriod = 0.6f;   ///< s.
   static constexpr int kExecutionOrder = -900;     ///< Respawners take from the pools in their enable callbacks.
@@ -137,6 +137,10 @@ class PoolManager : public Component {
   static std::vector<const ComponentType*> InitableTypesOf(const SceneObject& prefab);
   SceneObject& MakeInstance(PoolConfig& config);
   int Fill(const std::string& poolName, PoolConfig& config);
+  /// Queues a background refill of an emptied pool, unless one for it is queued already.
+  void QueueRefill(const std::string& poolName);
+  /// Makes one instance for the oldest request whose pool may still make one; requests of pools that have made
+  /// their maximum leave the queue.
   void ServeFillRequest();
   void DebugReport();
   /// Tells every initable of the object; the first exception thrown, if any, is handed back.
