@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, testing and playing need. Quiet when all are present.
+# Installs the Debian 12 packages that building, testing and playing need, with the tools for a real window under
+# Xvfb (xdotool, import) and for measuring a recorded mix (sox). Quiet when all are present.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache mold pkg-config
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libbullet-dev librecast-dev libopenal-dev libfreetype-dev
   libimgui-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev libfmt-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev fonts-roboto fonts-material-design-icons-iconfont
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick sox
 )
 missing=()
 for p in "${packages[@]}"; do

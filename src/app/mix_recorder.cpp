@@ -11,7 +11,9 @@ namespace {
 constexpr uint16_t kFloatFormat = 3;
 constexpr uint16_t kChannels = 2;
 constexpr uint16_t kBytesPerSample = 4;
-constexpr uint32_t kHeaderBytes = 44;
+// RIFF, a format chunk with its (empty) extension, the frame count that a sample format other than PCM carries,
+// and the data chunk's own header.
+constexpr uint32_t kHeaderBytes = 12 + 26 + 12 + 8;
 
 void Put16(std::FILE* f, uint16_t v) {
   unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
@@ -57,13 +59,17 @@ void MixRecorder::WriteHeader() {
   std::fwrite("RIFF", 1, 4, file);
   Put32(file, data + kHeaderBytes - 8);
   std::fwrite("WAVEfmt ", 1, 8, file);
-  Put32(file, 16);
+  Put32(file, 18);
   Put16(file, kFloatFormat);
   Put16(file, kChannels);
   Put32(file, static_cast<uint32_t>(rate));
   Put32(file, static_cast<uint32_t>(rate) * kChannels * kBytesPerSample);
   Put16(file, kChannels * kBytesPerSample);
   Put16(file, kBytesPerSample * 8);
+  Put16(file, 0);
+  std::fwrite("fact", 1, 4, file);
+  Put32(file, 4);
+  Put32(file, data / (kChannels * kBytesPerSample));
   std::fwrite("data", 1, 4, file);
   Put32(file, data);
 }

@@ -32,17 +32,23 @@ TEST(MixRecorder, WritesAFloatWavFileThatCountsItsFrames) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(path);
-  ASSERT_EQ(bytes.size(), 44u + 6 * sizeof(float));
+  ASSERT_EQ(bytes.size(), 58u + 6 * sizeof(float));
   EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
   EXPECT_EQ(Read32(bytes, 4), bytes.size() - 8);
   EXPECT_EQ(std::string(bytes.data() + 8, 8), "WAVEfmt ");
+  // A float format chunk carries the size of its extension (none), and a fact chunk counts the frames.
+  EXPECT_EQ(Read32(bytes, 16), 18u);
   EXPECT_EQ(Read32(bytes, 20) & 0xffff, 3u) << "float samples";
   EXPECT_EQ(Read32(bytes, 20) >> 16, 2u) << "stereo";
   EXPECT_EQ(Read32(bytes, 24), 48000u);
-  EXPECT_EQ(std::string(bytes.data() + 36, 4), "data");
-  EXPECT_EQ(Read32(bytes, 40), 6 * sizeof(float));
+  EXPECT_EQ(Read32(bytes, 36) & 0xffff, 0u);
+  EXPECT_EQ(std::string(bytes.data() + 38, 4), "fact");
+  EXPECT_EQ(Read32(bytes, 42), 4u);
+  EXPECT_EQ(Read32(bytes, 46), 3u) << "frames";
+  EXPECT_EQ(std::string(bytes.data() + 50, 4), "data");
+  EXPECT_EQ(Read32(bytes, 54), 6 * sizeof(float));
   float samples[6];
-  std::memcpy(samples, bytes.data() + 44, sizeof samples);
+  std::memcpy(samples, bytes.data() + 58, sizeof samples);
   EXPECT_EQ(samples[2], 1.5f) << "a sample past full scale is kept";
   EXPECT_EQ(samples[5], 0.5f);
 }

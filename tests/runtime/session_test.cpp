@@ -9,6 +9,8 @@
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
 #include "platform/system/memory.h"
+#include "platform/system/screen.h"
+#include "platform/system/system_info.h"
 #include "platform/ui/text.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
@@ -227,6 +229,22 @@ TEST(Screenshots, NamesCarryTheEnlargedSizeAndTheTwelveHourTime) {
   EXPECT_EQ(name, fmt::format("/screen-1280x720-{:02}{:02}{:02}-030405.png", local.tm_year % 100, local.tm_mon + 1,
                               local.tm_mday));
   EXPECT_EQ(GameplayUtils::ScreenshotFileName(2, 1280, 720, ms).substr(0, 17), "/screen-2560x1440");
+}
+
+// The game may draw the city at a reduced resolution, but the picture saved is the window's, and so is the size
+// that names it.
+TEST(Screenshots, TheNameCarriesTheWindowsSizeWhileTheCityIsDrawnSmaller) {
+  Screen::SetResolution(SystemInfo::ScreenWidth() * 9 / 10, SystemInfo::ScreenHeight() * 9 / 10, true);
+  const std::string path = GameplayUtils::PerformScreenshot(2);
+  Screen::Reset();
+  std::string requested;
+  int scale = 0;
+  ASSERT_TRUE(Application::TakeScreenshotRequest(requested, scale));
+  EXPECT_EQ(requested, path);
+  EXPECT_EQ(scale, 2);
+  EXPECT_NE(path.find(fmt::format("/screen-{}x{}-", 2 * SystemInfo::ScreenWidth(), 2 * SystemInfo::ScreenHeight())),
+            std::string::npos)
+      << path;
 }
 
 }  // namespace

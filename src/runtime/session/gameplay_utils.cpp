@@ -9,7 +9,7 @@
 #include "platform/core/wall_clock.h"
 #include "platform/system/application.h"
 #include "platform/system/memory.h"
-#include "platform/system/screen.h"
+#include "platform/system/system_info.h"
 #include "runtime/sound/sound_manager.h"
 #include "services/ads/ads_manager.h"
 
@@ -33,7 +33,9 @@ void GameplayUtils::ResumeGame() {
 
 std::string GameplayUtils::PerformScreenshot(int superSize) {
   if (superSize < 1) superSize = 1;
-  std::string name = ScreenshotFileName(superSize, Screen::Width(), Screen::Height(), WallClock::NowMs());
+  // The picture is the window's, also while the city is drawn at a reduced resolution, so its size names the file.
+  std::string name =
+      ScreenshotFileName(superSize, SystemInfo::ScreenWidth(), SystemInfo::ScreenHeight(), WallClock::NowMs());
   std::string path = Application::DataPath() + name;
   Application::RequestScreenshot(path, superSize);
   Log::Info("Screenshot saved to location: {}", name);

@@ -16,8 +16,8 @@ class GameplayUtils {
   static void ResumeGame();
   /// "/screen-" + width + "x" + height + "-" + local time "yyMMdd-hhmmss" (12-hour clock) + ".png".
   static std::string ScreenshotFileName(int superSize, int screenWidth, int screenHeight, int64_t unixMs);
-  /// Saves the next frame, enlarged `superSize` times (below 1 counts as 1), in the data folder under
-  /// `ScreenshotFileName`; returns the file's path.
+  /// Saves the next frame as the window shows it, enlarged `superSize` times (below 1 counts as 1), in the data
+  /// folder under `ScreenshotFileName`; returns the file's path.
   static std::string PerformScreenshot(int superSize = 0);
 
  private:
