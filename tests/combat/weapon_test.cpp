@@ -355,6 +355,33 @@ TEST_F(WeaponTest, FirstActivationFillsUnsetValues) {
   EXPECT_EQ(w.AttackDelay, 1);
 }
 
+// A big gun's model shows only while the gun is in use: its copies from the pool hide their own model, not the
+// template's, and bring it back at the next state query or reload.
+TEST_F(WeaponTest, APooledBigGunHidesItsOwnModelWhenIdleAndShowsItInUse) {
+  SceneObject& tmpl = SceneObject::CreateTemplate("Turret");
+  auto& authored = tmpl.Add<RangedWeapon>();
+  authored.BigGun = true;
+  authored.AmmoOutOfCartridgeCount = 10;
+  authored.AmmoCartridgeCapacity = 5;
+  SceneObject& model = SceneObject::CreateTemplate("TurretModel", &tmpl);
+  SceneObject::CreateTemplate(RangedWeapon::MuzzleName, &tmpl);
+  authored.WeaponObjects = {&model};
+  SceneObject* copy = PoolManager::Instance().GetFromPool(tmpl);
+  copy->SetParent(hero, false);
+  auto& gun = *copy->Get<RangedWeapon>();
+  gun.Init();
+  SceneObject& ownModel = copy->transform.Find("TurretModel")->Owner();
+  Steps(static_cast<int>((RangedWeapon::TimeToDisableBigGunModel + 0.2f) / Time::FixedDelta()));
+  ASSERT_EQ(gun.WeaponObjects.size(), 1u);
+  EXPECT_EQ(gun.WeaponObjects[0].Get(), &ownModel);
+  EXPECT_FALSE(ownModel.ActiveSelf()) << "idle for more than a second";
+  EXPECT_TRUE(copy->ActiveSelf()) << "the gun itself stays, so it can be asked again";
+  gun.GetRangedAttackState();
+  Steps(1);
+  EXPECT_TRUE(ownModel.ActiveSelf());
+  EXPECT_TRUE(model.ActiveSelf()) << "the template is left alone";
+}
+
 TEST_F(WeaponTest, ShotgunPelletsEachRaiseAHit) {
   HitEntity& target = Target("Wall", {0, 1.5f, 4}, Vec3(6, 6, 0.5f));
   SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.shotgun);

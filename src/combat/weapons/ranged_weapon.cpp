@@ -85,6 +85,7 @@ void RangedWeapon::OnFrame() {
   ReloadWhenDry();
   if (!BigGun || IsRecharging) return;
   bool show = static_cast<float>(Time::Now()) - LastGetStateTime <= TimeToDisableBigGunModel;
+  // The gun's own object stays: hidden, it would stop the very frames that show its parts again.
   for (auto& o : WeaponObjects)
     if (SceneObject* obj = o.Get(); obj && obj != &Owner()) obj->SetActive(show);
 }

@@ -31,7 +31,9 @@ Weapon::Weapon(const Weapon& other) : Component(other) {
   image = other.image;
   Unique = other.Unique;
   AimOffset = other.AimOffset;
-  // Listeners, owner, visible parts and the attack clock belong to one instance, never to its copies.
+  // The visible parts are children of the weapon's tree, so a copy lists its own.
+  WeaponObjects = other.WeaponObjects;
+  // Listeners, owner and the attack clock belong to one instance, never to its copies.
 }
 
 void Weapon::OnStart() {

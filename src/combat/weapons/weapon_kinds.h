@@ -1,5 +1,5 @@
 #pragma once
-/// Kinds of weapons and the attack states a weapon reports. Only the enumerations exist so far.
+/// Kinds of weapons and the attack states a weapon reports to its holder.
 
 namespace bay {
 
