@@ -15,6 +15,8 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/skeleton.h"
+#include "platform/render/camera.h"
 #include "platform/physics/physics.h"
 #include "play/city_spots.h"
 #include "play/play_support.h"
@@ -255,6 +257,53 @@ TEST_F(PlayPlayerClimb, TurnedRoundToAFacadeHeClingsAndTheViewComesRoundBehindHi
   EXPECT_TRUE(driver.WaitUntil([&] { return Dot(play::ViewForward(), normal) < -0.9f; }, 3))
       << "the view still looks out from the wall, along " << Dot(play::ViewForward(), normal);
   EXPECT_EQ(motor.CurAnimState(), AnimationController::AnimState::WallClimb);
+}
+
+// Clinging high on a facade, the player turns the view round, either way, until it looks out from the wall: the eye
+// has no room behind him and stands over his head, and at every frame his head stays in the picture, until the view
+// swings back behind him.
+TEST_F(PlayPlayerClimb, TurningTheViewOutFromTheWallHeClingsToKeepsHimInThePicture) {
+  constexpr float kTurn = 3.2f;  // rad of the look pad's drag: round past looking out from the wall
+  for (float side : {1.0f, -1.0f}) {
+    SCOPED_TRACE(side);
+    Vec3 wall(0), normal(0);
+    ASSERT_NO_FATAL_FAILURE(ClimbTheNearestFacade(5, &wall, &normal));
+    driver.Wait(2);
+    Transform* head = FindBone(hero->GetTransform(), "head");
+    ASSERT_NE(head, nullptr);
+    const IVec2 screen = Camera::ScreenSize();
+    Vec2 at{screen.x * 0.62f, screen.y * 0.55f};
+    const Vec2 by{side * kTurn * static_cast<float>(std::max(screen.x, screen.y)) / 8, 0};
+    int out = 0, frames = 0;
+    float mostOut = 0;
+    auto watch = [&] {
+      const Vec3 p = Camera::Main()->WorldToScreenPoint(head->Position() + head->Up() * 0.1f);
+      ++frames;
+      if (p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y) return;
+      ++out;
+      mostOut = std::max(mostOut, Dot(play::ViewForward(), normal));
+    };
+    driver.Touch(7, InputEvent::Kind::FingerDown, at);
+    driver.Step(1);
+    for (int i = 0; i < 20; ++i) {
+      at += by / 20.0f;
+      driver.Touch(7, InputEvent::Kind::FingerMove, at);
+      driver.Step(1);
+      watch();
+    }
+    driver.Touch(7, InputEvent::Kind::FingerUp, at);
+    EXPECT_GT(Dot(play::ViewForward(), normal), 0.3f) << "the view looks out from the wall";
+    for (int i = 0; i < 60; ++i) {
+      driver.Step(1);
+      watch();
+    }
+    EXPECT_EQ(out, 0) << "his head left the picture in " << out << " of " << frames
+                      << " frames, the view looking out along " << mostOut;
+    EXPECT_EQ(hero->animController->CurAnimState(), AnimationController::AnimState::WallClimb) << "he still clings";
+    driver.SetKey(Key::Space, true);  // off the wall, for the second go
+    driver.Wait(3);
+    driver.SetKey(Key::Space, false);
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "missions/engine/qwest_vehicle_spot.h"
 #include "missions/training/training_manager.h"
 #include "population/factions/factions_manager.h"
+#include "platform/animation/skeleton.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -851,6 +852,46 @@ TEST_F(PlayTrainings, PlayedByTouchTheScreenNamesNoKeyUntilAKeyIsPressed) {
   EXPECT_EQ(said, "Drag the stick to walk the streets.");
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
+
+// The walking hint's text and its skip control stand clear of the health and stamina bars at the top, and of the
+// hero's head in the middle of the view, at every screen shape the game lays out.
+class TrainingBoxPlace : public PlayTrainings, public testing::WithParamInterface<IVec2> {};
+
+TEST_P(TrainingBoxPlace, CoversNeitherTheBarsNorTheHero) {
+  const IVec2 size = GetParam();
+  RegisterScenes();
+  driver = std::make_unique<GameDriver>(DriverOptions{.profileDir = std::string(profile), .scene = kGameScene,
+                                                      .width = size.x, .height = size.y, .trainings = true});
+  ASSERT_TRUE(driver->Boot());
+  ASSERT_NO_FATAL_FAILURE(TapAwayTheJobsHint());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->Step(2);
+  Ui::Current()->UpdateLayout();
+  auto rect = [](const char* name) { return SceneObject::Find(name)->Get<RectTransform>()->ScreenRect(); };
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  const Camera* eye = Camera::Main();
+  ASSERT_NE(eye, nullptr);
+  Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
+  ASSERT_NE(hero, nullptr);
+  Transform* head = FindBone(hero->GetTransform(), "head");
+  ASSERT_NE(head, nullptr);
+  // The top of his head: the bone's middle and a hand's breadth over it.
+  const Vec3 crown = eye->WorldToScreenPoint(head->Position() + Vec3(0, 0.25f, 0));
+  ASSERT_GT(crown.z, 0);
+  for (const char* over : {"TrainingBox", "SkipTrainingButton"}) {
+    for (const char* bar : {"HealthBar", "StaminaBar"}) EXPECT_FALSE(overlap(rect(over), rect(bar))) << over << " on " << bar;
+    EXPECT_GT(rect(over).y, crown.y) << over << " comes down to his head";
+  }
+  Shot(fmt::format("training_place_{}x{}", size.x, size.y).c_str());
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TrainingBoxPlace,
+                         testing::Values(IVec2{1280, 720}, IVec2{1920, 1080}, IVec2{2400, 1080}, IVec2{1024, 768},
+                                         IVec2{720, 1280}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 }  // namespace
 }  // namespace bay

@@ -372,8 +372,16 @@ float ThirdPersonCameraMode::LookClimb(const Vec3& direction, float by, const Ve
   const float halfView = (cam ? ViewLens::Of(*cam).fieldOfView : Param("FOV")) * 0.5f - kHeadInsideTheEdge;
   const float headDown = -std::atan2(toHead.y, ahead) - halfView * kDeg2Rad;
   // No further: looking on down the climbed line, at the point over his shoulders, a view high on the wall behind
-  // him showed the pavement at his feet and little of the street he walks along.
-  const float wanted = std::min(headDown, kClimbLookSteepestForHead * kDeg2Rad) + pitch;
+  // him showed the pavement at his feet and little of the street he walks along. Clinging to a wall with the view
+  // turned out from it, the eye stands right over his head and the street lies far below: there the view looks as
+  // far down as keeps the middle of his head in the picture, where before it showed only the pavement.
+  const Config* c = config.Get();
+  const bool clinging = c && c->GetCurrentMode() == kClingingSet;
+  const float steepest =
+      clinging ? std::max(kClimbLookSteepestForHead,
+                          headDown * kRad2Deg - (kHeadInsideTheEdge - kHeadInsideTheEdgeAtLeast)) * kDeg2Rad
+               : kClimbLookSteepestForHead * kDeg2Rad;
+  const float wanted = std::min(headDown, steepest) + pitch;
   return std::clamp(std::isfinite(wanted) ? wanted : by, 0.0f, by);
 }
 

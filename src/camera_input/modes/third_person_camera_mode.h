@@ -62,6 +62,11 @@ class ThirdPersonCameraMode : public CameraMode {
   /// Degrees inside the bottom edge of the picture at which a climbed view keeps the middle of his head, so that the
   /// whole head shows.
   static constexpr float kHeadInsideTheEdge = 10;
+  /// Degrees inside the bottom edge at which it keeps the middle of his head at least while he clings to a wall,
+  /// however steeply it must look down for that: the eye stands right over his head when the view looks out from
+  /// the wall.
+  static constexpr float kHeadInsideTheEdgeAtLeast = 5;
+  static constexpr const char* kClingingSet = "WallClimb";  ///< The parameter set the hero picks on a wall.
   static constexpr const char* kHeadBone = "head";  ///< The bone whose middle a climbed view keeps in the picture.
   static constexpr float kHeadCentre = 0.1f;        ///< Metres from the head bone up to the middle of the head.
 

@@ -21,6 +21,7 @@
 #include "content/art/palette.h"
 #include "content/shop/pick_up_kinds.h"
 #include "content/shop/shop_catalogue.h"
+#include "content/player/hero_bars.h"
 #include "content/ui/theme.h"
 #include "hud/menus/hides_touch_controls.h"
 #include "hud/menus/menu_panel_manager.h"
@@ -72,10 +73,15 @@ constexpr float kUnderTheSkyline = 20;
 constexpr float kLowBoxWidth = 620;
 constexpr float kLowBoxHeight = 240;
 constexpr float kLowBoxGap = 15;
-/// The top of a hint's box below the wanted stars under the top row, so that it leaves them in sight (layout units
-/// from the top of the screen).
-constexpr float kUnderTheStars = 185;
-constexpr float kBoxHeight = 200;  ///< A hint's box where it usually stands (layout units).
+/// A hint's box where it usually stands: its top under the health and stamina bars (and so under the wanted stars
+/// too), its skip control beside it on the right with their feet level, the two together in the middle of the
+/// screen. A skip control under the box came down over the hero's head. Narrow enough that the pair stays clear of
+/// the weapon's button and the round map on a squarer screen (layout units).
+constexpr float kBoxTop = kHeroBarsBottom + kHeroBarsGap;
+constexpr float kBoxWidth = 640;
+constexpr float kBoxHeight = 200;
+constexpr float kSkipWidth = 340;
+constexpr float kSkipBeside = 16;  ///< From the box to its skip control.
 
 std::shared_ptr<const Sprite> RecordSprite(bool marked) {
   static std::shared_ptr<const Sprite> sprites[2];
@@ -410,8 +416,9 @@ void BuildTrainings(Scene& scene) {
   frame.color.w = 0.4f;
   frame.raycastTarget = false;
   SceneObject& helper = Element("TrainingHelper", panel, kCenter, kCenter, {0, 0}, {100, 100});
-  // The text sits at the top between the level bar and the wallet, clear of the controls a hint points at.
-  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {0, -150}, {720, kBoxHeight}, {0.5f, 1});
+  // The text sits at the top under the bars, clear of the controls a hint points at.
+  SceneObject& box = Element("TrainingBox", panel, {0.5f, 1}, {0.5f, 1}, {-(kSkipWidth + kSkipBeside) / 2, -kBoxTop},
+                             {kBoxWidth, kBoxHeight}, {0.5f, 1});
   Panel(box).raycastTarget = false;
   Text& message = AddLabel(box, "TrainingMessage", "", {0, 0.4f}, {1, 1}, {0, 0}, {-60, 0}, kHeadingSize);
   message.raycastTarget = false;
@@ -423,7 +430,8 @@ void BuildTrainings(Scene& scene) {
   hint.color = Rgba(palette::kUiTextMuted);
   hint.raycastTarget = false;
   Button& skip = MakeButton(panel, "SkipTrainingButton", "Skip tips", ButtonStyle::Secondary, {0.5f, 1},
-                            {0, -370 - kButtonHeight / 2}, {340, kButtonHeight});
+                            {(kBoxWidth + kSkipBeside) / 2, -kBoxTop - kBoxHeight + kButtonHeight / 2},
+                            {kSkipWidth, kButtonHeight});
   // A hint that waits for the player to walk or punch leaves the mouse looking round, aimed at the middle of the
   // screen: a click cannot reach this control then, so it has a key of its own, shown on it.
   skip.Owner().Add<KeyShortcut>(Key::K);
@@ -507,11 +515,6 @@ void BuildTrainings(Scene& scene) {
         panel, "WantedTraining", *row,
         "Crimes light these stars, and a whole star sends the police after you. Keep out of trouble a while and "
         "they fade.");
-    // Its box and skip control stand a little lower than usual, clear of the stars.
-    auto& lower = wanted.Owner().Add<TrainingBoxPlacement>();
-    const float skipMiddle = -kUnderTheStars - kBoxHeight - kLowBoxGap - kButtonHeight / 2;
-    lower.Places = {{box.Get<RectTransform>(), {0.5f, 1}, {0, -kUnderTheStars}},
-                    {skip.Owner().Get<RectTransform>(), {0.5f, 1}, {0, skipMiddle}}};
     manager.OnActiveTrainings.emplace_back(&wanted);
   }
   // The car's hint waits for the first job that asks for a car, and comes once its giver's lines are over, by the

@@ -25,10 +25,10 @@ using namespace theme;
 // Under the level badge.
 constexpr float kLeft = kLevelBadgeLeft;
 constexpr float kWidth = 400;
-constexpr float kTop = -kMargin - kSmallButtonSize - 14;
-constexpr Vec2 kHealthSize{kWidth, 30};
-constexpr Vec2 kStaminaSize{kWidth, 20};
-constexpr float kGap = 10;
+constexpr float kTop = -kHeroBarsTop;
+constexpr Vec2 kHealthSize{kWidth, kHealthBarHeight};
+constexpr Vec2 kStaminaSize{kWidth, kStaminaBarHeight};
+constexpr float kGap = kHeroBarsGap;
 constexpr Vec2 kVehicleChipSize{250, 46};
 constexpr float kColumnGap = 6;  ///< Between the entries of the column under the bars.
 constexpr float kBlinkLength = 0.35f;  ///< s.

@@ -2,7 +2,17 @@
 /// The hero's health and stamina bars on the game panel, under the level badge, each flashing on a change, and
 /// under them a column that holds the health of the vehicle he drives.
 
+#include "content/ui/theme.h"
+
 namespace bay {
+
+/// Where the bars stand down from the top of the game panel, and how tall they are (layout units).
+inline constexpr float kHeroBarsTop = theme::kMargin + theme::kSmallButtonSize + 14;
+inline constexpr float kHealthBarHeight = 30;
+inline constexpr float kStaminaBarHeight = 20;
+inline constexpr float kHeroBarsGap = 10;  ///< Between the bars, and under them.
+/// The foot of the stamina bar, the lower of the two.
+inline constexpr float kHeroBarsBottom = kHeroBarsTop + kHealthBarHeight + kHeroBarsGap + kStaminaBarHeight;
 
 class Player;
 class SceneObject;
