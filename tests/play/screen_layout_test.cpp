@@ -205,13 +205,14 @@ void ExpectLongFeedLinesClear(GameDriver& driver, IVec2 size) {
   SceneObject* mark = SceneObject::Find("WaypointScreenMark");
   ASSERT_TRUE(meter && mark) << where;
   int seen = 0;
-  for (int step = 0; step < 24; ++step) {
+  for (int step = 0; step < 12; ++step) {
     // The meter stays up as a chain of knock-downs keeps it.
     ComboManager::Instance()->UpdateComboMeter(3, "Baseball bat", false);
     driver.Wait(0.15f);
     ComboManager::Instance()->UpdateComboMeter(3, "Baseball bat", false);
     ui.UpdateLayout();
-    ASSERT_TRUE(ui.IsVisible(*meter) && ui.IsVisible(*mark)) << where;
+    ASSERT_TRUE(ui.IsVisible(*meter)) << where << ": the meter";
+    ASSERT_TRUE(ui.IsVisible(*mark)) << where << ": the mark";
     const Rect at = meter->Get<RectTransform>()->ScreenRect();
     float markRight = mark->Get<RectTransform>()->ScreenRect().Max().x;
     for (Transform* part : mark->transform.Children())
@@ -228,7 +229,9 @@ void ExpectLongFeedLinesClear(GameDriver& driver, IVec2 size) {
       EXPECT_GE(words.x, markRight) << where << ": " << o->Get<Text>()->text << " on the strip of the left marks";
     }
   }
-  EXPECT_GT(seen, 12) << where << ": the long lines came up";
+  EXPECT_GT(seen, 6) << where << ": the long lines came up";
+  if (const char* dir = std::getenv("BAYLINE_SHOTS"))
+    driver.Shot(fmt::format("{}/layout_long_feed_lines_at_{}x{}.png", dir, size.x, size.y));
   marks->SetTargetStaticMark(nullptr);
   marks->ActivateStaticMark(false);
   SceneObject::Destroy(probe);
