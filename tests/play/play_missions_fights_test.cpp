@@ -373,9 +373,9 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
     SceneObject* feed = SceneObject::Find("InGameLogPanel");
     ASSERT_NE(feed, nullptr);
     Rect path = feed->Get<RectTransform>()->ScreenRect();
-    const Rect r = line->Owner().Get<RectTransform>()->ScreenRect();
-    path.x = r.x;
-    path.width = line->PreferredWidth() * r.height / line->GetRectTransform().Size().y;
+    const Rect words = line->WordsScreenRect();
+    path.x = words.x;
+    path.width = words.width;
     EXPECT_TRUE(path.Intersect(at).Empty()) << line->PlainText() << " runs under the meter";
   };
   int downed = 0;

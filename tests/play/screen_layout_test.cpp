@@ -18,6 +18,9 @@
 #include "economy/loadout/stuff_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/log/in_game_log_manager.h"
+#include "hud/marks/ui_mark_manager.h"
+#include "missions/races/race_task.h"
+#include "platform/render/camera.h"
 #include "missions/engine/qwest_complete_panel.h"
 #include "missions/engine/universal_reward.h"
 #include "hud/values/danger_indicator.h"
@@ -154,9 +157,8 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
     for (const Ref<SceneObject>& line : feed->ShownMessages()) {
       SceneObject* o = line.Get();
       if (!o || !ui.IsVisible(*o)) continue;
-      Text* t = o->Get<Text>();
-      Rect r = o->Get<RectTransform>()->ScreenRect();
-      if (r.width > 0) r.width = std::min(r.width, t->PreferredWidth() * r.height / t->GetRectTransform().Size().y);
+      const Rect r = o->Get<Text>()->WordsScreenRect();
+      const Text* t = o->Get<Text>();
       for (const auto& [ad, at] : ads)
         EXPECT_FALSE(Overlap(r, at)) << where << ": the line " << t->PlainText() << " under " << ad->Name();
       for (const auto& [card, at] : cards)
@@ -178,6 +180,61 @@ void ExpectTidy(GameDriver& driver, const std::string& screen, IVec2 size) {
     Vec2 box = t->GetRectTransform().Size();
     EXPECT_LE(t->PreferredHeight(), box.y * 1.02f + 1) << where << ": text cut off: " << t->PlainText();
   }
+}
+
+/// Long lines in the message feed (a long task's count, a lost race's reason) read whole on every screen: at each
+/// step of their rise the words of every line on show lie clear of the kill-chain meter, which a knock-down brings up
+/// with its count, and start right of a screen mark on the left edge, with its distance, at the height of the feed.
+void ExpectLongFeedLinesClear(GameDriver& driver, IVec2 size) {
+  const std::string where = "long feed lines at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+  Ui& ui = *Ui::Current();
+  UIMarkManager* marks = UIMarkManager::Instance();
+  Camera* camera = Camera::Main();
+  ASSERT_TRUE(marks && camera) << where;
+  const Transform& view = camera->Owner().transform;
+  SceneObject& probe = SceneObject::Create("FarLeft");
+  // Far off to the left and a little up, where the feed's lines rise on a wide screen.
+  probe.transform.SetPosition(view.Position() + view.Forward() * 10.0f - view.Right() * 80.0f + view.Up() * 15.0f);
+  marks->SetTargetStaticMark(&probe);
+  marks->ActivateStaticMark(true);
+  InGameLogManager& feed = InGameLogManager::Instance();
+  for (const char* text : {"Knock down the yard's three men and its boss with the bat: 1/4",
+                           RaceTask::kRivalsAheadText, "Take three phones from the gang: 2/3"})
+    feed.RegisterNewMessage(MessageType::QuestItem, text);
+  SceneObject* meter = SceneObject::Find("ComboPanel", true);
+  SceneObject* mark = SceneObject::Find("WaypointScreenMark");
+  ASSERT_TRUE(meter && mark) << where;
+  int seen = 0;
+  for (int step = 0; step < 12; ++step) {
+    // The meter stays up as a chain of knock-downs keeps it.
+    ComboManager::Instance()->UpdateComboMeter(3, "Baseball bat", false);
+    driver.Wait(0.15f);
+    ComboManager::Instance()->UpdateComboMeter(3, "Baseball bat", false);
+    ui.UpdateLayout();
+    ASSERT_TRUE(ui.IsVisible(*meter)) << where << ": the meter";
+    ASSERT_TRUE(ui.IsVisible(*mark)) << where << ": the mark";
+    const Rect at = meter->Get<RectTransform>()->ScreenRect();
+    float markRight = mark->Get<RectTransform>()->ScreenRect().Max().x;
+    for (Transform* part : mark->transform.Children())
+      if (part->Owner().ActiveInHierarchy())
+        if (Text* label = part->Owner().Get<Text>())
+          markRight = std::max(markRight, label->WordsScreenRect().Max().x);
+    EXPECT_LT(mark->transform.Position().x, size.x * 0.5f) << where << ": the mark is on the left edge";
+    for (const Ref<SceneObject>& line : feed.ShownMessages()) {
+      SceneObject* o = line.Get();
+      if (!o || !ui.IsVisible(*o) || o->Get<Text>()->text.size() < 30) continue;
+      ++seen;
+      const Rect words = o->Get<Text>()->WordsScreenRect();
+      EXPECT_FALSE(Overlap(words, at)) << where << ": " << o->Get<Text>()->text << " under the meter";
+      EXPECT_GE(words.x, markRight) << where << ": " << o->Get<Text>()->text << " on the strip of the left marks";
+    }
+  }
+  EXPECT_GT(seen, 6) << where << ": the long lines came up";
+  if (const char* dir = std::getenv("BAYLINE_SHOTS"))
+    driver.Shot(fmt::format("{}/layout_long_feed_lines_at_{}x{}.png", dir, size.x, size.y));
+  marks->SetTargetStaticMark(nullptr);
+  marks->ActivateStaticMark(false);
+  SceneObject::Destroy(probe);
 }
 
 bool AdShows(const char* name) {
@@ -216,7 +273,9 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
   add(SceneObject::Find("RacePosition"));
   add(SceneObject::Find("RaceLap"));
   add(SceneObject::Find("VehicleHealth"));
-  for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) add(line.Get());
+  // A message line's box is drawn nothing of: its words are what must stand apart.
+  for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages())
+    if (SceneObject* o = line.Get(); o && ui.IsVisible(*o)) readouts.push_back({o, o->Get<Text>()->WordsScreenRect()});
   // A readout's own parts (the level-up banner on the level badge) lie on it.
   for (size_t i = 0; i < readouts.size(); ++i)
     for (size_t j = i + 1; j < readouts.size(); ++j)
@@ -637,6 +696,8 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
     ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 5));
     driver.Step(2);
   }
+  DangerIndicator::Instance()->Deactivate();
+  ExpectLongFeedLinesClear(driver, size);
   Open(driver, "MiniMapFrame");
   ExpectTidy(driver, "full map", size);
   Open(driver, "CloseMapButton");

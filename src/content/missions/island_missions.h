@@ -24,9 +24,8 @@ inline constexpr std::string_view kBatRun = "BatRun";
 inline constexpr std::string_view kYardBrawl = "YardBrawl";
 inline constexpr std::string_view kGangPhones = "GangPhones";
 inline constexpr std::string_view kYardSweep = "YardSweep";
-/// The yard sweep's task; while it is current the gangs' boss comes out in the yard. Kept short, so that its count in
-/// the feed ends left of the kill-chain meter that each knock-down brings up; the start's lines tell of the bat.
-inline constexpr std::string_view kYardSweepTask = "Knock down the yard's men and boss";
+/// The yard sweep's task; while it is current the gangs' boss comes out in the yard.
+inline constexpr std::string_view kYardSweepTask = "Knock down the yard's three men and its boss with the bat";
 inline constexpr std::string_view kHotStreak = "HotStreak";
 inline constexpr std::string_view kGearUp = "GearUp";
 inline constexpr std::string_view kParkLaps = "ParkLaps";

@@ -89,12 +89,19 @@ constexpr float kFeedLifeSeconds = 2.4f;  ///< A feed line's stay.
 
 constexpr float kFeedLineHeight = 48;
 
-/// A feed line's box: from the right of the video offers it stays clear of the cards and the danger warning centred
-/// on a 4:3 screen; a longer line runs on past it.
-constexpr float kFeedLineWidth = 300;
+/// A line rises one row in one gap; its box is a row high, so consecutive lines never cover each other.
+constexpr float kFeedRowHeight = kFeedLineHeight * 1.2f;
+constexpr float kFeedRise = kFeedRowHeight * kFeedLifeSeconds / kFeedGapSeconds;
 
-// A line rises more than its own height in one gap, so consecutive lines never cover each other.
-constexpr float kFeedRise = kFeedLineHeight * 1.2f * kFeedLifeSeconds / kFeedGapSeconds;
+/// A feed line's words: one line at the heading's size, or smaller for a long one, down to two lines of the
+/// smallest size that the row holds (layout units).
+constexpr float kFeedTextSize = kHeadingSize * 0.8f;
+constexpr float kFeedTextMinSize = 22;
+
+/// The feed's column starts right of the strip where marks for targets off to the left stand, and ends short of
+/// the kill-chain meter, which a knock-down brings up while its count comes up in the feed.
+constexpr float kFeedLeft = kMarksEdgeHalfWidth + 16;
+constexpr float kFeedRightOfCentre = kComboMeterAt.x - kComboMeterSize.x / 2 - 24;
 
 /// What the rewarded help offers act on in this scene: the hero's health and stamina and the message feed.
 void FillHelpTargets() {
@@ -350,22 +357,22 @@ void BuildGameScene(Scene& scene) {
     BuildScreenMarks(gamePanel, *camera, miniMap);
   }
 
-  // The message feed: lines come up on the left, right of the video offers' column, under the second row of
-  // buttons and over the move stick, and rise as they fade, never higher than the buttons. A tip, an offer or a
-  // card brings the MREC up into that gap: the lines it covers, and those a card would cut, wait out of sight, and
-  // new lines wait in the queue until the place where they come up is clear again.
+  // The message feed: lines come up on the left, right of the video offers' column and of the screen marks on the
+  // left edge, under the second row of buttons and over the move stick, and rise as they fade, never higher than
+  // the buttons. A tip, an offer or a card brings the MREC up into that gap: the lines it covers, and those a card
+  // would cut, wait out of sight, and new lines wait in the queue until the place where they come up is clear again.
   constexpr float kFeedTop = kMargin + 2 * kSmallButtonSize + 24 + 16;
-  constexpr float kFeedLeft = kMargin + kSmallButtonSize + kOfferGap;
-  SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {0, 1}, {0, 1}, {kFeedLeft, -kFeedTop},
-                                   {kFeedLineWidth, kFeedRise + kFeedLineHeight}, {0, 1});
-  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {0, 0}, {0, kFeedLineHeight / 2},
-                               {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
+  SceneObject& feedPanel = Element("InGameLogPanel", gamePanel, {kMarksLeftEdge, 1}, {0.5f, 1}, {kFeedLeft, -kFeedTop},
+                                   {kFeedRightOfCentre - kFeedLeft, kFeedRise + kFeedLineHeight}, {0, 1});
+  SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {1, 0}, {0, kFeedLineHeight / 2},
+                               {0, kFeedRowHeight}, {0, 0.5f});
   feedPanel.Add<FeedWaitsUnderCover>().start = start;
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
-  sample.Add<RectTransform>().Place({0, 0}, {0, 0}, {0, 0}, {kFeedLineWidth, kFeedLineHeight}, {0, 0.5f});
-  Text& sampleText =
-      Label(sample, "", kHeadingSize * 0.8f, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
-  sampleText.horizontalOverflow = HorizontalOverflow::Overflow;
+  sample.Add<RectTransform>().Place({0, 0}, {1, 0}, {0, 0}, {0, kFeedRowHeight}, {0, 0.5f});
+  Text& sampleText = Label(sample, "", kFeedTextSize, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
+  sampleText.bestFit = true;
+  sampleText.bestFitMaxSize = kFeedTextSize;
+  sampleText.bestFitMinSize = kFeedTextMinSize;
   Shadow& shade = sample.Add<Shadow>();
   shade.effectDistance = {2, -2};
   shade.outline = true;

@@ -34,7 +34,8 @@ constexpr float kGoalMarkHides = 6;  ///< A job's goal is unmarked this near it,
 constexpr float kPointerShare = 0.34f;  ///< The edge pointer's size as a share of the disc; it straddles the rim.
 /// The inner rectangle of the viewport that the marks keep to. Its bottom stands above the banner ad, so a mark on
 /// the bottom edge, and the waypoint's distance under it, shows whole.
-constexpr ScreenRect kMarksView{0.1f, 0.2f, 0.8f, 0.7f};
+constexpr ScreenRect kMarksView{kMarksLeftEdge, 0.2f, 1 - 2 * kMarksLeftEdge, 0.7f};
+static_assert(kMarksEdgeHalfWidth >= kWaypointSize * (0.5f + kPointerShare / 2), "the strip holds the waypoint's mark");
 
 /// The mark types the missions name; the icons read on any background.
 std::shared_ptr<const MarkListBase> MarkTypes() {

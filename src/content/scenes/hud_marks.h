@@ -8,6 +8,12 @@ class MiniMap;
 class SceneObject;
 class UIMarkManager;
 
+/// Marks for targets off to the left stand centred on this share of the screen's width, and take this much room
+/// to either side of it (layout units): the widest, the waypoint's disc with its edge pointer and the distance under
+/// it. What reads on the left, as the message feed, starts right of that strip.
+inline constexpr float kMarksLeftEdge = 0.1f;
+inline constexpr float kMarksEdgeHalfWidth = 96;
+
 /// A layer over the game panel that takes no pointers, the mark types, the views and the waypoint's beacon.
 UIMarkManager& BuildScreenMarks(SceneObject& gamePanel, Camera& view, MiniMap* map);
 /// Tells the marks what they must never cover: the readouts and buttons of the game panel, once it is complete,

@@ -233,13 +233,10 @@ bool Overlap(const Rect& a, const Rect& b) {
 }  // namespace
 
 void HidesLineUnderCover::OnLateFrame() {
-  RectTransform* r = Owner().Get<RectTransform>();
   Text* t = Owner().Get<Text>();
-  if (!r || !t) return;
-  // The words, not the box: a short line takes less than its box, a long one runs on past it to the right.
-  Rect words = r->ScreenRect();
-  const Vec2 size = r->Size();
-  if (size.y > 0 && !t->text.empty()) words.width = t->PreferredWidth() * words.height / size.y;
+  if (!t || !Owner().Get<RectTransform>()) return;
+  // The words, not the box: a short line takes less than its box.
+  const Rect words = t->WordsScreenRect();
   bool covered = false;
   if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) covered = Overlap(words, *ad);
   for (const Rect& card : OverPlayScreen::CardsOnShow()) covered = covered || Overlap(words, card);

@@ -66,6 +66,10 @@ inline constexpr Vec2 kWideCardSize{1240, 820};
 /// The HUD's level badge starts right of the pause, shop and map buttons, and the hero's bars under it from the same
 /// edge.
 inline constexpr float kLevelBadgeLeft = kMargin + 3 * kSmallButtonSize + 72;
+/// The kill-chain meter under the wanted stars: its centre from the screen's top centre, and its size. The message
+/// feed's lines end short of its left edge.
+inline constexpr Vec2 kComboMeterAt{140, -378};
+inline constexpr Vec2 kComboMeterSize{460, 96};
 // The main menu's right block: two rows of buttons standing just above the banner's band, right-aligned under the
 // island card (row heights are the rows' centres from the bottom edge).
 inline constexpr float kMenuBlockRight = kMargin + 40;

@@ -319,7 +319,8 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
 void BuildComboMeter(SceneObject& game, ComboManager& combos) {
   // Low enough to clear the weapon button and the car radio's panel, and right enough to clear the power-up strip
   // on a 4:3 screen.
-  SceneObject& panel = theme::Element("ComboPanel", game, {0.5f, 1}, {0.5f, 1}, {140, -378}, {460, 96});
+  SceneObject& panel =
+      theme::Element("ComboPanel", game, {0.5f, 1}, {0.5f, 1}, theme::kComboMeterAt, theme::kComboMeterSize);
   theme::Panel(panel, Vec4(0.05f, 0.05f, 0.08f, 0.55f)).raycastTarget = false;
   Text& text = theme::AddLabel(panel, "ComboMeterText", "", {0, 0}, {1, 1}, {0, 10}, {-20, -30}, theme::kHeadingSize);
   text.raycastTarget = false;

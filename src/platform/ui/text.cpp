@@ -231,6 +231,18 @@ float Text::DrawnSize() const {
   return rt ? FittedSize(rt->LocalRect().Size(), lastScale) : fontSize;
 }
 
+Rect Text::WordsScreenRect() const {
+  const RectTransform& rt = GetRectTransform();
+  const Rect box = rt.ScreenRect();
+  const Vec2 local = rt.Size();
+  if (text.empty() || local.x <= 0 || local.y <= 0) return {box.x, box.y, 0, 0};
+  const float wrapWidth = horizontalOverflow == HorizontalOverflow::Wrap ? local.x : 0;
+  const Vec2 words = LayoutFor(wrapWidth, DrawnSize(), lastScale).size * Vec2(box.width / local.x, box.height / local.y);
+  // Screen y grows upwards: upper rows hang from the box's top.
+  return {box.x + (box.width - words.x) * HorizontalFactor(alignment),
+          box.y + (box.height - words.y) * VerticalFactor(alignment), words.x, words.y};
+}
+
 float Text::PreferredWidth() const { return LayoutFor(0, fontSize, lastScale).size.x; }
 
 float Text::PreferredHeight() const {

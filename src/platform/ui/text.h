@@ -8,6 +8,7 @@
 
 #include "platform/ui/font_library.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect.h"
 
 namespace bay {
 
@@ -67,6 +68,9 @@ class Text : public Graphic {
   TextLayout Layout(float width, float size) const;
   /// The size the text is drawn at in its rectangle: `fontSize`, or the best fit's pick.
   float DrawnSize() const;
+  /// The part of the screen that the words take as drawn (fitted, wrapped, placed by the alignment): less than the
+  /// box for a short line, more for one that runs on past it (pixels).
+  Rect WordsScreenRect() const;
 
   void Populate(UiDrawList& list, float pixelsPerUnit) override;
 
