@@ -11,6 +11,7 @@
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
 #include "missions/tasks/massacre_task.h"
+#include "platform/core/time.h"
 #include "play/missions_meta_fixture.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
@@ -89,6 +90,28 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   EXPECT_FALSE(events->MassacreTaskActive);
   EXPECT_FALSE(weapons.Locked());
   EXPECT_EQ(weapons.WeaponSet.Slots[meleeSlot].ItemId, ownMelee);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Killed in the yard, the hero comes round at the hospital: the sweep is failed, not left on with no car allowed
+// for the walk back, and its light waits for him again.
+TEST_F(PlayMissionsMeta, DyingInTheYardSweepFailsItAndOffersItAgainAtItsLight) {
+  BootWithDone({missions::kFirstWheels, missions::kGangPhones});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* sweep = events->FindQwest(missions::kYardSweep);
+  ASSERT_NE(sweep, nullptr);
+  StartMission(*sweep);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{sweep});
+  Hero()->Die();
+  ASSERT_TRUE(driver->WaitUntil([] { return Time::Scale() == 0; }, 3)) << "the revive offer";
+  GameManager::ShowPlayerHealthInterstatialVideo();  // the decline button
+  ASSERT_TRUE(driver->WaitUntil([&] { return !Hero()->Dead; }, 8)) << "back on his feet";
+  driver->Wait(1);
+  EXPECT_TRUE(events->ActiveQwests.empty());
+  EXPECT_FALSE(events->MassacreTaskActive) << "cars are his again";
+  EXPECT_FALSE(PlayerManager::Instance()->DefaultWeaponController->Locked());
+  EXPECT_TRUE(std::ranges::find(events->AvailableQwests(), sweep) != events->AvailableQwests().end());
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
