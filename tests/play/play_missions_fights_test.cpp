@@ -10,6 +10,7 @@
 #include "hud/log/in_game_log_manager.h"
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
+#include "missions/engine/qwest_giver.h"
 #include "missions/tasks/massacre_task.h"
 #include "platform/core/time.h"
 #include "play/missions_meta_fixture.h"
@@ -139,6 +140,12 @@ TEST_F(PlayMissionsMeta, ThreeMarkedPeoplePunchedDownWinTheBrawlAndCountForTheSt
                      [&] { return !events->ActiveQwests.empty(); }, 15));
   play::TapAwayWhatHoldsTheGame(*driver);
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{brawl});
+  // Its giver, who stood by the light behind him, steps off once his lines are spoken.
+  SceneObject* giver = SceneObject::Find("Dex", true);
+  SceneObject* dex = giver && giver->Get<QwestGiver>() ? giver->Get<QwestGiver>()->Figure.Get() : nullptr;
+  ASSERT_NE(dex, nullptr);
+  EXPECT_TRUE(driver->WaitUntil([&] { return !dex->ActiveSelf(); }, 2 * QwestGiver::kCheckInterval));
+  Shot("brawl_start");
   UIMarkManager* marks = UIMarkManager::Instance();
   ASSERT_NE(marks, nullptr);
 
