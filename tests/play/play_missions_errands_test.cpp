@@ -92,6 +92,12 @@ TEST_F(PlayMissionsMeta, GearUpBuysRoundsOnTheGrantLiftsTheHeroAndParkLapsRunThr
     ASSERT_TRUE(ok) << "gate " << reached;
     ++reached;
     driver->Step(2);
+    // Each lap run but the last says how many are done.
+    if (reached == 2 || reached == 4) {
+      const std::string count = fmt::format("Laps run: {}/3", reached / 2);
+      EXPECT_TRUE(OnScreen(count)) << count;
+      Shot(("laps_" + std::to_string(reached / 2)).c_str());
+    }
   }
   driver->SetKey(Key::LeftShift, false);
   EXPECT_EQ(reached, 6) << "both ends three times over";

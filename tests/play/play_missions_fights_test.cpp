@@ -10,7 +10,9 @@
 #include "hud/log/in_game_log_manager.h"
 #include "missions/achievements/achievement.h"
 #include "missions/achievements/achievement_kinds.h"
+#include "missions/engine/qwest_giver.h"
 #include "missions/tasks/massacre_task.h"
+#include "platform/core/time.h"
 #include "play/missions_meta_fixture.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
@@ -92,6 +94,28 @@ TEST_F(PlayMissionsMeta, TheYardSweepLendsALockedBatKeepsTheHeroOutOfCarsAndGive
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Killed in the yard, the hero comes round at the hospital: the sweep is failed, not left on with no car allowed
+// for the walk back, and its light waits for him again.
+TEST_F(PlayMissionsMeta, DyingInTheYardSweepFailsItAndOffersItAgainAtItsLight) {
+  BootWithDone({missions::kFirstWheels, missions::kGangPhones});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* sweep = events->FindQwest(missions::kYardSweep);
+  ASSERT_NE(sweep, nullptr);
+  StartMission(*sweep);
+  ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{sweep});
+  Hero()->Die();
+  ASSERT_TRUE(driver->WaitUntil([] { return Time::Scale() == 0; }, 3)) << "the revive offer";
+  GameManager::ShowPlayerHealthInterstatialVideo();  // the decline button
+  ASSERT_TRUE(driver->WaitUntil([&] { return !Hero()->Dead; }, 8)) << "back on his feet";
+  driver->Wait(1);
+  EXPECT_TRUE(events->ActiveQwests.empty());
+  EXPECT_FALSE(events->MassacreTaskActive) << "cars are his again";
+  EXPECT_FALSE(PlayerManager::Instance()->DefaultWeaponController->Locked());
+  EXPECT_TRUE(std::ranges::find(events->AvailableQwests(), sweep) != events->AvailableQwests().end());
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // The brawl by the gangs' yard fought with fists: each marked one punched down counts for the mission and for the
 // kill achievement, three end the brawl, and the count is kept across a relaunch.
 TEST_F(PlayMissionsMeta, ThreeMarkedPeoplePunchedDownWinTheBrawlAndCountForTheStreetFighter) {
@@ -116,6 +140,12 @@ TEST_F(PlayMissionsMeta, ThreeMarkedPeoplePunchedDownWinTheBrawlAndCountForTheSt
                      [&] { return !events->ActiveQwests.empty(); }, 15));
   play::TapAwayWhatHoldsTheGame(*driver);
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{brawl});
+  // Its giver, who stood by the light behind him, steps off once his lines are spoken.
+  SceneObject* giver = SceneObject::Find("Dex", true);
+  SceneObject* dex = giver && giver->Get<QwestGiver>() ? giver->Get<QwestGiver>()->Figure.Get() : nullptr;
+  ASSERT_NE(dex, nullptr);
+  EXPECT_TRUE(driver->WaitUntil([&] { return !dex->ActiveSelf(); }, 2 * QwestGiver::kCheckInterval));
+  Shot("brawl_start");
   UIMarkManager* marks = UIMarkManager::Instance();
   ASSERT_NE(marks, nullptr);
 

@@ -152,8 +152,8 @@ TEST_F(PlayMissionsMeta, ANewPlayersFirstRateCardWaitsForAPaidJob) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
-// The one whose lines the first job speaks stands by its light, facing the hero as he comes up, moves on to the
-// light of his next job once it is done, and is gone once none of his is left.
+// The one whose lines the first job speaks stands by its light, facing the hero as he comes up, steps off once they
+// are spoken, moves on to the light of his next job once it is done, and is gone once none of his is left.
 TEST_F(PlayMissionsMeta, MarcoStandsByTheLightOfHisNextJobUntilAllAreDone) {
   Boot(false);
   GameEventManager* events = GameEventManager::TryInstance();
@@ -177,14 +177,23 @@ TEST_F(PlayMissionsMeta, MarcoStandsByTheLightOfHisNextJobUntilAllAreDone) {
                      [] { return DialogManager::Instance().Playing(); }, 12));
   driver->Wait(1.5f);
   Shot("giver_lines");
-  EXPECT_TRUE(marco->ActiveSelf()) << "he stays while his lines are spoken and the job runs";
+  EXPECT_TRUE(marco->ActiveSelf()) << "he stays while his lines are spoken";
   for (int taps = 0; taps < 20 && DialogManager::Instance().Playing(); ++taps) {
     Tap("DialogPanel");
     driver->Step();
   }
-  driver->Wait(1.5f);
-  EXPECT_TRUE(marco->ActiveSelf());
-  // He is solid: walked straight at, the hero stops at his shoulder.
+  EXPECT_TRUE(driver->WaitUntil([marco] { return !marco->ActiveSelf(); }, 2)) << "his lines done, he steps off";
+  // Done, he waits by the hospital as his last line says, by the light of his next job; with all his jobs done he
+  // is gone.
+  events->QwestResolved(first);
+  Qwest* parcel = events->FindQwest(missions::kParkParcel);
+  ASSERT_NE(parcel, nullptr);
+  EXPECT_TRUE(driver->WaitUntil(
+      [&] { return Length(marco->transform.Position() - parcel->StartPosition) < missions::kStartRadius + 2; }, 2));
+  // He is solid: walked straight at from the side away from his light, the hero stops at his shoulder.
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(marco->transform.Position() + Vec3(4, 0.3f, 0),
+                                                                  kQuatIdentity);
+  driver->Step(3);
   float closest = 1e9f;
   WalkTo(*driver, Hero()->Owner(), [marco] { return marco->transform.Position(); },
          [&] {
@@ -194,13 +203,6 @@ TEST_F(PlayMissionsMeta, MarcoStandsByTheLightOfHisNextJobUntilAllAreDone) {
          },
          4);
   EXPECT_GT(closest, 0.5f) << "never inside him";
-  // Done, he waits by the hospital as his last line says, by the light of his next job; with all his jobs done he
-  // is gone.
-  events->QwestResolved(first);
-  Qwest* parcel = events->FindQwest(missions::kParkParcel);
-  ASSERT_NE(parcel, nullptr);
-  EXPECT_TRUE(driver->WaitUntil(
-      [&] { return Length(marco->transform.Position() - parcel->StartPosition) < missions::kStartRadius + 2; }, 2));
   EXPECT_TRUE(marco->ActiveSelf());
   for (std::string_view next :
        {missions::kParkParcel, missions::kGangPhones, missions::kYardSweep, missions::kHotStreak}) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/time.h"
@@ -32,16 +33,31 @@ void QwestGiver::Place() {
   SceneObject* figure = Figure.Get();
   if (!figure) return;
   GameEventManager* events = GameEventManager::TryInstance();
+  const DialogManager* dialogs = DialogManager::TryInstance();
+  const bool speaking = dialogs && dialogs->Playing();
   const Stand* in = nullptr;
   for (const Stand& s : Stands) {
     Qwest* qwest = events ? events->FindQwest(s.QwestName) : nullptr;
-    if (qwest && (Listed(events->AvailableQwests(), qwest) || Listed(events->ActiveQwests, qwest))) {
+    if (qwest && Waits(*qwest, *events, speaking)) {
       in = &s;
       break;
     }
   }
   if (in) figure->transform.SetPosition(in->Position);
   if (figure->ActiveSelf() != (in != nullptr)) figure->SetActive(in != nullptr);
+}
+
+bool QwestGiver::Waits(const Qwest& qwest, const GameEventManager& events, bool speaking) {
+  if (Listed(events.AvailableQwests(), &qwest)) {
+    if (steppedOffFrom == &qwest) steppedOffFrom = nullptr;
+    return true;
+  }
+  if (!Listed(events.ActiveQwests, &qwest) || steppedOffFrom == &qwest) return false;
+  // Once the job's opening lines are spoken he steps off for good: by the light he stood behind a hero who fought
+  // there, between him and the camera.
+  if (speaking) return true;
+  steppedOffFrom = &qwest;
+  return false;
 }
 
 void QwestGiver::FaceTheHero() {

@@ -1,6 +1,7 @@
 #pragma once
-/// Stands the one who gives a run of missions by the start light of the first of them that may still be played or
-/// is running, so the voice of a job's lines has a body; once none is left he is gone. He turns to face the hero.
+/// Stands the one who gives a run of missions by the start light of the first of them that may still be played, or
+/// that has just started and whose opening lines are being spoken, so the voice of a job's lines has a body; once
+/// none is left he is gone. He turns to face the hero.
 
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "platform/math/math.h"
 
 namespace bay {
+
+class GameEventManager;
+class Qwest;
 
 class QwestGiver : public Component {
  public:
@@ -31,8 +35,11 @@ class QwestGiver : public Component {
  private:
   void Place();
   void FaceTheHero();
+  /// Whether he stands by the light of `qwest`.
+  bool Waits(const Qwest& qwest, const GameEventManager& events, bool speaking);
 
   float wait = 0;
+  const Qwest* steppedOffFrom = nullptr;  ///< The running job whose opening lines are over; he has left its light.
 };
 
 }  // namespace bay

@@ -7,6 +7,7 @@
 #include "economy/items/game_item.h"
 #include "economy/items/game_item_weapon.h"
 #include "economy/items/items_manager.h"
+#include "missions/engine/qwest_timer_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/managers/player_manager.h"
@@ -100,6 +101,11 @@ void MassacreTask::Release() {
   }
   weaponLent = false;
   lentSlot = -1;
+}
+
+void MassacreTask::PlayerDeadEvent(DethType /*type*/) {
+  if (QwestTimerManager* timer = QwestTimerManager::TryInstance()) timer->QwestCanceled(CurrentQwest);
+  GameEventManager::Instance().QwestFailed(CurrentQwest);
 }
 
 std::string MassacreTask::TaskStatus() {

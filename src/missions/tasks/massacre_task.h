@@ -22,6 +22,9 @@ class MassacreTask : public BaseTask {
   ~MassacreTask() override;
   void TaskStart() override;
   void Release() override;
+  /// The hero comes round at the hospital, far from the fight, with no car allowed while the task runs: the job is
+  /// failed instead, to be tried again from its light.
+  void PlayerDeadEvent(DethType type) override;
   std::string TaskStatus() override;
   void CheckForComplite(HitEntity* enemy);
   /// A vehicle's damage entity is no victim: its wreck neither counts nor is marked.
