@@ -428,8 +428,6 @@ class AnimationController : public Component {
   float FUCounts = 0;
   bool previousIsAnimOnGround = false;
   bool eventsBound = false;
-  // The gravity switch wanted by this step; several stages set it, the last one counts.
-  bool gravityWanted = true;
   // Wall climbing.
   bool _hasWall = false;
   // The rope.
