@@ -1,6 +1,7 @@
 // The motor's rules on the set-up hero, by direct input records.
 
 #include "economy/items/game_item_ability.h"
+#include "platform/render/particle_system.h"
 #include "player/player_fixture.h"
 
 namespace bay {
@@ -193,13 +194,18 @@ class MotorSprintFlight : public PlayerScene {
 };
 
 // The flight power taken away in the middle of a sprinting flight (the motor resets, no stop sequence runs) leaves
-// him his own drag and an upright capsule: with the fly drag his falls would drift down too slowly to glide or to
-// hurt, and the lying capsule would hold him a metre off every wall, at chest height, until he flew again.
-TEST_F(MotorSprintFlight, TheFlightTakenAwayLeavesHimHisOwnDragAndUpright) {
+// him his own drag, an upright capsule and no trail: with the fly drag his falls would drift down too slowly to
+// glide or to hurt, the lying capsule would hold him a metre off every wall, at chest height, and the stream of
+// light would follow him on foot, until he flew again.
+TEST_F(MotorSprintFlight, TheFlightTakenAwayLeavesHimHisOwnDragUprightAndWithoutTheTrail) {
+  SceneObject* trailObject = player->Owner().FindChild("FlightTrail");
+  ParticleSystem* trail = trailObject ? trailObject->Get<ParticleSystem>() : nullptr;
+  ASSERT_TRUE(trail && trail->IsPlaying());
   flight->Disable();
   EXPECT_FALSE(motor->IsSuperFlying);
   EXPECT_FLOAT_EQ(body->Drag(), ownDrag) << "his own drag";
   EXPECT_EQ(motor->Capsule()->Direction(), 1) << "upright";
+  EXPECT_FALSE(trail->IsPlaying()) << "no trail";
 }
 
 // A sprinting flier who leaves the scene for a moment (a ragdoll, a vehicle's seat) comes back into it upright.

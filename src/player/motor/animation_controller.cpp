@@ -766,7 +766,11 @@ void AnimationController::Reset() {
   prevFallVelocity = Vec3(0);
   if (SurfaceSensorRef) SurfaceSensorRef->SetAboveGround(true);
   ropeIsActive = false;
-  IsSuperFlying = false;
+  // Those who follow the flight (its trail) hear that it is over; one the player still asks for starts again below.
+  if (IsSuperFlying) {
+    IsSuperFlying = false;
+    StopSuperFlyEvent.Raise();
+  }
   Move(input);
 }
 
