@@ -1,5 +1,7 @@
 // The motor's rules on the set-up hero, by direct input records.
 
+#include "economy/items/game_item_ability.h"
+#include "platform/render/particle_system.h"
 #include "player/player_fixture.h"
 
 namespace bay {
@@ -165,6 +167,52 @@ TEST_F(Motor, KnockDownImmunityIsCounted) {
   player->SetRDCollInvul(false);
   player->SetRDCollInvul(true);
   EXPECT_TRUE(player->RDCollInvul()) << "extra releases never drive the count below zero";
+}
+
+/// The hero with the flight power, flying at a sprint over open ground: his capsule lies along the flight.
+class MotorSprintFlight : public PlayerScene {
+ protected:
+  void SetUp() override {
+    PlayerScene::SetUp();
+    SpawnHero(Vec3(0, 20, 0));
+    ownDrag = body->Drag();
+    flight = &SceneObject::Create("FlightPower").Add<GameItemFly>();
+    flight->Enable();
+    Run(0.2f);
+    VirtualInput::PressButton("Fly");
+    Run(0.1f);
+    VirtualInput::ReleaseButton("Fly");
+    VirtualInput::PressButton("Sprint");
+    VirtualInput::SetAxis("Vertical", 1);
+    ASSERT_TRUE(RunUntil(1, [&] { return motor->IsSuperFlying && motor->Capsule()->Direction() == 2; }))
+        << "sprinting, he lies along his flight";
+    ASSERT_NE(body->Drag(), ownDrag);
+  }
+
+  GameItemFly* flight = nullptr;
+  float ownDrag = 0;
+};
+
+// The flight power taken away in the middle of a sprinting flight (the motor resets, no stop sequence runs) leaves
+// him his own drag, an upright capsule and no trail: with the fly drag his falls would drift down too slowly to
+// glide or to hurt, the lying capsule would hold him a metre off every wall, at chest height, and the stream of
+// light would follow him on foot, until he flew again.
+TEST_F(MotorSprintFlight, TheFlightTakenAwayLeavesHimHisOwnDragUprightAndWithoutTheTrail) {
+  SceneObject* trailObject = player->Owner().FindChild("FlightTrail");
+  ParticleSystem* trail = trailObject ? trailObject->Get<ParticleSystem>() : nullptr;
+  ASSERT_TRUE(trail && trail->IsPlaying());
+  flight->Disable();
+  EXPECT_FALSE(motor->IsSuperFlying);
+  EXPECT_FLOAT_EQ(body->Drag(), ownDrag) << "his own drag";
+  EXPECT_EQ(motor->Capsule()->Direction(), 1) << "upright";
+  EXPECT_FALSE(trail->IsPlaying()) << "no trail";
+}
+
+// A sprinting flier who leaves the scene for a moment (a ragdoll, a vehicle's seat) comes back into it upright.
+TEST_F(MotorSprintFlight, EnabledAgainHeStandsUpright) {
+  player->Owner().SetActive(false);
+  player->Owner().SetActive(true);
+  EXPECT_EQ(motor->Capsule()->Direction(), 1);
 }
 
 }  // namespace bay

@@ -122,6 +122,11 @@ void Player::OnEnable() {
   if (animController) animController->SetCapsuleUpright();
 }
 
+void Player::ResetMoveState() {
+  defMoveState = MoveState::Default;
+  if (animController) animController->ResetDrag();
+}
+
 void Player::OnDisable() {
   // Seated or gone, he is no longer in the water where the foam was left.
   if (ParticleSystem* foam = WaterEffect.Get(); foam && foam->IsAlive()) foam->Stop(true);

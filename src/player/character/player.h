@@ -93,7 +93,8 @@ class Player : public Human {
 
   void UpdateOnFallImpact();
   void ChangeStaminaForJump();
-  void ResetMoveState() { defMoveState = MoveState::Default; }
+  /// Back to the on-foot move state; the motor's body gets its own drag back from the flight's.
+  void ResetMoveState();
   void ResetRotation();
   /// Heals him, and whatever stands in for him meanwhile: the proxy at the wheel and the body he lies in.
   void AddHealth(float amount);

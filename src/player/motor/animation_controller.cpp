@@ -376,6 +376,7 @@ void AnimationController::ScaleCapsule() {
 
 void AnimationController::SetCapsuleUpright() {
   if (!capsule) return;
+  SetCapsuleToVertical();
   capsule->SetHeight(originalHeight);
   capsule->SetCenter(kVec3Up * originalHeight * half);
 }
@@ -751,7 +752,9 @@ void AnimationController::Reset() {
     a->ResetTrigger("ShootRopeDrag");
   }
   SetHasWall(false);
-  // Flight ends without its stop sequence, but the immunities it holds are given back.
+  // Flight ends without its stop sequence, but the immunities it holds are given back, and a sprint's lying capsule
+  // stands up: on foot it would hold him a metre off every wall, at chest height.
+  if (IsSuperFlying) SetCapsuleToVertical();
   if (player && flyCollInvulHeld) player->SetRDCollInvul(false);
   if (player && flyExpInvulHeld) player->SetRDExpInvul(false);
   flyCollInvulHeld = flyExpInvulHeld = false;
@@ -763,7 +766,11 @@ void AnimationController::Reset() {
   prevFallVelocity = Vec3(0);
   if (SurfaceSensorRef) SurfaceSensorRef->SetAboveGround(true);
   ropeIsActive = false;
-  IsSuperFlying = false;
+  // Those who follow the flight (its trail) hear that it is over; one the player still asks for starts again below.
+  if (IsSuperFlying) {
+    IsSuperFlying = false;
+    StopSuperFlyEvent.Raise();
+  }
   Move(input);
 }
 

@@ -337,7 +337,7 @@ class AnimationController : public Component {
   /// A player or robot stands within 4 m ahead, at the height NPCs aim at.
   bool HasRobotInFront() const;
 
-  /// Puts the capsule back to its authored height and centre at once.
+  /// Stands the capsule up and puts it back to its authored height and centre at once.
   void SetCapsuleUpright();
 
   // Getting into and out of vehicles.
@@ -428,8 +428,6 @@ class AnimationController : public Component {
   float FUCounts = 0;
   bool previousIsAnimOnGround = false;
   bool eventsBound = false;
-  // The gravity switch wanted by this step; several stages set it, the last one counts.
-  bool gravityWanted = true;
   // Wall climbing.
   bool _hasWall = false;
   // The rope.
