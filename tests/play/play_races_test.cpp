@@ -464,6 +464,33 @@ TEST_F(PlayRaces, DrivenTimidlyTheCentreRaceIsLostToTheRivals) {
   EXPECT_EQ(PlayerInfoManager::Money(), money);
 }
 
+// A fair driver, no racer: brisk on the straights at 90 km/h, he slows to 32 km/h for every crossing and goes round
+// it wide, and the rivals gain on him out of each bend. Good driving still wins a place: he comes home in the top
+// three and is paid for the place he took. (Against three cars as quick as his, the whole field lapped faster than
+// him and he came home last.)
+TEST_F(PlayRaces, DrivenFairlyTheCentreRaceEndsInAWinningPlace) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  const int money = PlayerInfoManager::Money();
+  auto over = [] {
+    return RaceManager::Instance().currentRaceState == RaceState::Finish || FeedShows("'Centre circuit race' failed!");
+  };
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 12), over, 150, 25, 9))
+      << StandingsReport();
+  ASSERT_EQ(RaceManager::Instance().currentRaceState, RaceState::Finish) << StandingsReport();
+  const int place = UiRaceManager::Instance().resultTableInfoPanelView->GetPlayerPosition();
+  EXPECT_GE(place, 1);
+  EXPECT_LE(place, 3);
+  driver->Step(2);
+  std::string why;
+  ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+  driver->Step(3);
+  const int rewards[] = {1500, 900, 500};
+  if (place >= 1 && place <= 3) {
+    EXPECT_EQ(PlayerInfoManager::Money(), money + rewards[place - 1]);
+  }
+}
+
 TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFailsTheRace) {
   WalkIntoTheRaceStart();
   AcceptAndWaitForTheStart();
