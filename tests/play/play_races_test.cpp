@@ -16,6 +16,7 @@
 #include "content/missions/island_missions.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
+#include "hud/marks/mark_for_mini_map.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/engine/qwest_start.h"
@@ -342,6 +343,12 @@ TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   driver->Step(2);
   EXPECT_EQ(TextOf("RacePosition").substr(1), "/4");
   EXPECT_EQ(TextOf("RaceLap"), "LAP 1/2");
+  // The next checkpoint, up the avenue round the first corner, is marked on the round map as well as in the street.
+  SceneObject* marker = RaceManager::Instance().nextPointHighlighter.Get();
+  ASSERT_NE(marker, nullptr);
+  const MarkForMiniMap* mapMark = marker->Get<MarkForMiniMap>();
+  ASSERT_NE(mapMark, nullptr);
+  EXPECT_TRUE(mapMark->IconShown() || (mapMark->Arrow() && mapMark->Arrow()->ActiveInHierarchy()));
   // Off the line: the player drives and the rivals race on their autopilots.
   play::Hold(*driver, Key::W, 4);
   play::ShotIfAsked(*driver, "race_hud");

@@ -143,6 +143,9 @@ SceneObject& StartTriggerTemplate() {
 SceneObject& NextPointTemplate() {
   SceneObject& t = SceneObject::CreateTemplate("NextRacePoint");
   Beacon(t, kMarkerRadius, kMarkerHeight, palette::kUiStar, "RacePointBeacon");
+  // On the round map too: the next checkpoint often stands round a corner, behind the block's buildings, and the
+  // map shows which street it lies up, so the player sees at which crossing to turn.
+  StyleMiniMapMark(t.Add<MarkForMiniMap>(), textures::Icon::Star, palette::kUiStar);
   return t;
 }
 
