@@ -16,6 +16,7 @@
 #include "content/missions/island_missions.h"
 #include "content/scenes/flow_scenes.h"
 #include "content/scenes/scenes.h"
+#include "hud/marks/mark_for_mini_map.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "missions/events/game_event_manager.h"
 #include "missions/engine/qwest_start.h"
@@ -342,6 +343,12 @@ TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   driver->Step(2);
   EXPECT_EQ(TextOf("RacePosition").substr(1), "/4");
   EXPECT_EQ(TextOf("RaceLap"), "LAP 1/2");
+  // The next checkpoint, up the avenue round the first corner, is marked on the round map as well as in the street.
+  SceneObject* marker = RaceManager::Instance().nextPointHighlighter.Get();
+  ASSERT_NE(marker, nullptr);
+  const MarkForMiniMap* mapMark = marker->Get<MarkForMiniMap>();
+  ASSERT_NE(mapMark, nullptr);
+  EXPECT_TRUE(mapMark->IconShown() || (mapMark->Arrow() && mapMark->Arrow()->ActiveInHierarchy()));
   // Off the line: the player drives and the rivals race on their autopilots.
   play::Hold(*driver, Key::W, 4);
   play::ShotIfAsked(*driver, "race_hud");
@@ -462,6 +469,33 @@ TEST_F(PlayRaces, DrivenTimidlyTheCentreRaceIsLostToTheRivals) {
                                                 << rivals.where.z << ")";
   EXPECT_NE(RaceManager::Instance().currentRaceState, RaceState::Finish) << "he was not the one to finish";
   EXPECT_EQ(PlayerInfoManager::Money(), money);
+}
+
+// A fair driver, no racer: brisk on the straights at 90 km/h, he slows to 32 km/h for every crossing and goes round
+// it wide, and the rivals gain on him out of each bend. Good driving still wins a place: he comes home in the top
+// three and is paid for the place he took. (Against three cars as quick as his, the whole field lapped faster than
+// him and he came home last.)
+TEST_F(PlayRaces, DrivenFairlyTheCentreRaceEndsInAWinningPlace) {
+  WalkIntoTheRaceStart();
+  AcceptAndWaitForTheStart();
+  const int money = PlayerInfoManager::Money();
+  auto over = [] {
+    return RaceManager::Instance().currentRaceState == RaceState::Finish || FeedShows("'Centre circuit race' failed!");
+  };
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 12), over, 150, 25, 9))
+      << StandingsReport();
+  ASSERT_EQ(RaceManager::Instance().currentRaceState, RaceState::Finish) << StandingsReport();
+  const int place = UiRaceManager::Instance().resultTableInfoPanelView->GetPlayerPosition();
+  EXPECT_GE(place, 1);
+  EXPECT_LE(place, 3);
+  driver->Step(2);
+  std::string why;
+  ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
+  driver->Step(3);
+  const int rewards[] = {1500, 900, 500};
+  if (place >= 1 && place <= 3) {
+    EXPECT_EQ(PlayerInfoManager::Money(), money + rewards[place - 1]);
+  }
 }
 
 TEST_F(PlayRaces, OutOfTheRaceCarTheCountdownRunsAndLosingTheLastWinningPlaceFailsTheRace) {

@@ -30,6 +30,8 @@
 #include "population/traffic/traffic_driver.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicles/autopilot/autopilot.h"
+#include "missions/races/race_manager.h"
+#include "missions/races/race_standings.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "vehicles/police/police_siren.h"
 #include "player/damage/hit_entity.h"
@@ -49,6 +51,8 @@
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/rig/camera_manager.h"
 #include <map>
+
+#include <fmt/format.h>
 #include "platform/physics/collider.h"
 
 namespace bay {
@@ -154,6 +158,7 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   if (verb == "watch") return Watch(words);
   if (verb == "police") return Police();
   if (verb == "traffic") return Traffic();
+  if (verb == "race") return Race();
   if (verb == "fighters") return Fighters(words);
   if (verb == "car") return Car(words);
   if (verb == "money") {
@@ -208,8 +213,26 @@ bool PlaytestRunner::RunCommand(const std::string& line) {
   }
   if (verb == "key") return KeyCommand(words);
   if (verb == "touch") return TouchCommand(words);
-  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, traffic, fighters, car, money, level, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
+  std::fprintf(stderr, "unknown command \"%s\"; known: wait, live, state, where, eye, crowd, watch, police, traffic, race, fighters, car, money, level, powers, wanted, clear, tap, go, view, shot, key, touch\n", verb.c_str());
   return false;
+}
+
+bool PlaytestRunner::Race() {
+  // The race's state and its live standings, best first: each racer's laps, next checkpoint and where he is.
+  RaceManager* manager = RaceManager::TryInstance();
+  RacePositionController* standings = RacePositionController::Instance();
+  if (!manager || !standings) return false;
+  std::string racers;
+  for (Racer* r : standings->GetRaceTable()) {
+    const DrivableVehicle* v = r->GetDrivableVehicle();
+    const Vec3 p = v ? v->MainRigidbodyPosition() : Vec3(0);
+    if (!racers.empty()) racers.append(",");
+    racers.append(fmt::format("{{\"name\":\"{}\",\"lap\":{},\"point\":{},\"finished\":{},\"at\":[{:.1f},{:.1f}]}}",
+                              r->GetRacerName(), r->GetLap(), r->waypointIndex, r->finished, p.x, p.z));
+  }
+  std::printf("{\"time\":%.2f,\"race_state\":%d,\"racers\":[%s]}\n", Time::Now(),
+              static_cast<int>(manager->currentRaceState), racers.c_str());
+  return true;
 }
 
 bool PlaytestRunner::Crowd(std::istream& words) {

@@ -94,6 +94,7 @@ class PlaytestRunner {
   bool Police();
   /// `traffic`: each car the traffic brought, as [id, km/h, x, z, driven by a traffic driver], and the live count.
   bool Traffic();
+  bool Race();
   /// `fighters [RADIUS]`: every NPC whose combat brain runs within RADIUS m (60) of the hero: faction, health, metres
   /// from him, the brain's state, whether it attacks or moves, what it holds and whom it is after.
   bool Fighters(std::istream& words);

@@ -143,6 +143,9 @@ SceneObject& StartTriggerTemplate() {
 SceneObject& NextPointTemplate() {
   SceneObject& t = SceneObject::CreateTemplate("NextRacePoint");
   Beacon(t, kMarkerRadius, kMarkerHeight, palette::kUiStar, "RacePointBeacon");
+  // On the round map too: the next checkpoint often stands round a corner, behind the block's buildings, and the
+  // map shows which street it lies up, so the player sees at which crossing to turn.
+  StyleMiniMapMark(t.Add<MarkForMiniMap>(), textures::Icon::Star, palette::kUiStar);
   return t;
 }
 
@@ -214,7 +217,9 @@ void BuildRaceWorld(Scene& scene) {
   manager.garage = respawner;
 
   // Round the centre block: east along the spawn's street, up the east avenue, back along the north street and down
-  // the west avenue to the line by the start. Two laps, side-by-side grid.
+  // the west avenue to the line by the start. Two laps, side-by-side grid. Tiago's van is the slowest of the field,
+  // so a player who drives well but is no racer can beat him to third place, while first place takes racing: in three
+  // cars as quick as the player's, the whole field lapped faster than such a player and the race could not be won.
   const float west = -kCentreAvenueX, east = kCentreAvenueX, north = -kStreetZ;
   RaceSpec centre{"CentreCircuit",
                   CentreRaceStart(),
@@ -222,7 +227,7 @@ void BuildRaceWorld(Scene& scene) {
                   {{east + kFirstLane, 0}, {0, north + kFirstLane}, {west - kFirstLane, 0}, {0, kStreetZ - kFirstLane}},
                   2,
                   true,
-                  {{"Hatchback", "Rosa"}, {"Taxi", "Vince"}, {"Saloon", "Tiago"}}};
+                  {{"Hatchback", "Rosa"}, {"Taxi", "Vince"}, {"Van", "Tiago"}}};
   // Once round the island on the coast road, from the east coast northwards; single file; the rivals' cars are a
   // little slower than the race car, so the long straights reward driving them flat out. A checkpoint at each of
   // its four corners keeps the way from one to the next on the coast road: with only the middles of its sides, the
