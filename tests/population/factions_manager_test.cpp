@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "../runtime/runtime_fixture.h"
@@ -118,7 +119,8 @@ TEST_F(Factions, StarsShowOnlyForANegativeValue) {
     float police;
     float stars, sub;
     int wanted;  ///< Unclamped, as police spawning reads it.
-  } cases[] = {{-3, 1, 3, 1}, {-1.5f, 0, 1.5f, 0}, {-12, 5, 10, 6}, {2, 0, 0, 0}, {0, 0, 0, 0}};
+  } cases[] = {{-3, 1, 3, 1}, {-1.5f, 0, 1.5f, 0}, {-12, 5, 10, 6}, {2, 0, 0, 0}, {0, 0, 0, 0},
+               {-1e30f, 5, 10, std::numeric_limits<int>::max()}};
   for (const auto& c : cases) {
     m.ChangePlayerRelations(Faction::Police, Relations::Neutral);
     m.ChangePlayerRelations(Faction::Police, c.police);

@@ -7,6 +7,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/math/math.h"
 #include "player/damage/hit_entity.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/profile/base_profile.h"
@@ -49,7 +50,8 @@ FactionsManager* FactionsManager::TryInstance() { return instance.Get(); }
 int FactionsManager::WantedStars(float policeValue) {
   // A positive standing (the metro flips signs) is no pursuit at all.
   if (!(policeValue < 0)) return 0;
-  return static_cast<int>(std::trunc(-policeValue / PlayerRelations::OneStarWeight));
+  // A police value far beyond any count of stars saturates rather than wrapping to a negative count.
+  return FloatToInt(-policeValue / PlayerRelations::OneStarWeight);
 }
 
 void FactionsManager::OnCreate() {
