@@ -96,6 +96,10 @@ TEST_F(CarPartsTest, ABurstTyreIsBackOnWhenThePooledCarIsLentAgain) {
   EXPECT_FLOAT_EQ(wheel.radius, radius);
   EXPECT_TRUE(burst.TireMesh->ActiveSelf());
   EXPECT_TRUE(sensor.ActiveInHierarchy()) << "and it can burst again";
+  burst.Player->Speed = burst.TirePopSpeed + 10;
+  burst.OnTriggerEnter(postCollider);
+  ASSERT_EQ(SceneObject::Find("LooseTyre(Clone)"), loose) << "lent the same loose tyre again";
+  EXPECT_LT(Length(loose->Get<Rigidbody>()->Velocity()), 1e-3f) << "at rest, though it was falling when it went home";
 }
 
 TEST_F(CarPartsTest, BodyPartsJoinTheDentsOnceThoughThePooledCarIsEnabledAgain) {

@@ -24,8 +24,14 @@ void TireDamageScript::OnTriggerEnter(Collider& other) {
   PoolManager* pools = PoolManager::TryInstance();
   if (TireRigid && PopedTireSpawnPos && pools)
     if (SceneObject* loose = pools->GetFromPool(*TireRigid, PopedTireSpawnPos->transform.Position(),
-                                                PopedTireSpawnPos->transform.Rotation()))
+                                                PopedTireSpawnPos->transform.Rotation())) {
+      // It falls off at rest, not with the roll it had when it last went home.
+      if (Rigidbody* body = loose->Get<Rigidbody>()) {
+        body->SetVelocity(kVec3Zero);
+        body->SetAngularVelocity(kVec3Zero);
+      }
       pools->ReturnToPoolWithDelay(loose, kLooseTyreSeconds, kLooseTyreMostInSight);
+    }
   if (TheWheelCollider) {
     wheelRadius = TheWheelCollider->radius;
     TheWheelCollider->radius = 0;
