@@ -1,6 +1,12 @@
-// What sleeps with its sector and stands again on a return: a guard left behind or knocked down, a rammed lamp post.
+// What sleeps with its sector and stands again on a return: a guard left behind or knocked down, a rammed lamp post;
+// and the pools of what the spots put out, ready before the hero first meets it.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/player_hands.h"
 #include "content/city/city_plan.h"
@@ -9,10 +15,13 @@
 #include "play/play_runtime_fixture.h"
 #include "play/shot_path.h"
 #include "population/npc/base_status_npc.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
 #include "runtime/sectors/sector_manager.h"
 #include "runtime/sectors/stash_manager.h"
+#include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -42,6 +51,37 @@ TEST_F(PlayRuntime, AtLoadOnlyTheSpotsAboutTheViewPutTheirObjectsOut) {
   EXPECT_GT(nearOut, 3) << "the street about the spawn has its people and cars";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
+
+// Each vehicle kind that a spot parks for the hero (the tank, the mechs, the horse...) is pooled in the first minute
+// with its controller, its specifics and its wreck, wherever he is: his first ride of a kind, an hour into play,
+// makes none of them then.
+TEST_F(PlayRuntime, TheKindsParkedForTheHeroArePooledInTheFirstMinuteWithTheirParts) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Step();
+  std::vector<const SceneObject*> parts;
+  auto add = [&](const SceneObject* part) {
+    if (part) parts.push_back(part);
+  };
+  std::set<std::string> kinds;
+  for (ObjectRespawner* spot : SceneObject::FindAllOfType<ObjectRespawner>(true)) {
+    const SceneObject* kind = spot->ObjectPrefab.Get();
+    const DrivableVehicle* vehicle = kind ? kind->Get<DrivableVehicle>() : nullptr;
+    if (!vehicle) continue;
+    kinds.insert(kind->Name());
+    add(vehicle->VehicleControllerPrefab.Get());
+    if (vehicle->VehicleSpecificPrefab) add(&vehicle->VehicleSpecificPrefab->Owner());
+    if (const VehicleStatus* status = kind->GetInChildren<VehicleStatus>(true)) add(status->DestroyReplace.Get());
+  }
+  for (const char* kind : {"Tank", "Helicopter", "Horse", "WaterScooter"}) EXPECT_TRUE(kinds.contains(kind)) << kind;
+  PoolManager& pools = PoolManager::Instance();
+  auto pooled = [&](const SceneObject* part) { return pools.GetConfig(*part) != nullptr; };
+  driver.WaitUntil([&] { return std::all_of(parts.begin(), parts.end(), pooled); }, 60);
+  for (const SceneObject* part : parts) EXPECT_TRUE(pooled(part)) << part->Name() << " has no pool after a minute";
+  for (const std::string& kind : kinds) EXPECT_NE(pools.GetConfig(kind), nullptr) << kind;
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 
 TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn) {
   GameDriver driver{{.scene = "Game"}};

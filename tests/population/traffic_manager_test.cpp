@@ -2,6 +2,7 @@
 
 #include "../runtime/runtime_fixture.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
 #include "population/roads/road_map_text.h"
 #include "population/traffic/fast_spawn_area.h"
 #include "population/traffic/traffic_manager.h"
@@ -194,14 +195,22 @@ TEST_F(Traffic, AHandedOverCarGoesOnAlongTheLaneItDrives) {
 }
 
 // Every template traffic can need gets its pool a little at a time after the start: the drivers, the vehicles and
-// what they make when driven or wrecked, the pedestrians with their brains and the people at the wheel. A template
-// named twice gets one pool, a pedestrian keeps the pool its mix gave it, and a second run makes nothing new.
+// what they make when driven or wrecked, the pedestrians with their brains, ragdolls and weapon sets, and the people
+// at the wheel. A template named twice gets one pool, a pedestrian keeps the pool its mix gave it, and a second run
+// makes nothing new.
 TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   AllowLoggedErrors allow;  // the fixture has no road maps
   auto make = [](const char* name) -> SceneObject& { return SceneObject::CreateTemplate(name); };
   SceneObject& brain = make("WalkerBrain");
   SceneObject& walker = make("Walker");
-  walker.Add<BaseNPC>().Controllers.push_back({NPCControllerType::Pedestrian, Ref<SceneObject>(&brain)});
+  BaseNPC& shell = walker.Add<BaseNPC>();
+  shell.Controllers.push_back({NPCControllerType::Pedestrian, Ref<SceneObject>(&brain)});
+  SceneObject& ragdoll = make("WalkerRagdoll");
+  walker.Add<HumanoidStatusNPC>().Ragdoll = Ref<SceneObject>(&ragdoll);
+  SceneObject& guns = make("WalkerGuns");
+  SpecificNPCLinks& links = walker.Add<SpecificNPCLinks>();
+  links.UsingWeapons = Ref<SceneObject>(&guns);
+  shell.SpecificNpcLinks = Ref<SpecificNPCLinks>(&links);
   SceneObject& markers = SceneObject::Create("Markers");
   for (const char* name : {"East", "West"})
     SceneObject::Create(name, &markers).Add<CivilianWeightObject>().Distribution.Chances.push_back(
@@ -221,7 +230,12 @@ TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   DrivableVehicle& drivable = car.Add<DrivableVehicle>();
   drivable.VehicleControllerPrefab = Ref<SceneObject>(&controller);
   drivable.VehicleSpecificPrefab = Ref<VehicleSpecific>(&specifics.Add<VehicleSpecific>());
-  SceneObject::CreateTemplate("Body", &car).Add<VehicleStatus>().DestroyReplace = Ref<SceneObject>(&wreck);
+  VehicleStatus& status = SceneObject::CreateTemplate("Body", &car).Add<VehicleStatus>();
+  status.DestroyReplace = Ref<SceneObject>(&wreck);
+  SceneObject& blast = make("CarBlast");
+  status.Explosion = Ref<SceneObject>(&blast);
+  SceneObject& smoke = make("CarSmoke");
+  status.CarSmokes.push_back({VehicleStatus::SmokeState::Low, Ref<SceneObject>(&smoke)});
   manager->VehiclesPrefab = {Ref<SceneObject>(&car)};
   manager->OnlyPlayerVehicles = {Ref<SceneObject>(&car)};
   auto& weights = SceneObject::Create("Weights").Add<VehicleDriversWeight>();
@@ -239,7 +253,8 @@ TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
     int count;
   } expected[] = {{&driver, 5},     {&car, 5},        {&walker, 2},   {&brain, 5},
                   {&cabbie, 5},     {&seated, 5},     {&specifics, 5}, {&controller, 5},
-                  {&wreck, 5}};
+                  {&wreck, 5},      {&ragdoll, 5},    {&guns, 5},     {&blast, 5},
+                  {&smoke, 5}};
   for (const auto& e : expected) {
     ASSERT_NE(pools.GetConfig(*e.prefab), nullptr) << e.prefab->name;
     EXPECT_EQ(pools.VacantCount(e.prefab->name), e.count) << e.prefab->name;

@@ -33,6 +33,8 @@ TEST_F(CarPartsTest, ATyreBurstsOnceWhenTouchedFasterThanItsLimit) {
     const char* tag;
     bool bursts;
   } cases[] = {{60, "", false}, {60.5f, "", true}, {90, "Player", false}, {90, "Trigger", false}};
+  PoolManager& pools = SceneObject::Create("Pools").Add<PoolManager>();
+  SceneObject& loose = SceneObject::CreateTemplate("LooseTyre");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mph);
     SceneObject& car = SceneObject::Create("Car");
@@ -47,7 +49,6 @@ TEST_F(CarPartsTest, ATyreBurstsOnceWhenTouchedFasterThanItsLimit) {
     burst.TireMesh = tyre;
     burst.TheWheelCollider = collider;
     burst.TirePopSpeed = 60;
-    SceneObject& loose = SceneObject::CreateTemplate("LooseTyre");
     burst.TireRigid = loose;
     burst.PopedTireSpawnPos = wheel;
     SceneObject& post = SceneObject::Create("Post");
@@ -60,7 +61,7 @@ TEST_F(CarPartsTest, ATyreBurstsOnceWhenTouchedFasterThanItsLimit) {
     EXPECT_EQ(SceneObject::Find("LooseTyre(Clone)") != nullptr, c.bursts);
     SceneObject::DestroyImmediate(car);
     SceneObject::DestroyImmediate(post);
-    if (SceneObject* l = SceneObject::Find("LooseTyre(Clone)")) SceneObject::DestroyImmediate(*l);
+    if (SceneObject* l = SceneObject::Find("LooseTyre(Clone)")) pools.ReturnToPool(l);
   }
 }
 
@@ -83,12 +84,22 @@ TEST_F(CarPartsTest, ABurstTyreIsBackOnWhenThePooledCarIsLentAgain) {
   burst.OnTriggerEnter(postCollider);
   ASSERT_EQ(wheel.radius, 0);
   ASSERT_FALSE(burst.TireMesh->ActiveSelf());
+  // The loose tyre is lent by its pool and goes back to it, so that bursts over a long game leave none lying about.
+  SceneObject* loose = SceneObject::Find("LooseTyre(Clone)");
+  ASSERT_NE(loose, nullptr);
+  EXPECT_TRUE(pools.IsInUse(*loose));
+  Steps(static_cast<int>((TireDamageScript::kLooseTyreSeconds + 1) / Time::FixedDelta()));
+  EXPECT_FALSE(pools.IsInUse(*loose)) << "home after its time";
 
   ASSERT_TRUE(pools.ReturnToPool(car));
   ASSERT_EQ(pools.GetFromPool(carTemplate, Vec3(0, 0.5f, 0), kQuatIdentity), car) << "the same car again";
   EXPECT_FLOAT_EQ(wheel.radius, radius);
   EXPECT_TRUE(burst.TireMesh->ActiveSelf());
   EXPECT_TRUE(sensor.ActiveInHierarchy()) << "and it can burst again";
+  burst.Player->Speed = burst.TirePopSpeed + 10;
+  burst.OnTriggerEnter(postCollider);
+  ASSERT_EQ(SceneObject::Find("LooseTyre(Clone)"), loose) << "lent the same loose tyre again";
+  EXPECT_LT(Length(loose->Get<Rigidbody>()->Velocity()), 1e-3f) << "at rest, though it was falling when it went home";
 }
 
 TEST_F(CarPartsTest, BodyPartsJoinTheDentsOnceThoughThePooledCarIsEnabledAgain) {

@@ -21,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/animals/animals.h"
+#include "population/traffic/traffic_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
 
@@ -182,7 +183,7 @@ SceneObject& BuildDog(const char* name, bool dark) {
   return dog;
 }
 
-void AddParkAnimals(const CityPlan& plan) {
+void AddParkAnimals(const CityPlan& plan, TrafficManager& traffic) {
   const Landmark* park = plan.FindLandmark("Park");
   if (!park) return;
   SceneObject& animals = SceneObject::Create("Animals");
@@ -195,6 +196,7 @@ void AddParkAnimals(const CityPlan& plan) {
   stall.SetActive(false);
   auto& respawner = stall.Add<ObjectRespawner>();
   respawner.ObjectPrefab = &BuildHorse();
+  traffic.OnlyPlayerVehicles.push_back(respawner.ObjectPrefab);
   respawner.RespawnTime = kHorseReturnTime;
   SceneObject::Create("HorseSpotSector").Add<SectorBoundSpot>().spot = stall;
   const char* names[] = {"Dog", "DarkDog"};

@@ -13,6 +13,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
+#include "population/npc/base_status_npc.h"
 #include "population/npc/driver_status.h"
 #include "population/traffic/fast_spawn_area.h"
 #include "population/traffic/traffic_driver.h"
@@ -449,6 +450,11 @@ Routine TrafficManager::SpawnEverthing() {
   auto list = [&](const SceneObject* o) {
     if (o && std::find(listed.begin(), listed.end(), o) == listed.end()) listed.push_back(o);
   };
+  // What a person takes when he dies or fights, so that the first death or fight of a kind makes nothing then.
+  auto listFightAndFall = [&](const SceneObject& person) {
+    if (const HumanoidStatusNPC* status = person.Get<HumanoidStatusNPC>()) list(status->Ragdoll.Get());
+    if (const SpecificNPCLinks* links = person.Get<SpecificNPCLinks>()) list(links->UsingWeapons.Get());
+  };
   for (CivilianWeightObject* marker : civilianWeightObjects) {
     for (const PrefabDistribution::Chance& chance : marker->Distribution.Chances) {
       const SceneObject* prefab = chance.Prefab.Get();
@@ -456,6 +462,7 @@ Routine TrafficManager::SpawnEverthing() {
           npc && std::find(listed.begin(), listed.end(), prefab) == listed.end()) {
         list(prefab);
         for (const BaseNPC::NPCControllerLink& link : npc->Controllers) list(link.Controller.Get());
+        listFightAndFall(*prefab);
       }
       co_await Seconds(0.3f);
     }
@@ -471,6 +478,7 @@ Routine TrafficManager::SpawnEverthing() {
             list(dummy->DriverModel.Get());
           }
           list(dummy->DriverNPC.Get());
+          if (const SceneObject* person = dummy->DriverNPC.Get()) listFightAndFall(*person);
         }
         co_await Seconds(0.3f);
       }
@@ -486,8 +494,13 @@ Routine TrafficManager::SpawnEverthing() {
       vehicles.push_back(prefab);
       if (vehicle->VehicleSpecificPrefab) list(&vehicle->VehicleSpecificPrefab->Owner());
       list(vehicle->VehicleControllerPrefab.Get());
-      // The wreck too: the first car blown up in play would otherwise make its pool on the spot.
-      if (const VehicleStatus* status = prefab->GetInChildren<VehicleStatus>(true)) list(status->DestroyReplace.Get());
+      // The wreck, its blast and its smoke too: the first car blown up in play would otherwise make their pools on
+      // the spot.
+      if (const VehicleStatus* status = prefab->GetInChildren<VehicleStatus>(true)) {
+        for (const VehicleStatus::Smoke& smoke : status->CarSmokes) list(smoke.SmokeParticle.Get());
+        list(status->Explosion.Get());
+        list(status->DestroyReplace.Get());
+      }
       co_await Seconds(0.3f);
     }
   co_await Seconds(1);

@@ -20,14 +20,24 @@ void TireDamageScript::OnTriggerEnter(Collider& other) {
   if (Speed <= TirePopSpeed) return;
   if (other.Owner().CompareTag("Player") || other.Owner().CompareTag("Trigger")) return;
   if (TireMesh) TireMesh->SetActive(false);
-  if (TireRigid && PopedTireSpawnPos)
-    Instantiate(*TireRigid, PopedTireSpawnPos->transform.Position(), PopedTireSpawnPos->transform.Rotation());
+  // Lent by its pool and taken back a while later: a tyre left in the street for good would pile up over a game.
+  PoolManager* pools = PoolManager::TryInstance();
+  if (TireRigid && PopedTireSpawnPos && pools)
+    if (SceneObject* loose = pools->GetFromPool(*TireRigid, PopedTireSpawnPos->transform.Position(),
+                                                PopedTireSpawnPos->transform.Rotation())) {
+      // It falls off at rest, not with the roll it had when it last went home.
+      if (Rigidbody* body = loose->Get<Rigidbody>()) {
+        body->SetVelocity(kVec3Zero);
+        body->SetAngularVelocity(kVec3Zero);
+      }
+      pools->ReturnToPoolWithDelay(loose, kLooseTyreSeconds, kLooseTyreMostInSight);
+    }
   if (TheWheelCollider) {
     wheelRadius = TheWheelCollider->radius;
     TheWheelCollider->radius = 0;
   }
   // The car is the nearest object up the tree that its pool lent out.
-  if (PoolManager* pools = PoolManager::TryInstance())
+  if (pools)
     for (SceneObject* o = Owner().Parent(); o; o = o->Parent())
       if (pools->IsInUse(*o)) {
         pools->AddBeforeReturnEvent(o, PoolEventProcessor::PoolEvent::Of(this, &TireDamageScript::RestoreTyre));

@@ -38,6 +38,8 @@ class TireDamageScript : public Component {
   Ref<WheelCollider> TheWheelCollider;
   Ref<SceneObject> PopedTireSpawnPos;
   float TirePopSpeed = 60;  ///< mph.
+  static constexpr float kLooseTyreSeconds = 30;      ///< s a loose tyre lies about before it goes back to its pool.
+  static constexpr float kLooseTyreMostInSight = 30;  ///< s longer at most that it stays while in view.
 
   void OnTriggerEnter(Collider& other);
 
