@@ -149,27 +149,31 @@ Routine BikeController::DropRoutine() {
   PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
   Player* player = CurrentPlayer();
   if (!IsInitialized || !pim || !player || !DrivableVehicle || !pim->IsPossibleGetOut()) co_return;
+  ThrowRider(*player, *pim);
+}
+
+void BikeController::ThrowRider(Player& player, PlayerInteractionsManager& pim) {
   const bool onItsSide = GetTransform().Up().y < kLyingUpY;
-  Transform& t = player->GetTransform();
+  Transform& t = player.GetTransform();
   t.SetLocalPosition(Vec3(0, kDropFromOffsetRate, 0));
   if (onItsSide) t.SetPosition(t.Position() + kVec3Up * kDropFromOffsetRate);
   const Vec3 carried = MainRigidbody ? MainRigidbody->Velocity() : kVec3Zero;
   if (MainRigidbody) MainRigidbody->SetLocks(kLockNone);
-  player->Owner().SetParent(nullptr, true);
+  player.Owner().SetParent(nullptr, true);
   // Into deep water he leaves swimming, as from any ride there: a ragdoll would drown at once.
-  if (pim->LeavesIntoWater(*DrivableVehicle, true)) {
-    pim->GetOutFromVehicle(true);
-    co_return;
+  if (pim.LeavesIntoWater(*DrivableVehicle, true)) {
+    pim.GetOutFromVehicle(true);
+    return;
   }
   // His body falls from the saddle as it sat there, moving on at the bicycle's speed.
-  pim->ResetCharacterHipsParent();
-  pim->SwitchSkeletons(false, false);
-  player->ResetRotation();
-  player->CarriedVelocity = carried;
-  SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
-  player->CarriedVelocity.reset();
-  pim->GetOutFromVehicle(true);
-  if (!ragdoll) co_return;
+  pim.ResetCharacterHipsParent();
+  pim.SwitchSkeletons(false, false);
+  player.ResetRotation();
+  player.CarriedVelocity = carried;
+  SceneObject* ragdoll = player.ReplaceOnRagdoll(true, false);
+  player.CarriedVelocity.reset();
+  pim.GetOutFromVehicle(true);
+  if (!ragdoll) return;
   Transform* hips = GameStat::FindHips(ragdoll->transform);
   if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(hips ? &hips->Owner() : ragdoll);
 }

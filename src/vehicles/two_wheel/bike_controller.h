@@ -20,6 +20,7 @@ namespace bay {
 class Animator;
 class DrivableBike;
 class MyCustomIK;
+class Player;
 class PlayerInteractionsManager;
 
 class BikeController : public VehicleController {
@@ -82,6 +83,8 @@ class BikeController : public VehicleController {
 
  private:
   Routine DropRoutine();
+  /// Out of the saddle and onto the ground as a ragdoll that gets up again, or swimming in deep water.
+  void ThrowRider(Player& player, PlayerInteractionsManager& pim);
 };
 
 class BikeAnimatorController : public Component {
