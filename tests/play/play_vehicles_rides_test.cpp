@@ -466,7 +466,8 @@ TEST_F(PlayVehicles, ABicycleRiderThrownAtSpeedFallsFromTheSaddleAtItsSpeedAndGe
   Rigidbody* bodyHips = body->Owner().Get<Rigidbody>();
   ASSERT_NE(bodyHips, nullptr);
   const Vec3 along = Normalize(speed);
-  EXPECT_LT(Distance(body->Position(), sat + speed * 0.1f), 0.5f) << "falls from where he sat";
+  constexpr float kSeenAfter = 0.1f;  // s: the throw waits 0.05 s, and the body is seen a frame or two on
+  EXPECT_LT(Distance(body->Position(), sat + speed * kSeenAfter), 0.5f) << "falls from where he sat";
   EXPECT_NEAR(Dot(bodyHips->Velocity(), along), Length(speed), 1.5f) << "at the bicycle's speed";
   Shot(driver, "bicycle_thrown");
   EXPECT_FALSE(interactions->inVehicle);
@@ -613,4 +614,3 @@ TEST_F(PlayVehicles, TheHorseGallopsAtItsTopSpeedAndTheViewIsBehindItWhenItPulls
 
 }  // namespace
 }  // namespace bay
-
