@@ -125,7 +125,8 @@ TEST_F(Dialogs, TheWeaponDialogSellsALockedSlotThenFillsIt) {
   slotKey.BonusType = BonusTypes::WeaponSlot;
   slotKey.ShopVariables.gemPrice = true;
   weapons->WeaponSet.Slots.push_back(Slot(WeaponSlotTypes::Universal, &slotKey));
-  weapons->WeaponSet.Slots[1].Available = false;  // the pistol's own slot is out of use
+  GameItemBonus& pistolSlotKey = Item<GameItemBonus>("PistolSlot", 3, 5);
+  weapons->WeaponSet.Slots[1].BuyToUnlock = &pistolSlotKey;  // the pistol's own slot is not bought yet
   StartShop();
   shop->ShopIcons.LockedSlotSprite = "Lock";
   WeaponDialogPanel& dialog = Dialog<WeaponDialogPanel>("WeaponDialog", {ItemsTypes::Weapon});

@@ -29,6 +29,7 @@
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/driver/dummy_driver.h"
 #include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/two_wheel/bike_controller.h"
 
 namespace bay {
 namespace {
@@ -429,6 +430,54 @@ TEST_F(PlayVehicles, TheBicycleRiderHoldsTheGripsAndPedals) {
   Transform* grip = b.FindDeep("GripR");
   ASSERT_TRUE(hand && grip);
   EXPECT_GT(Distance(hand->Position(), grip->Position()), 0.3f) << "off the bicycle his hand is his own";
+  EXPECT_EQ(interactions->skeletonOfCharacter->Parent(), hero->rootModel.Get()) << "and so is his skeleton";
+}
+
+// Thrown off the bicycle at speed, the rider falls from its saddle as he sat there and tumbles on at the bicycle's
+// speed, then gets up on his own two feet. Before, his body was put two metres above the saddle and only his hips
+// were flung, at three times the bicycle's speed; and seated, his skeleton stayed with his model beside the bicycle
+// rather than riding in its rider place.
+TEST_F(PlayVehicles, ABicycleRiderThrownAtSpeedFallsFromTheSaddleAtItsSpeedAndGetsUp) {
+  SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
+  ASSERT_NE(bike, nullptr);
+  const Vec3 start = play::DownTheSpawnStreet(150, 4) + Vec3(0, 0.5f, 0);  // the open street, eastwards
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  bike->transform.SetPositionAndRotation(start, east);
+  bike->Get<Rigidbody>()->Teleport(start, east, true);
+  driver.Wait(1);
+  ASSERT_EQ(GetOnTheBicycle(bike, *hero, driver, *interactions), bike);
+  driver.Wait(1.5f);  // seated
+  SceneObject* skeleton = interactions->skeletonOfCharacter.Get();
+  ASSERT_TRUE(skeleton && interactions->skeletonInVehicle && hero->rootModel);
+  EXPECT_EQ(skeleton->Parent(), interactions->skeletonInVehicle->Parent()) << "seated in the rider place";
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) > 6; }, 10)) << "pedalled up to speed";
+  auto* rider = dynamic_cast<BikeController*>(bike->Get<DrivableVehicle>()->controller.Get());
+  ASSERT_NE(rider, nullptr);
+  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
+  ASSERT_NE(hips, nullptr);
+  const Vec3 sat = hips->Position();
+  const Vec3 speed = bike->Get<Rigidbody>()->Velocity();
+  rider->DropFrom();  // as the trigger round him does when it brushes anything
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 1)) << "thrown off as a ragdoll";
+  Transform* body = GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  ASSERT_NE(body, nullptr);
+  Rigidbody* bodyHips = body->Owner().Get<Rigidbody>();
+  ASSERT_NE(bodyHips, nullptr);
+  const Vec3 along = Normalize(speed);
+  constexpr float kSeenAfter = 0.1f;  // s: the throw waits 0.05 s, and the body is seen a frame or two on
+  EXPECT_LT(Distance(body->Position(), sat + speed * kSeenAfter), 0.5f) << "falls from where he sat";
+  EXPECT_NEAR(Dot(bodyHips->Velocity(), along), Length(speed), 1.5f) << "at the bicycle's speed";
+  Shot(driver, "bicycle_thrown");
+  EXPECT_FALSE(interactions->inVehicle);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->Owner().ActiveSelf() && !hero->CurrentRagdoll(); }, 12))
+      << "gets up";
+  EXPECT_EQ(skeleton->Parent(), hero->rootModel.Get()) << "his skeleton is his own again";
+  EXPECT_LT(Length(skeleton->transform.LocalPosition()), 0.01f) << "standing in his model";
+  EXPECT_GT(Dot(hero->GetTransform().Position() - start, along), 6) << "up where he tumbled to";
+  driver.Wait(0.5f);
+  Shot(driver, "bicycle_thrown_up");
 }
 
 // The bicycle pitched by its lean lever while pedalling rears up as fast whatever the frame rate: the lean is read

@@ -43,10 +43,11 @@ bool WeaponSet::SlotIsEmpty(int slotIndex) const {
   return !s.WeaponPrefab && s.ItemId == 0;
 }
 
+bool WeaponSlot::Available() const { return !BuyToUnlock || ShopManager::BoughtAlredy(BuyToUnlock.Get()); }
+
 bool WeaponSet::SlotLocked(int slotIndex) const {
   if (slotIndex < 0 || slotIndex >= static_cast<int>(Slots.size())) return false;
-  const WeaponSlot& s = Slots[static_cast<size_t>(slotIndex)];
-  return s.BuyToUnlock && !ShopManager::BoughtAlredy(s.BuyToUnlock.Get());
+  return !Slots[static_cast<size_t>(slotIndex)].Available();
 }
 
 int WeaponSet::FirstSlotOfType(WeaponSlotTypes wantedType) const {
@@ -59,7 +60,7 @@ int WeaponSet::GetEmptySlotOfTypeInt(WeaponSlotTypes wantedType) const {
   for (size_t i = 0; i < Slots.size(); ++i) {
     const WeaponSlot& s = Slots[i];
     bool typeFits = s.WeaponSlotType == wantedType || s.WeaponSlotType == WeaponSlotTypes::Universal;
-    if (typeFits && s.Available && !SlotLocked(static_cast<int>(i)) && !s.WeaponPrefab) return static_cast<int>(i);
+    if (typeFits && s.Available() && !s.WeaponPrefab) return static_cast<int>(i);
   }
   return -1;
 }
@@ -342,43 +343,6 @@ void WeaponController::UnEquipWeapon(int slotIndex) {
   slot.WeaponInstance = Ref<Weapon>();
   PlayerStoreProfile::CurrentLoadout().Weapons.Set(Loadout::KeyFromWeaponSlot(slotIndex), 0);
   PlayerStoreProfile::SaveLoadout();
-}
-
-void WeaponController::SwitchWeapon(bool right) {
-  if (Weapons.size() <= 1) return;
-  currentWeaponIndex += right ? 1 : -1;
-  if (currentWeaponIndex < 0) currentWeaponIndex = static_cast<int>(Weapons.size()) - 1;
-  InitWeapon(currentWeaponIndex);
-}
-
-void WeaponController::InitWeapon(int index) {
-  if (Weapons.empty()) return;
-  DeInitWeapon(CurrentWeapon());
-  currentWeaponIndex = index % static_cast<int>(Weapons.size());
-  currentWeapon = Weapons[static_cast<size_t>(currentWeaponIndex)];
-  InitWeapon();
-}
-
-bool WeaponController::ActivateWeaponByType(WeaponArchetype weapArchetype) {
-  if (Weapons.size() <= 1) return false;
-  for (size_t i = 0; i < Weapons.size(); ++i) {
-    Weapon* w = Weapons[i].Get();
-    if (!w || w->Archetype != weapArchetype) continue;
-    if (weapArchetype == WeaponArchetype::Ranged) {
-      auto* r = dynamic_cast<RangedWeapon*>(w);
-      if (!r || r->AmmoCount() <= 0) continue;
-    }
-    InitWeapon(static_cast<int>(i));
-    return true;
-  }
-  return false;
-}
-
-void WeaponController::AddWeaponInList(Weapon* newWeapon) {
-  if (!newWeapon) return;
-  for (auto& w : Weapons)
-    if (w.Get() == newWeapon) return;
-  Weapons.emplace_back(newWeapon);
 }
 
 }  // namespace bay

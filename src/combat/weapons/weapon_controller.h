@@ -28,8 +28,10 @@ struct WeaponSlot {
   Ref<SceneObject> WeaponPrefab;  ///< Template equipped in the slot; none when empty.
   Ref<Weapon> WeaponInstance;     ///< The pooled copy made from the template.
   Ref<SceneObject> Placeholder;   ///< Where the instance hangs.
-  bool Available = true;          ///< False while the slot's unlocking item is not bought.
   Ref<GameItem> BuyToUnlock;      ///< The slot is usable only once this item is owned; none: always.
+
+  /// Its unlocking item, if it has one, is bought.
+  bool Available() const;
 };
 
 struct WeaponSet {
@@ -61,10 +63,8 @@ class WeaponController : public Component {
   Ref<Image> WeaponImage;   ///< The HUD's icon of the current weapon.
   std::shared_ptr<ImageData> unSelect;  ///< The weapon wheel's frame of a slot not chosen (none: no frame).
   std::shared_ptr<ImageData> select;    ///< The weapon wheel's frame of the chosen slot.
-  std::vector<Ref<Weapon>> Weapons;
   bay::WeaponSet WeaponSet;
   int currentSlotIndex = 0;
-  int currentWeaponIndex = 0;
   AttackTargetParameters attackTargetParameters;
   float meleeWeaponDamageMultipler = 0;  ///< Player melee only; 0 until the stats are read.
   bool isPlayer = false;                 ///< The holder is the player's hero (melee uses the stat multiplier).
@@ -122,11 +122,6 @@ class WeaponController : public Component {
   bool Locked() const { return WeaponSet.Locked; }
   void LockWeponSet() { WeaponSet.Locked = true; }
   void UnlockWeponSet() { WeaponSet.Locked = false; }
-
-  void SwitchWeapon(bool right);
-  void InitWeapon(int index);
-  bool ActivateWeaponByType(WeaponArchetype weapArchetype);
-  void AddWeaponInList(Weapon* newWeapon);
 
  private:
   void InitWeapon();

@@ -32,8 +32,7 @@ bool WeaponDialogPanel::CheckAvailable(DialogSlotHelper& slot, GameItem* item) {
   auto* weapon = dynamic_cast<GameItemWeapon*>(item);
   WeaponSlot* related = button ? button->RelatedSlot() : nullptr;
   if (!related || !weapon || !weapon->Weapon) return false;
-  GameItem* unlock = related->BuyToUnlock.Get();
-  button->BuyFirst = unlock && !ShopManager::BoughtAlredy(*unlock);
+  button->BuyFirst = !related->Available();
   WeaponSlotTypes target = WeaponController::GetTargetSlot(*weapon->Weapon);
   return related->WeaponSlotType == target || related->WeaponSlotType == WeaponSlotTypes::Universal;
 }

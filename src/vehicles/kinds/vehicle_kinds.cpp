@@ -10,6 +10,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/npc/base_status_npc.h"
 #include "population/npc/driver_status.h"
@@ -214,7 +215,14 @@ void DrivableBike::Init() {
   if (Rigidbody* body = MainRigidbody()) body->SetLocks(kLockRotationZ);
 }
 
-Animator* DrivableBike::GetAnimator() { return Owner().GetInChildren<Animator>(true); }
+Animator* DrivableBike::GetAnimator() {
+  // The rider hangs under the bicycle while he rides: his own animator is not the bicycle's.
+  std::vector<Animator*> found;
+  Owner().GetAllInChildren<Animator>(found, true);
+  for (Animator* animator : found)
+    if (!animator->Owner().GetInParent<Player>()) return animator;
+  return nullptr;
+}
 
 void DrivableBike::OnCollisionEnter(const Collision& collision) {
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();

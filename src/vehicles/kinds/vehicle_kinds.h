@@ -99,7 +99,7 @@ class DrivableBike : public SaddleVehicle {
   /// Puts it back on its stand.
   void Init() override;
   void OnCollisionEnter(const Collision& collision) override;
-  /// The animator among the children.
+  /// The animator among the children, none of the rider's.
   Animator* GetAnimator();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera_input/rig/camera_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -12,10 +13,10 @@
 #include "player/character/player.h"
 #include "player/ik/limb_reach.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/ragdoll/game_stat.h"
 #include "player/stats/stats_manager.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/kinds/vehicle_kinds.h"
-#include "vehicles/two_wheel/bike_trigger.h"
 
 namespace bay {
 
@@ -148,9 +149,33 @@ Routine BikeController::DropRoutine() {
   PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
   Player* player = CurrentPlayer();
   if (!IsInitialized || !pim || !player || !DrivableVehicle || !pim->IsPossibleGetOut()) co_return;
-  float u = GetTransform().Up().y;
-  player->GetTransform().SetLocalPosition(Vec3(0, kDropFromOffsetRate, 0));
-  ThrowRiderOff(*DrivableVehicle, u < 0.4f ? kDropFromOffsetRate : 0);
+  ThrowRider(*player, *pim);
+}
+
+void BikeController::ThrowRider(Player& player, PlayerInteractionsManager& pim) {
+  const bool onItsSide = GetTransform().Up().y < kLyingUpY;
+  Transform& t = player.GetTransform();
+  t.SetLocalPosition(Vec3(0, kDropFromOffsetRate, 0));
+  if (onItsSide) t.SetPosition(t.Position() + kVec3Up * kDropFromOffsetRate);
+  const Vec3 carried = MainRigidbody ? MainRigidbody->Velocity() : kVec3Zero;
+  if (MainRigidbody) MainRigidbody->SetLocks(kLockNone);
+  player.Owner().SetParent(nullptr, true);
+  // Into deep water he leaves swimming, as from any ride there: a ragdoll would drown at once.
+  if (pim.LeavesIntoWater(*DrivableVehicle, true)) {
+    pim.GetOutFromVehicle(true);
+    return;
+  }
+  // His body falls from the saddle as it sat there, moving on at the bicycle's speed.
+  pim.ResetCharacterHipsParent();
+  pim.SwitchSkeletons(false, false);
+  player.ResetRotation();
+  player.CarriedVelocity = carried;
+  SceneObject* ragdoll = player.ReplaceOnRagdoll(true, false);
+  player.CarriedVelocity.reset();
+  pim.GetOutFromVehicle(true);
+  if (!ragdoll) return;
+  Transform* hips = GameStat::FindHips(ragdoll->transform);
+  if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(hips ? &hips->Owner() : ragdoll);
 }
 
 void BikeController::DeInit(std::function<void()> callbackAfterDeInit) {
@@ -355,8 +380,12 @@ void BikeAnimatorController::OnLateFrame() {
     }
     isTweaking = false;
     tweakingTimer = 0;
-    // Seated, the rider takes hold of the grips and puts his feet on the pedals.
-    if (pim && pim->inVehicle) BindRiderLimbs(true);
+    // Seated, his skeleton rides in the bicycle's rider place, and he takes hold of the grips and puts his feet on
+    // the pedals.
+    if (pim && pim->inVehicle) {
+      pim->SwitchSkeletons(true, true);
+      BindRiderLimbs(true);
+    }
   }
 }
 

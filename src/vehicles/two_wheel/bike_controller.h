@@ -20,6 +20,7 @@ namespace bay {
 class Animator;
 class DrivableBike;
 class MyCustomIK;
+class Player;
 class PlayerInteractionsManager;
 
 class BikeController : public VehicleController {
@@ -31,7 +32,8 @@ class BikeController : public VehicleController {
   static constexpr float kBikeMass = 500;
   static constexpr float kDropSpeed = 14.8f;  ///< m/s.
   static constexpr float kDropFromTimeOut = 0.05f;
-  static constexpr float kDropFromOffsetRate = 2;
+  static constexpr float kDropFromOffsetRate = 2;  ///< m above the bicycle the thrown rider is put, twice if it lies.
+  static constexpr float kLyingUpY = 0.4f;         ///< The bicycle lies on its side below this height of its up axis.
   static constexpr float kStaminaPerSecond = 1;
   static constexpr float kStaminaPerJump = 3;
   static constexpr float kExhaustedStamina = 10;
@@ -81,6 +83,8 @@ class BikeController : public VehicleController {
 
  private:
   Routine DropRoutine();
+  /// Out of the saddle and onto the ground as a ragdoll that gets up again, or swimming in deep water.
+  void ThrowRider(Player& player, PlayerInteractionsManager& pim);
 };
 
 class BikeAnimatorController : public Component {

@@ -22,7 +22,7 @@ class BikeTrigger : public Component {
   void OnTriggerEnter(Collider& other);
 };
 
-/// Throws the player off the two-wheeler `vehicle` as a ragdoll that may wake up, `lift` metres above where he
+/// Throws the player off the motorbike `vehicle` as a ragdoll that may wake up, `lift` metres above where he
 /// sat; leaving as a ragdoll exit de-initialises the riding controller.
 class DrivableVehicle;
 void ThrowRiderOff(DrivableVehicle& vehicle, float lift);
