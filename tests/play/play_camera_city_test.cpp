@@ -33,6 +33,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "player/motor/animation_controller.h"
 #include "player/aiming/target_manager.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -221,38 +222,44 @@ TEST_F(PlayCameraCity, UnderTheBusShelterLookingOutTheViewStandsBeyondItsGlassBa
 
 // Somebody standing right behind the hero is no wall: the view keeps its distance behind him rather than snap in
 // to the hero's head, as it did each time a walker passed at his back.
-TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistance) {
-  driver.Wait(2);
-  const float free = ViewDistance();
-  ASSERT_GT(free, 2.5f) << "the on-foot view stands well back";
-  // One of those who stand still beside a bench, away from the missions' starts (whose dialogs take the view), and a
-  // way through him with nothing else solid to the view near the line: the hero stands on it 0.75 m in front of him,
-  // facing away, and the view is turned to look over his shoulder.
-  auto partOf = [](const Collider& c, const SceneObject& who) {
-    return &c.Owner() == &who || c.Owner().transform.IsChildOf(who.transform);
-  };
+bool PartOf(const Collider& c, const SceneObject& who) {
+  return &c.Owner() == &who || c.Owner().transform.IsChildOf(who.transform);
+}
+
+/// One of those who stand still beside a bench, away from the missions' starts (whose dialogs take the view), with a
+/// way through him, `reach` metres long, that has nothing else solid to the view near it; `back` is its way.
+HumanoidStatusNPC* BenchPersonWithAWayThrough(float reach, Vec3& back) {
   CameraCollision* collision = CameraCollision::Instance();
-  ASSERT_NE(collision, nullptr);
-  HumanoidStatusNPC* npc = nullptr;
-  Vec3 back(0);
+  if (!collision) return nullptr;
   for (HumanoidStatusNPC* n : SceneObject::FindAllOfType<HumanoidStatusNPC>()) {
-    if (npc || !n->Owner().ActiveInHierarchy() || n->Dead || !play::StandsAtABench(*n) ||
+    if (!n->Owner().ActiveInHierarchy() || n->Dead || !play::StandsAtABench(*n) ||
         play::NearAMissionStart(n->GetTransform().Position()))
       continue;
-    for (int step = 0; step < 8 && !npc; ++step) {
+    for (int step = 0; step < 8; ++step) {
       const float yaw = static_cast<float>(step) * 45 * kDeg2Rad;
       const Vec3 d(std::sin(yaw), 0, std::cos(yaw));
       bool clear = true;
       for (const RaycastHit& h : Physics::SphereCastAll(n->GetTransform().Position() + Vec3(0, 1, 0) - d * 2.0f, 0.5f,
-                                                        d, free + 3, ViewCollision::kQueryMask, TriggerQuery::Ignore))
-        if (h.collider && !partOf(*h.collider, n->Owner()) &&
+                                                        d, reach, ViewCollision::kQueryMask, TriggerQuery::Ignore))
+        if (h.collider && !PartOf(*h.collider, n->Owner()) &&
             collision->GetCollisionClass(*h.collider) == CollisionClass::Collision)
           clear = false;
       if (!clear) continue;
-      npc = n;
       back = d;
+      return n;
     }
   }
+  return nullptr;
+}
+
+TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistance) {
+  driver.Wait(2);
+  const float free = ViewDistance();
+  ASSERT_GT(free, 2.5f) << "the on-foot view stands well back";
+  // The hero stands on the way through him 0.75 m in front of him, facing away, and the view is turned to look over
+  // his shoulder.
+  Vec3 back(0);
+  HumanoidStatusNPC* npc = BenchPersonWithAWayThrough(free + 3, back);
   ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
       npc->GetTransform().Position() - back * 0.75f + Vec3(0, 0.2f, 0), LookRotation(-back, kVec3Up));
@@ -261,11 +268,40 @@ TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistan
   driver.Wait(2);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Body().Position() + Vec3(0, 1.2f, 0), back, &hit, 2.5f));
-  ASSERT_TRUE(partOf(*hit.collider, npc->Owner())) << "he stands at the hero's back, not " << hit.collider->Owner().Path();
+  ASSERT_TRUE(PartOf(*hit.collider, npc->Owner())) << "he stands at the hero's back, not " << hit.collider->Owner().Path();
   EXPECT_GT(Dot(Cam().transform.Position() - npc->GetTransform().Position(), back), 0.3f) << "the view stands beyond him";
   EXPECT_NEAR(ViewDistance(), free, 0.3f) << "the view keeps its distance";
   EXPECT_TRUE(play::ViewFault().empty()) << play::ViewFault();
   play::ShotIfAsked(driver, "camera_city_person_behind");
+}
+
+// A person right beside the lens would fill a third of the picture: he fades as a post there does, in his own
+// materials, so that the others who wear his outfit stay solid, and once the view has left him he wears his own again.
+TEST_F(PlayCameraCity, APersonBesideTheLensFadesAloneAndIsWhollyBackOnceTheViewLeavesHim) {
+  driver.Wait(2);
+  const float free = ViewDistance();
+  Vec3 back(0);
+  HumanoidStatusNPC* npc = BenchPersonWithAWayThrough(free + 3, back);
+  ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
+  auto* skin = npc->Owner().GetInChildren<SkinnedMeshRenderer>();
+  ASSERT_TRUE(skin && !skin->materials.empty());
+  const std::shared_ptr<Material> outfit = skin->materials.front();
+  // The hero stands with his back to him, a metre short of the view's distance, and a hand's breadth to his side.
+  const Vec3 side = Cross(kVec3Up, back) * 0.3f;
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      npc->GetTransform().Position() - back * (free - 1.0f) + side + Vec3(0, 0.2f, 0), LookRotation(-back, kVec3Up));
+  driver.Step(2);
+  play::TurnViewTowards(driver, -back);
+  driver.Wait(1);
+  EXPECT_GT(Dot(Cam().transform.Position() - npc->GetTransform().Position(), back), 0) << "the view stands beyond him";
+  ASSERT_FALSE(skin->materials.empty());
+  EXPECT_NE(skin->materials.front().get(), outfit.get()) << "he fades in a copy of his outfit";
+  EXPECT_NEAR(skin->materials.front()->color.w, TransparencyManager::Instance().TransparencyMax, 0.05f) << "faded";
+  EXPECT_EQ(outfit->color.w, 1.0f) << "those who wear his outfit stay solid";
+  play::ShotIfAsked(driver, "camera_city_person_by_the_lens");
+  StandAt(Vec2(npc->GetTransform().Position().x, npc->GetTransform().Position().z) - Vec2(back.x, back.z) * 12.0f);
+  EXPECT_EQ(skin->materials.front().get(), outfit.get()) << "he wears his own outfit again";
+  EXPECT_EQ(outfit->color.w, 1.0f);
 }
 
 // The view behind the leaves but clear of the trunk: the crown alone is between, and the tree still fades, while

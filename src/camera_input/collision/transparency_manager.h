@@ -1,6 +1,7 @@
 #pragma once
 /// Fades see-through obstacles between the camera and the hero to half opacity while the camera's probes keep hitting
-/// them, and back once they stop. The alpha lives on the shared material, so every object using it fades together.
+/// them, and back once they stop. The alpha lives on the shared material, so every object using it fades together;
+/// an object that fades alone (a person, whose outfit the crowd shares) fades in copies of its materials instead.
 
 #include <memory>
 #include <vector>
@@ -28,15 +29,24 @@ class TransparencyManager : public Component {
   void OnDestroy() { OnQuit(); }
   static TransparencyManager& Instance();
 
-  void UpdateObject(SceneObject& obj);
+  /// A probe met `obj` in this step. `alone`: it fades in copies of its materials, which its renderers wear until
+  /// it is back, so that the others that share them stay as they are.
+  void UpdateObject(SceneObject& obj, bool alone = false);
   static float GetAlpha(SceneObject& obj);
   static void SetAlpha(SceneObject& obj, float alpha);
   int Tracked() const { return static_cast<int>(objects.size()); }
 
  private:
+  /// A renderer of an object fading alone, with the materials it wore before.
+  struct Worn {
+    Ref<Component> renderer;
+    std::vector<std::shared_ptr<Material>> materials;
+  };
   struct TransObject {
     Ref<SceneObject> object;
     std::shared_ptr<Material> material;
+    std::vector<Worn> worn;                       ///< Filled only for an object that fades alone.
+    std::vector<std::shared_ptr<Material>> copies;  ///< What its renderers wear meanwhile; the fade writes these.
     float originalAlpha = 1;
     bool fadeIn = true;
     float fadeoutTimer = 0;
@@ -44,6 +54,12 @@ class TransparencyManager : public Component {
     /// the other's fade to a crawl, and a pole that the eye stood in stayed solid for seconds.
     float fadeVelocity = 0;
   };
+  static float AlphaOf(TransObject& t);
+  static void SetAlphaOf(TransObject& t, float alpha);
+  /// Dresses every renderer under `obj` in copies of its materials for `t`.
+  static void DressInCopies(SceneObject& obj, TransObject& t);
+  /// Gives the renderers of an object fading alone their materials back.
+  static void PutBack(TransObject& t);
   static inline Ref<TransparencyManager> instance;
   std::vector<TransObject> objects;
 };

@@ -80,7 +80,7 @@ void ViewCollision::UpdateTransparency(const Collider& collider) {
   SceneObject& o = collider.Owner();
   const TransparentCollision* marker = MarkerOn<TransparentCollision>(o);
   SceneObject* target = marker ? marker->FadeTarget.Get() : nullptr;
-  TransparencyManager::Instance().UpdateObject(target ? *target : o);
+  TransparencyManager::Instance().UpdateObject(target ? *target : o, marker && marker->FadesAlone);
 }
 
 void ViewCollision::FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& cameraDir, float distance, float margin,

@@ -32,6 +32,8 @@ class IgnoreCollision final : public Component {
 class TransparentCollision final : public Component {
  public:
   Ref<SceneObject> FadeTarget;  ///< The object whose look fades; none means the collider's own object.
+  /// It fades in copies of its materials, not in the shared ones: a person, whose outfit half the crowd wears.
+  bool FadesAlone = false;
 };
 
 /// Keeps a see-through shape that stands beside the object it fades (not under it) where that object stands: a

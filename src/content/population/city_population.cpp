@@ -240,12 +240,12 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   body.SetLocks(kLockRotationX | kLockRotationZ);
   status.MainCollider = &root.Add<CapsuleCollider>(kCapsuleRadius, kCapsuleHeight, Vec3(0, kCapsuleHeight * 0.5f, 0));
   status.MainCollider->SetMaterial(kSlidingSoles);
-  LetFollowViewsPass(root);
   status.WaterSensor = content::WaterSensorOn(root, Vec3(0, kShotHeight, 0));
   status.Health.StatDisplay = &HealthBarOver(root, kHealth);
 
   SceneObject& model = SceneObject::CreateTemplate("Model", &root);
   model.layer = layers::kCharacter;
+  SeeThroughPerson(root, model);
   RigObjects rig = BuildSkinnedFigure(model, *outfit);
   if (auto* skin = model.Get<SkinnedMeshRenderer>()) {
     skin->shadowCastDistance = kShadowCastDistance;

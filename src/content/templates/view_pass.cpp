@@ -9,4 +9,10 @@ void LetFollowViewsPass(SceneObject& o) {
                                                Modes::Type::ThirdPersonBig};
 }
 
+void SeeThroughPerson(SceneObject& o, SceneObject& look) {
+  TransparentCollision& marker = o.Add<TransparentCollision>();
+  marker.FadeTarget = look;
+  marker.FadesAlone = true;
+}
+
 }  // namespace bay

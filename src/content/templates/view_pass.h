@@ -6,8 +6,13 @@
 namespace bay {
 
 /// The third-person views (on foot, in a vehicle, in a big machine) pass through the colliders on `o` itself: thin
-/// posts, and people, who walk behind the hero all the time and would otherwise snap the view in to his head.
+/// posts, a ragdoll's limbs and those who hand out jobs, which would otherwise snap the view in to the hero's head.
 /// The other views (a dialog's look-at, the shop's) still meet them as solid.
 void LetFollowViewsPass(SceneObject& o);
+
+/// The views pass through the colliders on `o`, a person who walks behind the hero all the time, and fade `look`, his
+/// figure, while he stands between them and the hero or beside the eye, where he would fill the picture. He fades
+/// alone: the passers-by who wear his outfit stay as they are.
+void SeeThroughPerson(SceneObject& o, SceneObject& look);
 
 }  // namespace bay
