@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -14,6 +16,8 @@
 #include "app/game_driver.h"
 #include "content/missions/island_missions.h"
 #include "content/scenes/scenes.h"
+#include "content/population/city_traffic.h"
+#include "missions/achievements/achievement_kinds.h"
 #include "missions/dialogs/dialog.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "missions/engine/qwest.h"
@@ -329,6 +333,25 @@ TEST_F(IslandMissions, EveryJobSaysWhatItAsksAsItStarts) {
     }
     ASSERT_GT(static_cast<int>(q->StartDialog.size()), Qwest::MinCharDialogLength) << "no start lines";
     EXPECT_EQ(Dialog::FromJson(q->StartDialog).Problem(), "");
+  }
+}
+
+TEST_F(IslandMissions, TheCarCollectorAsksForCarsOfTheStreetsByTheNamesTheGameGivesThem) {
+  Launch();
+  const CarThiefAchievement* thief = nullptr;
+  for (const Achievement* a : events->allAchievements)
+    if (auto* t = dynamic_cast<const CarThiefAchievement*>(a)) thief = t;
+  ASSERT_NE(thief, nullptr);
+  ASSERT_FALSE(thief->carsYouNeed.empty());
+  for (VehicleList model : thief->carsYouNeed) {
+    SCOPED_TRACE(EnumName(model));
+    const DrivableVehicle* car = nullptr;
+    for (SceneObject* t : population::CityCarTemplates())
+      if (const auto* v = t ? t->Get<DrivableVehicle>() : nullptr; v && v->ModelName() == model) car = v;
+    ASSERT_NE(car, nullptr) << "no such car in the streets";
+    std::string name = car->ShownName();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(thief->achievementDiscription.find(name), std::string::npos) << thief->achievementDiscription;
   }
 }
 

@@ -140,6 +140,27 @@ TEST_F(MissionRewards, ThePanelPausesARunningGameAndLeavesAnotherScreensPauseAlo
   EXPECT_FALSE(GameplayUtils::OnPause());
 }
 
+// One kill can end a mission and earn an achievement: the second card waits for the first to close, and the game
+// stays held until the last is read.
+TEST_F(MissionRewards, ACardThatComesWhileAnotherShowsWaitsItsTurn) {
+  UniversalReward mission, achievement;
+  mission.MoneyReward = 500;
+  achievement.MoneyReward = 100;
+  panel->ShowCompletedQwestInfo("Mission complete", mission);
+  panel->ShowCompletedQwestInfo("Achievment unlocked", achievement, "Street fighter");
+  EXPECT_EQ(panel->HeaderText, "Mission complete");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"+500 $!"}));
+  panel->HideQwestInfo();
+  ASSERT_TRUE(panel->RewardShown()) << "the achievement's card comes next";
+  EXPECT_TRUE(panel->MissionCompletePanel->ActiveSelf());
+  EXPECT_EQ(panel->HeaderText, "Achievment unlocked");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Street fighter", "+100 $!"}));
+  EXPECT_TRUE(GameplayUtils::OnPause());
+  panel->HideQwestInfo();
+  EXPECT_FALSE(panel->RewardShown());
+  EXPECT_FALSE(GameplayUtils::OnPause());
+}
+
 // A mission that ends with lines plays them first: the card comes once they are over, not under them; without
 // lines it comes at once.
 TEST_F(MissionRewards, TheCardWaitsForTheClosingLines) {

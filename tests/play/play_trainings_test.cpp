@@ -841,7 +841,22 @@ TEST_F(PlayTrainings, PlayedByTouchTheScreenNamesNoKeyUntilAKeyIsPressed) {
   Shot("by_keys_the_keys");
   const std::vector<std::string> byKeys = capsShown();
   for (const char* cap : {"WASD", "K", "P", "M"}) EXPECT_TRUE(shows(byKeys, cap)) << cap << " shows once a key is used";
-  EXPECT_NE(said.find("W A S D"), std::string::npos) << said;
+  EXPECT_NE(said.find("WASD"), std::string::npos) << said;
+  // The keys it names stand together on one line, as on their cap: a list wrapped after its third key read as
+  // "W A S" over "D".
+  Text& words = *message->Get<Text>();
+  const TextLayout laid = words.Layout(message->Get<RectTransform>()->Size().x, words.DrawnSize());
+  const std::u32string keys = U"WASD";
+  bool together = false;
+  for (size_t i = 0; i + keys.size() <= laid.glyphs.size() && !together; ++i) {
+    bool named = true, oneLine = true;
+    for (size_t k = 0; k < keys.size(); ++k) {
+      named = named && laid.glyphs[i + k].codepoint == keys[k];
+      oneLine = oneLine && laid.glyphs[i + k].line == laid.glyphs[i].line;
+    }
+    together = named && oneLine;
+  }
+  EXPECT_TRUE(together) << said;
 
   const Vec2 pad = SceneObject::Find("LookPad")->Get<RectTransform>()->ScreenRect().Center();
   driver->Touch(3, InputEvent::Kind::FingerDown, pad);

@@ -440,7 +440,7 @@ void BuildAchievements(SceneObject& root, GameEventManager& events) {
   AddAchievement<GetStoreAchievement>(list, events, "Regular customer", "Make 10 purchases in the shop", "Coin", 750);
   // Four of the models that drive the streets, each taken once.
   auto& thief = AddAchievement<CarThiefAchievement>(list, events, "Car collector",
-                                                    "Drive a saloon, jeep, van and taxi", "Car", 1200);
+                                                    "Drive a saloon, pickup, van and taxi", "Car", 1200);
   thief.carsYouNeed = {VehicleList::Universal, VehicleList::Jeep, VehicleList::Van, VehicleList::Taxi};
   AddAchievement<TaxiDriverAchievement>(list, events, "Night shift", "Drive a taxi for ten minutes",
                                         "Cash", 1500);

@@ -477,7 +477,7 @@ void BuildTrainings(Scene& scene) {
   if (SceneObject* stick = find("MoveStick")) {
     auto& move = AddTraining<TrainingInput>(panel, "MoveTraining", *stick,
                                             "Drag the stick to walk the streets.",
-                                            "Drag the stick, or hold W A S D, to walk the streets.");
+                                            "Drag the stick, or use the WASD keys, to walk the streets.");
     move.AdditionalPointerScalling = 0;  // the stick's area is already a good part of the screen
     // A walk in any direction is a walk: a player who first drags the stick sideways, or holds A or D, passes too.
     move.TestableAxis = {{.AxisName = "Vertical", .HoldTime = 2, .CanBeNegative = true, .OrAxisName = "Horizontal"}};

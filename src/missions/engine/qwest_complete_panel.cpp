@@ -10,7 +10,6 @@
 #include "economy/shop/shop_sprites.h"
 #include "hud/menus/back_button.h"
 #include "missions/dialogs/dialog_manager.h"
-#include "missions/engine/universal_reward.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "runtime/pools/pool_manager.h"
@@ -31,6 +30,11 @@ void QwestCompletePanel::OnDestroy() {
 void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward,
                                                 const std::string& subject) {
   if (!reward.IsHaveReward()) return;
+  // One kill can end a mission and earn an achievement: each card is read in turn, none replaces another unread.
+  if (rewardShow) {
+    waiting.push_back({headerMessage, reward, subject});
+    return;
+  }
   // The lines that end a mission play first: the card comes once they are over, not under them.
   if (SceneObject* panel = MissionCompletePanel.Get()) panel->SetActive(!DialogPlays());
   BackButton::BackButtonsActive = false;
@@ -106,6 +110,10 @@ void QwestCompletePanel::HideQwestInfo() {
   BackButton::BackButtonsActive = true;
   if (SceneObject* panel = MissionCompletePanel.Get()) panel->SetActive(false);
   rewardShow = false;
+  if (waiting.empty()) return;
+  Card next = std::move(waiting.front());
+  waiting.pop_front();
+  ShowCompletedQwestInfo(next.header, next.reward, next.subject);
 }
 
 void QwestCompletePanel::AddLine(SceneObject* sample, const std::string& text, const Vec4& color,

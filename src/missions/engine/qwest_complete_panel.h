@@ -1,8 +1,10 @@
 #pragma once
 /// The modal panel that lists what a completed mission or achievement paid, and keeps the game paused until closed.
 
+#include <deque>
 #include <string>
 
+#include "missions/engine/universal_reward.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
@@ -11,8 +13,6 @@ namespace bay {
 
 class Image;
 class Text;
-
-struct UniversalReward;
 
 /// What one line of the panel shows.
 class QwestCompleteLineContent : public Component {
@@ -43,7 +43,7 @@ class QwestCompletePanel : public Component {
   Ref<Text> HeaderLabel;  ///< Shows `HeaderText`.
 
   /// Lists what `reward` paid under `headerMessage`; a `subject` (what was earned) heads the list, in the header's
-  /// colour, since the card covers whatever else names it.
+  /// colour, since the card covers whatever else names it. While a card shows, the next one waits for it to close.
   void ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward,
                               const std::string& subject = "");
   /// Bound to the close button.
@@ -59,8 +59,16 @@ class QwestCompletePanel : public Component {
   void PauseIfRunning();
   static bool DialogPlays();
 
+  /// A card that came while another showed.
+  struct Card {
+    std::string header;
+    UniversalReward reward;
+    std::string subject;
+  };
+
   bool timeWasFreezed = false;
   bool rewardShow = false;
+  std::deque<Card> waiting;
   static inline Ref<QwestCompletePanel> instance;
 };
 
