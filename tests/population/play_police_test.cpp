@@ -19,6 +19,7 @@
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/sectors/sector_manager.h"
+#include "population/police_watch.h"
 #include "population/traffic_probe.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "platform/physics/collider.h"
@@ -332,7 +333,7 @@ TEST(PlayPopulation, AFiveStarChaseKeepsComingForAHeroWhoStandsAndFights) {
   const Vec3 ways[] = {{1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};
   int downed = 0, turns = 0, goneInView = 0;
   double lastDowned = -1, nextTurn = 0;
-  std::map<const void*, bool> seen;  // each police car out, and whether the view held it in the last step
+  std::map<const void*, bool> seen;  // each police car out, and whether he saw it in the last step
   const double from = Time::Now();
   while (Time::Now() < from + 150) {
     factions.ChangePlayerRelations(Faction::Police, -10.5f - factions.GetPlayerRelationsValue(Faction::Police));
@@ -343,7 +344,7 @@ TEST(PlayPopulation, AFiveStarChaseKeepsComingForAHeroWhoStandsAndFights) {
     }
     driver.Step();
     std::map<const void*, bool> now;
-    for (const PoliceProbe& car : ProbePolice()) now[car.id] = CameraManager::IsInCameraFrustrum(car.position);
+    for (const PoliceProbe& car : ProbePolice()) now[car.id] = PlayerSees(car.position);
     for (auto [car, inView] : seen) goneInView += !now.contains(car) && inView ? 1 : 0;
     seen = now;
     for (const Ref<BaseNPC>& npc : std::vector<Ref<BaseNPC>>(traffic.spawnedNpcs)) {
@@ -381,7 +382,7 @@ TEST(PlayPopulation, APoliceCarCalledOffInViewDrivesOnAndGoesOnceOutOfSight) {
     return Normalize(Vec3(at.x - hero.x, 0, at.z - hero.z));
   };
   play::TurnViewTowards(driver, towardsCar());
-  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
+  ASSERT_TRUE(CameraManager::IsInSight(car->GetTransform().Position()));
   TrafficManager::Instance().CalmDownCops();
   driver.Step(2);
   ASSERT_TRUE(car->Owner().ActiveInHierarchy()) << "gone before his eyes";
@@ -408,7 +409,7 @@ TEST(PlayPopulation, ACarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
   ASSERT_FALSE(SectorManager::Instance().IsInActiveSector(far));
   car->MainRigidbody()->Teleport(far, LookRotation(ahead, kVec3Up), true);
   driver.Step(2);
-  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
+  ASSERT_TRUE(CameraManager::IsInSight(car->GetTransform().Position()));
   car->VerySlowUpdate();
   driver.Step(2);
   ASSERT_TRUE(kept && car->Owner().ActiveInHierarchy()) << "gone in plain sight";
