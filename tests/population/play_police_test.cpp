@@ -14,6 +14,7 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "content/city/city_plan.h"
+#include "content/layers.h"
 #include "platform/input/input.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_driver.h"
@@ -23,6 +24,7 @@
 #include "population/traffic_probe.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicles/drivable/vehicle_source.h"
 #include "population/npc/base_npc.h"
@@ -391,6 +393,57 @@ TEST(PlayPopulation, APoliceCarCalledOffInViewDrivesOnAndGoesOnceOutOfSight) {
   play::TurnViewTowards(driver, -towardsCar());
   driver.Step(2);
   EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "still out once out of sight";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+/// A spot on open ground behind the nearest tall building 30 to 70 m from the hero, as seen from there, and the way
+/// from him to that building; false when none is found.
+bool BehindABuilding(const Vec3& hero, Vec3* spot, Vec3* towards) {
+  float best = 1e30f;
+  for (const Lot& lot : SharedCityPlan().lots) {
+    const GroundRect walls = lot.Footprint();
+    const Vec3 centre(walls.Center().x, CityPlan::kGroundHeight, walls.Center().y);
+    const float d = Distance(Vec3(hero.x, centre.y, hero.z), centre);
+    if (lot.height < 12 || d < 30 || d > 70 || d >= best) continue;
+    const Vec3 way = Normalize(Vec3(centre.x - hero.x, 0, centre.z - hero.z));
+    const float reach = glm::length(walls.Size()) * 0.5f;
+    for (float past : {4.0f, 8.0f, 12.0f}) {
+      const Vec3 at = centre + way * (reach + past);
+      RaycastHit ground;
+      // Open ground, not the roof of the next building.
+      if (!Physics::Raycast(at + Vec3(0, 80, 0), kVec3Down, &ground, 90, static_cast<int32_t>(layers::kGroundMask),
+                            TriggerQuery::Ignore) ||
+          ground.point.y > CityPlan::kKerbHeight + 0.3f)
+        continue;
+      best = d;
+      *spot = ground.point;
+      *towards = way;
+      break;
+    }
+  }
+  return best < 1e30f;
+}
+
+// Calling the police off, a police car that stood in the view's cone behind a building, out of the hero's sight,
+// drove on with the traffic as if he were looking at it. It goes home at once.
+TEST(PlayPopulation, APoliceCarCalledOffBehindABuildingGoesAtOnce) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  Vec3 spot(0), towards(0);
+  ASSERT_TRUE(BehindABuilding(hero, &spot, &towards)) << "no tall building near the hero";
+  play::TurnViewTowards(driver, towards);
+  car->MainRigidbody()->Teleport(spot + Vec3(0, 0.6f, 0), LookRotation(Vec3(towards.z, 0, -towards.x), kVec3Up), true);
+  driver.Step(2);
+  const Vec3 at = car->GetTransform().Position();
+  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(at, CameraManager::BodyBounds)) << "out of the view's cone";
+  ASSERT_FALSE(PlayerSees(at)) << "in his sight";
+  TrafficManager::Instance().CalmDownCops();
+  driver.Step(2);
+  EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "still out behind the building";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
