@@ -19,8 +19,10 @@
 #include "camera_input/touch/touch_widgets.h"
 #include "camera_input/utils/camera_math.h"
 #include "camera_input/utils/ring_primitive.h"
+#include "content/layers.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
@@ -523,6 +525,42 @@ TEST_F(CameraRig, APointCountsAsInViewWhenItLiesInTheRigsViewShownOrHidden) {
       EXPECT_EQ(CameraManager::IsInCameraFrustrum(eye + forward * c.along + right * c.aside), c.inView)
           << c.along << " m ahead, " << c.aside << " m aside, view " << (shown ? "shown" : "hidden");
   }
+}
+
+// A body in the view's cone behind a building is out of the player's sight. What passes for no wall: a car on the
+// line, what the view sees through or passes, and a wall to the waist of a body that shows above it.
+TEST_F(CameraRig, ABodyBehindABuildingIsOutOfSightButNotOneBehindWhatTheViewSeesPast) {
+  constexpr int kBuildings = layers::kSimpleStaticObject;
+  LayerNames::Set(kBuildings, layers::LayerName(kBuildings));
+  Frame(60);
+  const Vec3 body(2, 0, 20);
+  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(body, CameraManager::BodyBounds));
+  enum class Wall { None, Building, Car, SeeThrough, Passed, WaistHigh };
+  struct Case {
+    const char* name;
+    Wall wall;
+    bool hidden;
+  } cases[] = {{"nothing", Wall::None, false},       {"a building", Wall::Building, true},
+               {"a car", Wall::Car, false},          {"a see-through prop", Wall::SeeThrough, false},
+               {"a wire fence", Wall::Passed, false}, {"a low wall", Wall::WaistHigh, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* wall = nullptr;
+    if (c.wall != Wall::None) {
+      const float height = c.wall == Wall::WaistHigh ? 1.2f : 8;
+      wall = &SceneObject::Create("Wall");
+      wall->layer = kBuildings;
+      wall->transform.SetPosition(Vec3(2, height / 2, 10));
+      wall->Add<BoxCollider>(Vec3(10, height, 0.4f));
+      if (c.wall == Wall::Car) wall->Add<Rigidbody>().SetKinematic(true);
+      if (c.wall == Wall::SeeThrough) wall->Add<TransparentCollision>();
+      if (c.wall == Wall::Passed) wall->Add<IgnoreCollision>();
+    }
+    EXPECT_EQ(CameraManager::IsHiddenBehindSolids(body, CameraManager::BodyBounds), c.hidden);
+    EXPECT_EQ(CameraManager::IsInSight(body), !c.hidden);
+    if (wall) SceneObject::DestroyImmediate(*wall);
+  }
+  LayerNames::Clear();
 }
 
 // The zoom factor grows as d / (ln d + 1) beyond one metre and is the distance itself within it.

@@ -14,14 +14,17 @@
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "content/city/city_plan.h"
+#include "content/layers.h"
 #include "platform/input/input.h"
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
 #include "runtime/sectors/sector_manager.h"
+#include "population/police_watch.h"
 #include "population/traffic_probe.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicles/drivable/vehicle_source.h"
 #include "population/npc/base_npc.h"
@@ -332,7 +335,7 @@ TEST(PlayPopulation, AFiveStarChaseKeepsComingForAHeroWhoStandsAndFights) {
   const Vec3 ways[] = {{1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};
   int downed = 0, turns = 0, goneInView = 0;
   double lastDowned = -1, nextTurn = 0;
-  std::map<const void*, bool> seen;  // each police car out, and whether the view held it in the last step
+  std::map<const void*, bool> seen;  // each police car out, and whether he saw it in the last step
   const double from = Time::Now();
   while (Time::Now() < from + 150) {
     factions.ChangePlayerRelations(Faction::Police, -10.5f - factions.GetPlayerRelationsValue(Faction::Police));
@@ -343,7 +346,7 @@ TEST(PlayPopulation, AFiveStarChaseKeepsComingForAHeroWhoStandsAndFights) {
     }
     driver.Step();
     std::map<const void*, bool> now;
-    for (const PoliceProbe& car : ProbePolice()) now[car.id] = CameraManager::IsInCameraFrustrum(car.position);
+    for (const PoliceProbe& car : ProbePolice()) now[car.id] = PlayerSees(car.position);
     for (auto [car, inView] : seen) goneInView += !now.contains(car) && inView ? 1 : 0;
     seen = now;
     for (const Ref<BaseNPC>& npc : std::vector<Ref<BaseNPC>>(traffic.spawnedNpcs)) {
@@ -381,7 +384,7 @@ TEST(PlayPopulation, APoliceCarCalledOffInViewDrivesOnAndGoesOnceOutOfSight) {
     return Normalize(Vec3(at.x - hero.x, 0, at.z - hero.z));
   };
   play::TurnViewTowards(driver, towardsCar());
-  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
+  ASSERT_TRUE(CameraManager::IsInSight(car->GetTransform().Position()));
   TrafficManager::Instance().CalmDownCops();
   driver.Step(2);
   ASSERT_TRUE(car->Owner().ActiveInHierarchy()) << "gone before his eyes";
@@ -390,6 +393,57 @@ TEST(PlayPopulation, APoliceCarCalledOffInViewDrivesOnAndGoesOnceOutOfSight) {
   play::TurnViewTowards(driver, -towardsCar());
   driver.Step(2);
   EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "still out once out of sight";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+/// A spot on open ground behind the nearest tall building 30 to 70 m from the hero, as seen from there, and the way
+/// from him to that building; false when none is found.
+bool BehindABuilding(const Vec3& hero, Vec3* spot, Vec3* towards) {
+  float best = 1e30f;
+  for (const Lot& lot : SharedCityPlan().lots) {
+    const GroundRect walls = lot.Footprint();
+    const Vec3 centre(walls.Center().x, CityPlan::kGroundHeight, walls.Center().y);
+    const float d = Distance(Vec3(hero.x, centre.y, hero.z), centre);
+    if (lot.height < 12 || d < 30 || d > 70 || d >= best) continue;
+    const Vec3 way = Normalize(Vec3(centre.x - hero.x, 0, centre.z - hero.z));
+    const float reach = glm::length(walls.Size()) * 0.5f;
+    for (float past : {4.0f, 8.0f, 12.0f}) {
+      const Vec3 at = centre + way * (reach + past);
+      RaycastHit ground;
+      // Open ground, not the roof of the next building.
+      if (!Physics::Raycast(at + Vec3(0, 80, 0), kVec3Down, &ground, 90, static_cast<int32_t>(layers::kGroundMask),
+                            TriggerQuery::Ignore) ||
+          ground.point.y > CityPlan::kKerbHeight + 0.3f)
+        continue;
+      best = d;
+      *spot = ground.point;
+      *towards = way;
+      break;
+    }
+  }
+  return best < 1e30f;
+}
+
+// Calling the police off, a police car that stood in the view's cone behind a building, out of the hero's sight,
+// drove on with the traffic as if he were looking at it. It goes home at once.
+TEST(PlayPopulation, APoliceCarCalledOffBehindABuildingGoesAtOnce) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  Vec3 spot(0), towards(0);
+  ASSERT_TRUE(BehindABuilding(hero, &spot, &towards)) << "no tall building near the hero";
+  play::TurnViewTowards(driver, towards);
+  car->MainRigidbody()->Teleport(spot + Vec3(0, 0.6f, 0), LookRotation(Vec3(towards.z, 0, -towards.x), kVec3Up), true);
+  driver.Step(2);
+  const Vec3 at = car->GetTransform().Position();
+  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(at, CameraManager::BodyBounds)) << "out of the view's cone";
+  ASSERT_FALSE(PlayerSees(at)) << "in his sight";
+  TrafficManager::Instance().CalmDownCops();
+  driver.Step(2);
+  EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "still out behind the building";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
@@ -408,7 +462,7 @@ TEST(PlayPopulation, ACarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
   ASSERT_FALSE(SectorManager::Instance().IsInActiveSector(far));
   car->MainRigidbody()->Teleport(far, LookRotation(ahead, kVec3Up), true);
   driver.Step(2);
-  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
+  ASSERT_TRUE(CameraManager::IsInSight(car->GetTransform().Position()));
   car->VerySlowUpdate();
   driver.Step(2);
   ASSERT_TRUE(kept && car->Owner().ActiveInHierarchy()) << "gone in plain sight";

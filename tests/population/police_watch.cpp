@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "camera_input/rig/camera_manager.h"
+#include "content/layers.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "population/npc/base_npc.h"
@@ -22,6 +24,15 @@ namespace {
 float Flat(const Vec3& a, const Vec3& b) { return Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
 }  // namespace
 
+bool PlayerSees(const Vec3& at) {
+  const Camera* camera = Camera::Main();
+  if (!camera) return false;
+  const Vec3 chest = at + Vec3(0, 1, 0);
+  return CameraManager::IsInCameraFrustrum(chest) &&
+         !Physics::Linecast(camera->Owner().transform.Position(), chest, nullptr,
+                            static_cast<int32_t>(layers::kSightBlockMask), TriggerQuery::Ignore);
+}
+
 void PoliceWatch::Look() {
   TrafficManager* traffic = TrafficManager::TryInstance();
   PoolManager* pools = PoolManager::TryInstance();
@@ -33,7 +44,7 @@ void PoliceWatch::Look() {
   const double now = Time::Now();
   auto seen = [&](const Vec3& at, bool& inView, float& fromCamera) {
     fromCamera = Distance(at, eye);
-    inView = CameraManager::IsInCameraFrustrum(at + Vec3(0, 1, 0));
+    inView = PlayerSees(at);
   };
 
   std::map<const void*, Car> carsNow;

@@ -11,6 +11,10 @@
 
 namespace bay {
 
+/// Whether the player sees a body standing at `at`, judged apart from the game's own test: 1 m over it lies in the
+/// main camera's view, and no building or ground stands on the line from the eye to that point.
+bool PlayerSees(const Vec3& at);
+
 class PoliceWatch {
  public:
   static constexpr float kStallSpeed = 0.5f;      ///< m/s under which a car counts as standing.

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "../platform/physics/physics_fixture.h"
+#include "camera_input/rig/camera_manager.h"
+#include "content/layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/layer_names.h"
+#include "platform/render/camera.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime_fixture.h"
 #include "support/log_guard.h"
@@ -325,6 +330,48 @@ TEST_F(Pools, TakeOrInstantiateSitsAtTheHolderAndGoesBackOrIsDestroyed) {
       EXPECT_TRUE(kept.IsNone());
     }
   }
+}
+
+/// Pools in a world with walls and a camera looking down +z from 10 m back.
+class PoolsInSight : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    pools = &SceneObject::Create("Pools").Add<PoolManager>();
+    officer = &SceneObject::CreateTemplate("Officer");
+    SceneObject& eye = SceneObject::Create("Eye");
+    eye.tag = "MainCamera";
+    eye.Add<Camera>();
+    eye.transform.SetPosition(Vec3(0, 2, -10));
+    LayerNames::Set(layers::kSimpleStaticObject, layers::LayerName(layers::kSimpleStaticObject));
+    StaticBox("Building", Vec3(6, 5, 10), Vec3(4, 10, 4)).layer = layers::kSimpleStaticObject;
+  }
+  void TearDown() override {
+    LayerNames::Clear();
+    PhysicsFixture::TearDown();
+  }
+  PoolManager* pools = nullptr;
+  SceneObject* officer = nullptr;
+  static constexpr Vec3 kInPlainView{0, 0, 10};
+  static constexpr Vec3 kBehindTheBuilding{9, 0, 17.5f};
+};
+
+// When the stars run out, an officer in the player's plain view is called off and walks away: he goes once a
+// building hides him, as one whom a building hides already goes at once, though both stand in the view's cone.
+TEST_F(PoolsInSight, OneCalledOffInPlainViewGoesOnceABuildingHidesHimAndOneHiddenAtOnce) {
+  for (const Vec3& at : {kInPlainView, kBehindTheBuilding})
+    ASSERT_TRUE(CameraManager::IsInCameraFrustrum(at, CameraManager::BodyBounds));
+  SceneObject* hidden = pools->GetFromPool(*officer, kBehindTheBuilding, kQuatIdentity);
+  EXPECT_TRUE(pools->ReturnToPoolOutOfSight(hidden));
+  EXPECT_FALSE(pools->IsInUse(*hidden));
+
+  SceneObject* seen = pools->GetFromPool(*officer, kInPlainView, kQuatIdentity);
+  EXPECT_FALSE(pools->ReturnToPoolOutOfSight(seen));
+  Steps(100);
+  EXPECT_TRUE(pools->IsInUse(*seen)) << "gone before his eyes";
+  seen->transform.SetPosition(kBehindTheBuilding);
+  Steps(static_cast<int>(PoolManager::kSightRecheck / Time::FixedDelta()) + 2);
+  EXPECT_FALSE(pools->IsInUse(*seen)) << "kept behind the building";
 }
 
 TEST_F(Pools, TheAccessorThrowsWithoutAManagerAndTheTestAccessorDoesNot) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "../platform/physics/physics_fixture.h"
+#include "content/layers.h"
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/kind_templates.h"
+#include "platform/physics/layer_names.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "missions/events/game_event_manager.h"
@@ -130,23 +132,36 @@ TEST_F(VehicleDamageTest, ADestroyedCarBlowsUpIntoAWreckWhoseWheelsFlyOffAndCome
 }
 
 // A wreck the player looks at stays past its time and goes once the view has left it; one he never stops looking
-// at goes all the same, a while later, so that a fight watched from one spot does not pile them up.
+// at goes all the same, a while later, so that a fight watched from one spot does not pile them up. One in the
+// view's cone behind a building, which he cannot see, goes at its time.
 TEST_F(VehicleDamageTest, AWreckInViewWaitsForTheViewToLeaveItButNotForEver) {
   SceneObject& eye = SceneObject::Create("Eye");
   eye.tag = "MainCamera";
   eye.Add<Camera>();
   const Vec3 toWreck = Normalize(Vec3(0, -0.25f, 1));
   eye.transform.SetPositionAndRotation(Vec3(0, 3, -12), LookRotation(toWreck));
-  for (bool looksAway : {true, false}) {
-    SCOPED_TRACE(looksAway ? "looks away" : "keeps looking");
+  LayerNames::Set(layers::kSimpleStaticObject, layers::LayerName(layers::kSimpleStaticObject));
+  enum class Watch { LooksAway, KeepsLooking, BehindABuilding };
+  for (Watch watch : {Watch::LooksAway, Watch::KeepsLooking, Watch::BehindABuilding}) {
+    SCOPED_TRACE(static_cast<int>(watch));
     eye.transform.SetRotation(LookRotation(toWreck));
+    SceneObject* building = nullptr;
+    if (watch == Watch::BehindABuilding) {
+      building = &StaticBox("Building", Vec3(0, 5, -6), Vec3(12, 10, 2));
+      building->layer = layers::kSimpleStaticObject;
+    }
     VehicleStatus& status = *Place().GetVehicleStatus();
     Hurt(status, status.Health.Max * 2);
     SceneObject* wreck = status.destroyedObject.Get();
     ASSERT_NE(wreck, nullptr);
     Seconds(status.ReplacementDestroyTime + 1);
+    if (watch == Watch::BehindABuilding) {
+      EXPECT_FALSE(wreck->ActiveSelf()) << "kept while out of his sight";
+      SceneObject::DestroyImmediate(*building);
+      continue;
+    }
     EXPECT_TRUE(wreck->ActiveSelf()) << "gone before his eyes";
-    if (looksAway) {
+    if (watch == Watch::LooksAway) {
       eye.transform.SetRotation(LookRotation(-toWreck));
       Steps(2);
     } else {
@@ -155,6 +170,7 @@ TEST_F(VehicleDamageTest, AWreckInViewWaitsForTheViewToLeaveItButNotForEver) {
     EXPECT_FALSE(wreck->ActiveSelf()) << "the wreck stayed";
     for (const auto& s : wreck->Get<DestroyedCar>()->startedTranforms) EXPECT_EQ(s.Object->Parent(), wreck);
   }
+  LayerNames::Clear();
 }
 
 TEST_F(VehicleDamageTest, WithoutAWreckOrABlastADeadCarIsOnlyMarkedDead) {

@@ -264,7 +264,8 @@ bool PlaytestRunner::Crowd(std::istream& words) {
 
 bool PlaytestRunner::Watch(std::istream& words) {
   // Plays SECONDS and prints a line whenever a townsperson or a car comes into the world or leaves it: how far from
-  // the hero and the camera, and whether the camera's view held the spot, so that a pop in plain sight shows.
+  // the hero and the camera, and whether the player saw the spot (in view, not behind a building), so that a pop in
+  // plain sight shows.
   float seconds = 0;
   if (!(words >> seconds) || seconds < 0) return false;
   struct Seen {
@@ -288,7 +289,7 @@ bool PlaytestRunner::Watch(std::istream& words) {
       if (!print) return;
       std::printf("{\"time\":%.2f,\"%s\":\"%s\",\"kind\":\"%s\",\"hero_m\":%.1f,\"eye_m\":%.1f,\"in_view\":%s}\n",
                   Time::Now(), what, s.name.c_str(), s.person ? "person" : "vehicle", Distance(s.at, at),
-                  Distance(s.at, eye), CameraManager::IsInCameraFrustrum(s.at + Vec3(0, 1, 0)) ? "true" : "false");
+                  Distance(s.at, eye), CameraManager::IsInSight(s.at) ? "true" : "false");
     };
     for (auto& [o, s] : now)
       if (!was.count(o)) report("comes", s);

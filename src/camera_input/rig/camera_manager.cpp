@@ -6,12 +6,15 @@
 
 #include "camera_input/collision/camera_collision.h"
 #include "camera_input/collision/view_keep_out.h"
+#include "camera_input/collision/view_probes.h"
 #include "camera_input/config/config.h"
 #include "camera_input/effects/camera_effects.h"
 #include "camera_input/input/input_manager.h"
 #include "camera_input/rig/view_lens.h"
 #include "camera_input/utils/camera_math.h"
 #include "camera_input/utils/ring_primitive.h"
+#include "player/managers/player_manager.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/core/log.h"
@@ -116,15 +119,39 @@ bool CameraTransform::Interpolate(SceneObject& camera, float speed, float timeMa
 
 // ---- CameraManager ----
 
-bool CameraManager::IsInCameraFrustrum(const Vec3& point, const Vec3& bounds) {
+bay::Camera* CameraManager::SightCamera() {
   // The rig's view, shown or not: while the shop's preview hides it, what is near the street is still near it.
   CameraManager* rig = instance.Get();
-  bay::Camera* camera = rig ? &ViewLens::Of(rig->Camera()) : bay::Camera::Main();
+  return rig ? &ViewLens::Of(rig->Camera()) : bay::Camera::Main();
+}
+
+bool CameraManager::IsInCameraFrustrum(const Vec3& point, const Vec3& bounds) {
+  bay::Camera* camera = SightCamera();
   if (!camera) return false;
   Aabb box;
   box.min = point - bounds * 0.5f;
   box.max = point + bounds * 0.5f;
   return Frustum(camera->ViewProjection()).Intersects(box);
+}
+
+bool CameraManager::IsHiddenBehindSolids(const Vec3& point, const Vec3& bounds) {
+  bay::Camera* camera = SightCamera();
+  if (!camera) return false;
+  const Vec3 eye = camera->Owner().transform.Position();
+  const int32_t mask = PlayerManager::CurrentSignlineMask();
+  // Two heights over the footing, 1 and 2 m for a person or a car: a low wall hides legs or wheels, not the body.
+  for (float rise : {0.25f, 0.5f}) {
+    const Vec3 to = point + kVec3Up * (bounds.y * rise);
+    const float distance = Length(to - eye);
+    if (!(distance > 0)) return false;
+    RaycastHit hit;
+    if (!Physics::Raycast(eye, (to - eye) / distance, &hit, distance, mask, TriggerQuery::Ignore)) return false;
+    // A body that moves (the car itself, one passing) is no wall, and neither is what the camera looks through.
+    if (hit.rigidbody || !hit.collider ||
+        ViewCollision::GetCollisionClass(*hit.collider, {}, {}) != CollisionClass::Collision)
+      return false;
+  }
+  return true;
 }
 
 CameraManager* CameraManager::Instance() {

@@ -16,6 +16,7 @@
 
 namespace bay {
 
+class Camera;
 class CameraMode;
 class Config;
 
@@ -90,6 +91,14 @@ class CameraManager : public Component {
   /// Whether a box of `bounds` about `point` lies in the rig's view (hidden or not), or without a rig in the main
   /// camera's; false without either.
   static bool IsInCameraFrustrum(const Vec3& point, const Vec3& bounds = PointBounds);
+  /// Whether the city's standing solids (the player's line-of-sight layers) hide a body that stands on `point` from
+  /// that view's eye: they cut the lines from the eye to a quarter and to half of `bounds` high over it. Moving
+  /// bodies and what the view passes or sees through (wire fences, thin posts) hide nothing. False without a view.
+  static bool IsHiddenBehindSolids(const Vec3& point, const Vec3& bounds);
+  /// What the player sees of a body: in the view's cone and not hidden behind the city's solids.
+  static bool IsInSight(const Vec3& point, const Vec3& bounds = BodyBounds) {
+    return IsInCameraFrustrum(point, bounds) && !IsHiddenBehindSolids(point, bounds);
+  }
   CameraMode* SetMode(CameraMode* mode, bool fastTranslation = false);
   CameraMode* SetMode(Modes::Type kind, bool fastTranslation = false);
   /// Throws when no mode of that kind is registered.
@@ -136,6 +145,8 @@ class CameraManager : public Component {
   /// The last word on the frame's pose: the eye, drawn where the frame draws it, stands clear of solids. While a
   /// blend runs, `own` is the mode's own pose of this frame.
   void KeepEyeClear(CameraMode& mode, const Vec3& drawOffset, const ModePose* own = nullptr);
+  /// The lens of the rig's view, else the main camera's; nullptr without either.
+  static bay::Camera* SightCamera();
   static inline Ref<CameraManager> instance;
   std::map<Modes::Type, Ref<CameraMode>> cameraModes;
   bool transition = false;

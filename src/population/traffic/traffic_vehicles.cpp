@@ -302,7 +302,7 @@ bool TrafficManager::SendAnEmptyPoliceCarHome() {
     DrivableVehicle* vehicle = listed.Get();
     if (!vehicle || vehicle->controller || !vehicle->Owner().Get<PoliceSiren>()) continue;
     const Autopilot* pilot = vehicle->Owner().GetInChildren<Autopilot>();
-    if (!pilot || !pilot->CrewGone() || CameraManager::IsInCameraFrustrum(vehicle->GetTransform().Position())) continue;
+    if (!pilot || !pilot->CrewGone() || CameraManager::IsInSight(vehicle->GetTransform().Position())) continue;
     vehicle->DestroyVehicle();
     return true;
   }

@@ -217,8 +217,7 @@ bool PoolManager::ReturnToPoolWithDelay(SceneObject* object, float seconds, floa
 
 bool PoolManager::ReturnToPoolOutOfSight(SceneObject* object) {
   if (!object) return false;
-  if (!CameraManager::IsInCameraFrustrum(object->transform.Position(), CameraManager::BodyBounds))
-    return ReturnToPool(object);
+  if (!CameraManager::IsInSight(object->transform.Position())) return ReturnToPool(object);
   ReturnToPoolWithDelay(object, 0, std::numeric_limits<float>::infinity());
   return false;
 }
@@ -233,9 +232,14 @@ Routine PoolManager::DelayedReturn(Ref<SceneObject> object, float seconds, float
   };
   if (mostInSight > 0) {
     const double latest = Time::Now() + mostInSight;
-    co_await Until([object, latest, lapsed] {
-      return lapsed() || Time::Now() >= latest ||
-             !CameraManager::IsInCameraFrustrum(object->transform.Position(), CameraManager::BodyBounds);
+    co_await Until([object, latest, lapsed, nextLook = 0.0]() mutable {
+      if (lapsed() || Time::Now() >= latest) return true;
+      const Vec3 at = object->transform.Position();
+      if (!CameraManager::IsInCameraFrustrum(at, CameraManager::BodyBounds)) return true;
+      // The cone is cheap and looked at every frame; the rays past the city's walls only now and then.
+      if (Time::Now() < nextLook) return false;
+      nextLook = Time::Now() + kSightRecheck;
+      return CameraManager::IsHiddenBehindSolids(at, CameraManager::BodyBounds);
     });
   }
   if (!lapsed()) ReturnToPool(object.Get());

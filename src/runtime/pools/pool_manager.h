@@ -38,6 +38,9 @@ class PoolManager : public Component {
   static constexpr int kRefillRequestCount = 3;  ///< Instances a background refill makes an emptied pool.
   static constexpr float kDebugReportPeriod = 10;  ///< s.
   static constexpr float kAutoFillPeriod = 0.6f;   ///< s.
+  /// Seconds between looks past the city's walls at an object kept while in view: one behind a building goes at
+  /// most this much later than once it leaves the view's cone.
+  static constexpr float kSightRecheck = 0.25f;
   static constexpr int kExecutionOrder = -900;     ///< Respawners take from the pools in their enable callbacks.
   static constexpr std::string_view kHolderSuffix = "_Pool";  ///< Ends the name of a pool's holder.
 
@@ -89,14 +92,14 @@ class PoolManager : public Component {
   bool ReturnToPool(SceneObject* object);
   bool ReturnToPool(Component* component) { return ReturnToPool(component ? &component->Owner() : nullptr); }
   /// Returns after a game-time delay; a return in between cancels it, so a later user keeps the object, and so does
-  /// `KeepFromDelayedReturn`. With `mostInSight` above 0 it then waits while the camera's view holds the object, at
-  /// most that long more, so that nothing the player looks at vanishes before his eyes.
+  /// `KeepFromDelayedReturn`. With `mostInSight` above 0 it then waits while the player sees the object (in the
+  /// camera's view and not behind a building), at most that long more, so that nothing vanishes before his eyes.
   bool ReturnToPoolWithDelay(SceneObject* object, float seconds, float mostInSight = 0);
   bool ReturnToPoolWithDelay(Component* component, float seconds, float mostInSight = 0) {
     return ReturnToPoolWithDelay(component ? &component->Owner() : nullptr, seconds, mostInSight);
   }
-  /// Returns the object now when the camera's view does not hold it, else once the view has left it (however long
-  /// that takes); true when it went now.
+  /// Returns the object now when the player does not see it, else once he does no more (however long that takes);
+  /// true when it went now.
   bool ReturnToPoolOutOfSight(SceneObject* object);
   /// A delayed return asked for the object lapses: the player has taken it for his own.
   void KeepFromDelayedReturn(const SceneObject& object) { ++returnEpochs[object.Id()]; }

@@ -515,7 +515,7 @@ void DrivableVehicle::VerySlowUpdate() {
   if (sectors->IsInActiveSector(at)) return;
   // A car that no traffic driver takes home (a police car, an abandoned one) is out of the waking part but may still
   // be in sight across a sector's edge: it stays until the view leaves it.
-  if (!Owner().GetInChildren<TrafficDriver>(true) && CameraManager::IsInCameraFrustrum(at)) return;
+  if (!Owner().GetInChildren<TrafficDriver>(true) && CameraManager::IsInSight(at)) return;
   DestroyVehicle();
 }
 
