@@ -609,14 +609,15 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
           << "keypad at " << size.x << "x" << size.y << ": " << pad[i].first << " and " << pad[j].first;
   Open(driver, "KeypadHome");
   Open(driver, "ClosePhone");
-  // Everything that the HUD can show at once: a wanted hero in a kill chain picking up money.
+  // Everything that the HUD can show at once: a wanted hero in a kill chain who picked up money, then flew too high
+  // (lines wait while the warning shows).
   FactionsManager::Instance().CopRelationSlider.Value = 3;
   ComboManager::Instance()->UpdateComboMeter(3, "Knife", false);
-  DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
   for (const char* amount : {"250", "120", "75"}) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, amount);
     driver.Wait(0.7f);
   }
+  DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
   // The chain's last kill brings a level: its banner comes up among all the rest.
   LevelManager* levels = LevelManager::Instance();
   ASSERT_TRUE(levels);
