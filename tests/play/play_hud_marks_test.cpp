@@ -2,6 +2,7 @@
 // view keeps each mark on the edge of the inner rectangle, never in the middle of the screen and never under the
 // banner.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -190,6 +191,9 @@ int MarkLandingsClearOfTheHud(GameDriver& driver, bool touchControls) {
     };
     for (const char* name : {"MiniMapFrame", "RacePosition", "RaceLap", "LevelBadge", "TopBar"})
       add(SceneObject::Find(name));
+    // The message feed's column: a mark on the edge never stands among its lines.
+    if (SceneObject* feed = SceneObject::Find("InGameLogPanel"))
+      hud.push_back({feed->Name(), feed->Get<RectTransform>()->ScreenRect()});
     for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) add(&s->Owner());
     if (touchControls) {
       for (VirtualButton* b : SceneObject::FindAllOfType<VirtualButton>()) add(&b->Owner());
@@ -239,6 +243,39 @@ TEST(PlayHudMarks, AMarkOnTheLeftEdgeStepsClearOfTheMoveSticksKnob) {
   play::ShotIfAsked(driver, "marks_by_the_stick");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
+
+struct ScreenSize {
+  int w, h;
+};
+
+class PlayHudMarksOnScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+// On every screen shape a mark on the edge, whether it stands in its place or steps off the pushed move stick's
+// knob, keeps out of the message feed's column as of every other part of the HUD.
+TEST_P(PlayHudMarksOnScreen, AMarkOnTheEdgeKeepsOutOfTheFeedsColumn) {
+  const ScreenSize s = GetParam();
+  DriverOptions options = play::At("Game");
+  options.width = s.w;
+  options.height = s.h;
+  GameDriver driver(options);
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  for (bool walking : {false, true}) {
+    SCOPED_TRACE(fmt::format("{}x{}{}", s.w, s.h, walking ? ", walking" : ""));
+    driver.SetKey(Key::W, walking);
+    driver.Step(10);
+    EXPECT_EQ(MarkLandingsClearOfTheHud(driver, true), 48);
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayHudMarksOnScreen,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}, ScreenSize{2400, 1080},
+                                           ScreenSize{1024, 768}, ScreenSize{720, 1280}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 // The windows that show over play with the HUD still under them: while one is open the marks under its veil are
 // gone, each where it was, and they come back when it closes.

@@ -206,7 +206,7 @@ void UIMarkManager::Place(UIMarkViewBase& view, Vec3 viewport, bool onEdge) {
   // The pointer gives the way from the middle of the picture out to the edge point, before any move off the HUD.
   Vec3 centre = camera->ViewportToScreenPoint(CenterViewPort);
   view.ShowEdgePointer(onEdge, std::atan2(pinned.y - centre.y, pinned.x - centre.x) * kRad2Deg);
-  Vec3 screen = KeepClear(view, viewport, pinned);
+  Vec3 screen = KeepClear(view, viewport, pinned, onEdge);
   RectTransform* rect = view.Rect();
   if (!rect) {
     view.Owner().transform.SetPosition({screen.x, screen.y, 0});
@@ -222,12 +222,16 @@ void UIMarkManager::Place(UIMarkViewBase& view, Vec3 viewport, bool onEdge) {
   rect->SetAnchoredPosition(rect->AnchoredPosition() + Vec2(screen.x - now.x, screen.y - now.y) / parentScale);
 }
 
-Vec3 UIMarkManager::KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen) const {
+Vec3 UIMarkManager::KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen, bool onEdge) const {
   RectTransform* rect = view.Rect();
-  if (!rect || m_KeepClear.empty()) return screen;
+  if (!rect) return screen;
   std::vector<bay::Rect> keepOut;
-  for (const Ref<RectTransform>& r : m_KeepClear)
-    if (RectTransform* t = r.Get(); t && t->Owner().ActiveInHierarchy()) keepOut.push_back(t->ScreenRect());
+  auto add = [&keepOut](const std::vector<Ref<RectTransform>>& list) {
+    for (const Ref<RectTransform>& r : list)
+      if (RectTransform* t = r.Get(); t && t->Owner().ActiveInHierarchy()) keepOut.push_back(t->ScreenRect());
+  };
+  add(m_KeepClear);
+  if (onEdge) add(m_EdgeKeepClear);
   if (keepOut.empty()) return screen;
   // The box the view, its distance label and its edge pointer take now, moved to where the view goes.
   bay::Rect box = rect->ScreenRect();
