@@ -184,7 +184,8 @@ int MarkLandingsClearOfTheHud(GameDriver& driver, bool touchControls) {
     ui.UpdateLayout();
     EXPECT_TRUE(mark->ActiveInHierarchy());
     Rect box = mark->Get<RectTransform>()->ScreenRect();
-    Rect label = mark->FindDeep("Distance")->Get<RectTransform>()->ScreenRect();
+    // The label's words: its box, far wider than its few figures, draws nothing.
+    Rect label = mark->FindDeep("Distance")->Get<Text>()->WordsScreenRect();
     std::vector<std::pair<std::string, Rect>> hud;
     auto add = [&](SceneObject* o) {
       if (o && ui.IsVisible(*o) && o->Get<RectTransform>()) hud.push_back({o->Name(), o->Get<RectTransform>()->ScreenRect()});
@@ -192,8 +193,9 @@ int MarkLandingsClearOfTheHud(GameDriver& driver, bool touchControls) {
     for (const char* name : {"MiniMapFrame", "RacePosition", "RaceLap", "LevelBadge", "TopBar"})
       add(SceneObject::Find(name));
     // The message feed's column: a mark on the edge never stands among its lines.
-    if (SceneObject* feed = SceneObject::Find("InGameLogPanel"))
-      hud.push_back({feed->Name(), feed->Get<RectTransform>()->ScreenRect()});
+    SceneObject* feed = SceneObject::Find("InGameLogPanel");
+    EXPECT_NE(feed, nullptr);
+    if (feed) hud.push_back({feed->Name(), feed->Get<RectTransform>()->ScreenRect()});
     for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) add(&s->Owner());
     if (touchControls) {
       for (VirtualButton* b : SceneObject::FindAllOfType<VirtualButton>()) add(&b->Owner());
@@ -208,6 +210,14 @@ int MarkLandingsClearOfTheHud(GameDriver& driver, bool touchControls) {
       EXPECT_FALSE(overlap(box, at)) << "direction " << i << ": the mark covers " << name;
       EXPECT_FALSE(overlap(label, at)) << "direction " << i << ": the distance covers " << name;
       clear = clear && !overlap(box, at) && !overlap(label, at);
+    }
+    // Pinned to the left edge, it keeps to the strip beside the feed's column rather than stepping round it far
+    // into the picture.
+    const float leftEdge = marks->m_RectView.xMin();
+    if (feed && marks->MarkViewportPoint(probe.transform.Position(), marks->m_StaticMark.offset).x <= leftEdge + 1e-4f) {
+      const float column = feed->Get<RectTransform>()->ScreenRect().x;
+      EXPECT_LE(std::max(box.Max().x, label.Max().x), column) << "direction " << i << ": the mark leaves the left edge";
+      clear = clear && std::max(box.Max().x, label.Max().x) <= column;
     }
     if (!clear) break;
     ++landed;

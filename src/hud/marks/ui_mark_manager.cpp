@@ -233,14 +233,15 @@ Vec3 UIMarkManager::KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen, 
   add(m_KeepClear);
   if (onEdge) add(m_EdgeKeepClear);
   if (keepOut.empty()) return screen;
-  // The box the view, its distance label and its edge pointer take now, moved to where the view goes.
+  // The box the view, the words of its distance label and its edge pointer take now, moved to where the view goes.
+  // The label's own box is far wider than its few figures, and draws nothing.
   bay::Rect box = rect->ScreenRect();
   auto take = [&box](const bay::Rect& r) {
     box = bay::Rect::FromMinMax(glm::min(box.Min(), r.Min()), glm::max(box.Max(), r.Max()));
   };
   if (auto* labelled = dynamic_cast<UIMarkView*>(&view))
     if (Text* label = labelled->m_DistanceLabel.Get(); label && label->Owner().ActiveInHierarchy())
-      take(label->GetRectTransform().ScreenRect());
+      if (const bay::Rect words = label->WordsScreenRect(); words.width > 0) take(words);
   if (SceneObject* pointer = view.m_EdgePointer.Get(); pointer && pointer->ActiveInHierarchy())
     for (Transform* part : pointer->transform.Children())
       if (RectTransform* r = part->Owner().Get<RectTransform>()) take(r->ScreenRect());
