@@ -703,9 +703,25 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   ExpectTidy(driver, "full map", size);
   Open(driver, "CloseMapButton");
   // The weapon wheel, once its first showing has swung it open: its tiles and its close button above the banner.
+  // A line that came up just before it reads whole or not at all: no tile cuts its words.
+  InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
+  ASSERT_TRUE(driver.WaitUntil([] { return InGameLogManager::Instance().Shown() > 0; }, 3));
   Open(driver, "WeaponButton");
   driver.Wait(1);
   ExpectTidy(driver, "weapon wheel", size);
+  {
+    Ui& ui = *Ui::Current();
+    ui.UpdateLayout();
+    for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) {
+      SceneObject* o = line.Get();
+      if (!o || !ui.IsVisible(*o)) continue;
+      const Rect words = o->Get<Text>()->WordsScreenRect();
+      for (int slot = 0; SceneObject* tile = SceneObject::Find(fmt::format("WeaponSlot{}", slot).c_str()); ++slot)
+        EXPECT_FALSE(Overlap(words, tile->Get<RectTransform>()->ScreenRect()))
+            << "weapon wheel at " << size.x << "x" << size.y << ": the line " << o->Get<Text>()->PlainText()
+            << " under " << tile->Name();
+    }
+  }
   Open(driver, "CloseWheel");
   // Lines that have just come up are held by the pause, beside the MREC that it brings up.
   InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
