@@ -84,11 +84,7 @@ TEST(PlayHudFeed, NotesTakenOneAfterAnotherEachComeUpNoMoreThanThreeAtOnce) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-struct ScreenSize {
-  int w, h;
-};
-
-class PlayHudFeedOnScreen : public ::testing::TestWithParam<ScreenSize> {};
+class PlayHudFeedOnScreen : public ::testing::TestWithParam<play::ScreenSize> {};
 
 bool Meet(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -97,11 +93,8 @@ bool Meet(const Rect& a, const Rect& b) {
 // The danger warning stands across the feed's column. Long lines that are up when it comes no longer show where they
 // would run under it, lines posted while it shows wait, and they all come up once it goes.
 TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes) {
-  const ScreenSize s = GetParam();
-  DriverOptions options = play::At("Game");
-  options.width = s.w;
-  options.height = s.h;
-  GameDriver driver(options);
+  const play::ScreenSize s = GetParam();
+  GameDriver driver(play::At("Game", s));
   ASSERT_TRUE(driver.Boot());
   driver.Step(3);
   InGameLogManager& feed = InGameLogManager::Instance();
@@ -150,12 +143,7 @@ TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes)
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PlayHudFeedOnScreen,
-                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}, ScreenSize{2400, 1080},
-                                           ScreenSize{1024, 768}, ScreenSize{720, 1280}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, PlayHudFeedOnScreen, play::kHudScreens, play::ScreenName);
 
 }  // namespace
 }  // namespace bay

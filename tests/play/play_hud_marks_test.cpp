@@ -254,20 +254,13 @@ TEST(PlayHudMarks, AMarkOnTheLeftEdgeStepsClearOfTheMoveSticksKnob) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-struct ScreenSize {
-  int w, h;
-};
-
-class PlayHudMarksOnScreen : public ::testing::TestWithParam<ScreenSize> {};
+class PlayHudMarksOnScreen : public ::testing::TestWithParam<play::ScreenSize> {};
 
 // On every screen shape a mark on the edge, whether it stands in its place or steps off the pushed move stick's
 // knob, keeps out of the message feed's column as of every other part of the HUD.
 TEST_P(PlayHudMarksOnScreen, AMarkOnTheEdgeKeepsOutOfTheFeedsColumn) {
-  const ScreenSize s = GetParam();
-  DriverOptions options = play::At("Game");
-  options.width = s.w;
-  options.height = s.h;
-  GameDriver driver(options);
+  const play::ScreenSize s = GetParam();
+  GameDriver driver(play::At("Game", s));
   ASSERT_TRUE(driver.Boot());
   driver.Step(3);
   for (bool walking : {false, true}) {
@@ -280,12 +273,7 @@ TEST_P(PlayHudMarksOnScreen, AMarkOnTheEdgeKeepsOutOfTheFeedsColumn) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PlayHudMarksOnScreen,
-                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}, ScreenSize{2400, 1080},
-                                           ScreenSize{1024, 768}, ScreenSize{720, 1280}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, PlayHudMarksOnScreen, play::kHudScreens, play::ScreenName);
 
 // The windows that show over play with the HUD still under them: while one is open the marks under its veil are
 // gone, each where it was, and they come back when it closes.

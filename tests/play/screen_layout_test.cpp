@@ -242,11 +242,7 @@ bool AdShows(const char* name) {
   return o && o->ActiveInHierarchy();
 }
 
-struct Size {
-  int w, h;
-};
-
-class ScreenLayout : public ::testing::TestWithParam<Size> {};
+class ScreenLayout : public ::testing::TestWithParam<play::ScreenSize> {};
 
 /// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, danger warning, power-up strip,
 /// a level run's clock, the car radio, a race's place and lap, message lines, minimap) stand apart from each other,
@@ -469,7 +465,7 @@ void Open(GameDriver& driver, const char* what) {
 
 // The road of a returning player from the splash, so the ad layer is up and the banner shows as in play.
 TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
-  Size s = GetParam();
+  play::ScreenSize s = GetParam();
   IVec2 size{s.w, s.h};
   RegisterScenes();
   GameDriver driver({.width = s.w, .height = s.h});
@@ -783,11 +779,7 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   ExpectTidy(driver, "player form", size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
-                         ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{2400, 1080}, Size{1024, 768}, Size{720, 1280}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, play::kHudScreens, play::ScreenName);
 
 }  // namespace
 }  // namespace bay
