@@ -213,8 +213,8 @@ int MarkLandingsClearOfTheHud(GameDriver& driver, bool touchControls) {
     }
     // Pinned to the left edge, it keeps to the strip beside the feed's column rather than stepping round it far
     // into the picture.
-    const float leftEdge = marks->m_RectView.xMin();
-    if (feed && marks->MarkViewportPoint(probe.transform.Position(), marks->m_StaticMark.offset).x <= leftEdge + 1e-4f) {
+    const Vec3 pinned = marks->MarkViewportPoint(probe.transform.Position(), marks->m_StaticMark.offset);
+    if (feed && pinned.x <= marks->m_RectView.xMin() + 1e-4f) {
       const float column = feed->Get<RectTransform>()->ScreenRect().x;
       EXPECT_LE(std::max(box.Max().x, label.Max().x), column) << "direction " << i << ": the mark leaves the left edge";
       clear = clear && std::max(box.Max().x, label.Max().x) <= column;
