@@ -24,6 +24,7 @@
 #include "platform/render/light.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
 #include "platform/audio/audio_source.h"
 #include "runtime/sound/base_sound_controller.h"
 #include "runtime/sound/sound_manager.h"
@@ -166,38 +167,54 @@ TEST_F(WeaponTest, EmptyGunReloadsAfterItsDelayAndSurvivesBeingPutAwayMidReload)
   EXPECT_EQ(gun.GetRangedAttackState(), RangedAttackState::Shoot);
 }
 
+// The HUD's count reads "Reloading" from the last round on, through the cooldown before the reload starts; a gun
+// with nothing left to load shows its empty count instead.
 TEST_F(WeaponTest, TheHerosDryGunReloadsAfterTheCooldownWithoutAnotherPullWhenRoundsAreLeft) {
   TestPreferences prefs;
   struct Case {
     int reserve;
     bool finite, reloads;
     int cartridgeAfter;
+    const char* shownWhenDry;
   };
-  const Case cases[] = {{5, true, true, 5}, {0, true, false, 0}, {0, false, true, 12}};
+  const Case cases[] = {{5, true, true, 5, WeaponController::ReloadingText},
+                        {0, true, false, 0, "0 / 0"},
+                        {0, false, true, 12, WeaponController::ReloadingText}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reserve);
     Player& player = PlayerWithStat("Gunman", "Aim spread", StatsList::ScatterBullets, 1);
+    auto& holder = player.Owner().Add<WeaponController>();
+    holder.Owner = &player;
+    auto& count = SceneObject::Create("AmmoText").Add<Text>();
+    holder.AmmoText = &count;
     SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.pistol);
     copy->SetParent(&player.Owner(), false);
     auto& gun = *copy->Get<RangedWeapon>();
     gun.Init();
+    gun.AmmoChangedEvent.Add(&holder, &WeaponController::AmmoChanged);
+    gun.RechargeStartedEvent.Add(&holder, &WeaponController::RechargeStarted);
     gun.IsFiniteAmmo = c.finite;
     gun.AmmoOutOfCartridgeCount = c.reserve;
     gun.SetAmmoInCartridgeCount(1);
     Steps(static_cast<int>(gun.AttackDelay / Time::FixedDelta()) + 1);
     gun.Attack(&player, Vec3(0, 0, 1));
     EXPECT_EQ(gun.AmmoInCartridgeCount(), 0);
+    EXPECT_EQ(count.text, c.shownWhenDry) << "at the last round";
     // No state query follows: the hero has let go of the trigger. As with it held, the reload waits out the cooldown.
     Steps(1);
     EXPECT_FALSE(gun.IsRecharging);
+    EXPECT_EQ(count.text, c.shownWhenDry) << "during the cooldown";
     Steps(static_cast<int>(gun.AttackDelay / Time::FixedDelta()) + 1);
     EXPECT_EQ(gun.IsRecharging, c.reloads);
+    EXPECT_EQ(count.text, c.shownWhenDry) << "once the cooldown is over";
     Steps(static_cast<int>(gun.RechargeDelay / Time::FixedDelta()) + 2);
     EXPECT_FALSE(gun.IsRecharging);
     EXPECT_EQ(gun.AmmoInCartridgeCount(), c.cartridgeAfter);
+    EXPECT_EQ(count.text, gun.AmmoCountText()) << "once loaded";
     if (gun.AmmoInCartridgeCount() == 0) {
       // Rounds picked up for the dry gun in his hand load the same way.
       gun.ChangeAmmo(3);
+      EXPECT_EQ(count.text, WeaponController::ReloadingText) << "once rounds come";
       Steps(static_cast<int>(gun.RechargeDelay / Time::FixedDelta()) + 3);
       EXPECT_EQ(gun.AmmoInCartridgeCount(), 3);
     }

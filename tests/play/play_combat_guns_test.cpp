@@ -225,10 +225,13 @@ TEST_F(PlayCombat, APistolShotOverTheShoulderDropsAPasserByAndTheGunReloads) {
   // Firing on empties the cartridge; the gun reloads from the reserve by itself and fires again.
   const int reserve = pistol->Reserve();
   ASSERT_GT(reserve, 0);
-  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->IsRecharging; }, 8)) << "an empty cartridge starts a reload";
-  EXPECT_EQ(pistol->AmmoInCartridgeCount(), 0);
   WeaponController* weapons = Weapons();
   ASSERT_TRUE(weapons && weapons->AmmoText);
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() == 0; }, 8));
+  EXPECT_EQ(weapons->AmmoText->text, WeaponController::ReloadingText) << "the HUD tells the reload from the last round";
+  play::ShotIfAsked(*driver, "pistol_last_round");
+  ASSERT_TRUE(driver->WaitUntil([&] { return pistol->IsRecharging; }, 8)) << "an empty cartridge starts a reload";
+  EXPECT_EQ(pistol->AmmoInCartridgeCount(), 0);
   EXPECT_EQ(weapons->AmmoText->text, WeaponController::ReloadingText) << "the HUD tells the reload from a dry gun";
   ASSERT_TRUE(driver->WaitUntil([&] { return pistol->AmmoInCartridgeCount() > 0; }, pistol->RechargeDelay + 1));
   driver->SetKey(Key::X, false);

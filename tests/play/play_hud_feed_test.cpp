@@ -2,6 +2,7 @@
 // each ("250$", pale green) comes up, never more than three at once, together naming what the wallet gained, and
 // the wallet on the HUD follows the money.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,11 @@
 #include "app/player_hands.h"
 #include "economy/pickups/pick_up_manager.h"
 #include "hud/log/in_game_log_manager.h"
+#include "hud/values/danger_indicator.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "play_support.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/player_values/player_info_manager.h"
@@ -79,6 +83,67 @@ TEST(PlayHudFeed, NotesTakenOneAfterAnotherEachComeUpNoMoreThanThreeAtOnce) {
   EXPECT_EQ(InGameLogManager::ColorOf(MessageType::Money), Vec4(0.8f, 1, 0.8f, 1));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
+
+class PlayHudFeedOnScreen : public ::testing::TestWithParam<play::ScreenSize> {};
+
+bool Meet(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The danger warning stands across the feed's column. Long lines that are up when it comes no longer show where they
+// would run under it, lines posted while it shows wait, and they all come up once it goes.
+TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes) {
+  const play::ScreenSize s = GetParam();
+  GameDriver driver(play::At("Game", s));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  InGameLogManager& feed = InGameLogManager::Instance();
+  DangerIndicator* warning = DangerIndicator::Instance();
+  SceneObject* panel = SceneObject::Find("DangerPanel", true);
+  ASSERT_TRUE(warning && panel);
+  const std::vector<std::string> before = {"Knock down the yard's three men and its boss with the bat: 1/4",
+                                           "Take three phones from the gang: 2/3"};
+  const std::vector<std::string> during = {"Take three phones from the gang: 3/3", "Harbour run"};
+  for (const std::string& text : before) feed.RegisterNewMessage(MessageType::QuestItem, text);
+  Ui& ui = *Ui::Current();
+  std::vector<std::string> cameUp;
+  std::vector<const SceneObject*> previous;
+  int checked = 0;
+  // Watches the lines on show for a while: new ones are noted, and none on show meets the warning while it shows.
+  auto watch = [&](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      driver.Step();
+      ui.UpdateLayout();
+      std::vector<const SceneObject*> now;
+      for (const Ref<SceneObject>& line : feed.ShownMessages()) {
+        SceneObject* o = line.Get();
+        if (!o) continue;
+        now.push_back(o);
+        if (std::find(previous.begin(), previous.end(), o) == previous.end()) cameUp.push_back(o->Get<Text>()->text);
+        if (!warning->IsActive() || !ui.IsVisible(*o)) continue;
+        ++checked;
+        EXPECT_FALSE(Meet(o->Get<Text>()->WordsScreenRect(), panel->Get<RectTransform>()->ScreenRect()))
+            << s.w << "x" << s.h << ": " << o->Get<Text>()->text << " under the warning";
+      }
+      previous = now;
+    }
+  };
+  watch(1.4f);
+  ASSERT_EQ(cameUp.size(), 2u) << "the lines posted first came up";
+  warning->Activate("You are too hight. \u0421ome down!");
+  for (const std::string& text : during) feed.RegisterNewMessage(MessageType::QuestItem, text);
+  watch(0.9f);
+  play::ShotIfAsked(driver, fmt::format("feed_under_the_warning_at_{}x{}", s.w, s.h));
+  watch(2.1f);
+  EXPECT_EQ(cameUp.size(), 2u) << s.w << "x" << s.h << ": no line comes up into the warning";
+  warning->Deactivate();
+  watch(2);
+  EXPECT_EQ(cameUp, (std::vector<std::string>{before[0], before[1], during[0], during[1]})) << "in posting order";
+  EXPECT_GT(checked, 0) << "lines that stay clear of the warning show on";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayHudFeedOnScreen, play::kHudScreens, play::ScreenName);
 
 }  // namespace
 }  // namespace bay

@@ -2,6 +2,7 @@
 // view keeps each mark on the edge of the inner rectangle, never in the middle of the screen and never under the
 // banner.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,13 +184,18 @@ int MarkLandingsClearOfTheHud(GameDriver& driver, bool touchControls) {
     ui.UpdateLayout();
     EXPECT_TRUE(mark->ActiveInHierarchy());
     Rect box = mark->Get<RectTransform>()->ScreenRect();
-    Rect label = mark->FindDeep("Distance")->Get<RectTransform>()->ScreenRect();
+    // The label's words: its box, far wider than its few figures, draws nothing.
+    Rect label = mark->FindDeep("Distance")->Get<Text>()->WordsScreenRect();
     std::vector<std::pair<std::string, Rect>> hud;
     auto add = [&](SceneObject* o) {
       if (o && ui.IsVisible(*o) && o->Get<RectTransform>()) hud.push_back({o->Name(), o->Get<RectTransform>()->ScreenRect()});
     };
     for (const char* name : {"MiniMapFrame", "RacePosition", "RaceLap", "LevelBadge", "TopBar"})
       add(SceneObject::Find(name));
+    // The message feed's column: a mark on the edge never stands among its lines.
+    SceneObject* feed = SceneObject::Find("InGameLogPanel");
+    EXPECT_NE(feed, nullptr);
+    if (feed) hud.push_back({feed->Name(), feed->Get<RectTransform>()->ScreenRect()});
     for (Selectable* s : SceneObject::FindAllOfType<Selectable>()) add(&s->Owner());
     if (touchControls) {
       for (VirtualButton* b : SceneObject::FindAllOfType<VirtualButton>()) add(&b->Owner());
@@ -204,6 +210,14 @@ int MarkLandingsClearOfTheHud(GameDriver& driver, bool touchControls) {
       EXPECT_FALSE(overlap(box, at)) << "direction " << i << ": the mark covers " << name;
       EXPECT_FALSE(overlap(label, at)) << "direction " << i << ": the distance covers " << name;
       clear = clear && !overlap(box, at) && !overlap(label, at);
+    }
+    // Pinned to the left edge, it keeps to the strip beside the feed's column rather than stepping round it far
+    // into the picture.
+    const Vec3 pinned = marks->MarkViewportPoint(probe.transform.Position(), marks->m_StaticMark.offset);
+    if (feed && pinned.x <= marks->m_RectView.xMin() + 1e-4f) {
+      const float column = feed->Get<RectTransform>()->ScreenRect().x;
+      EXPECT_LE(std::max(box.Max().x, label.Max().x), column) << "direction " << i << ": the mark leaves the left edge";
+      clear = clear && std::max(box.Max().x, label.Max().x) <= column;
     }
     if (!clear) break;
     ++landed;
@@ -239,6 +253,27 @@ TEST(PlayHudMarks, AMarkOnTheLeftEdgeStepsClearOfTheMoveSticksKnob) {
   play::ShotIfAsked(driver, "marks_by_the_stick");
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
+
+class PlayHudMarksOnScreen : public ::testing::TestWithParam<play::ScreenSize> {};
+
+// On every screen shape a mark on the edge, whether it stands in its place or steps off the pushed move stick's
+// knob, keeps out of the message feed's column as of every other part of the HUD.
+TEST_P(PlayHudMarksOnScreen, AMarkOnTheEdgeKeepsOutOfTheFeedsColumn) {
+  const play::ScreenSize s = GetParam();
+  GameDriver driver(play::At("Game", s));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  for (bool walking : {false, true}) {
+    SCOPED_TRACE(fmt::format("{}x{}{}", s.w, s.h, walking ? ", walking" : ""));
+    driver.SetKey(Key::W, walking);
+    driver.Step(10);
+    EXPECT_EQ(MarkLandingsClearOfTheHud(driver, true), 48);
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayHudMarksOnScreen, play::kHudScreens, play::ScreenName);
 
 // The windows that show over play with the HUD still under them: while one is open the marks under its veil are
 // gone, each where it was, and they come back when it closes.

@@ -202,6 +202,28 @@ inline DriverOptions At(std::string scene, std::string profile = {}) {
   return o;
 }
 
+/// A window's size in pixels.
+struct ScreenSize {
+  int w, h;
+};
+
+/// The screen shapes the HUD is laid out for: 16:9 small and large, a wide phone, 4:3 and upright.
+inline const auto kHudScreens = ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080},
+                                                  ScreenSize{2400, 1080}, ScreenSize{1024, 768}, ScreenSize{720, 1280});
+
+/// A test's name for the screen it runs on, as "1280x720".
+inline std::string ScreenName(const ::testing::TestParamInfo<ScreenSize>& info) {
+  return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+
+/// The options of a boot straight into `scene` on a fresh profile, in a window of that size.
+inline DriverOptions At(std::string scene, ScreenSize size) {
+  DriverOptions o = At(std::move(scene));
+  o.width = size.w;
+  o.height = size.h;
+  return o;
+}
+
 // A player's hands on the keys (ViewForward, Press, Hold, HeldKeys, WalkTo) come from app/player_hands.h.
 using bay::Hold;
 using bay::Press;

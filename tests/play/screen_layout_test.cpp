@@ -242,11 +242,7 @@ bool AdShows(const char* name) {
   return o && o->ActiveInHierarchy();
 }
 
-struct Size {
-  int w, h;
-};
-
-class ScreenLayout : public ::testing::TestWithParam<Size> {};
+class ScreenLayout : public ::testing::TestWithParam<play::ScreenSize> {};
 
 /// The HUD's readouts on show (level badge, bars, wanted stars, kill-chain meter, danger warning, power-up strip,
 /// a level run's clock, the car radio, a race's place and lap, message lines, minimap) stand apart from each other,
@@ -469,7 +465,7 @@ void Open(GameDriver& driver, const char* what) {
 
 // The road of a returning player from the splash, so the ad layer is up and the banner shows as in play.
 TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
-  Size s = GetParam();
+  play::ScreenSize s = GetParam();
   IVec2 size{s.w, s.h};
   RegisterScenes();
   GameDriver driver({.width = s.w, .height = s.h});
@@ -609,14 +605,15 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
           << "keypad at " << size.x << "x" << size.y << ": " << pad[i].first << " and " << pad[j].first;
   Open(driver, "KeypadHome");
   Open(driver, "ClosePhone");
-  // Everything that the HUD can show at once: a wanted hero in a kill chain picking up money.
+  // Everything that the HUD can show at once: a wanted hero in a kill chain who picked up money, then flew too high
+  // (lines wait while the warning shows).
   FactionsManager::Instance().CopRelationSlider.Value = 3;
   ComboManager::Instance()->UpdateComboMeter(3, "Knife", false);
-  DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
   for (const char* amount : {"250", "120", "75"}) {
     InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, amount);
     driver.Wait(0.7f);
   }
+  DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
   // The chain's last kill brings a level: its banner comes up among all the rest.
   LevelManager* levels = LevelManager::Instance();
   ASSERT_TRUE(levels);
@@ -702,9 +699,25 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   ExpectTidy(driver, "full map", size);
   Open(driver, "CloseMapButton");
   // The weapon wheel, once its first showing has swung it open: its tiles and its close button above the banner.
+  // A line that came up just before it reads whole or not at all: no tile cuts its words.
+  InGameLogManager::Instance().RegisterNewMessage(MessageType::QuestStart, "Harbour run");
+  ASSERT_TRUE(driver.WaitUntil([] { return InGameLogManager::Instance().Shown() > 0; }, 3));
   Open(driver, "WeaponButton");
   driver.Wait(1);
   ExpectTidy(driver, "weapon wheel", size);
+  {
+    Ui& ui = *Ui::Current();
+    ui.UpdateLayout();
+    for (const Ref<SceneObject>& line : InGameLogManager::Instance().ShownMessages()) {
+      SceneObject* o = line.Get();
+      if (!o || !ui.IsVisible(*o)) continue;
+      const Rect words = o->Get<Text>()->WordsScreenRect();
+      for (int slot = 0; SceneObject* tile = SceneObject::Find(fmt::format("WeaponSlot{}", slot).c_str()); ++slot)
+        EXPECT_FALSE(Overlap(words, tile->Get<RectTransform>()->ScreenRect()))
+            << "weapon wheel at " << size.x << "x" << size.y << ": the line " << o->Get<Text>()->PlainText()
+            << " under " << tile->Name();
+    }
+  }
   Open(driver, "CloseWheel");
   // Lines that have just come up are held by the pause, beside the MREC that it brings up.
   InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "250");
@@ -766,11 +779,7 @@ TEST_P(ScreenLayout, MenuAndHudFitWithoutOverlapOrCuts) {
   ExpectTidy(driver, "player form", size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
-                         ::testing::Values(Size{1280, 720}, Size{1920, 1080}, Size{2400, 1080}, Size{1024, 768}, Size{720, 1280}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, play::kHudScreens, play::ScreenName);
 
 }  // namespace
 }  // namespace bay

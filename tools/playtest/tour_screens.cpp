@@ -248,15 +248,17 @@ bool PlaytestRunner::RunScreens(const std::string& dir) {
         },
         8);
   }
-  // Everything the HUD can show at once: a wanted hero high up in a kill chain, picking up money.
+  // Everything the HUD can show at once: a wanted hero in a kill chain, who picked up money and then flew too high.
+  // Lines wait while the warning shows, so the money comes up first.
   if (ComboManager* combos = ComboManager::Instance(); combos && DangerIndicator::Instance()) {
     FactionsManager::Instance().CopRelationSlider.Value = 3;
     combos->UpdateComboMeter(3, "Knife", false);
-    DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
     for (const char* amount : {"250", "120", "75"}) {
       InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, amount);
       driver.Wait(0.6f);
     }
+    DangerIndicator::Instance()->Activate("You are too hight. \u0421ome down!");
+    driver.Step(2);
     shot("hud_busy");
     DangerIndicator::Instance()->Deactivate();
     combos->UpdateComboMeter(0, "", true);

@@ -247,8 +247,12 @@ void RangedWeapon::ReloadWhenDry() {
   // their own handler. The hero asks only while he holds the trigger: a one-round launcher took two pulls a shot,
   // and a pistol emptied by a burst stood empty in his hand until the next. So his gun reloads as it would with the
   // trigger held: once the last shot's cooldown is over. Rounds picked up for a gun run dry load the same way.
-  if (IsRecharging || EnergyCost != 0 || !IsCartridgeEmpty() || IsOnCooldown()) return;
-  if ((Reserve() > 0 || !IsFiniteAmmo) && dynamic_cast<Player*>(weaponOwner.Get())) RechargeCall();
+  if (ReloadDue() && !IsOnCooldown()) RechargeCall();
+}
+
+bool RangedWeapon::ReloadDue() const {
+  return !IsRecharging && EnergyCost == 0 && IsCartridgeEmpty() && (Reserve() > 0 || !IsFiniteAmmo) &&
+         dynamic_cast<Player*>(weaponOwner.Get());
 }
 
 void RangedWeapon::ShootRay(HitEntity* owner, const Vec3* direction) {

@@ -63,6 +63,9 @@ class RangedWeapon : public Weapon {
   virtual RangedAttackState GetRangedAttackState();
   virtual void ChangeAmmo(int amount);
   bool IsCartridgeEmpty() const { return AmmoInCartridgeCount() <= 0; }
+  /// The hero's gun has fired its last round and has rounds to load (or needs none): a reload starts once the
+  /// shot's cooldown is over. Guns that spend stamina never reload.
+  virtual bool ReloadDue() const;
 
   Vec3 GetScatterVector() const;
   void Attack(HitEntity* owner) override;
@@ -80,9 +83,9 @@ class RangedWeapon : public Weapon {
  protected:
   bool PrepareAttack();
   void CheckRecharge();
-  /// The hero's gun that has fired its last round reloads when rounds are left, once the shot's cooldown is over,
-  /// as it would with the trigger held, rather than at the next pull. Guns that spend stamina never reload.
-  virtual void ReloadWhenDry();
+  /// A reload that is due starts once the shot's cooldown is over, as it would with the trigger held, rather than
+  /// at the next pull.
+  void ReloadWhenDry();
   void Discharge();
   void SetReserve(int count);
   /// The player's reserve reaches the store after each reload and discharge.

@@ -51,9 +51,8 @@ class EnergyAmmoRangedWeapon : public RangedWeapon {
   RangedAttackState GetRangedAttackState() override;
   void ChangeAmmo(int amount) override;
   void DeInit() override {}
-
- protected:
-  void ReloadWhenDry() override {}
+  /// Its shots spend stamina, so it has nothing to load and never reloads.
+  bool ReloadDue() const override { return false; }
 };
 
 /// Shoots from `Muzzle`; its tracer draws the second beam from `SecondMuzzle`. Wherever the holder carries it, both

@@ -106,7 +106,9 @@ void WeaponController::AmmoChanged(Weapon* weapon) {
 
 void WeaponController::UpdateAmmoText(RangedWeapon& rangedWeapon) {
   if (!dynamic_cast<bay::Player*>(Owner.Get())) return;
-  ShowAmmoText(AmmoText, rangedWeapon.IsRecharging ? ReloadingText : rangedWeapon.AmmoCountText());
+  // From the last round on: the cooldown before the reload starts would otherwise read as a gun out of rounds.
+  const bool reloading = rangedWeapon.IsRecharging || rangedWeapon.ReloadDue();
+  ShowAmmoText(AmmoText, reloading ? ReloadingText : rangedWeapon.AmmoCountText());
 }
 
 void WeaponController::UpdateAmmoText() {

@@ -96,7 +96,8 @@ class WeaponController : public Component {
                           float defenceReduction);
   void RechargeStarted(Weapon* weapon);
   void AmmoChanged(Weapon* weapon);
-  /// The gun's count, or `ReloadingText` while it reloads.
+  /// The gun's count, or `ReloadingText` while it reloads or a reload is due; a dry gun with nothing to load
+  /// shows its count.
   void UpdateAmmoText(RangedWeapon& rangedWeapon);
   void UpdateAmmoText();
   /// The player's melee multiplier and the fists' attack speed from the player's stats.

@@ -154,6 +154,9 @@ void KeepMarksClearOfHud(SceneObject& gamePanel, SceneObject& controls) {
     if (shown) found.push_back(shown);
   }
   for (SceneObject* o : found) AddKeepClear(*marks, *o);
+  if (SceneObject* feed = gamePanel.FindDeep("InGameLogPanel"))
+    if (RectTransform* column = feed->Get<RectTransform>())
+      marks->m_EdgeKeepClear.push_back(Ref<RectTransform>(column));
 }
 
 void HideMarksUnderScreensOverPlay(SceneObject& gamePanel, SceneObject& root) {

@@ -25,6 +25,7 @@
 #include "economy/shop/shop_manager.h"
 #include "hud/menus/back_button.h"
 #include "hud/menus/shows_with_keys.h"
+#include "hud/values/danger_indicator.h"
 #include "services/ads/ads_manager.h"
 #include "services/offline/offline_ads_mediation.h"
 #include "services/offline/offline_ads_network.h"
@@ -240,6 +241,7 @@ void HidesLineUnderCover::OnLateFrame() {
   bool covered = false;
   if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) covered = Overlap(words, *ad);
   for (const Rect& card : OverPlayScreen::CardsOnShow()) covered = covered || Overlap(words, card);
+  if (std::optional<Rect> warning = DangerIndicator::PanelOnShow()) covered = covered || Overlap(words, *warning);
   CanvasGroup* group = Owner().Get<CanvasGroup>();
   if (!group && !covered) return;
   if (!group) group = &Owner().Add<CanvasGroup>();
@@ -254,6 +256,11 @@ void FeedWaitsUnderCover::OnLateFrame() {
   bool covered = false;
   if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) covered = Overlap(place, *ad);
   for (const Rect& card : OverPlayScreen::CardsOnShow()) covered = covered || Overlap(place, card);
+  // The danger warning stands across the way the lines rise, above the place where they come up: a line would
+  // reach it within a moment and run under it.
+  if (std::optional<Rect> warning = DangerIndicator::PanelOnShow())
+    if (RectTransform* column = Owner().Get<RectTransform>())
+      covered = covered || Overlap(column->ScreenRect(), *warning);
   if (o->ActiveSelf() == covered) o->SetActive(!covered);
 }
 

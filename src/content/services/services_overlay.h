@@ -76,20 +76,21 @@ class HidesUnderMrec : public Component {
   void OnLateFrame();
 };
 
-/// Puts a line of the HUD's message feed out of sight while the MREC or a card over play would cut its words, and
-/// shows it again once they go. The line stays where the feed put it and keeps its time: most screens that bring up
-/// the MREC or a card pause the game, so the line is still there to read when play goes on. Stepped aside instead,
-/// it would lie over the move stick, the only room left beside the MREC.
+/// Puts a line of the HUD's message feed out of sight while the MREC, a card over play or the danger warning would
+/// cut its words, and shows it again once they go. The line stays where the feed put it and keeps its time: most
+/// screens that bring up the MREC or a card pause the game, so the line is still there to read when play goes on.
+/// Stepped aside instead, it would lie over the move stick, the only room left beside the MREC.
 class HidesLineUnderCover : public Component {
  public:
   void OnLateFrame();
   void OnDisable();
 };
 
-/// Stands the message feed still while the MREC or a card over play covers the place where its lines come up:
-/// the start position goes out of the hierarchy, so new lines wait in the feed's queue and come up one by one once
-/// the cover goes. Hiding them as they came up would let the lifetime of every line run out unseen beneath an MREC
-/// that stays up while play goes on. The lines already up keep their time.
+/// Stands the message feed still while the MREC or a card over play covers the place where its lines come up, or
+/// the danger warning crosses the feed's column (the object it is on), which the lines rise through: the start
+/// position goes out of the hierarchy, so new lines wait in the feed's queue and come up one by one once the cover
+/// goes. Hiding them as they came up would let the lifetime of every line run out unseen beneath an MREC that stays
+/// up while play goes on. The lines already up keep their time.
 class FeedWaitsUnderCover : public Component {
  public:
   Ref<SceneObject> start;  ///< The feed's start position.

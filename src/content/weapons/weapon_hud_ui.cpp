@@ -11,6 +11,7 @@
 #include "combat/weapons/weapon_controller.h"
 #include "combat/weapons/weapon_wheel.h"
 #include "content/player/hero_template.h"
+#include "content/ui/over_play_screen.h"
 #include <algorithm>
 #include "content/layers.h"
 #include "hud/menus/back_button.h"
@@ -236,13 +237,17 @@ SceneObject& BuildWheel(SceneObject& game, WeaponController& weapons) {
   Canvas& layer = wheel.Add<Canvas>();
   layer.overrideSorting = true;
   layer.sortOrder = kWheelSortOrder;
-  theme::Veil(wheel);
+  // A screen over play: the HUD's lines beneath keep clear of its ring of tiles as of a card, and the screen marks
+  // hide under it.
+  wheel.Add<OverPlayScreen>().veil = theme::Veil(wheel);
   // The mouse that looks round during play leaves the view for the slots while the wheel is open.
   wheel.Add<FreesCursor>();
   // It holds the game's keys, so that the back key closes the wheel rather than pausing the game under it.
   wheel.Add<HoldsGameKeys>();
   auto& wheelPanel = wheel.Add<ChooseWeaponPanel>();
-  SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
+  // The ring's box holds every tile, so that it is the card that the HUD beneath keeps clear of.
+  SceneObject& ring = theme::Element("Slots", wheel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                     Vec2(2 * kWheelRadius + kSlotSize));
   // The wheel pauses the game, so its intro runs on real time; the panel switches it on only for the first showing.
   auto& intro = wheel.Add<Animator>();
   intro.updateMode = AnimatorUpdateMode::UnscaledTime;

@@ -206,7 +206,7 @@ void UIMarkManager::Place(UIMarkViewBase& view, Vec3 viewport, bool onEdge) {
   // The pointer gives the way from the middle of the picture out to the edge point, before any move off the HUD.
   Vec3 centre = camera->ViewportToScreenPoint(CenterViewPort);
   view.ShowEdgePointer(onEdge, std::atan2(pinned.y - centre.y, pinned.x - centre.x) * kRad2Deg);
-  Vec3 screen = KeepClear(view, viewport, pinned);
+  Vec3 screen = KeepClear(view, viewport, pinned, onEdge);
   RectTransform* rect = view.Rect();
   if (!rect) {
     view.Owner().transform.SetPosition({screen.x, screen.y, 0});
@@ -222,21 +222,26 @@ void UIMarkManager::Place(UIMarkViewBase& view, Vec3 viewport, bool onEdge) {
   rect->SetAnchoredPosition(rect->AnchoredPosition() + Vec2(screen.x - now.x, screen.y - now.y) / parentScale);
 }
 
-Vec3 UIMarkManager::KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen) const {
+Vec3 UIMarkManager::KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen, bool onEdge) const {
   RectTransform* rect = view.Rect();
-  if (!rect || m_KeepClear.empty()) return screen;
+  if (!rect) return screen;
   std::vector<bay::Rect> keepOut;
-  for (const Ref<RectTransform>& r : m_KeepClear)
-    if (RectTransform* t = r.Get(); t && t->Owner().ActiveInHierarchy()) keepOut.push_back(t->ScreenRect());
+  auto add = [&keepOut](const std::vector<Ref<RectTransform>>& list) {
+    for (const Ref<RectTransform>& r : list)
+      if (RectTransform* t = r.Get(); t && t->Owner().ActiveInHierarchy()) keepOut.push_back(t->ScreenRect());
+  };
+  add(m_KeepClear);
+  if (onEdge) add(m_EdgeKeepClear);
   if (keepOut.empty()) return screen;
-  // The box the view, its distance label and its edge pointer take now, moved to where the view goes.
+  // The box the view, the words of its distance label and its edge pointer take now, moved to where the view goes.
+  // The label's own box is far wider than its few figures, and draws nothing.
   bay::Rect box = rect->ScreenRect();
   auto take = [&box](const bay::Rect& r) {
     box = bay::Rect::FromMinMax(glm::min(box.Min(), r.Min()), glm::max(box.Max(), r.Max()));
   };
   if (auto* labelled = dynamic_cast<UIMarkView*>(&view))
     if (Text* label = labelled->m_DistanceLabel.Get(); label && label->Owner().ActiveInHierarchy())
-      take(label->GetRectTransform().ScreenRect());
+      if (const bay::Rect words = label->WordsScreenRect(); words.width > 0) take(words);
   if (SceneObject* pointer = view.m_EdgePointer.Get(); pointer && pointer->ActiveInHierarchy())
     for (Transform* part : pointer->transform.Children())
       if (RectTransform* r = part->Owner().Get<RectTransform>()) take(r->ScreenRect());

@@ -110,6 +110,9 @@ class UIMarkManager : public Component {
   /// HUD readouts and controls that marks never cover (the minimap, a race's counters): a mark that would land on
   /// one on show slides the least way off it, along the inner rectangle's edge when it is pinned there.
   std::vector<Ref<RectTransform>> m_KeepClear;
+  /// What only a mark on the inner edge keeps clear of, as the message feed's column beside the left edge, where a
+  /// mark stepping off the move stick would land among the lines. A mark over its target stays on it.
+  std::vector<Ref<RectTransform>> m_EdgeKeepClear;
   static constexpr float kKeepClearGap = 6;      ///< Pixels between a mark and what it keeps clear of.
   Vec3 CenterViewPort{0.5f, 0.5f, 0};
   std::shared_ptr<const MarkListBase> m_MarksData;
@@ -142,8 +145,9 @@ class UIMarkManager : public Component {
 
  private:
   void Place(UIMarkViewBase& view, Vec3 viewport, bool onEdge);
-  /// The screen point `screen` for the view, moved off whatever of `m_KeepClear` its box would cover there.
-  Vec3 KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen) const;
+  /// The screen point `screen` for the view, moved off whatever of `m_KeepClear` (and, on the edge, of
+  /// `m_EdgeKeepClear`) its box would cover there.
+  Vec3 KeepClear(UIMarkViewBase& view, Vec3 viewport, Vec3 screen, bool onEdge) const;
   std::vector<std::shared_ptr<MarkContainer>> m_DinamicMarks;
   Vec3 viewportPos{0};
   static inline Ref<UIMarkManager> instance;

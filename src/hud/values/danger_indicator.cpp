@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace bay {
@@ -10,6 +11,14 @@ namespace bay {
 DangerIndicator* DangerIndicator::Instance() {
   if (!instance.Get()) instance = SceneObject::FindOfType<DangerIndicator>();
   return instance.Get();
+}
+
+std::optional<Rect> DangerIndicator::PanelOnShow() {
+  const DangerIndicator* warning = instance.Get();
+  SceneObject* panel = warning && warning->isActive ? warning->Panel.Get() : nullptr;
+  RectTransform* r = panel && panel->ActiveInHierarchy() ? panel->Get<RectTransform>() : nullptr;
+  if (!r) return std::nullopt;
+  return r->ScreenRect();
 }
 
 void DangerIndicator::OnCreate() {

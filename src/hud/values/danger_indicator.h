@@ -2,10 +2,12 @@
 /// The danger warning: a panel with one line ("You are drowning.") whose alpha pulses between two bounds while
 /// it is shown.
 
+#include <optional>
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/rect.h"
 
 namespace bay {
 
@@ -25,6 +27,8 @@ class DangerIndicator : public Component {
 
   /// The registered warning; when none is, the first in the scene.
   static DangerIndicator* Instance();
+  /// The registered warning's panel while it shows, in screen pixels, so that passing lines can keep out of it.
+  static std::optional<Rect> PanelOnShow();
 
   void OnCreate();
   void OnStart();
