@@ -104,11 +104,7 @@ TEST_F(PlayMissionsMeta, DyingInTheYardSweepFailsItAndOffersItAgainAtItsLight) {
   ASSERT_NE(sweep, nullptr);
   StartMission(*sweep);
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{sweep});
-  Hero()->Die();
-  ASSERT_TRUE(driver->WaitUntil([] { return Time::Scale() == 0; }, 3)) << "the revive offer";
-  GameManager::ShowPlayerHealthInterstatialVideo();  // the decline button
-  ASSERT_TRUE(driver->WaitUntil([&] { return !Hero()->Dead; }, 8)) << "back on his feet";
-  driver->Wait(1);
+  ASSERT_NO_FATAL_FAILURE(DieAndComeRound());
   EXPECT_TRUE(events->ActiveQwests.empty());
   EXPECT_FALSE(events->MassacreTaskActive) << "cars are his again";
   EXPECT_FALSE(PlayerManager::Instance()->DefaultWeaponController->Locked());
@@ -130,11 +126,7 @@ TEST_F(PlayMissionsMeta, DyingDuringATimedJobFailsTheBrawlBesideIt) {
   StartMission(*parcel);
   ASSERT_EQ(events->ActiveQwests, (std::vector<Qwest*>{brawl, parcel}));
   ASSERT_EQ(events->CurrentTimeQwest, parcel);
-  Hero()->Die();
-  ASSERT_TRUE(driver->WaitUntil([] { return Time::Scale() == 0; }, 3)) << "the revive offer";
-  GameManager::ShowPlayerHealthInterstatialVideo();  // the decline button
-  ASSERT_TRUE(driver->WaitUntil([&] { return !Hero()->Dead; }, 8)) << "back on his feet";
-  driver->Wait(1);
+  ASSERT_NO_FATAL_FAILURE(DieAndComeRound());
   EXPECT_FALSE(Active(brawl));
   EXPECT_FALSE(events->MassacreTaskActive) << "cars are his again";
   EXPECT_TRUE(Offered(brawl)) << "its light waits for him again";
