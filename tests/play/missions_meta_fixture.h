@@ -38,6 +38,7 @@
 #include "runtime/hub/game_manager.h"
 #include "missions/training/training_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -103,6 +104,14 @@ class PlayMissionsMeta : public ::testing::Test {
       driver->Step();
     }
     driver->Step(2);
+  }
+  /// Kills the hero, declines the revive offer and waits until he stands again where he comes round.
+  void DieAndComeRound() {
+    Hero()->Die();
+    ASSERT_TRUE(driver->WaitUntil([] { return Time::Scale() == 0; }, 3)) << "the revive offer";
+    GameManager::ShowPlayerHealthInterstatialVideo();  // the decline button
+    ASSERT_TRUE(driver->WaitUntil([] { return !Hero()->Dead; }, 8)) << "back on his feet";
+    driver->Wait(1);
   }
   /// The people the hero has put down in this run, as the game counts them.
   static int HeroKills() {

@@ -104,15 +104,32 @@ TEST_F(PlayMissionsMeta, DyingInTheYardSweepFailsItAndOffersItAgainAtItsLight) {
   ASSERT_NE(sweep, nullptr);
   StartMission(*sweep);
   ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{sweep});
-  Hero()->Die();
-  ASSERT_TRUE(driver->WaitUntil([] { return Time::Scale() == 0; }, 3)) << "the revive offer";
-  GameManager::ShowPlayerHealthInterstatialVideo();  // the decline button
-  ASSERT_TRUE(driver->WaitUntil([&] { return !Hero()->Dead; }, 8)) << "back on his feet";
-  driver->Wait(1);
+  ASSERT_NO_FATAL_FAILURE(DieAndComeRound());
   EXPECT_TRUE(events->ActiveQwests.empty());
   EXPECT_FALSE(events->MassacreTaskActive) << "cars are his again";
   EXPECT_FALSE(PlayerManager::Instance()->DefaultWeaponController->Locked());
   EXPECT_TRUE(std::ranges::find(events->AvailableQwests(), sweep) != events->AvailableQwests().end());
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A timed job hears the death alone, yet the brawl fought beside it is failed all the same: left on, it would
+// keep the hero out of cars at the hospital while the parcel's clock runs.
+TEST_F(PlayMissionsMeta, DyingDuringATimedJobFailsTheBrawlBesideIt) {
+  BootWithDone({missions::kFirstWheels});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* brawl = events->FindQwest(missions::kYardBrawl);
+  Qwest* parcel = events->FindQwest(missions::kParkParcel);
+  ASSERT_NE(brawl, nullptr);
+  ASSERT_NE(parcel, nullptr);
+  StartMission(*brawl);
+  StartMission(*parcel);
+  ASSERT_EQ(events->ActiveQwests, (std::vector<Qwest*>{brawl, parcel}));
+  ASSERT_EQ(events->CurrentTimeQwest, parcel);
+  ASSERT_NO_FATAL_FAILURE(DieAndComeRound());
+  EXPECT_FALSE(Active(brawl));
+  EXPECT_FALSE(events->MassacreTaskActive) << "cars are his again";
+  EXPECT_TRUE(Offered(brawl)) << "its light waits for him again";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -3,6 +3,7 @@
 #include "../platform/physics/physics_fixture.h"
 #include "economy/items/game_item_vehicle.h"
 #include "economy/items/items_manager.h"
+#include "platform/core/log.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
 #include "vehicles/drivable/vehicle_source.h"
@@ -83,7 +84,12 @@ TEST_F(GarageTest, ACarDrivenOutOfTheGarageHoldsTheSwapUntilItIsBack) {
 }
 
 // The car chosen in the shop is the garage's car from then on: a resurrection puts it back, not the starting car.
+// Before any choice the starting car is the choice, read from a fresh profile without a word of damage.
 TEST_F(GarageTest, AResurrectionBringsBackTheChosenCarNotTheStartingOne) {
+  std::vector<std::string> warnings;
+  const int listener = Log::AddListener([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Warning) warnings.emplace_back(m);
+  });
   auto item = [](int id, SceneObject& model) -> GameItemVehicle& {
     auto& vehicle = SceneObject::Create("Item").Add<GameItemVehicle>();
     vehicle.ID = id;
@@ -97,7 +103,9 @@ TEST_F(GarageTest, AResurrectionBringsBackTheChosenCarNotTheStartingOne) {
   garage.MainRespawner = *respawner;
   garage.GarageSensor = *sensor;
   Steps(2);
+  Log::RemoveListener(listener);
   ASSERT_TRUE(IsModel(Current(), oldModel)) << "the starting car stands there first";
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
 
   garage.SetVehicle(bought);
   Steps(2);

@@ -518,12 +518,13 @@ void BuildTrainings(Scene& scene) {
     manager.OnActiveTrainings.emplace_back(&wanted);
   }
   // The car's hint waits for the first job that asks for a car, and comes once its giver's lines are over, by the
-  // car he spoke of: the first parked car on the way to him may be a police car. It says that the button rests a
+  // car he spoke of: the first parked car on the way to him may be a police car. It says that the button waits a
   // moment after getting out, when F does nothing and nothing else shows why.
   if (SceneObject* getIn = find("GetInVehicle")) {
     auto& car = AddTraining<TrainingOffSceneObject>(
-        panel, "GetInTraining", *getIn, "Near a car this button takes the wheel. Out of a car, it rests a few seconds.",
-        "Near a car this button, or F, takes the wheel. Out of a car, it rests a few seconds.");
+        panel, "GetInTraining", *getIn,
+        "Near a car this button takes the wheel. Right after you get out, it waits a few seconds.",
+        "Near a car this button, or F, takes the wheel. Right after you get out, it waits a few seconds.");
     canvas.Add<VehicleTaskTraining>().Training = &car;
   }
   // A weapon bought, picked up or won goes into a slot of the wheel, not into his hand: once one waits there and he

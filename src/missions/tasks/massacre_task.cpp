@@ -10,6 +10,7 @@
 #include "missions/engine/qwest_timer_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_status_npc.h"
@@ -29,6 +30,12 @@ WeaponController* DefaultWeapons() {
 MassacreTask::~MassacreTask() {
   // The entity registry lives for the whole process; a listener left on it would outlive this task.
   EntityManager::Instance().PlayerKillEvent.Remove(this, &MassacreTask::CheckForComplite);
+  StopListeningForDeath();
+}
+
+void MassacreTask::StopListeningForDeath() {
+  if (PlayerDieManager* manager = deaths.Get()) manager->PlayerDiedEvent.Remove(this, &MassacreTask::OnPlayerDied);
+  deaths = nullptr;
 }
 
 void MassacreTask::TaskStart() {
@@ -52,6 +59,11 @@ void MassacreTask::TaskStart() {
   }
   EntityManager::Instance().PlayerKillEvent.Remove(this, &MassacreTask::CheckForComplite);
   EntityManager::Instance().PlayerKillEvent.Add(this, &MassacreTask::CheckForComplite);
+  StopListeningForDeath();
+  if (PlayerDieManager* manager = PlayerDieManager::Instance()) {
+    deaths = manager;
+    manager->PlayerDiedEvent.Add(this, &MassacreTask::OnPlayerDied);
+  }
   auto search = std::make_shared<SearchProcess<HitEntity>>();
   search->countMarks = MarksCount;
   search->markType = MarksTypeNPC;
@@ -86,6 +98,7 @@ void MassacreTask::CheckForComplite(HitEntity* enemy) {
 void MassacreTask::Release() {
   currVictimsCount = 0;
   EntityManager::Instance().PlayerKillEvent.Remove(this, &MassacreTask::CheckForComplite);
+  StopListeningForDeath();
   DestroySearchMarks();
   // Only what the set-up changed is undone: a task that never set up (another player model) leaves the flag and
   // the player's weapons alone.
@@ -103,7 +116,7 @@ void MassacreTask::Release() {
   lentSlot = -1;
 }
 
-void MassacreTask::PlayerDeadEvent(DethType /*type*/) {
+void MassacreTask::OnPlayerDied(float /*time*/) {
   if (QwestTimerManager* timer = QwestTimerManager::TryInstance()) timer->QwestCanceled(CurrentQwest);
   GameEventManager::Instance().QwestFailed(CurrentQwest);
 }

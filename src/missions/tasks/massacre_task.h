@@ -7,6 +7,8 @@
 
 namespace bay {
 
+class PlayerDieManager;
+
 class MassacreTask : public BaseTask {
  public:
   static constexpr float kRagdollClearRadius = 100;  ///< m around the player cleared of ragdolls at the end.
@@ -23,8 +25,9 @@ class MassacreTask : public BaseTask {
   void TaskStart() override;
   void Release() override;
   /// The hero comes round at the hospital, far from the fight, with no car allowed while the task runs: the job is
-  /// failed instead, to be tried again from its light.
-  void PlayerDeadEvent(DethType type) override;
+  /// failed instead, to be tried again from its light. The task hears the death itself, since the missions hear it
+  /// only while no timed job runs, and a timed job may run beside this one.
+  void OnPlayerDied(float time);
   std::string TaskStatus() override;
   void CheckForComplite(HitEntity* enemy);
   /// A vehicle's damage entity is no victim: its wreck neither counts nor is marked.
@@ -32,11 +35,14 @@ class MassacreTask : public BaseTask {
   int VictimsCount() const { return currVictimsCount; }
 
  private:
+  void StopListeningForDeath();
+
   int currVictimsCount = 0;
   int defaultWeaponID = 0;
   bool setUp = false;       ///< The task's set-up ran and has not been undone.
   bool weaponLent = false;  ///< A weapon was equipped in place of `defaultWeaponID`.
   int lentSlot = -1;
+  Ref<PlayerDieManager> deaths;  ///< Where `OnPlayerDied` listens while the task runs.
 };
 
 }  // namespace bay

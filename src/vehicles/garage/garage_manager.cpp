@@ -135,8 +135,9 @@ void GarageManager::OnStart() {
 }
 
 GameItemVehicle* GarageManager::ChosenVehicle() {
-  // The car the player chose last; an older profile holds the main vehicle item's id there, or nothing.
-  const int id = BaseProfile::ResolveValueWitoutDefault<int>(VehicleKey);
+  // The car the player chose last; an older profile holds the main vehicle item's id there. Before any choice the
+  // main vehicle is the choice, and a fresh profile keeps it as such.
+  const int id = BaseProfile::ResolveValue<int>(VehicleKey, kMainVehicleId);
   auto* chosen = dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(id));
   if (chosen && chosen->VehiclePrefab) return chosen;
   return dynamic_cast<GameItemVehicle*>(ItemsManager::GetItem(kMainVehicleId));
