@@ -529,8 +529,9 @@ Vec3 GangPhonesYardPoint() {
 
 Vec3 HotStreakStart() {
   // A streak is made on the street's people. Inside the yard, a few metres from its guards, he was shot while he
-  // stood through Marco's line.
-  return YardBrawlStart() - Vec3(kAlongFromTheBrawl, 0, 0);
+  // stood through Marco's line. It follows the sweep, so it stands on past the sweep's light: on the brawl's other
+  // side, the walk from the one to the other went through the brawl's light and started Dex's job on the way.
+  return YardSweepStart() + Vec3(kAlongFromTheBrawl, 0, 0);
 }
 
 Vec3 YardSweepStart() {
