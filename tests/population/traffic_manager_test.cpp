@@ -199,8 +199,8 @@ TEST_F(Traffic, AHandedOverCarGoesOnAlongTheLaneItDrives) {
 
 // Every template traffic can need gets its pool a little at a time after the start: the drivers, the vehicles and
 // what they make when driven or wrecked, the pedestrians with their brains, ragdolls and weapon sets, and the people
-// at the wheel. A template named twice gets one pool, a pedestrian keeps the pool its mix gave it, and a second run
-// makes nothing new.
+// at the wheel. A template named twice gets one pool, a pedestrian's pool of 2 from its mix is made up to five in the
+// background, and a second run makes nothing new.
 TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   AllowLoggedErrors allow;  // the fixture has no road maps
   auto make = [](const char* name) -> SceneObject& { return SceneObject::CreateTemplate(name); };
@@ -254,7 +254,7 @@ TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   const struct {
     SceneObject* prefab;
     int count;
-  } expected[] = {{&driver, 5},     {&car, 5},        {&walker, 2},   {&brain, 5},
+  } expected[] = {{&driver, 5},     {&car, 5},        {&walker, 5},   {&brain, 5},
                   {&cabbie, 5},     {&seated, 5},     {&specifics, 5}, {&controller, 5},
                   {&wreck, 5},      {&ragdoll, 5},    {&guns, 5},     {&blast, 5},
                   {&smoke, 5}};

@@ -552,15 +552,18 @@ Routine TrafficManager::SpawnEverthing() {
     auto it = held.find(&prefab);
     return it == held.end() ? kPrePoolCount : std::max(kPrePoolCount, it->second + 1);
   };
-  // A template pooled already (a walker of the pedestrian mix, a pick-up dropped in the first seconds) makes
-  // nothing, so the next one need not wait for it.
+  // A template pooled already (a walker of the pedestrian mix, a pick-up dropped in the first seconds) is made up
+  // to its count by the pools' background refill, and the next one need not wait for it.
   for (const auto* group : {&drivers, &vehicles, &listed})
     for (const SceneObject* prefab : *group) {
       PoolManager* pools = PoolManager::TryInstance();
       if (!prefab || !pools) continue;
-      const bool makes = !pools->GetConfig(*prefab);
+      const bool pooled = pools->GetConfig(*prefab) != nullptr;
       pools->InitPoolingPrefab(*prefab, countOf(*prefab));
-      if (makes) co_await Seconds(0.3f);
+      if (pooled)
+        pools->FillUpTo(*prefab, countOf(*prefab));
+      else
+        co_await Seconds(0.3f);
     }
   co_await Seconds(2);
 }
