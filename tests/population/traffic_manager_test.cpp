@@ -38,6 +38,16 @@ class Traffic : public RuntimeFixture {
     manager = &o.Add<TrafficManager>();
   }
   void Start() { manager->Owner().SetActive(true); }
+  /// Starts the manager, lets its pre-pooling run and checks the vacant instances of each template's pool.
+  void ExpectPrePooled(std::initializer_list<std::pair<SceneObject*, int>> expected) {
+    Start();
+    Steps(1500);  // 30 s: the start-up delay, the routine's waits and 0.3 s a pool
+    PoolManager& pools = PoolManager::Instance();
+    for (auto [prefab, count] : expected) {
+      ASSERT_NE(pools.GetConfig(*prefab), nullptr) << prefab->name;
+      EXPECT_EQ(pools.VacantCount(prefab->name), count) << prefab->name;
+    }
+  }
 
   /// A map text of two-way pairs of points.
   static std::string Pairs(std::initializer_list<std::pair<Vec3, Vec3>> pairs) {
@@ -248,20 +258,8 @@ TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   SceneObject& driver = make("Driver");
   manager->TrafficDriverPrefab = Ref<SceneObject>(&driver);
 
-  Start();
-  Steps(1500);  // 30 s: the start-up delay, the routine's waits and 0.3 s a pool
-  PoolManager& pools = PoolManager::Instance();
-  const struct {
-    SceneObject* prefab;
-    int count;
-  } expected[] = {{&driver, 5},     {&car, 5},        {&walker, 5},   {&brain, 5},
-                  {&cabbie, 5},     {&seated, 5},     {&specifics, 5}, {&controller, 5},
-                  {&wreck, 5},      {&ragdoll, 5},    {&guns, 5},     {&blast, 5},
-                  {&smoke, 5}};
-  for (const auto& e : expected) {
-    ASSERT_NE(pools.GetConfig(*e.prefab), nullptr) << e.prefab->name;
-    EXPECT_EQ(pools.VacantCount(e.prefab->name), e.count) << e.prefab->name;
-  }
+  ExpectPrePooled({{&driver, 5}, {&car, 5}, {&walker, 5}, {&brain, 5}, {&cabbie, 5}, {&seated, 5}, {&specifics, 5},
+                   {&controller, 5}, {&wreck, 5}, {&ragdoll, 5}, {&guns, 5}, {&blast, 5}, {&smoke, 5}});
   auto countObjects = [] {
     int n = 0;
     SceneObject::ForEachLoaded(true, [&](SceneObject&) { return ++n, false; });
@@ -299,17 +297,7 @@ TEST_F(Traffic, PrePoolingFillsThePartsTheSceneNamesAndTheirPartsInTurn) {
   kind.VehicleControllerPrefab = controller;
   SceneObject::Create("Pad", &spots).Add<ObjectRespawner>().ObjectPrefab = heli;
 
-  Start();
-  Steps(1500);  // 30 s: the start-up delay, the routine's waits and 0.3 s a pool
-  PoolManager& pools = PoolManager::Instance();
-  const struct {
-    SceneObject* prefab;
-    int count;
-  } expected[] = {{&guard, 7}, {&brain, 5}, {&heli, 5}, {&controller, 5}, {&guns, 5}, {&minigun, 5}, {&rockets, 5}};
-  for (const auto& e : expected) {
-    ASSERT_NE(pools.GetConfig(*e.prefab), nullptr) << e.prefab->name;
-    EXPECT_EQ(pools.VacantCount(e.prefab->name), e.count) << e.prefab->name;
-  }
+  ExpectPrePooled({{&guard, 7}, {&brain, 5}, {&heli, 5}, {&controller, 5}, {&guns, 5}, {&minigun, 5}, {&rockets, 5}});
 }
 
 // Robot cars: their cap grows with the player's level from a third of the authored value, rounded down to threes at
