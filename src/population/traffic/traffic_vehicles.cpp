@@ -467,16 +467,10 @@ Routine TrafficManager::SpawnEverthing() {
     for (const BaseNPC::NPCControllerLink& link : npc.Controllers) list(link.Controller.Get());
     listFightAndFall(prefab);
   };
-  // The vehicle's own parts, its wreck, blast and smoke too: the first car blown up in play would otherwise make
-  // their pools on the spot.
-  auto listVehicleParts = [&](const SceneObject& prefab, const DrivableVehicle& vehicle) {
+  // A vehicle's specifics and controller; its wreck, blast and smoke its status names as its parts.
+  auto listVehicleParts = [&](const DrivableVehicle& vehicle) {
     if (vehicle.VehicleSpecificPrefab) list(&vehicle.VehicleSpecificPrefab->Owner());
     list(vehicle.VehicleControllerPrefab.Get());
-    if (const VehicleStatus* status = prefab.GetInChildren<VehicleStatus>(true)) {
-      for (const VehicleStatus::Smoke& smoke : status->CarSmokes) list(smoke.SmokeParticle.Get());
-      list(status->Explosion.Get());
-      list(status->DestroyReplace.Get());
-    }
   };
   // The parts that a component names as taken in play, a person or a vehicle with theirs.
   auto listParts = [&](std::span<IPooledParts* const> users) {
@@ -494,7 +488,7 @@ Routine TrafficManager::SpawnEverthing() {
       } else if (const DrivableVehicle* vehicle = prefab->Get<DrivableVehicle>();
                  vehicle && std::find(listed.begin(), listed.end(), prefab) == listed.end()) {
         list(prefab);
-        listVehicleParts(*prefab, *vehicle);
+        listVehicleParts(*vehicle);
       } else {
         list(prefab);
       }
@@ -536,12 +530,19 @@ Routine TrafficManager::SpawnEverthing() {
       const DrivableVehicle* vehicle = prefab ? prefab->Get<DrivableVehicle>() : nullptr;
       if (!vehicle) continue;
       vehicles.push_back(prefab);
-      listVehicleParts(*prefab, *vehicle);
+      listVehicleParts(*vehicle);
     }
   // What the hero meets apart from traffic (the respawners' men and parked kinds, the pick-ups, the mission marks,
   // a suit's car form), then what every listed template takes in play in turn (a tank's gun and dust), so that the
   // first meeting an hour into play makes none of them then.
-  listParts(SceneObject::FindAllOfType<IPooledParts>(true));
+  std::vector<IPooledParts*> users = SceneObject::FindAllOfType<IPooledParts>(true);
+  // A pooled copy, vacant or out in play, is no user of its own: its template's parts are listed with the template.
+  if (const PoolManager* pools = PoolManager::TryInstance())
+    std::erase_if(users, [&](const IPooledParts* user) {
+      const auto* component = dynamic_cast<const Component*>(user);
+      return component && pools->IsPooledCopy(component->Owner());
+    });
+  listParts(users);
   for (const auto* group : {&drivers, &vehicles})
     for (const SceneObject* prefab : *group)
       if (prefab) listPartsOf(*prefab);

@@ -270,6 +270,12 @@ const PoolManager::PoolConfig* PoolManager::GetConfig(const std::string& poolNam
   return it == poolConfigsByName.end() ? nullptr : &it->second;
 }
 
+bool PoolManager::IsPooledCopy(const SceneObject& object) const {
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    if (IsInUse(*o) || o == &Owner()) return true;
+  return false;
+}
+
 int PoolManager::VacantCount(const std::string& poolName) const {
   auto it = storage.find(poolName);
   return it == storage.end() ? 0 : static_cast<int>(it->second.size());

@@ -115,6 +115,8 @@ class PoolManager : public Component {
   const PoolConfig* GetConfig(const SceneObject& prefab) const { return GetConfig(prefab.name); }
   const PoolConfig* GetConfig(const std::string& poolName) const;
   bool IsInUse(const SceneObject& object) const { return itemsInUse.contains(object.Id()); }
+  /// Whether the object is, or lies inside, an instance that the pools made: vacant, or taken and out in play.
+  bool IsPooledCopy(const SceneObject& object) const;
   int VacantCount(const std::string& poolName) const;
   /// Instances made over all pools, vacant and in use.
   int InstanceCount() const;
