@@ -23,6 +23,7 @@
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 namespace {
@@ -82,6 +83,64 @@ TEST_F(PlayRuntime, TheKindsParkedForTheHeroArePooledInTheFirstMinuteWithTheirPa
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// What the hero first meets late in play, apart from traffic, is pooled in the first minute too, as many as one
+// meeting takes: the tank's gun, shell, plumes and a dust for each wheel, the robot suit's car form, seat proxy and
+// smash, the robot's smash, the yard's gangs with their brains, ragdolls and weapons, the mission reward lines and
+// marks, the shark with its carcass, the pick-ups, the power-up timers and the shop's weapons.
+TEST_F(PlayRuntime, WhatTheHeroMeetsLateInPlayIsPooledInTheFirstMinuteAsManyAsOneMeetingTakes) {
+  GameDriver driver{{.scene = "Game"}};
+  ASSERT_TRUE(driver.Boot());
+  driver.Step();
+  const DrivableTank* tank = nullptr;
+  for (ObjectRespawner* spot : SceneObject::FindAllOfType<ObjectRespawner>(true))
+    if (const SceneObject* kind = spot->ObjectPrefab.Get(); kind && !tank) tank = kind->Get<DrivableTank>();
+  ASSERT_NE(tank, nullptr);
+  const int wheels = static_cast<int>(tank->WheelCollidersLeft.size() + tank->WheelCollidersRight.size());
+  ASSERT_GT(wheels, 4);
+  const struct {
+    const char* pool;
+    int least;
+  } expected[] = {{"TankGun", 5},
+                  {"TankCannon", 5},
+                  {"TankExhaust", 5},
+                  {"TankExhaustSoot", 5},
+                  {"TankWheelDust", wheels + 1},
+                  {"RobotCarForm", 5},
+                  {"RobotCarFormSpecific", 5},
+                  {"RobotHeroDriverStatus", 5},
+                  {"RobotSmash", 5},
+                  {"RobotNpcSmash", 5},
+                  {"GangRed", 5},
+                  {"GangPurple", 5},
+                  {"GangPurpleRagdoll", 5},
+                  {"GuardWeapons", 5},
+                  {"ManiacSmartBrain", 5},
+                  {"CompleteLine", 5},
+                  {"QwestVehiclePoint", 5},
+                  {"EnemyShark", 5},
+                  {"BatPickup", 5},
+                  {"BulletsPickup_mm9", 5},
+                  {"PowerUpStatusItem", 5},
+                  {"CarScratchSparks", 5},
+                  {"LooseTyre", 5},
+                  {"LaserBeam", 5},
+                  {"Pistol", 5},
+                  {"SharkCarcass", 5},
+                  {"SharkDeathBurst", 5}};
+  PoolManager& pools = PoolManager::Instance();
+  auto made = [&](const char* pool) {
+    const PoolManager::PoolConfig* config = pools.GetConfig(pool);
+    return config ? pools.VacantCount(pool) + config->ItemsInUse : 0;
+  };
+  driver.WaitUntil(
+      [&] {
+        return std::all_of(std::begin(expected), std::end(expected),
+                           [&](const auto& e) { return made(e.pool) >= e.least; });
+      },
+      60);
+  for (const auto& e : expected) EXPECT_GE(made(e.pool), e.least) << e.pool << " after a minute";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
 
 TEST_F(PlayRuntime, AGuardLeftBehindIsPooledWithHisSectorAndStandsAgainOnReturn) {
   GameDriver driver{{.scene = "Game"}};

@@ -1,24 +1,27 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/runtime_fixture.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/storage/preferences.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "population/roads/road_map_text.h"
 #include "population/traffic/fast_spawn_area.h"
+#include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
-#include "platform/storage/preferences.h"
+#include "population/traffic/vehicle_drivers_weight.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "runtime/respawn/object_respawner.h"
 #include "runtime/sectors/sector_manager.h"
 #include "support/log_guard.h"
-#include "population/traffic/vehicle_drivers_weight.h"
+#include "vehicles/air/helicopter_controller.h"
+#include "vehicles/autopilot/autopilot.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/driver/dummy_driver.h"
-#include "platform/physics/rigidbody.h"
-#include "population/traffic/traffic_driver.h"
-#include "vehicles/autopilot/autopilot.h"
+#include "vehicles/kinds/vehicle_kinds.h"
 
 namespace bay {
 namespace {
@@ -35,6 +38,16 @@ class Traffic : public RuntimeFixture {
     manager = &o.Add<TrafficManager>();
   }
   void Start() { manager->Owner().SetActive(true); }
+  /// Starts the manager, lets its pre-pooling run and checks the vacant instances of each template's pool.
+  void ExpectPrePooled(std::initializer_list<std::pair<SceneObject*, int>> expected) {
+    Start();
+    Steps(1500);  // 30 s: the start-up delay, the routine's waits and 0.3 s a pool
+    PoolManager& pools = PoolManager::Instance();
+    for (auto [prefab, count] : expected) {
+      ASSERT_NE(pools.GetConfig(*prefab), nullptr) << prefab->name;
+      EXPECT_EQ(pools.VacantCount(prefab->name), count) << prefab->name;
+    }
+  }
 
   /// A map text of two-way pairs of points.
   static std::string Pairs(std::initializer_list<std::pair<Vec3, Vec3>> pairs) {
@@ -196,8 +209,8 @@ TEST_F(Traffic, AHandedOverCarGoesOnAlongTheLaneItDrives) {
 
 // Every template traffic can need gets its pool a little at a time after the start: the drivers, the vehicles and
 // what they make when driven or wrecked, the pedestrians with their brains, ragdolls and weapon sets, and the people
-// at the wheel. A template named twice gets one pool, a pedestrian keeps the pool its mix gave it, and a second run
-// makes nothing new.
+// at the wheel. A template named twice gets one pool, a pedestrian's pool of 2 from its mix is made up to five in the
+// background, and a second run makes nothing new.
 TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   AllowLoggedErrors allow;  // the fixture has no road maps
   auto make = [](const char* name) -> SceneObject& { return SceneObject::CreateTemplate(name); };
@@ -245,20 +258,8 @@ TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   SceneObject& driver = make("Driver");
   manager->TrafficDriverPrefab = Ref<SceneObject>(&driver);
 
-  Start();
-  Steps(1500);  // 30 s: the start-up delay, the routine's waits and 0.3 s a pool
-  PoolManager& pools = PoolManager::Instance();
-  const struct {
-    SceneObject* prefab;
-    int count;
-  } expected[] = {{&driver, 5},     {&car, 5},        {&walker, 2},   {&brain, 5},
-                  {&cabbie, 5},     {&seated, 5},     {&specifics, 5}, {&controller, 5},
-                  {&wreck, 5},      {&ragdoll, 5},    {&guns, 5},     {&blast, 5},
-                  {&smoke, 5}};
-  for (const auto& e : expected) {
-    ASSERT_NE(pools.GetConfig(*e.prefab), nullptr) << e.prefab->name;
-    EXPECT_EQ(pools.VacantCount(e.prefab->name), e.count) << e.prefab->name;
-  }
+  ExpectPrePooled({{&driver, 5}, {&car, 5}, {&walker, 5}, {&brain, 5}, {&cabbie, 5}, {&seated, 5}, {&specifics, 5},
+                   {&controller, 5}, {&wreck, 5}, {&ragdoll, 5}, {&guns, 5}, {&blast, 5}, {&smoke, 5}});
   auto countObjects = [] {
     int n = 0;
     SceneObject::ForEachLoaded(true, [&](SceneObject&) { return ++n, false; });
@@ -268,6 +269,35 @@ TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   manager->PreInitPrefabs();
   Steps(1500);
   EXPECT_EQ(countObjects(), objects);
+}
+
+// Pre-pooling also fills what the scene's components name as taken in play, and what those templates name in
+// turn: six guard posts want six guards at once, so his pool gets one spare beyond them; a helicopter parked at a
+// spot brings its controller, its gun set and the set's minigun and rockets.
+TEST_F(Traffic, PrePoolingFillsThePartsTheSceneNamesAndTheirPartsInTurn) {
+  AllowLoggedErrors allow;  // the fixture has no road maps
+  auto make = [](const char* name) -> SceneObject& { return SceneObject::CreateTemplate(name); };
+  SceneObject& brain = make("GuardBrain");
+  SceneObject& guard = make("Guard");
+  guard.Add<BaseNPC>().Controllers.push_back({NPCControllerType::Smart, Ref<SceneObject>(&brain)});
+  SceneObject& spots = SceneObject::Create("Spots");
+  spots.SetActive(false);  // asleep with their sectors: they spawn nothing themselves
+  for (int i = 0; i < 6; ++i) SceneObject::Create("Post", &spots).Add<ObjectRespawner>().ObjectPrefab = guard;
+
+  SceneObject& minigun = make("Minigun");
+  SceneObject& rockets = make("Rockets");
+  SceneObject& guns = make("HeliGuns");
+  HelicopterGunController& set = guns.Add<HelicopterGunController>();
+  set.MinigunPrefab = minigun;
+  set.LauncherPrefab = rockets;
+  SceneObject& controller = make("HeliController");
+  SceneObject& heli = make("Heli");
+  DrivableHelicopter& kind = heli.Add<DrivableHelicopter>();
+  kind.GunController = guns;
+  kind.VehicleControllerPrefab = controller;
+  SceneObject::Create("Pad", &spots).Add<ObjectRespawner>().ObjectPrefab = heli;
+
+  ExpectPrePooled({{&guard, 7}, {&brain, 5}, {&heli, 5}, {&controller, 5}, {&guns, 5}, {&minigun, 5}, {&rockets, 5}});
 }
 
 // Robot cars: their cap grows with the player's level from a third of the authored value, rounded down to threes at

@@ -163,6 +163,24 @@ TEST_F(Pools, APoolEmptiedAgainWhileItsRefillWaitsIsQueuedOnceAndGetsItsThree) {
   EXPECT_TRUE(pools->FillRequests().empty());
 }
 
+// Filling up to a count counts the instances in use with the vacant ones, and leaves alone a pool that has made as
+// many, one whose refill is queued already and one that does not exist.
+TEST_F(Pools, FillingUpToACountMakesTheMissingOnesInTheBackground) {
+  SceneObject* out = Take();  // the pool of 2, one of them in use
+  pools->FillUpTo(*prefab, 5);
+  pools->FillUpTo(*prefab, 5);
+  ASSERT_EQ(pools->FillRequests().size(), 1u);
+  EXPECT_EQ(pools->FillRequests()[0].ToFillCount, 3);
+  Steps(1);
+  for (int tick = 0; tick < 3; ++tick) Steps(35);
+  EXPECT_EQ(pools->VacantCount("Car") + 1, 5);
+  EXPECT_TRUE(pools->FillRequests().empty());
+  pools->FillUpTo(*prefab, 5);
+  pools->FillUpTo(SceneObject::CreateTemplate("Bike"), 5);
+  EXPECT_TRUE(pools->FillRequests().empty());
+  pools->ReturnToPool(out);
+}
+
 TEST_F(Pools, APoolThatHasMadeItsMaximumHoldsUpNoOtherRefill) {
   constexpr int kMaximum = PoolManager::kDefaultMaximumCount;
   pools->InitPoolingPrefab(*prefab, kMaximum);

@@ -86,4 +86,6 @@ void FireEyesTracer::OnDisable() {
   Hide(secondLaser, true);
 }
 
+void LaserTracer::ListPooledParts(std::vector<PooledPart>& parts) const { parts.push_back({LaserPrefab.Get()}); }
+
 }  // namespace bay

@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -14,11 +15,12 @@ class SceneObject;
 class Transform;
 class Weapon;
 
-class LaserTracer : public Component {
+class LaserTracer : public Component, public IPooledParts {
  public:
   static constexpr float kNoHitLength = 100;  ///< Beam length when the shot stored no end point (m).
 
   Ref<SceneObject> LaserPrefab;  ///< Line template taken from the pool.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   float SegmentLength = 5;       ///< Metres between two jagged points.
   float LaserScatter = 0.2f;     ///< Largest sideways jitter of a point on each of two axes (m).
   float LifeTime = 0.5f;         ///< Seconds a line stays after the last shot.

@@ -21,7 +21,6 @@
 #include "platform/ui/image.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/animals/animals.h"
-#include "population/traffic/traffic_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/respawn/object_respawner.h"
 
@@ -183,7 +182,7 @@ SceneObject& BuildDog(const char* name, bool dark) {
   return dog;
 }
 
-void AddParkAnimals(const CityPlan& plan, TrafficManager& traffic) {
+void AddParkAnimals(const CityPlan& plan) {
   const Landmark* park = plan.FindLandmark("Park");
   if (!park) return;
   SceneObject& animals = SceneObject::Create("Animals");
@@ -196,7 +195,6 @@ void AddParkAnimals(const CityPlan& plan, TrafficManager& traffic) {
   stall.SetActive(false);
   auto& respawner = stall.Add<ObjectRespawner>();
   respawner.ObjectPrefab = &BuildHorse();
-  traffic.OnlyPlayerVehicles.push_back(respawner.ObjectPrefab);
   respawner.RespawnTime = kHorseReturnTime;
   SceneObject::Create("HorseSpotSector").Add<SectorBoundSpot>().spot = stall;
   const char* names[] = {"Dog", "DarkDog"};

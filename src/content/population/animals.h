@@ -5,7 +5,6 @@ namespace bay {
 struct CityPlan;
 class GameManager;
 class SceneObject;
-class TrafficManager;
 }  // namespace bay
 
 namespace bay::population {
@@ -16,7 +15,7 @@ SceneObject& BuildDog(const char* name, bool dark);
 SceneObject& BuildHorse();
 /// The riding panel: the dismount button that shows a while after mounting.
 void BuildAnimalRidePanel(GameManager& hub, SceneObject& controls);
-/// Lets two dogs loose in the park and stands a horse beside it, whose template `traffic` pools at load.
-void AddParkAnimals(const CityPlan& plan, TrafficManager& traffic);
+/// Lets two dogs loose in the park and stands a horse beside it.
+void AddParkAnimals(const CityPlan& plan);
 
 }  // namespace bay::population

@@ -367,7 +367,7 @@ TrafficManager& AddCityPopulation(const CityPlan& plan, int pedestrianCap, int v
   marker.Distribution.Normalize();
   traffic.CiviliansWeightPoints = &markers;
   AddCityTraffic(traffic, plan, vehicleCap);
-  AddParkAnimals(plan, traffic);
+  AddParkAnimals(plan);
   PlaceBeachShark(plan);
   return traffic;
 }

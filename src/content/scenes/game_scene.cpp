@@ -64,7 +64,6 @@
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/sensors/player_surface_sensor.h"
-#include "population/traffic/traffic_manager.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/profile/clear_prefs_button.h"
@@ -328,10 +327,7 @@ void BuildGameScene(Scene& scene) {
   SceneObject& hero = *world.hero;
   SceneObject* view = world.view;
   missions::BuildMissionWorld();
-  TrafficManager& traffic = population::AddCityPopulation(SharedCityPlan());
-  // Pooled at load with the traffic, so that the first ride of each kind makes nothing in play.
-  traffic.OnlyPlayerVehicles.insert(traffic.OnlyPlayerVehicles.end(), world.parkedKinds.begin(),
-                                    world.parkedKinds.end());
+  population::AddCityPopulation(SharedCityPlan());
   races::BuildRaceWorld(scene);
   if (!PoolManager::TryInstance()) SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& canvas = MakeCanvas("HudCanvas");

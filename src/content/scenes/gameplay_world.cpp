@@ -275,17 +275,12 @@ GameplayWorld BuildGameplayWorld(Scene& scene) {
   if (!camera.Get<AudioListener>()) camera.Add<AudioListener>();
   BuildGameplaySound(scene);
   PlaceHomeGarage(*CarTemplates().front(), specialSpots, gunStands);
-  std::vector<SceneObject*> parkedKinds;
-  for (const Ref<ControlableObjectRespawner>& spot : specialSpots)
-    if (SceneObject* kind = spot ? spot->ObjectPrefab.Get() : nullptr;
-        kind && std::find(parkedKinds.begin(), parkedKinds.end(), kind) == parkedKinds.end())
-      parkedKinds.push_back(kind);
   BuildAmbientZones(scene);
   PlaceCameraVolumes();
   BuildBackgroundMusic();
   BuildQualitySettings(camera);
-  return {&hero, &camera, arsenal.weapons, kinds, std::move(parkedKinds), &BuildCityBus(),
-          rig.controls ? &rig.controls->Owner() : nullptr, &deaths};
+  return {&hero,          &camera, arsenal.weapons, kinds, &BuildCityBus(), rig.controls ? &rig.controls->Owner() : nullptr,
+          &deaths};
 }
 
 }  // namespace bay

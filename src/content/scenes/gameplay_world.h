@@ -21,7 +21,6 @@ struct GameplayWorld {
   SceneObject* view = nullptr;        ///< The game camera.
   content::WeaponTemplates weapons;   ///< The scene's weapon templates, which the shop sells and the hero holds.
   KindTemplates vehicleKinds;         ///< The helicopter, tank, motorbike, bicycle and water scooter.
-  std::vector<SceneObject*> parkedKinds;  ///< The templates of the vehicles parked for the hero, each once.
   SceneObject* bus = nullptr;         ///< The city bus, called up by phone.
   SceneObject* controls = nullptr;    ///< The HUD's touch controls, one panel per way of moving.
   PlayerDieManager* deaths = nullptr; ///< The death sequence and the respawn points; the HUD gives it its panel.

@@ -146,6 +146,13 @@ void GameItemPlayerChanger::Deactivate() {
   PlayerAbilityManager::EnableEbilities();
 }
 
+void GameItemPlayerChanger::ListPooledParts(std::vector<PooledPart>& parts) const {
+  if (!NewPlayerPrefab) return;
+  std::vector<IPooledParts*> users;
+  NewPlayerPrefab->GetAllInChildren<IPooledParts>(users, true);
+  for (const IPooledParts* user : users) user->ListPooledParts(parts);
+}
+
 bool GameItemPlayerChanger::SameParametrWithOther(std::span<const ItemParam> parametrs) const {
   return !parametrs.empty() && std::get<const SceneObject*>(parametrs[0]) == NewPlayerPrefab.Get();
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "economy/items/game_item.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -46,9 +47,11 @@ class GameItemPowerUp : public GameItem {
 };
 
 /// Swaps the hero for another character while on.
-class GameItemPlayerChanger : public GameItemPowerUp {
+class GameItemPlayerChanger : public GameItemPowerUp, public IPooledParts {
  public:
   Ref<SceneObject> NewPlayerPrefab;
+  /// What the character worn takes in play; the character itself is made whole when worn, not pooled.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   static constexpr float kFreeSpaceLift = 0.05f;  ///< The free-space rays start this far above the feet (m).
   Vec3 ModelSizeVector{1, 2, 1};  ///< Free space the replacement needs: across, up, along the facing (m).
 

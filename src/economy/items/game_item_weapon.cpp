@@ -34,4 +34,8 @@ bool GameItemAnimal::SameParametrWithOther(std::span<const ItemParam> parametrs)
   return IsWeapon(parametrs, Weapon.Get());
 }
 
+void GameItemWeapon::ListPooledParts(std::vector<PooledPart>& parts) const {
+  if (Weapon) parts.push_back({&Weapon->Owner()});
+}
+
 }  // namespace bay

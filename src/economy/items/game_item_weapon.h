@@ -3,11 +3,12 @@
 #include "combat/ammo/ammo_manager.h"
 #include "combat/weapons/weapon_controller.h"
 #include "economy/items/game_item.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
 /// A weapon that the player can own; the class-wide figures scale the shop's comparison bars.
-class GameItemWeapon : public GameItem {
+class GameItemWeapon : public GameItem, public IPooledParts {
  public:
   static constexpr float kMaxDamageCap = 300;  ///< The damage bar's full length.
   static inline float maxDamage = 0;
@@ -15,6 +16,8 @@ class GameItemWeapon : public GameItem {
 
   float DamageLimit = 0;  ///< Not read.
   Ref<bay::Weapon> Weapon;
+  /// The weapon, which the hero's slot takes from the pools when he equips it.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   WeaponSlotTypes TargetSlot = WeaponSlotTypes::Universal;  ///< Used when there is no template.
   AmmoTypes AmmoType = AmmoTypes::None;                     ///< Used when there is no template.
 

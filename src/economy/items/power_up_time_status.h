@@ -7,6 +7,7 @@
 
 #include "economy/items/items_types.h"
 #include "platform/core/component.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "runtime/ticks/slow_update_proc.h"
 
 namespace bay {
@@ -43,12 +44,15 @@ class PowerUpTimeStatusItem : public Component {
 };
 
 /// The HUD panel with one status item per active power-up, refreshed every 2 s.
-class PowerUpTimeStatusPanel : public Component {
+class PowerUpTimeStatusPanel : public Component, public IPooledParts {
  public:
   static constexpr int CheckActualPowerUpPeriod = 2;  ///< Seconds.
 
   Ref<SceneObject> ContentContainer;
   Ref<PowerUpTimeStatusItem> StatusItemPrefab;
+  void ListPooledParts(std::vector<PooledPart>& parts) const override {
+    if (StatusItemPrefab) parts.push_back({&StatusItemPrefab->Owner()});
+  }
   float AdditionalAspectRatio = 0.5f;
   int MaxShowedItemsCount = 0;         ///< 0 or less: no limit.
   int MinRemainingDurationToShow = 0;  ///< Above 0: only power-ups with at most this many seconds left.

@@ -149,4 +149,9 @@ void PickUpManager::PickupSound(PickUp& pickUp) {
     sounds->PlayCustomClipAtPoint(pickUp.Owner().transform.Position(), std::move(clip), nullptr);
 }
 
+void PickUpManager::ListPooledParts(std::vector<PooledPart>& parts) const {
+  for (const Ref<PickUp>& p : Pickups)
+    if (p) parts.push_back({&p->Owner()});
+}
+
 }  // namespace bay

@@ -7,6 +7,7 @@
 #include "combat/ammo/ammo_manager.h"
 #include "economy/pickups/pick_up.h"
 #include "platform/math/math.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -15,7 +16,7 @@ class CollectionPickup;
 
 /// Drops money, ammunition, health packs and energy at points, keeps at most 20 dropped pick-ups in the world
 /// (recycling the oldest), and remembers which pick-ups were taken so their respawn points can start over.
-class PickUpManager : public Component {
+class PickUpManager : public Component, public IPooledParts {
  public:
   enum class PickupType : int {
     Money = 0,
@@ -36,6 +37,7 @@ class PickUpManager : public Component {
   static inline int MaxMoney = 120;                  ///< Inclusive.
 
   std::vector<Ref<PickUp>> Pickups;  ///< The templates.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   std::shared_ptr<AudioClip> MoneyPickupSound, BulletsPickupSound, HealthPackPickupSound, QuestItemPickupSound,
       WeaponItemPickupSound;
 

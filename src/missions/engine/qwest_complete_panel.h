@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -24,7 +25,7 @@ class QwestCompleteLineContent : public Component {
   Ref<Image> Picture;       ///< Where an image line shows its picture; none on a text line.
 };
 
-class QwestCompletePanel : public Component {
+class QwestCompletePanel : public Component, public IPooledParts {
  public:
   static constexpr Vec4 kWhite{1, 1, 1, 1};
   static constexpr Vec4 kGreen{0, 1, 0, 1};
@@ -39,6 +40,10 @@ class QwestCompletePanel : public Component {
   Ref<SceneObject> ContentContainer;
   Ref<SceneObject> LineWithTextSample;  ///< Pooled line templates.
   Ref<SceneObject> LineWithImageSample;
+  static constexpr int kMostTextLines = 4;  ///< The mission's name, money, experience and a faction's respect.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override {
+    parts.insert(parts.end(), {{LineWithTextSample.Get(), kMostTextLines}, {LineWithImageSample.Get()}});
+  }
   std::string HeaderText;
   Ref<Text> HeaderLabel;  ///< Shows `HeaderText`.
 

@@ -201,4 +201,10 @@ void GameEventManager::GameEvent::BuyItemEvent(GameItem* item) {
   manager->ByPass(ToTask([=](BaseTask& t) { t.BuyItemEvent(item); }));
 }
 
+void GameEventManager::ListPooledParts(std::vector<PooledPart>& parts) const {
+  for (const Ref<SceneObject>* mark : {&QwestStartPrefab, &QwestPointPrefab, &QwestVehiclePointPrefab})
+    parts.push_back({mark->Get()});
+  for (const Ref<SceneObject>& item : questPickUps) parts.push_back({item.Get()});
+}
+
 }  // namespace bay

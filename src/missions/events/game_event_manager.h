@@ -14,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/scene_object.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -21,7 +22,7 @@ class Qwest;
 class Achievement;
 class GameItem;
 
-class GameEventManager : public Component {
+class GameEventManager : public Component, public IPooledParts {
  public:
   /// The bus: the IEvent that raisers call, plus the purchase event that only mission tasks hear.
   class GameEvent : public IEvent {
@@ -81,6 +82,8 @@ class GameEventManager : public Component {
   Ref<SceneObject> QwestStartPrefab;
   Ref<SceneObject> QwestPointPrefab;
   Ref<SceneObject> QwestVehiclePointPrefab;
+  /// The mission marks and the quest items.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
 
   bool TaskSelectionAvailable() const { return !MassacreTaskActive; }
   bool TimeQwestActive() const { return CurrentTimeQwest != nullptr; }

@@ -564,4 +564,6 @@ SceneObject* Player::RagdollInstance() {
   return manager ? manager->PlayerRagdoll() : Human::RagdollInstance();
 }
 
+void Player::ListPooledParts(std::vector<PooledPart>& parts) const { parts.push_back({DriverStatusPrefab.Get()}); }
+
 }  // namespace bay

@@ -10,6 +10,7 @@
 #include "player/motor/animation_controller.h"
 #include "player/stats/character_stat.h"
 #include "player/stats/stats_manager.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -17,7 +18,7 @@ class Collider;
 class DrivableVehicle;
 class DriverStatus;
 
-class Player : public Human {
+class Player : public Human, public IPooledParts {
  public:
   /// After the surface sensor, so the step reads this step's ground and water.
   static constexpr int kExecutionOrder = 0;
@@ -153,6 +154,7 @@ class Player : public Human {
   int32_t BlockedLayerMask = 0;  ///< Layers whose colliders block a vehicle door.
   /// Template of the pooled damage proxy that stands for the player inside a vehicle.
   Ref<SceneObject> DriverStatusPrefab;
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   Ref<SceneObject> initiatedDriverStatusGO;  ///< The proxy taken from the pool, while seated.
   Ref<DriverStatus> InitiatedDriverStatus;
   Event<bool> PlayerGetInOutVehicleEvent;

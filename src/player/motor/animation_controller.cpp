@@ -774,4 +774,8 @@ void AnimationController::Reset() {
   Move(input);
 }
 
+void AnimationController::ListPooledParts(std::vector<PooledPart>& parts) const {
+  parts.push_back({SmashPrefab.Get()});
+}
+
 }  // namespace bay

@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "player/character/attack_state.h"
 #include "player/motor/obstacle_helper.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -29,7 +30,7 @@ class SurfaceSensor;
 class DrivableVehicle;
 enum class VehicleType;
 
-class AnimationController : public Component {
+class AnimationController : public Component, public IPooledParts {
  public:
   static constexpr float kRobotProbeLength = 4;  ///< Reach of the look for a player or robot ahead (m).
   static constexpr float MaxmaxHeightObstacle = 3.0f;  ///< Reach and height of the obstacle search (m).
@@ -176,6 +177,7 @@ class AnimationController : public Component {
   Ref<SceneObject> CharacterModel;      ///< The visual model; its local rotation is reset on the ground.
   /// The robot's smash blast: when set, a melee request with no player or robot ahead becomes a smash.
   Ref<SceneObject> SmashPrefab;
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   Vec3 SmashOffset{0, 0, 1};  ///< Where the blast goes, in the body's right, up and forward axes.
 
   OnFallImpact OnFallImpactCallback;

@@ -158,4 +158,8 @@ void SharkAttackOnTrigger::OnTriggerEnter(Collider& other) {
   if (entity) entity->OnHitCustom(damageAmount);
 }
 
+void SharkWaterCheck::ListPooledParts(std::vector<PooledPart>& parts) const {
+  parts.insert(parts.end(), {{enemyShark.Get()}, {controllerShark.Get()}});
+}
+
 }  // namespace bay

@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -17,12 +18,13 @@ class NavMeshAgent;
 class SceneObject;
 class VehicleStatus;
 
-class SharkWaterCheck : public Component {
+class SharkWaterCheck : public Component, public IPooledParts {
  public:
   static constexpr float kControllerSharkAhead = 15;  ///< A rideable shark comes this far ahead of the player (m).
 
   Ref<SceneObject> enemyShark;       ///< Template of the hunting shark.
   Ref<SceneObject> controllerShark;  ///< Template of the rideable shark.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   bool temp = false;                 ///< Already decided.
   bool InWater = false;              ///< The deciding contact was water.
   int vehicleType = 0;               ///< The phone's spawnable kind that asked for the probe.

@@ -223,4 +223,8 @@ void PlaySoundTypeOnAnimation::OnStateEnter(Animator& animator, const AnimatorSt
     sounds->PlaySoundAtPoint(animator.Owner().transform.Position(), soundType);
 }
 
+void SmartHumanoidAnimationController::ListPooledParts(std::vector<PooledPart>& parts) const {
+  parts.push_back({SmashTemplate.Get()});
+}
+
 }  // namespace bay

@@ -14,6 +14,7 @@
 #include "platform/core/ref.h"
 #include "platform/physics/physics.h"
 #include "player/character/attack_state.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "runtime/sound/point_sound_manager.h"
 #include "vehicles/drivable/vehicle_type.h"
 
@@ -27,7 +28,7 @@ class Rigidbody;
 class SceneObject;
 class Transform;
 
-class SmartHumanoidAnimationController : public Component {
+class SmartHumanoidAnimationController : public Component, public IPooledParts {
  public:
   static constexpr float MaxCheckGroundVerticalVelocity = 5;
   static constexpr float AirSpeed = 6;     ///< Horizontal speed aimed at in the air per unit of move (m/s).
@@ -74,6 +75,7 @@ class SmartHumanoidAnimationController : public Component {
   LookAtWeights LookAtWeight;
   OnFallImpact OnFallImpactCallback;
   Ref<SceneObject> SmashTemplate;  ///< The robot's ground blast, or none.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   Ref<SceneObject> LookTarget;     ///< The head follows it when set.
 
   void OnCreate();

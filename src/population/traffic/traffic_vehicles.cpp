@@ -1,6 +1,8 @@
 // The vehicle side of the traffic manager: civilian, police and robot cars, races, hand-over and pre-pooling.
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <span>
 
 #include "camera_input/rig/camera_manager.h"
 #include "platform/core/log.h"
@@ -18,9 +20,9 @@
 #include "population/traffic/fast_spawn_area.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
-#include "vehicles/transformer/transformer.h"
 #include "population/traffic/vehicle_drivers_weight.h"
 #include "runtime/player_values/player_info_manager.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "vehicles/autopilot/autopilot.h"
@@ -28,6 +30,7 @@
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/driver/dummy_driver.h"
 #include "vehicles/police/police_siren.h"
+#include "vehicles/transformer/transformer.h"
 
 namespace bay {
 
@@ -447,6 +450,9 @@ Routine TrafficManager::SpawnEverthing() {
                                           TransformerAutopilotPrefab.Get()};
   co_await Seconds(0.5f);
   std::vector<const SceneObject*> listed;
+  // Instances held at once where more than one: the scene's users add up, and so do the parts of one template,
+  // whose copies in play each hold their own.
+  std::map<const SceneObject*, int> held;
   auto list = [&](const SceneObject* o) {
     if (o && std::find(listed.begin(), listed.end(), o) == listed.end()) listed.push_back(o);
   };
@@ -455,16 +461,49 @@ Routine TrafficManager::SpawnEverthing() {
     if (const HumanoidStatusNPC* status = person.Get<HumanoidStatusNPC>()) list(status->Ragdoll.Get());
     if (const SpecificNPCLinks* links = person.Get<SpecificNPCLinks>()) list(links->UsingWeapons.Get());
   };
+  auto listPerson = [&](const SceneObject& prefab, const BaseNPC& npc) {
+    if (std::find(listed.begin(), listed.end(), &prefab) != listed.end()) return;
+    list(&prefab);
+    for (const BaseNPC::NPCControllerLink& link : npc.Controllers) list(link.Controller.Get());
+    listFightAndFall(prefab);
+  };
+  // A vehicle's specifics and controller; its wreck, blast and smoke its status names as its parts.
+  auto listVehicleParts = [&](const DrivableVehicle& vehicle) {
+    if (vehicle.VehicleSpecificPrefab) list(&vehicle.VehicleSpecificPrefab->Owner());
+    list(vehicle.VehicleControllerPrefab.Get());
+  };
+  // The parts that a component names as taken in play, a person or a vehicle with theirs.
+  auto listParts = [&](std::span<IPooledParts* const> users) {
+    std::vector<PooledPart> parts;
+    for (const IPooledParts* user : users) user->ListPooledParts(parts);
+    std::map<const SceneObject*, int> together;
+    for (const PooledPart& part : parts)
+      if (part.prefab) together[part.prefab] += part.most;
+    for (const auto& [prefab, most] : together) held[prefab] = std::max(held[prefab], most);
+    for (const PooledPart& part : parts) {
+      const SceneObject* prefab = part.prefab;
+      if (!prefab) continue;
+      if (const BaseNPC* npc = prefab->Get<BaseNPC>()) {
+        listPerson(*prefab, *npc);
+      } else if (const DrivableVehicle* vehicle = prefab->Get<DrivableVehicle>();
+                 vehicle && std::find(listed.begin(), listed.end(), prefab) == listed.end()) {
+        list(prefab);
+        listVehicleParts(*vehicle);
+      } else {
+        list(prefab);
+      }
+    }
+  };
+  auto listPartsOf = [&](const SceneObject& prefab) {
+    std::vector<IPooledParts*> users;
+    prefab.GetAllInChildren<IPooledParts>(users, true);
+    listParts(users);
+  };
+  // Listing makes nothing and takes one step; only the making of the pools is spread over the first minute.
   for (CivilianWeightObject* marker : civilianWeightObjects) {
     for (const PrefabDistribution::Chance& chance : marker->Distribution.Chances) {
       const SceneObject* prefab = chance.Prefab.Get();
-      if (const BaseNPC* npc = prefab ? prefab->Get<BaseNPC>() : nullptr;
-          npc && std::find(listed.begin(), listed.end(), prefab) == listed.end()) {
-        list(prefab);
-        for (const BaseNPC::NPCControllerLink& link : npc->Controllers) list(link.Controller.Get());
-        listFightAndFall(*prefab);
-      }
-      co_await Seconds(0.3f);
+      if (const BaseNPC* npc = prefab ? prefab->Get<BaseNPC>() : nullptr) listPerson(*prefab, *npc);
     }
   }
   co_await Seconds(1);
@@ -480,7 +519,6 @@ Routine TrafficManager::SpawnEverthing() {
           list(dummy->DriverNPC.Get());
           if (const SceneObject* person = dummy->DriverNPC.Get()) listFightAndFall(*person);
         }
-        co_await Seconds(0.3f);
       }
     }
   }
@@ -492,28 +530,42 @@ Routine TrafficManager::SpawnEverthing() {
       const DrivableVehicle* vehicle = prefab ? prefab->Get<DrivableVehicle>() : nullptr;
       if (!vehicle) continue;
       vehicles.push_back(prefab);
-      if (vehicle->VehicleSpecificPrefab) list(&vehicle->VehicleSpecificPrefab->Owner());
-      list(vehicle->VehicleControllerPrefab.Get());
-      // The wreck, its blast and its smoke too: the first car blown up in play would otherwise make their pools on
-      // the spot.
-      if (const VehicleStatus* status = prefab->GetInChildren<VehicleStatus>(true)) {
-        for (const VehicleStatus::Smoke& smoke : status->CarSmokes) list(smoke.SmokeParticle.Get());
-        list(status->Explosion.Get());
-        list(status->DestroyReplace.Get());
-      }
-      co_await Seconds(0.3f);
+      listVehicleParts(*vehicle);
     }
-  co_await Seconds(1);
+  // What the hero meets apart from traffic (the respawners' men and parked kinds, the pick-ups, the mission marks,
+  // a suit's car form), then what every listed template takes in play in turn (a tank's gun and dust), so that the
+  // first meeting an hour into play makes none of them then.
+  std::vector<IPooledParts*> users = SceneObject::FindAllOfType<IPooledParts>(true);
+  // A pooled copy, vacant or out in play, is no user of its own: its template's parts are listed with the template.
+  if (const PoolManager* pools = PoolManager::TryInstance())
+    std::erase_if(users, [&](const IPooledParts* user) {
+      const auto* component = dynamic_cast<const Component*>(user);
+      return component && pools->IsPooledCopy(component->Owner());
+    });
+  listParts(users);
   for (const auto* group : {&drivers, &vehicles})
+    for (const SceneObject* prefab : *group)
+      if (prefab) listPartsOf(*prefab);
+  for (size_t i = 0; i < listed.size(); ++i) listPartsOf(*listed[i]);
+  co_await Seconds(1);
+  // One spare beyond what all users hold at once, so that taking them all queues no refill.
+  auto countOf = [&](const SceneObject& prefab) {
+    auto it = held.find(&prefab);
+    return it == held.end() ? kPrePoolCount : std::max(kPrePoolCount, it->second + 1);
+  };
+  // A template pooled already (a walker of the pedestrian mix, a pick-up dropped in the first seconds) is made up
+  // to its count by the pools' background refill, and the next one need not wait for it.
+  for (const auto* group : {&drivers, &vehicles, &listed})
     for (const SceneObject* prefab : *group) {
-      if (!prefab) continue;
-      if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(*prefab, kPrePoolCount);
-      co_await Seconds(0.3f);
+      PoolManager* pools = PoolManager::TryInstance();
+      if (!prefab || !pools) continue;
+      const bool pooled = pools->GetConfig(*prefab) != nullptr;
+      pools->InitPoolingPrefab(*prefab, countOf(*prefab));
+      if (pooled)
+        pools->FillUpTo(*prefab, countOf(*prefab));
+      else
+        co_await Seconds(0.3f);
     }
-  for (const SceneObject* prefab : listed) {
-    if (PoolManager* pools = PoolManager::TryInstance()) pools->InitPoolingPrefab(*prefab, kPrePoolCount);
-    co_await Seconds(0.3f);
-  }
   co_await Seconds(2);
 }
 

@@ -159,6 +159,16 @@ int PoolManager::Fill(const std::string& poolName, PoolConfig& config) {
   return made;
 }
 
+void PoolManager::FillUpTo(const SceneObject& prefab, int count) {
+  auto configIt = poolConfigsByName.find(prefab.name);
+  if (configIt == poolConfigsByName.end()) return;
+  const int missing = count - configIt->second.ItemsInUse - VacantCount(prefab.name);
+  if (missing <= 0 ||
+      std::ranges::any_of(fillRequests, [&](const PoolFillRequest& r) { return r.pool == prefab.name; }))
+    return;
+  fillRequests.push_back({prefab.name, missing});
+}
+
 void PoolManager::QueueRefill(const std::string& poolName) {
   // A pool emptied again while its refill waits needs no second one: every take from the empty pool made its own
   // instance, and each extra request would make three more for good.
@@ -262,6 +272,12 @@ SceneObject* PoolManager::PrefabOf(const SceneObject* object) const {
 const PoolManager::PoolConfig* PoolManager::GetConfig(const std::string& poolName) const {
   auto it = poolConfigsByName.find(poolName);
   return it == poolConfigsByName.end() ? nullptr : &it->second;
+}
+
+bool PoolManager::IsPooledCopy(const SceneObject& object) const {
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    if (IsInUse(*o) || o == &Owner()) return true;
+  return false;
 }
 
 int PoolManager::VacantCount(const std::string& poolName) const {

@@ -60,6 +60,10 @@ class PoolManager : public Component {
   /// error (once per template) and gets the existing pool; one made again after the first went replaces it.
   void InitPoolingPrefab(const SceneObject& prefab, int initialCount);
   void InitPoolingPrefab(const Component& prefab, int initialCount) { InitPoolingPrefab(prefab.Owner(), initialCount); }
+  /// Queues the background making of instances until the pool of `prefab` has made `count`, in use and vacant: for a
+  /// pool first made smaller than its users turned out to need. Nothing for an unknown pool, one that has made as many,
+  /// or one whose refill is queued already.
+  void FillUpTo(const SceneObject& prefab, int count);
 
   /// Creates the pool (2 instances) if needed and takes an instance; nullptr when the pool is exhausted. A throw from
   /// a component's set-up reaches the caller once the instance is back in its pool.
@@ -114,6 +118,8 @@ class PoolManager : public Component {
   const PoolConfig* GetConfig(const SceneObject& prefab) const { return GetConfig(prefab.name); }
   const PoolConfig* GetConfig(const std::string& poolName) const;
   bool IsInUse(const SceneObject& object) const { return itemsInUse.contains(object.Id()); }
+  /// Whether the object is, or lies inside, an instance that the pools made: vacant, or taken and out in play.
+  bool IsPooledCopy(const SceneObject& object) const;
   int VacantCount(const std::string& poolName) const;
   /// Instances made over all pools, vacant and in use.
   int InstanceCount() const;

@@ -131,4 +131,6 @@ void ObjectBossRespawner::CheckTheTask() {
   }
 }
 
+void ObjectRespawner::ListPooledParts(std::vector<PooledPart>& parts) const { parts.push_back({ObjectPrefab.Get()}); }
+
 }  // namespace bay

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -14,7 +15,7 @@ enum class RespawnedObjectType { None = -1, Entity = 0, Pickup = 1, CollectionIt
 
 /// A fixed place of the city that puts a pooled entity, pick-up or collection item at its spot when it is enabled,
 /// and again `RespawnTime` after the previous one was killed or taken there.
-class ObjectRespawner : public Component {
+class ObjectRespawner : public Component, public IPooledParts {
  public:
   static constexpr int kExecutionOrder = 100;  ///< After the pools, sectors and collection manager exist.
 
@@ -32,6 +33,8 @@ class ObjectRespawner : public Component {
   void SetIsTaken(bool taken) { isTaken = taken; }
   SceneObject* ControlledObject() const { return controlledObject.Get(); }
   double LostControlTime() const { return lostControllTime; }
+  /// Its template, of which it holds one at a time.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
 
   void OnCreate() { Awake(); }
   void OnEnable() { Respawn(); }

@@ -309,4 +309,8 @@ void HelicopterGunController::LauncherAttackEvent(Weapon* /*weapon*/) {
   if (currentLauncherPointIndex >= int(launcherPoints.size())) currentLauncherPointIndex = 0;
 }
 
+void HelicopterGunController::ListPooledParts(std::vector<PooledPart>& parts) const {
+  parts.insert(parts.end(), {{MinigunPrefab.Get()}, {LauncherPrefab.Get()}});
+}
+
 }  // namespace bay

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/ref.h"
 #include "platform/physics/physics.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "vehicles/controllers/vehicle_controller.h"
 
 namespace bay {
@@ -82,13 +83,14 @@ class HelicopterController : public VehicleController {
   bool drowned = false;
 };
 
-class HelicopterGunController : public Component {
+class HelicopterGunController : public Component, public IPooledParts {
  public:
   static constexpr const char* kMinigunShootStateName = "Fire";
   static constexpr const char* kLauncherShootStateName = "Fire2";
 
   Ref<SceneObject> MinigunPrefab;   ///< Template with a `RangedWeapon`.
   Ref<SceneObject> LauncherPrefab;  ///< Template with a `RangeWeaponProjectile`.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   std::vector<Ref<SceneObject>> launcherPoints;
   int currentLauncherPointIndex = 0;
   Ref<RangedWeapon> minigunInstance;

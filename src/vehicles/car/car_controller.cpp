@@ -356,4 +356,6 @@ void CarController::ShowSpeed(bay::DrivableVehicle* vehicle) {
 
 void CarController::DeferredDeInit() { VehicleController::DeInit(std::move(deInitAction)); }
 
+void CarController::ListPooledParts(std::vector<PooledPart>& parts) const { parts.push_back({ScratchParticles.Get()}); }
+
 }  // namespace bay

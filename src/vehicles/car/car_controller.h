@@ -10,6 +10,7 @@
 #include "platform/core/ref.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/wheel_collider.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/controllers/vehicle_sound.h"
 #include "vehicles/controllers/vehicle_specific.h"
@@ -24,7 +25,7 @@ class VehicleSound;
 class VehicleStatus;
 class WheelCollider;
 
-class CarController : public VehicleController {
+class CarController : public VehicleController, public IPooledParts {
  public:
   static constexpr const char* kSteerAxeName = "Horizontal";
   static constexpr const char* kThrottleAxeName = "Vertical";
@@ -42,6 +43,7 @@ class CarController : public VehicleController {
   static constexpr float kScratchLifetime = 1;     ///< s.
 
   Ref<SceneObject> ScratchParticles;
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   /// Share of the top speed it backs up at: a car backs at half of it, an animal at a walk.
   float ReverseSpeedShare = 0.5f;
   /// Past its reverse speed the wheels' drive is let off. Left on, the wheels' last torque outpulls the drag of a

@@ -414,4 +414,9 @@ void DestroyedCar::PutWheelsBack() {
   }
 }
 
+void VehicleStatus::ListPooledParts(std::vector<PooledPart>& parts) const {
+  for (const Smoke& smoke : CarSmokes) parts.push_back({smoke.SmokeParticle.Get()});
+  parts.insert(parts.end(), {{Explosion.Get()}, {DestroyReplace.Get()}});
+}
+
 }  // namespace bay

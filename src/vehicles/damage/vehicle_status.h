@@ -13,6 +13,7 @@
 #include "platform/core/routine.h"
 #include "platform/math/math.h"
 #include "player/damage/hit_entity.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -25,7 +26,7 @@ class SceneObject;
 /// Marks the root of a large creature whose damage entity is a `VehicleStatus`.
 class SpecificDamage : public Component {};
 
-class VehicleStatus : public HitEntity {
+class VehicleStatus : public HitEntity, public IPooledParts {
  public:
   enum class SmokeState { None = 0, Low = 1, Medium = 2, Critical = 3 };
   struct Smoke {
@@ -50,6 +51,8 @@ class VehicleStatus : public HitEntity {
   Ref<SceneObject> SmokePoint;  ///< Where smoke is attached; without it there is none, and no fire.
   std::vector<Smoke> CarSmokes;
   Ref<SceneObject> Explosion;  ///< Template of the blast.
+  /// The smokes, the blast and the wreck, which the first one blown up in play would otherwise pool on the spot.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   float ReplacementDestroyTime = 5;  ///< s the wreck stays before it goes back to its pool.
   /// s longer at most that a wreck stays while the camera's view holds it: none vanishes before the player's eyes,
   /// and yet a fight watched from one spot does not pile them up.

@@ -317,6 +317,12 @@ void DrivableHelicopter::OnPhysicsStep() {
 
 // ---- Tank ----
 
+void DrivableTank::ListPooledParts(std::vector<PooledPart>& parts) const {
+  parts.push_back({GunController.Get()});
+  if (const TankController* driver = VehicleControllerPrefab ? VehicleControllerPrefab->Get<TankController>() : nullptr)
+    driver->ListEffects(WheelCollidersLeft.size() + WheelCollidersRight.size(), parts);
+}
+
 void DrivableTank::CheckLocationOnGround() { OnGround = AnyWheelDown(*this); }
 
 void DrivableTank::Drive(Component* driver) {

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -113,9 +114,10 @@ class DrivableAnimal : public SaddleVehicle {
   Animator* GetAnimator();
 };
 
-class DrivableHelicopter : public DrivableVehicle {
+class DrivableHelicopter : public DrivableVehicle, public IPooledParts {
  public:
   Ref<SceneObject> GunController;  ///< Template of the pooled gun controller.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override { parts.push_back({GunController.Get()}); }
   Ref<SceneObject> MinigunPoint;
   std::vector<Ref<SceneObject>> RocketsPoints;
   Ref<SceneObject> BigBlade;
@@ -148,7 +150,7 @@ class DrivableHelicopter : public DrivableVehicle {
   void ReturnGuns();
 };
 
-class DrivableTank : public DrivableVehicle {
+class DrivableTank : public DrivableVehicle, public IPooledParts {
  public:
   static constexpr float kCrushDamage = 100;
 
@@ -160,6 +162,8 @@ class DrivableTank : public DrivableVehicle {
   Ref<SceneObject> ExhaustGasPoint, Tower, MainGun, MainGunOut;
   Ref<TankGunController> gunControll;
 
+  /// The turret's gun and what its controller takes for a ride.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   VehicleType GetVehicleType() const override { return VehicleType::Tank; }
   bool HasEnterAnimation() const override { return false; }
   bool HasExitAnimation() const override { return false; }

@@ -116,4 +116,8 @@ void MechAnimationController::DisableAnimator() {
   if (bay::Animator* a = animator.Get()) a->SetEnabled(false);
 }
 
+void DrivableMech::ListPooledParts(std::vector<PooledPart>& parts) const {
+  parts.push_back({GunControllerPrefab.Get()});
+}
+
 }  // namespace bay

@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
@@ -25,9 +26,10 @@ struct MechInputs {
   bool fire = false;
 };
 
-class DrivableMech : public DrivableVehicle {
+class DrivableMech : public DrivableVehicle, public IPooledParts {
  public:
   Ref<SceneObject> GunControllerPrefab;  ///< Template of the pooled gun controller.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   Ref<MechAnimationController> AnimationController;
   Ref<SceneObject> rotatedPart;  ///< The spider's turret.
   Ref<SceneObject> LasergunPoint1, LasergunPoint2;

@@ -175,4 +175,8 @@ void MechGunController::OverallWeaponAttackEvent(Weapon* weapon) {
   if (weapon) weapon->PlayAttackSound(audioSource.Get());
 }
 
+void MechGunController::ListPooledParts(std::vector<PooledPart>& parts) const {
+  parts.insert(parts.end(), {{RangedWeaponPrefab.Get(), 2}, {LauncherPrefab.Get()}});
+}
+
 }  // namespace bay

@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -17,7 +18,7 @@ class RangeWeaponProjectile;
 class VehicleStatus;
 class Weapon;
 
-class MechGunController : public Component {
+class MechGunController : public Component, public IPooledParts {
  public:
   static constexpr const char* kFirstWeaponShootStateName = "Fire";
   static constexpr const char* kSecondWeaponShootStateName = "Fire2";
@@ -29,6 +30,8 @@ class MechGunController : public Component {
   int32_t GroundLayerMask = -1;
   Ref<SceneObject> RangedWeaponPrefab;  ///< Template with a `RangedWeapon`: each laser.
   Ref<SceneObject> LauncherPrefab;      ///< Template with a `RangeWeaponProjectile`.
+  /// Two lasers and the launcher.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   Ref<AudioSource> audioSource;
   Ref<RangedWeapon> rangedWeapon1, rangedWeapon2;
   Ref<RangeWeaponProjectile> rangeWeaponProjectile;

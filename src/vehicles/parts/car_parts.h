@@ -11,6 +11,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "vehicles/damage/car_damage.h"
 
 namespace bay {
@@ -29,12 +30,13 @@ class SpeedCalculator : public Component {
   void OnPhysicsStep();
 };
 
-class TireDamageScript : public Component {
+class TireDamageScript : public Component, public IPooledParts {
  public:
   float Speed = 0;  ///< mph at the last touch.
   Ref<SpeedCalculator> Player;
   Ref<SceneObject> TireMesh;
   Ref<SceneObject> TireRigid;  ///< Template of the loose tyre.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override { parts.push_back({TireRigid.Get()}); }
   Ref<WheelCollider> TheWheelCollider;
   Ref<SceneObject> PopedTireSpawnPos;
   float TirePopSpeed = 60;  ///< mph.

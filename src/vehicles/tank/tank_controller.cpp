@@ -77,6 +77,12 @@ void ReturnEffect(Ref<SceneObject>& effect) {
 
 }  // namespace
 
+void TankController::ListEffects(size_t wheels, std::vector<PooledPart>& parts) const {
+  parts.push_back({NormalExhaustGas.Get()});
+  parts.push_back({HeavyExhaustGas.Get()});
+  parts.push_back({WheelSlipPrefab.Get(), static_cast<int>(wheels)});
+}
+
 void TankController::TakeEffects() {
   ReturnEffects();
   if (SceneObject* point = ExhaustGasPoint.Get()) {
@@ -376,6 +382,10 @@ void TankGunController::DeInit() {
   }
   tankWeapon = nullptr;
   currTankController = nullptr;
+}
+
+void TankGunController::ListPooledParts(std::vector<PooledPart>& parts) const {
+  parts.push_back({LauncherPrefab.Get()});
 }
 
 }  // namespace bay

@@ -12,6 +12,7 @@
 #include "platform/core/ref.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/wheel_collider.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "vehicles/controllers/vehicle_controller.h"
 
 namespace bay {
@@ -56,6 +57,8 @@ class TankController : public VehicleController {
   Ref<SceneObject> WheelSlipPrefab;   ///< Template of the dust each wheel kicks up; none: no wheel effects.
   Ref<SceneObject> NormalExhaustGas;  ///< Templates of the two exhaust plumes, both on for a ride.
   Ref<SceneObject> HeavyExhaustGas;
+  /// The effects a ride takes from the pools: both plumes, and the dust of each of the tank's `wheels`.
+  void ListEffects(size_t wheels, std::vector<PooledPart>& parts) const;
   bool reversing = false;
   std::vector<Ref<WheelCollider>> allWheelColliders;
   std::vector<float> rotationValueLeft, rotationValueRight;
@@ -89,12 +92,13 @@ class TankController : public VehicleController {
   bool listening = false;
 };
 
-class TankGunController : public Component {
+class TankGunController : public Component, public IPooledParts {
  public:
   static constexpr const char* kShootStateName = "Fire";
 
   Ref<SceneObject> Tower, MainGun, MainGunOut;
   Ref<SceneObject> LauncherPrefab;  ///< Template with a `RangeWeaponProjectile`.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   int FirekickForce = 500;
   int RotationTorque = 100;
   int MainGunSlerpSpeed = 5;

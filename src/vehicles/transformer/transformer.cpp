@@ -496,4 +496,8 @@ void TransformerAutopilot::ChangeDropedCopKillEvent() {
     if (HitEntity* status = robot->Get<HitEntity>()) status->DiedEvent.Remove(this, kRobotReturnTag);
 }
 
+void Transformer::ListPooledParts(std::vector<PooledPart>& parts) const { parts.push_back({carPrefab.Get()}); }
+
+void CarTransformer::ListPooledParts(std::vector<PooledPart>& parts) const { parts.push_back({NPCRobotPrefab.Get()}); }
+
 }  // namespace bay

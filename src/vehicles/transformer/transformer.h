@@ -12,6 +12,7 @@
 #include "platform/core/routine.h"
 
 #include "platform/math/math.h"
+#include "runtime/pools/i_pooled_parts.h"
 #include "vehicles/autopilot/autopilot.h"
 #include "vehicles/drivable/drivable_car.h"
 
@@ -29,7 +30,7 @@ struct Pose;
 
 enum class TransformerForm { Robot = 0, Car = 1 };
 
-class Transformer : public Component {
+class Transformer : public Component, public IPooledParts {
  public:
   static constexpr float kUpRayLength = 4;    ///< m of room a robot needs above its standing point.
   static constexpr float kUpRayLift = 0.2f;  ///< m.
@@ -48,6 +49,7 @@ class Transformer : public Component {
   float timeToTPose = 0.3f;            ///< s before the robot-to-car animation.
   float timeToTransformation = 3.54f;  ///< s of the transformation animation.
   Ref<SceneObject> carPrefab;          ///< The car form: a `DrivableCarForTransformer` template.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   Vec3 carOffset{0};                   ///< The car relative to the robot, in the robot's axes.
   Ref<BoxCollider> transformationCollider;
   bool isPlayer = false;
@@ -118,9 +120,10 @@ class TransformerButtons : public Component {
 };
 
 /// On a robot car of the traffic: the robot NPC it turns into.
-class CarTransformer : public Component {
+class CarTransformer : public Component, public IPooledParts {
  public:
   Ref<SceneObject> NPCRobotPrefab;
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
   void OnStart();
 };
 
