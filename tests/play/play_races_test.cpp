@@ -29,6 +29,8 @@
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -359,6 +361,49 @@ TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   EXPECT_GT(PlayerRaceCarPosition().x, races::CentreRaceStart().x + 10);
   // Every rival has left its grid slot, the rearmost of which is 8 m behind the line.
   EXPECT_GT(StandingsMinX(), races::CentreRaceStart().x - 4);
+}
+
+// What stands over the road at the start: "GO!" comes up as the cars are let go, not a second before while they are
+// still held, and is gone before the first bend; and the car radio, back on once the race is on, leaves the light
+// of the next checkpoint in sight when it stands straight down the road.
+TEST_F(PlayRaces, GoShowsAsTheCarsAreLetGoAndTheRadioLeavesTheNextLightInSight) {
+  WalkIntoTheRaceStart();
+  std::string why;
+  ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
+  ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 25));
+  SceneObject* count = SceneObject::Find("RaceCountdown");
+  ASSERT_NE(count, nullptr);
+  auto shows = [count] { return count->transform.LocalScale().x > 0.01f ? count->Get<Text>()->text : ""; };
+  std::vector<std::string> held;
+  while (RaceManager::Instance().currentRaceState == RaceState::Start && held.size() < 10 * 60) {
+    if (held.empty() || held.back() != shows()) held.push_back(shows());
+    driver->Step();
+  }
+  ASSERT_EQ(RaceManager::Instance().currentRaceState, RaceState::Race);
+  EXPECT_EQ(std::count(held.begin(), held.end(), "GO!"), 0) << "\"GO!\" while the cars are held";
+  EXPECT_NE(std::find(held.begin(), held.end(), "1"), held.end());
+  driver->Step(3);
+  EXPECT_EQ(shows(), "GO!");
+  driver->Wait(0.85f);
+  EXPECT_EQ(shows(), "") << "still over the road";
+
+  RadioManager& radio = *RadioManager::Instance();
+  ASSERT_TRUE(radio.RadioPanel && radio.RadioPanel->ActiveInHierarchy()) << "the radio is back on";
+  SceneObject* marker = RaceManager::Instance().nextPointHighlighter.Get();
+  car = PlayerRaceCar();
+  ASSERT_TRUE(marker && car);
+  Vec3 ahead = car->transform.Forward();
+  ahead.y = 0;
+  marker->transform.SetPosition(car->transform.Position() + Normalize(ahead) * 35.0f);
+  driver->Step(2);
+  const RectTransform* panel = radio.RadioPanel->Get<RectTransform>();
+  const Camera* view = Camera::Main();
+  ASSERT_TRUE(panel && view);
+  for (float up = 0; up <= 14; up += 2) {
+    const Vec3 at = view->WorldToScreenPoint(marker->transform.Position() + Vec3(0, up, 0));
+    EXPECT_FALSE(panel->ContainsScreenPoint(Vec2(at))) << "the radio over the light " << up << " m up";
+  }
+  play::ShotIfAsked(*driver, "race_light_ahead");
 }
 
 }  // namespace
