@@ -516,10 +516,11 @@ TEST_F(PlayRaces, DrivenTimidlyTheCentreRaceIsLostToTheRivals) {
   EXPECT_EQ(PlayerInfoManager::Money(), money);
 }
 
-// A fair driver, no racer: brisk on the straights at 90 km/h, he slows to 32 km/h for every crossing and goes round
-// it wide, and the rivals gain on him out of each bend. Good driving still wins a place: he comes home in the top
-// three and is paid for the place he took. (Against three cars as quick as his, the whole field lapped faster than
-// him and he came home last.)
+// A fair driver, no racer: brisk on the straights at 80 km/h, he slows to 29 km/h for every crossing and goes round
+// it wide, and the rivals gain on him out of each bend. Clean driving still wins a place: he comes home in the top
+// three, well clear of the rival behind him, and is paid for the place he took. (Against three cars as quick as his,
+// the whole field lapped faster than him and he came home last; with the rivals cornering as quick as a chase car,
+// the van still beat him home.)
 TEST_F(PlayRaces, DrivenFairlyTheCentreRaceEndsInAWinningPlace) {
   WalkIntoTheRaceStart();
   AcceptAndWaitForTheStart();
@@ -527,12 +528,16 @@ TEST_F(PlayRaces, DrivenFairlyTheCentreRaceEndsInAWinningPlace) {
   auto over = [] {
     return RaceManager::Instance().currentRaceState == RaceState::Finish || FeedShows("'Centre circuit race' failed!");
   };
-  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 12), over, 150, 25, 9))
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 10), over, 150, 22, 8))
       << StandingsReport();
   ASSERT_EQ(RaceManager::Instance().currentRaceState, RaceState::Finish) << StandingsReport();
   const int place = UiRaceManager::Instance().resultTableInfoPanelView->GetPlayerPosition();
   EXPECT_GE(place, 1);
   EXPECT_LE(place, 3);
+  // The rival in the place behind him still has most of a side of the block to drive.
+  const std::vector<float> ways = RivalWaysToTheLine();
+  ASSERT_GE(ways.size(), static_cast<size_t>(std::max(place, 1)));
+  EXPECT_GT(ways[static_cast<size_t>(std::max(place, 1)) - 1], 40) << StandingsReport();
   driver->Step(2);
   std::string why;
   ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;
