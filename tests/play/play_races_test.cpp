@@ -29,6 +29,8 @@
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -361,6 +363,49 @@ TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
   EXPECT_GT(StandingsMinX(), races::CentreRaceStart().x - 4);
 }
 
+// What stands over the road at the start: "GO!" comes up as the cars are let go, not a second before while they are
+// still held, and is gone before the first bend; and the car radio, back on once the race is on, leaves the light
+// of the next checkpoint in sight when it stands straight down the road.
+TEST_F(PlayRaces, GoShowsAsTheCarsAreLetGoAndTheRadioLeavesTheNextLightInSight) {
+  WalkIntoTheRaceStart();
+  std::string why;
+  ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
+  ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 25));
+  SceneObject* count = SceneObject::Find("RaceCountdown");
+  ASSERT_NE(count, nullptr);
+  auto shows = [count] { return count->transform.LocalScale().x > 0.01f ? count->Get<Text>()->text : ""; };
+  std::vector<std::string> held;
+  while (RaceManager::Instance().currentRaceState == RaceState::Start && held.size() < 10 * 60) {
+    if (held.empty() || held.back() != shows()) held.push_back(shows());
+    driver->Step();
+  }
+  ASSERT_EQ(RaceManager::Instance().currentRaceState, RaceState::Race);
+  EXPECT_EQ(std::count(held.begin(), held.end(), "GO!"), 0) << "\"GO!\" while the cars are held";
+  EXPECT_NE(std::find(held.begin(), held.end(), "1"), held.end());
+  driver->Step(3);
+  EXPECT_EQ(shows(), "GO!");
+  driver->Wait(0.85f);
+  EXPECT_EQ(shows(), "") << "still over the road";
+
+  RadioManager& radio = *RadioManager::Instance();
+  ASSERT_TRUE(radio.RadioPanel && radio.RadioPanel->ActiveInHierarchy()) << "the radio is back on";
+  SceneObject* marker = RaceManager::Instance().nextPointHighlighter.Get();
+  car = PlayerRaceCar();
+  ASSERT_TRUE(marker && car);
+  Vec3 ahead = car->transform.Forward();
+  ahead.y = 0;
+  marker->transform.SetPosition(car->transform.Position() + Normalize(ahead) * 35.0f);
+  driver->Step(2);
+  const RectTransform* panel = radio.RadioPanel->Get<RectTransform>();
+  const Camera* view = Camera::Main();
+  ASSERT_TRUE(panel && view);
+  for (float up = 0; up <= 14; up += 2) {
+    const Vec3 at = view->WorldToScreenPoint(marker->transform.Position() + Vec3(0, up, 0));
+    EXPECT_FALSE(panel->ContainsScreenPoint(Vec2(at))) << "the radio over the light " << up << " m up";
+  }
+  play::ShotIfAsked(*driver, "race_light_ahead");
+}
+
 }  // namespace
 }  // namespace bay
 
@@ -471,10 +516,11 @@ TEST_F(PlayRaces, DrivenTimidlyTheCentreRaceIsLostToTheRivals) {
   EXPECT_EQ(PlayerInfoManager::Money(), money);
 }
 
-// A fair driver, no racer: brisk on the straights at 90 km/h, he slows to 32 km/h for every crossing and goes round
-// it wide, and the rivals gain on him out of each bend. Good driving still wins a place: he comes home in the top
-// three and is paid for the place he took. (Against three cars as quick as his, the whole field lapped faster than
-// him and he came home last.)
+// A fair driver, no racer: brisk on the straights at 80 km/h, he slows to 29 km/h for every crossing and goes round
+// it wide, and the rivals gain on him out of each bend. Clean driving still wins a place: he comes home in the top
+// three, well clear of the rival behind him, and is paid for the place he took. (Against three cars as quick as his,
+// the whole field lapped faster than him and he came home last; with the rivals cornering as quick as a chase car,
+// the van still beat him home.)
 TEST_F(PlayRaces, DrivenFairlyTheCentreRaceEndsInAWinningPlace) {
   WalkIntoTheRaceStart();
   AcceptAndWaitForTheStart();
@@ -482,12 +528,16 @@ TEST_F(PlayRaces, DrivenFairlyTheCentreRaceEndsInAWinningPlace) {
   auto over = [] {
     return RaceManager::Instance().currentRaceState == RaceState::Finish || FeedShows("'Centre circuit race' failed!");
   };
-  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 12), over, 150, 25, 9))
+  ASSERT_TRUE(RaceAlong(*driver, *car, RoundedCorners(CentreCircuitRoute(), 10), over, 150, 22, 8))
       << StandingsReport();
   ASSERT_EQ(RaceManager::Instance().currentRaceState, RaceState::Finish) << StandingsReport();
   const int place = UiRaceManager::Instance().resultTableInfoPanelView->GetPlayerPosition();
   EXPECT_GE(place, 1);
   EXPECT_LE(place, 3);
+  // The rival in the place behind him still has most of a side of the block to drive.
+  const std::vector<float> ways = RivalWaysToTheLine();
+  ASSERT_GE(ways.size(), static_cast<size_t>(std::max(place, 1)));
+  EXPECT_GT(ways[static_cast<size_t>(std::max(place, 1)) - 1], 40) << StandingsReport();
   driver->Step(2);
   std::string why;
   ASSERT_TRUE(driver->Tap("RaceResultsClose", &why)) << why;

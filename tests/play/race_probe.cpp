@@ -60,13 +60,16 @@ std::vector<std::pair<Vec3, float>> RacingRivals() {
   return out;
 }
 
-float LeadingRivalWayToTheLine() {
-  float best = std::numeric_limits<float>::infinity();
+std::vector<float> RivalWaysToTheLine() {
+  std::vector<float> ways;
   if (RacePositionController* standings = RacePositionController::Instance())
     for (Racer* r : standings->GetRaceTable()) {
       DrivableVehicle* v = r->GetDrivableVehicle();
       if (!v || r->GetRacerName() == "Player") continue;
-      if (r->finished) return 0;
+      if (r->finished) {
+        ways.push_back(0);
+        continue;
+      }
       Autopilot* pilot = v->Owner().GetInChildren<Autopilot>(true);
       if (!pilot || pilot->waypoints.empty()) continue;
       const auto& points = pilot->waypoints;
@@ -76,9 +79,15 @@ float LeadingRivalWayToTheLine() {
                           points.size() - 1 - static_cast<size_t>(pilot->waypointIndex);
       for (size_t i = 0; i < left; ++i)
         way += Distance(at(static_cast<size_t>(pilot->waypointIndex) + i), at(static_cast<size_t>(pilot->waypointIndex) + i + 1));
-      best = std::min(best, way);
+      ways.push_back(way);
     }
-  return best;
+  std::sort(ways.begin(), ways.end());
+  return ways;
+}
+
+float LeadingRivalWayToTheLine() {
+  const std::vector<float> ways = RivalWaysToTheLine();
+  return ways.empty() ? std::numeric_limits<float>::infinity() : ways.front();
 }
 
 std::string RaceTrace() {

@@ -23,7 +23,9 @@ float StandingsMinX();
 std::vector<Vec3> RivalPositions();
 /// Where each rival not yet home is and how fast it goes (m/s).
 std::vector<std::pair<Vec3, float>> RacingRivals();
-/// How far the rival nearest the finish still has to drive to it, along its checkpoints (m); 0 once one is home.
+/// How far each rival still has to drive to the finish, along its checkpoints, nearest first (m); 0 for one home.
+std::vector<float> RivalWaysToTheLine();
+/// How far the rival nearest the finish still has to drive to it (m); 0 once one is home.
 float LeadingRivalWayToTheLine();
 /// Each racer in the standings: name, where its car is and how fast it goes (m/s), on one line.
 std::string RaceTrace();

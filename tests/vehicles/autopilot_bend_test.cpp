@@ -42,6 +42,8 @@ TEST(AutopilotBends, ARacerBrakesInTimeForTheBendsAheadAndFollowsTheOneItIsIn) {
   };
   for (const auto& c : cases)
     EXPECT_NEAR(Autopilot::BendSpeedAlong(c.way, at, north, c.cruise), c.expected, 0.1f) << c.what;
+  // A racer told to take its bends slower than a chase car brakes for them sooner.
+  EXPECT_NEAR(Autopilot::BendSpeedAlong({{0, 0, 100}, {100, 0, 100}}, at, north, 120, 20), BrakedTo(20, 100), 0.1f);
 }
 
 // A path round the corner of a block turns at the mesh's edge; a racer's way turns out on the road, as far from the

@@ -55,6 +55,10 @@ constexpr float kAgentRadius = 1.0f;       ///< Police cars' footprint on the ro
 constexpr float kRoadSlabHeight = 0.3f;    ///< m.
 /// How far inside the kerb a racer's middle keeps round a corner: clear of the kerb by a car's half width and more.
 constexpr float kKerbClearance = 2.75f;
+/// km/h at which a race's rival takes a right-angled crossing. Pushed and turned by the autopilot itself, a rival
+/// corners quicker than a player's car can at the same speed, and rounds the block on a line near the kerbs, so
+/// at a chase car's bend speed the whole field lapped the centre block faster than a player who drives cleanly.
+constexpr float kRivalBendSpeed = 18;
 
 /// The seat pose: the figure's bones with legs and arms bent; the root placed so the hips sit on the seat.
 SceneObject& SeatSkeleton(const char* name, const Vec3& driverPoint, bool dead) {
@@ -169,6 +173,7 @@ SceneObject& AutopilotTemplate(const char* name = "PoliceAutopilot") {
   // The mesh reaches over the sidewalks to within the agent's radius of the kerb's far side; a racer turns on the
   // carriageway.
   autopilot.raceCornerInset = CityPlan::kSidewalkWidth - kAgentRadius + kKerbClearance;
+  autopilot.raceBendSpeed = kRivalBendSpeed;
   autopilot.DropPassengersBlockingLayer =
       static_cast<int32_t>(layers::Mask({layers::kSimpleStaticObject, layers::kBigDynamic, layers::kDefault}));
   return o;

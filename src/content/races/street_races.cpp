@@ -59,7 +59,9 @@ constexpr float kTriggerRise = 0.9f;    ///< The trigger's centre above its ring
 constexpr float kBeaconHeight = 30;     ///< The light column over a start trigger (m).
 constexpr float kMarkerRadius = 7;      ///< The next-checkpoint marker's ring (m).
 constexpr float kMarkerHeight = 14;
-constexpr float kCountdownLength = 4;   ///< 3, 2, 1, GO!, a second each (s).
+constexpr float kCountdownLength = 3;   ///< 3, 2, 1, a second each (s); the race starts as it ends.
+constexpr float kGoShown = 0.6f;        ///< s "GO!" stands at full size before it shrinks away.
+constexpr float kGoShrink = 0.2f;       ///< s it takes to shrink away.
 
 /// What the scene being built already holds: its components wake only once it is built, so no instance is
 /// registered yet.
@@ -283,25 +285,49 @@ Text& OutlinedLabel(SceneObject& object, const std::string& text, float size,
   return t;
 }
 
+/// A figure or word springing up large and settling to its size, as each second of the countdown comes.
+void SpringUp(FloatTrack& track, float at) {
+  track.keys.push_back({at, 1.7f});
+  track.keys.push_back({at + 0.2f, 1.0f});
+  track.keys.push_back({at + 0.99f, 0.9f});
+}
+
+/// The figures 3, 2 and 1, a second each, with a tick: the race manager waits this clip out, so it ends as the race
+/// starts.
 std::shared_ptr<const ClipData> CountdownClip() {
   auto clip = std::make_shared<ClipData>();
   clip->name = UiRaceManager::kStartCountdownParameter;
   clip->length = kCountdownLength;
   FloatTrack sx{"", "localScale.x", {}}, sy{"", "localScale.y", {}};
-  const char* texts[] = {"3", "2", "1", "GO!"};
+  const char* texts[] = {"3", "2", "1"};
   const sounds::Entry* tick = sounds::Find("Countdown");
-  const sounds::Entry* go = sounds::Find("Horn");
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     float t = static_cast<float>(i);
-    for (FloatTrack* track : {&sx, &sy}) {
-      track->keys.push_back({t, 1.7f});
-      track->keys.push_back({t + 0.2f, 1.0f});
-      track->keys.push_back({t + 0.99f, 0.9f});
-    }
+    SpringUp(sx, t);
+    SpringUp(sy, t);
     clip->events.push_back({t, "SetText", texts[i], 0, 0, nullptr});
-    const sounds::Entry* sound = i < 3 ? tick : go;
-    if (sound) clip->events.push_back({t, "SetAudio", "", 0, 0, std::make_shared<AudioClipData>(sound->clip)});
+    if (tick) clip->events.push_back({t, "SetAudio", "", 0, 0, std::make_shared<AudioClipData>(tick->clip)});
   }
+  clip->floats = {sx, sy};
+  return clip;
+}
+
+/// "GO!" with the horn as the cars are let go, gone again within the second that the HUD holds the countdown up
+/// after its clip: it would otherwise stand over the road ahead through the first bend.
+std::shared_ptr<const ClipData> GoClip() {
+  auto clip = std::make_shared<ClipData>();
+  clip->name = "CountdownGo";
+  clip->length = kGoShown + kGoShrink;
+  FloatTrack sx{"", "localScale.x", {}}, sy{"", "localScale.y", {}};
+  for (FloatTrack* track : {&sx, &sy}) {
+    track->keys.push_back({0, 1.7f});
+    track->keys.push_back({0.2f, 1.0f});
+    track->keys.push_back({kGoShown, 1.0f});
+    track->keys.push_back({kGoShown + kGoShrink, 0.0f});
+  }
+  clip->events.push_back({0, "SetText", "GO!", 0, 0, nullptr});
+  if (const sounds::Entry* go = sounds::Find("Horn"))
+    clip->events.push_back({0, "SetAudio", "", 0, 0, std::make_shared<AudioClipData>(go->clip)});
   clip->floats = {sx, sy};
   return clip;
 }
@@ -378,8 +404,11 @@ void BuildRaceHud(Scene& scene, SceneObject& canvas, SceneObject& gamePanel) {
   auto& layer = controller->Layer("Base");
   layer.State("Hidden", HiddenClip());
   layer.State("Count", clip);
+  layer.State("Go", GoClip());
   layer.Transition("Hidden", "Count").If(UiRaceManager::kStartCountdownParameter).FixedDuration(0);
   layer.Transition("Count", "Hidden").IfNot(UiRaceManager::kStartCountdownParameter).FixedDuration(0);
+  layer.Transition("Count", "Go").ExitTime(1).FixedDuration(0);
+  layer.Transition("Go", "Hidden").IfNot(UiRaceManager::kStartCountdownParameter).FixedDuration(0);
   Animator& animator = count.Add<Animator>();
   animator.SetController(controller);
   Ref<Countdown> countRef(countdown);

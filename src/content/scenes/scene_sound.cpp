@@ -5,6 +5,7 @@
 
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
+#include "content/scenes/hud_minimap.h"
 #include "content/ui/theme.h"
 #include "content/sound/sound_library.h"
 #include "platform/audio/audio_clip.h"
@@ -81,10 +82,12 @@ const Station kStations[] = {
 
 constexpr int kLogoPixels = 128;
 constexpr Vec2 kRadioPanelSize{520, 100};
-/// The panel's top centre from the top of the screen's middle: left of the minimap and below the wanted stars and the
-/// bars (which reach the middle on a 4:3 or upright screen), where it covers neither the car ahead of the view nor
-/// the road round it. The kill-chain meter comes up under it.
-constexpr Vec2 kRadioPanelTop{180, -224};
+/// The panel's top right corner from the screen's top right: just left of the minimap and below the wanted stars and
+/// the bars (which reach the middle on a 4:3 or upright screen), where it covers neither the car ahead of the view
+/// nor the road round it. On a landscape phone's screen it also stands right of the view's middle, so that the light
+/// of a race's next checkpoint straight down the road stays in sight. The kill-chain meter comes up under it.
+constexpr float kRadioPanelClearOfMap = 24;
+constexpr Vec2 kRadioPanelTop{-(theme::kMargin + kMiniMapOnScreen + kRadioPanelClearOfMap), -224};
 /// The tuning arrows: as large as the panel's height leaves them, for a thumb that taps them while steering.
 constexpr float kRadioArrow = 96;
 
@@ -321,7 +324,7 @@ void BuildRadioPanel(Scene& scene, SceneObject& hud) {
     if (!radio) radio = root->Get<RadioManager>();
   if (!radio) return;
   using namespace theme;
-  SceneObject& panel = Element("RadioPanel", hud, {0.5f, 1}, {0.5f, 1}, kRadioPanelTop, kRadioPanelSize, {0.5f, 1});
+  SceneObject& panel = Element("RadioPanel", hud, {1, 1}, {1, 1}, kRadioPanelTop, kRadioPanelSize, {1, 1});
   Panel(panel, Vec4(0.05f, 0.07f, 0.1f, 0.72f)).raycastTarget = false;
   SceneObject& logo = Element("RadioLogo", panel, {0, 0.5f}, {0, 0.5f}, {152, 0}, {88, 88});
   Image& logoImage = logo.Add<Image>();

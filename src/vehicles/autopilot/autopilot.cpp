@@ -543,9 +543,9 @@ void Autopilot::RaceStep() {
   SteeringFixedUpdate(steer);
 }
 
-float Autopilot::BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forward, float cruise) {
+float Autopilot::BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forward, float cruise, float bend) {
   auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
-  const float slowest = std::min(kBendSpeed, cruise);
+  const float slowest = std::min(bend, cruise);
   // km/h through a turn whose two legs have this cosine: a right angle or sharper at the bend speed.
   // The speed rises slowly as the turn opens: a car turning by half a right angle still has to slow down hard.
   auto through = [&](float cosine) {
@@ -602,7 +602,7 @@ float Autopilot::BendSpeed() const {
     way.push_back(point(waypointIndex)->transform.Position());
   if (reaches(point(waypointIndex)) && !lastOfRace && point(waypointIndex + 1))
     way.push_back(point(waypointIndex + 1)->transform.Position());
-  return BendSpeedAlong(way, body->Position(), body->GetTransform().Forward(), cruiseVel);
+  return BendSpeedAlong(way, body->Position(), body->GetTransform().Forward(), cruiseVel, raceBendSpeed);
 }
 
 void Autopilot::Finish() {

@@ -155,6 +155,9 @@ class Autopilot : public Component {
   /// How far (m) a racer keeps the corners of its way in from the edge of the navigation mesh, round which its path
   /// turns: where the mesh covers more than the carriageway, the width of what it must not cut across.
   float raceCornerInset = 0;
+  /// km/h through a right-angled bend of a race: a racer takes its bends at this speed, while a chase car, after
+  /// a fleeing driver, keeps to `kBendSpeed`.
+  float raceBendSpeed = kBendSpeed;
 
   void OnCreate();
   void OnPhysicsStep();
@@ -193,11 +196,13 @@ class Autopilot : public Component {
   /// along its bisector, until it lies `inset` from both legs' lines; the last corner, the destination, stays.
   static std::vector<Vec3> InsetCorners(const std::vector<Vec3>& corners, Vec3 from, float inset);
   /// The fastest a racer may go now and still take the bends of its way ahead, braking in time (km/h): a
-  /// right-angled bend at `kBendSpeed`, a straight at the cruise speed. Its way is the path to the checkpoint and
+  /// right-angled bend at `raceBendSpeed`, a straight at the cruise speed. Its way is the path to the checkpoint and
   /// on to the next one.
   float BendSpeed() const;
-  /// The same for any way of corners, from a car at `at` heading `forward` that would go at `cruise` (km/h).
-  static float BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forward, float cruise);
+  /// The same for any way of corners, from a car at `at` heading `forward` that would go at `cruise` and take a
+  /// right-angled bend at `bend` (both km/h).
+  static float BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forward, float cruise,
+                              float bend = kBendSpeed);
   /// The speed a racer going at `speedKmh` aims for instead of `wanted` (both km/h) when a car beside it blocks
   /// the side its way lies to (`steer` > 0 is right): a little under its own, so that it drops in behind that car
   /// and back onto its line, rather than running on beside it over the kerb. Unblocked, `wanted`.
