@@ -203,7 +203,7 @@ TEST_F(Shop, OpeningShowsTheFirstCategoryOnItsFirstEntry) {
   EXPECT_FALSE(clothesTab->Container->ActiveSelf());
 }
 
-TEST_F(Shop, ACardOfAOneOffThePlayerHasSaysOwnedInsteadOfItsPrice) {
+TEST_F(Shop, ACardOfAOneOffThePlayerHasSaysOwnedInsteadOfItsPriceAndSale) {
   GameItem& guns = Item<GameItem>("Guns", 1);
   guns.Type = ItemsTypes::Weapon;
   GameItem& pistol = Item<GameItem>("Pistol", 2, 300);
@@ -225,22 +225,28 @@ TEST_F(Shop, ACardOfAOneOffThePlayerHasSaysOwnedInsteadOfItsPrice) {
     card.GameItem = item;
     card.PriceText = &SceneObject::Create("Price", &o).Add<Text>();
     card.PriceIcon = &SceneObject::Create("PriceIcon", &o).Add<Image>();
+    card.SaleImage = &SceneObject::Create("Sale", &o).Add<Image>();
     cards[item] = &card;
   }
+  SceneObject::Create("Sales").Add<SalesManager>();
+  SalesManager::currentSales = {{pistol.ID, 20}, {rounds.ID, 10}};
   StartShop();
   shop->Links.Categories = &categories;
   shop->FillShopStuffDictionary();
   for (auto& [item, card] : cards) card->SetUP();
-  EXPECT_EQ(cards[&pistol]->PriceText->text, "300");
+  EXPECT_EQ(cards[&pistol]->PriceText->text, "240");
+  EXPECT_TRUE(cards[&pistol]->SaleImage->Owner().ActiveSelf());
   PlayerInfoManager::SetMoney(1000);
   ASSERT_TRUE(shop->Buy(&pistol));
   ASSERT_TRUE(shop->Buy(&rounds));
   shop->Give(&packed, false);  // as a pack hands over its contents, without selecting their cards
   EXPECT_EQ(cards[&pistol]->PriceText->text, "Owned");
   EXPECT_FALSE(cards[&pistol]->PriceIcon->Owner().ActiveSelf());
+  EXPECT_FALSE(cards[&pistol]->SaleImage->Owner().ActiveSelf()) << "nothing left to take the percent off";
   EXPECT_EQ(cards[&packed]->PriceText->text, "Owned");
-  EXPECT_EQ(cards[&rounds]->PriceText->text, "60") << "more rounds are still for sale";
+  EXPECT_EQ(cards[&rounds]->PriceText->text, "54") << "more rounds are still for sale, at the day's price";
   EXPECT_TRUE(cards[&rounds]->PriceIcon->Owner().ActiveSelf());
+  EXPECT_TRUE(cards[&rounds]->SaleImage->Owner().ActiveSelf()) << "still on sale";
   EXPECT_EQ(cards[&free]->PriceText->text, "FREE");
 }
 

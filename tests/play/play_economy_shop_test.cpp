@@ -823,8 +823,8 @@ TEST_F(PlayEconomyShop, EachWeaponInTheDummysHandIsSeenWholeAndAtAFairSizeBetwee
 }
 
 // Short of money and of the gems to exchange, "Get money" says how much money the price still wants before where
-// money comes from; for a price in gems there is no money to name.
-TEST_F(PlayEconomyShop, GetMoneyWithoutGemsSaysHowMuchMoneyIsMissing) {
+// money comes from; short of a price in gems, "Get gems" says how many gems it still wants.
+TEST_F(PlayEconomyShop, GetMoneyWithoutGemsSaysHowMuchMoneyIsMissingAndGetGemsHowManyGems) {
   auto driver = Boot(30);
   Open(*driver);
   auto said = [] { return SceneObject::Find("GemsPanel")->FindChild("Text")->Get<Text>()->text; };
@@ -834,10 +834,16 @@ TEST_F(PlayEconomyShop, GetMoneyWithoutGemsSaysHowMuchMoneyIsMissing) {
   EXPECT_NE(said().find("you need 30 money more"), std::string::npos) << said();
   EXPECT_NE(said().find("Not enough gems"), std::string::npos) << said();
   Tap(*driver, "GemsOk");
+  EXPECT_EQ(TextIn("GetMoneyButton"), "Get money");
+  PlayerInfoManager::SetGems(2);
   Select(*driver, "Money", "Roll of Cash", kCashSmall);
+  EXPECT_EQ(TextIn("GetMoneyButton"), "Get gems");
   Tap(*driver, "GetMoneyButton");
   ASSERT_TRUE(play::Shows("GemsOk"));
   EXPECT_EQ(said().find("money more"), std::string::npos) << said();
+  EXPECT_EQ(said().find("exchange"), std::string::npos) << "nothing is exchanged for gems: " << said();
+  const int gemsShort = ShopManager::ChargedPrice(*ItemsManager::GetItem(kCashSmall)) - 2;  // on sale too, some days
+  EXPECT_NE(said().find("You need " + std::to_string(gemsShort) + " gems more"), std::string::npos) << said();
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

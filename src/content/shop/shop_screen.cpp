@@ -1,5 +1,7 @@
 #include "content/shop/shop_screen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -87,6 +89,7 @@ constexpr float kMrecGap = 20;  ///< Between the MREC's top and the shelves' foo
 constexpr float kDialogFoot = ServicesOverlayView::kShopMrecTop + kMrecGap;
 constexpr const char* kNoGemsToExchange =
     "Not enough gems to exchange. Street fights and jobs pay money; missions and daily bonuses pay gems.";
+constexpr const char* kWhereGemsComeFrom = "Missions and daily bonuses pay gems.";
 
 /// The shelves end above the MREC while it stands in the shop's lower left corner, so no card hides under the ad;
 /// without one they reach down to the margin.
@@ -830,9 +833,13 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     ShopManager* x = s.Get();
     if (!x) return;
     const GameItem* item = x->SelectedItem();
-    if (Text* t = noGems.Get(); t && x->BuyGemsPanel && x->BuyGemsPanel->ActiveSelf())
-      t->text = item && !item->ShopVariables.gemPrice ? x->NeedMoneyText + ". " + kNoGemsToExchange
-                                                       : std::string(kNoGemsToExchange);
+    // A price in gems is not exchanged for: the dialog says how many gems it still wants and where they come from.
+    if (Text* t = noGems.Get(); item && t && x->BuyGemsPanel && x->BuyGemsPanel->ActiveSelf())
+      t->text = item->ShopVariables.gemPrice
+                    ? fmt::format("You need {} gems more. {}",
+                                  std::max(ShopManager::ChargedPrice(*item) - PlayerInfoManager::Gems(), 0),
+                                  kWhereGemsComeFrom)
+                    : x->NeedMoneyText + ". " + kNoGemsToExchange;
     if (!x->Links.ExchangePanel || !x->Links.ExchangePanel->ActiveSelf()) return;
     if (SceneObject* d = dialogsRef.Get()) d->SetActive(true);
     if (need) need->text = x->NeedMoneyText;
@@ -869,13 +876,16 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   OnClick(gemsOk, s, &ShopManager::CloseGemsPanel);
   // The equip button names what it will do; "Owned" shows for what is bought and needs no button.
   Ref<Text> equipLabel(equip.Owner().FindDeep("Label")->Get<Text>());
-  Ref<SceneObject> ownedRef(owned), buyPanelRef(buyPanel), equipRef(equip.Owner());
+  // Short of the price, the button names the currency that is missing: an exchange makes up money only.
+  Ref<Text> exchangeLabel(exchange.Owner().FindDeep("Label")->Get<Text>());
+  Ref<SceneObject> ownedRef(owned);
   Ref<Text> powerHintRef(powerHint), boostHintRef(boostHint);
-  shop.InfoUpdated.Add(nullptr, 0, [equipLabel, ownedRef, buyPanelRef, equipRef, powerHintRef, boostHintRef] {
+  shop.InfoUpdated.Add(nullptr, 0, [equipLabel, exchangeLabel, ownedRef, powerHintRef, boostHintRef] {
     GameItem* item = ShopManager::SelectedShopItem();
     if (!item) return;
     bool equipped = StuffManager::AlredyEquiped(*item);
     if (Text* t = equipLabel.Get()) t->text = equipped ? "Unequip" : "Equip";
+    if (Text* t = exchangeLabel.Get()) t->text = item->ShopVariables.gemPrice ? "Get gems" : "Get money";
     bool bought = ShopManager::BoughtAlredy(*item);
     // A bought power does nothing until it sits in a slot, and buying does not put it there: the hint says so.
     if (Text* hint = powerHintRef.Get(); hint && item->Type == ItemsTypes::Ability) {
@@ -888,8 +898,6 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
     }
     if (Text* hint = boostHintRef.Get())
       if (auto* boost = dynamic_cast<const GameItemPowerUp*>(item)) hint->text = BoostHint(*boost);
-    (void)buyPanelRef;
-    (void)equipRef;
     if (SceneObject* o = ownedRef.Get()) o->SetActive(bought && item->ShopVariables.MaxAmount == 1);
   });
   AddShopSounds(canvas, panel, shop);

@@ -31,7 +31,7 @@ void ShopItem::ShowPrice() {
   if (!item) return;
   const ShopVariables& v = item->ShopVariables;
   // A one-off the player already has is not for sale again: its card says so instead of asking a price.
-  const bool owned = v.MaxAmount == 1 && ShopManager::BoughtAlredy(*item);
+  const bool owned = OwnedOneOff();
   if (Text* t = PriceText.Get()) {
     t->text = owned ? "Owned" : v.price == 0 ? "FREE" : std::to_string(ShopManager::ShownPrice(*item));
     // The price stands beside its currency icon; with no icon the word is centred under the name.
@@ -44,6 +44,17 @@ void ShopItem::ShowPrice() {
   }
   if (Image* icon = PriceIcon.Get()) icon->Owner().SetActive(!owned);
   if (shop) shop_sprites::Apply(PriceIcon.Get(), v.gemPrice ? shop->ShopIcons.Gems : shop->ShopIcons.Money);
+  ShowSaleBadge();
+}
+
+bool ShopItem::OwnedOneOff() const {
+  const bay::GameItem* item = GameItem.Get();
+  return item && item->ShopVariables.MaxAmount == 1 && ShopManager::BoughtAlredy(*item);
+}
+
+// The item keeps its sale until the next draw, but an "Owned" card offers nothing to take the percent off.
+void ShopItem::ShowSaleBadge() {
+  if (Image* image = SaleImage.Get()) image->Owner().SetActive(salePercent > 0 && !OwnedOneOff());
 }
 
 void ShopCategory::OnClick() {
@@ -70,12 +81,12 @@ void ShopItem::OnClick() {
 void ShopItem::CheckSale() {
   IconName badge;
   SalesManager* sales = SalesManager::Instance();
-  int percent = sales && GameItem ? sales->GetSale(GameItem->ID, badge) : 0;
+  salePercent = sales && GameItem ? sales->GetSale(GameItem->ID, badge) : 0;
   Image* image = SaleImage.Get();
   if (!image) return;
-  if (percent > 0) shop_sprites::Apply(image, badge);
-  if (Text* t = SaleText.Get(); t && percent > 0) t->text = fmt::format("-{}%", percent);
-  image->Owner().SetActive(percent > 0);
+  if (salePercent > 0) shop_sprites::Apply(image, badge);
+  if (Text* t = SaleText.Get(); t && salePercent > 0) t->text = fmt::format("-{}%", salePercent);
+  ShowSaleBadge();
 }
 
 }  // namespace bay

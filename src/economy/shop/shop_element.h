@@ -58,6 +58,10 @@ class ShopItem : public ShopElement {
   void ShowPrice();
 
  private:
+  /// A one-off the player already has: no longer for sale, whatever the day's sales say.
+  bool OwnedOneOff() const;
+  void ShowSaleBadge();
+  int salePercent = 0;  ///< The day's sale on the item, 0 when none.
   Vec2 priceAt{};  ///< Where the screen placed the price text, beside its icon.
   bool priceAtKnown = false;
 };
