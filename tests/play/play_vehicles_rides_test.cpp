@@ -241,6 +241,51 @@ TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
   Shot(driver, "moto_thrown");
 }
 
+// Thrown off the motorbike at speed, as anything brushing the rider does, he falls from its saddle and tumbles on at
+// the bike's speed, then gets up. Before, he went through the car's jump-out: his body stood up a metre over the
+// saddle first and only its hips were flung, at three times the bike's speed.
+TEST_F(PlayVehicles, AMotorbikeRiderThrownAtSpeedFallsFromTheSaddleAtItsSpeedAndGetsUp) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  const Vec3 start = play::DownTheSpawnStreet(150, 4) + Vec3(0, 0.5f, 0);  // the open street, eastwards
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  bike->transform.SetPositionAndRotation(start, east);
+  bike->Get<Rigidbody>()->Teleport(start, east, true);
+  driver.Wait(1);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 8)) << "seated";
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) > 10; }, 10)) << "up to speed";
+  VehicleController* rider = bike->Get<DrivableVehicle>()->controller.Get();
+  ASSERT_NE(rider, nullptr);
+  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
+  ASSERT_NE(hips, nullptr);
+  const Vec3 sat = hips->Position();
+  const Vec3 speed = bike->Get<Rigidbody>()->Velocity();
+  rider->DropFrom();  // as the trigger round him does when it brushes anything
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 1)) << "thrown off as a ragdoll";
+  Transform* body = GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  ASSERT_NE(body, nullptr);
+  Rigidbody* bodyHips = body->Owner().Get<Rigidbody>();
+  ASSERT_NE(bodyHips, nullptr);
+  const Vec3 along = Normalize(speed);
+  std::printf("moto throw: start %.2f m from the saddle (%.2f up), hips %.2f m/s along against the bike's %.2f\n",
+              Distance(body->Position(), sat), body->Position().y - sat.y, Dot(bodyHips->Velocity(), along),
+              Length(speed));
+  EXPECT_LT(Distance(body->Position(), sat), 0.6f) << "falls from where he sat";
+  EXPECT_NEAR(Dot(bodyHips->Velocity(), along), Length(speed), 1.5f) << "at the bike's speed";
+  Shot(driver, "moto_thrown_at_speed");
+  EXPECT_FALSE(interactions->inVehicle);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->Owner().ActiveSelf() && !hero->CurrentRagdoll(); }, 12))
+      << "gets up";
+  EXPECT_GT(Dot(hero->GetTransform().Position() - sat, along), 6) << "up where he tumbled to";
+  Shot(driver, "moto_thrown_up");
+}
+
 // An NPC seated on the park's motorbike as the traffic seats its drivers. A punch throws him off as a ragdoll who
 // gets up again, a killing shot throws him off dead, and either way the riderless bike is let fall.
 TEST_F(PlayVehicles, AHitThrowsAnNpcRiderOffTheMotorbikeAndTheBikeFalls) {

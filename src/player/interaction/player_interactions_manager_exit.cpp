@@ -52,13 +52,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     if (GameManager* hub = GameManager::Instance()) hub->GetOutOnAnimal();
   const bool intoWater = LeavesIntoWater(vehicle, isRaggdol);
   isRaggdol = isRaggdol && !intoWater;
-  if (isRaggdol && !player->CurrentRagdoll()) {
-    // A two-wheeler threw its rider: out of the vehicle's hierarchy and straight into a ragdoll. A bicycle's rider
-    // already lies as one and leaves by the bicycle's own step.
-    player->Owner().SetParent(nullptr, true);
-    ResetCharacterHipsParent();
-    player->JumpOutFromVehicle(true, 0, true, false, false, false, &vehicle);
-  } else if (intoWater) {
+  if (intoWater) {
     player->Owner().SetParent(nullptr, true);
     ResetCharacterHipsParent();
     if (vehicle.GetVehicleType() == VehicleType::Bicycle) SwitchSkeletons(false, true);
