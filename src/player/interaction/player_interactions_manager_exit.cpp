@@ -57,7 +57,9 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     ResetCharacterHipsParent();
     if (vehicle.GetVehicleType() == VehicleType::Bicycle) SwitchSkeletons(false, true);
     if (player->rootModel) player->rootModel->SetActive(true);
-    player->GetInOutVehicle(false, false, vehicle, true);
+    // Put out at once, he would stand where the vehicle is: right for one sunk under him, but on a boat afloat that
+    // is its deck. Off a boat he goes over its free side into the water, as when he steps off.
+    player->GetInOutVehicle(false, false, vehicle, vehicle.DeepInWater);
     player->ResetRotation();
   } else {
     switch (vehicle.GetVehicleType()) {
