@@ -724,5 +724,37 @@ TEST_F(PlayVehicles, ParkedKindsWaitAtTheirSpotsWhileTheHeroIsAway) {
   }
 }
 
+// Thrown off the scooter afloat by its berth, as anything brushing him does, or jumping off it at speed, the rider
+// goes over its side into the water and swims. Before, he was put out where the scooter itself is and was left
+// standing on its deck.
+class ScooterLeftAfloat : public PlayVehicles, public testing::WithParamInterface<bool> {};
+
+TEST_P(ScooterLeftAfloat, PutsTheRiderInTheWaterBesideIt) {
+  const bool thrown = GetParam();
+  SceneObject* boat = BoardTheMooredScooter();
+  ASSERT_NE(boat, nullptr) << "got on the moored scooter";
+  Transform& b = boat->transform;
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  if (thrown) {
+    boat->Get<DrivableVehicle>()->controller->DropFrom();  // as the trigger round him does when it brushes anything
+  } else {
+    driver.SetKey(Key::W, true);
+    ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*boat) > PlayerInteractionsManager::DropFromSpeedMoto + 1; }, 6)) << "up to speed";
+    Press(Key::F);
+    driver.SetKey(Key::W, false);
+  }
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 1)) << "off the scooter";
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 4)) << "swims";
+  Shot(driver, thrown ? "boat_thrown_afloat" : "boat_jumped_off");
+  const Vec3 off = hero->GetTransform().Position() - b.Position();
+  EXPECT_LT(off.y, 0) << "in the water, not on the deck";
+  EXPECT_GT(Length(Vec3(off.x, 0, off.z)), 0.5f) << "beside the hull";
+  EXPECT_LT(Length(off), 4);
+  EXPECT_EQ(hero->CurrentRagdoll(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ScooterLeftAfloat, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Thrown" : "JumpedOffAtSpeed"; });
+
 }  // namespace
 }  // namespace bay

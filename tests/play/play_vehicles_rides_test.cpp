@@ -29,12 +29,44 @@
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/driver/dummy_driver.h"
 #include "vehicles/kinds/vehicle_kinds.h"
-#include "vehicles/two_wheel/bike_controller.h"
 
 namespace bay {
 namespace {
 
 using play::Shows;
+
+/// Puts the two-wheeler out on the open street of the spawn, facing east: where a throw has room to tumble.
+Vec3 PutOutOnTheOpenStreet(SceneObject& bike) {
+  const Vec3 start = play::DownTheSpawnStreet(150, 4) + Vec3(0, 0.5f, 0);
+  const Quat east = LookRotation(Vec3(1, 0, 0));
+  bike.transform.SetPositionAndRotation(start, east);
+  bike.Get<Rigidbody>()->Teleport(start, east, true);
+  return start;
+}
+
+/// Throws the hero off the two-wheeler he rides at speed, as the trigger round him does when it brushes anything,
+/// and checks that his body falls from where he sat, `seenAfter` seconds on at the vehicle's speed, and moves on at
+/// that speed. `along` is the way he rode.
+void ThrowFromTheSaddle(GameDriver& driver, Player& hero, PlayerInteractionsManager& interactions, SceneObject& bike,
+                        float seenAfter, Vec3& along) {
+  VehicleController* rider = bike.Get<DrivableVehicle>()->controller.Get();
+  ASSERT_NE(rider, nullptr);
+  Transform* hips = interactions.characterHips ? &interactions.characterHips->transform : nullptr;
+  ASSERT_NE(hips, nullptr);
+  const Vec3 sat = hips->Position();
+  const Vec3 speed = bike.Get<Rigidbody>()->Velocity();
+  rider->DropFrom();
+  driver.SetKey(Key::W, false);
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero.CurrentRagdoll() != nullptr; }, 1)) << "thrown off as a ragdoll";
+  Transform* body = GameStat::FindHips(hero.CurrentRagdoll()->transform);
+  ASSERT_NE(body, nullptr);
+  Rigidbody* bodyHips = body->Owner().Get<Rigidbody>();
+  ASSERT_NE(bodyHips, nullptr);
+  along = Normalize(speed);
+  EXPECT_LT(Distance(body->Position(), sat + speed * seenAfter), 0.5f) << "falls from where he sat";
+  EXPECT_NEAR(Dot(bodyHips->Velocity(), along), Length(speed), 1.5f) << "at the vehicle's speed";
+  EXPECT_FALSE(interactions.inVehicle);
+}
 
 // The motorbike in the park: get on, ride away, lean into a right turn, stop and get off.
 TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
@@ -241,6 +273,31 @@ TEST_F(PlayVehicles, AMotorbikeRiddenHardIntoSomethingThrowsItsRider) {
   Shot(driver, "moto_thrown");
 }
 
+// Thrown off the motorbike at speed, as anything brushing the rider does, he falls from its saddle and tumbles on at
+// the bike's speed, then gets up. Before, he went through the car's jump-out: his body stood up a metre over the
+// saddle first and only its hips were flung, at three times the bike's speed.
+TEST_F(PlayVehicles, AMotorbikeRiderThrownAtSpeedFallsFromTheSaddleAtItsSpeedAndGetsUp) {
+  SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
+  ASSERT_NE(bike, nullptr);
+  const Vec3 start = PutOutOnTheOpenStreet(*bike);
+  driver.Wait(1);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.6f - Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 8)) << "seated";
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) > 10; }, 10)) << "up to speed";
+  Vec3 along;
+  ThrowFromTheSaddle(driver, *hero, *interactions, *bike, 0, along);  // thrown at once, seen as he leaves
+  if (HasFatalFailure()) return;
+  Shot(driver, "moto_thrown");
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->Owner().ActiveSelf() && !hero->CurrentRagdoll(); }, 12))
+      << "gets up";
+  EXPECT_GT(Dot(hero->GetTransform().Position() - start, along), 6) << "up where he tumbled to";
+  Shot(driver, "moto_thrown_up");
+}
+
 // An NPC seated on the park's motorbike as the traffic seats its drivers. A punch throws him off as a ragdoll who
 // gets up again, a killing shot throws him off dead, and either way the riderless bike is let fall.
 TEST_F(PlayVehicles, AHitThrowsAnNpcRiderOffTheMotorbikeAndTheBikeFalls) {
@@ -440,10 +497,7 @@ TEST_F(PlayVehicles, TheBicycleRiderHoldsTheGripsAndPedals) {
 TEST_F(PlayVehicles, ABicycleRiderThrownAtSpeedFallsFromTheSaddleAtItsSpeedAndGetsUp) {
   SceneObject* bike = KindAtSpot("BicycleSpot", VehicleType::Bicycle);
   ASSERT_NE(bike, nullptr);
-  const Vec3 start = play::DownTheSpawnStreet(150, 4) + Vec3(0, 0.5f, 0);  // the open street, eastwards
-  const Quat east = LookRotation(Vec3(1, 0, 0));
-  bike->transform.SetPositionAndRotation(start, east);
-  bike->Get<Rigidbody>()->Teleport(start, east, true);
+  const Vec3 start = PutOutOnTheOpenStreet(*bike);
   driver.Wait(1);
   ASSERT_EQ(GetOnTheBicycle(bike, *hero, driver, *interactions), bike);
   driver.Wait(1.5f);  // seated
@@ -452,25 +506,11 @@ TEST_F(PlayVehicles, ABicycleRiderThrownAtSpeedFallsFromTheSaddleAtItsSpeedAndGe
   EXPECT_EQ(skeleton->Parent(), interactions->skeletonInVehicle->Parent()) << "seated in the rider place";
   driver.SetKey(Key::W, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) > 6; }, 10)) << "pedalled up to speed";
-  auto* rider = dynamic_cast<BikeController*>(bike->Get<DrivableVehicle>()->controller.Get());
-  ASSERT_NE(rider, nullptr);
-  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
-  ASSERT_NE(hips, nullptr);
-  const Vec3 sat = hips->Position();
-  const Vec3 speed = bike->Get<Rigidbody>()->Velocity();
-  rider->DropFrom();  // as the trigger round him does when it brushes anything
-  driver.SetKey(Key::W, false);
-  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 1)) << "thrown off as a ragdoll";
-  Transform* body = GameStat::FindHips(hero->CurrentRagdoll()->transform);
-  ASSERT_NE(body, nullptr);
-  Rigidbody* bodyHips = body->Owner().Get<Rigidbody>();
-  ASSERT_NE(bodyHips, nullptr);
-  const Vec3 along = Normalize(speed);
+  Vec3 along;
   constexpr float kSeenAfter = 0.1f;  // s: the throw waits 0.05 s, and the body is seen a frame or two on
-  EXPECT_LT(Distance(body->Position(), sat + speed * kSeenAfter), 0.5f) << "falls from where he sat";
-  EXPECT_NEAR(Dot(bodyHips->Velocity(), along), Length(speed), 1.5f) << "at the bicycle's speed";
+  ThrowFromTheSaddle(driver, *hero, *interactions, *bike, kSeenAfter, along);
+  if (HasFatalFailure()) return;
   Shot(driver, "bicycle_thrown");
-  EXPECT_FALSE(interactions->inVehicle);
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->Owner().ActiveSelf() && !hero->CurrentRagdoll(); }, 12))
       << "gets up";
   EXPECT_EQ(skeleton->Parent(), hero->rootModel.Get()) << "his skeleton is his own again";

@@ -52,18 +52,14 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     if (GameManager* hub = GameManager::Instance()) hub->GetOutOnAnimal();
   const bool intoWater = LeavesIntoWater(vehicle, isRaggdol);
   isRaggdol = isRaggdol && !intoWater;
-  if (isRaggdol && !player->CurrentRagdoll()) {
-    // A two-wheeler threw its rider: out of the vehicle's hierarchy and straight into a ragdoll. A bicycle's rider
-    // already lies as one and leaves by the bicycle's own step.
-    player->Owner().SetParent(nullptr, true);
-    ResetCharacterHipsParent();
-    player->JumpOutFromVehicle(true, 0, true, false, false, false, &vehicle);
-  } else if (intoWater) {
+  if (intoWater) {
     player->Owner().SetParent(nullptr, true);
     ResetCharacterHipsParent();
     if (vehicle.GetVehicleType() == VehicleType::Bicycle) SwitchSkeletons(false, true);
     if (player->rootModel) player->rootModel->SetActive(true);
-    player->GetInOutVehicle(false, false, vehicle, true);
+    // Put out at once, he would stand where the vehicle is: right for one sunk under him, but on a boat afloat that
+    // is its deck. Off a boat he goes over its free side into the water, as when he steps off.
+    player->GetInOutVehicle(false, false, vehicle, vehicle.DeepInWater);
     player->ResetRotation();
   } else {
     switch (vehicle.GetVehicleType()) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera_input/rig/camera_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -13,10 +12,10 @@
 #include "player/character/player.h"
 #include "player/ik/limb_reach.h"
 #include "player/interaction/player_interactions_manager.h"
-#include "player/ragdoll/game_stat.h"
 #include "player/stats/stats_manager.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/kinds/vehicle_kinds.h"
+#include "vehicles/two_wheel/bike_trigger.h"
 
 namespace bay {
 
@@ -153,29 +152,10 @@ Routine BikeController::DropRoutine() {
 }
 
 void BikeController::ThrowRider(Player& player, PlayerInteractionsManager& pim) {
-  const bool onItsSide = GetTransform().Up().y < kLyingUpY;
   Transform& t = player.GetTransform();
   t.SetLocalPosition(Vec3(0, kDropFromOffsetRate, 0));
-  if (onItsSide) t.SetPosition(t.Position() + kVec3Up * kDropFromOffsetRate);
-  const Vec3 carried = MainRigidbody ? MainRigidbody->Velocity() : kVec3Zero;
-  if (MainRigidbody) MainRigidbody->SetLocks(kLockNone);
-  player.Owner().SetParent(nullptr, true);
-  // Into deep water he leaves swimming, as from any ride there: a ragdoll would drown at once.
-  if (pim.LeavesIntoWater(*DrivableVehicle, true)) {
-    pim.GetOutFromVehicle(true);
-    return;
-  }
-  // His body falls from the saddle as it sat there, moving on at the bicycle's speed.
-  pim.ResetCharacterHipsParent();
-  pim.SwitchSkeletons(false, false);
-  player.ResetRotation();
-  player.CarriedVelocity = carried;
-  SceneObject* ragdoll = player.ReplaceOnRagdoll(true, false);
-  player.CarriedVelocity.reset();
-  pim.GetOutFromVehicle(true);
-  if (!ragdoll) return;
-  Transform* hips = GameStat::FindHips(ragdoll->transform);
-  if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(hips ? &hips->Owner() : ragdoll);
+  if (GetTransform().Up().y < kLyingUpY) t.SetPosition(t.Position() + kVec3Up * kDropFromOffsetRate);
+  ThrowRiderOff(*DrivableVehicle, player, pim);
 }
 
 void BikeController::DeInit(std::function<void()> callbackAfterDeInit) {

@@ -1,5 +1,6 @@
 #include "vehicles/two_wheel/bike_trigger.h"
 
+#include "camera_input/rig/camera_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -7,6 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "player/ragdoll/game_stat.h"
 #include "vehicles/controllers/vehicle_controller.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 
@@ -32,16 +34,27 @@ void BikeTrigger::OnTriggerEnter(Collider& other) {
   if (VehicleController* c = controller.Get(); c && c->IsActiveAndEnabled()) c->DropFrom();
 }
 
-void ThrowRiderOff(DrivableVehicle& vehicle, float lift) {
-  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  Player* player = interactions ? interactions->CurrentPlayer() : nullptr;
-  if (!player) return;
-  if (Rigidbody* body = vehicle.MainRigidbody()) body->SetLocks(kLockNone);
-  Transform& t = player->GetTransform();
-  t.SetPosition(t.Position() + kVec3Up * lift);
-  player->Owner().SetParent(nullptr, true);
-  interactions->ResetCharacterHipsParent();
-  interactions->GetOutFromVehicle(true);
+void ThrowRiderOff(DrivableVehicle& vehicle, Player& player, PlayerInteractionsManager& pim) {
+  Rigidbody* body = vehicle.MainRigidbody();
+  const Vec3 carried = body ? body->Velocity() : kVec3Zero;
+  if (body) body->SetLocks(kLockNone);
+  player.Owner().SetParent(nullptr, true);
+  // Into water he leaves swimming, as from any ride there: a ragdoll would drown at once.
+  if (pim.LeavesIntoWater(vehicle, true)) {
+    pim.GetOutFromVehicle(true);
+    return;
+  }
+  // His body falls from the saddle as it sat there, moving on at the vehicle's speed.
+  pim.ResetCharacterHipsParent();
+  pim.SwitchSkeletons(false, false);
+  player.ResetRotation();
+  player.CarriedVelocity = carried;
+  SceneObject* ragdoll = player.ReplaceOnRagdoll(true, false);
+  player.CarriedVelocity.reset();
+  pim.GetOutFromVehicle(true);
+  if (!ragdoll) return;
+  Transform* hips = GameStat::FindHips(ragdoll->transform);
+  if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(hips ? &hips->Owner() : ragdoll);
 }
 
 }  // namespace bay

@@ -22,9 +22,13 @@ class BikeTrigger : public Component {
   void OnTriggerEnter(Collider& other);
 };
 
-/// Throws the player off the motorbike `vehicle` as a ragdoll that may wake up, `lift` metres above where he
-/// sat; leaving as a ragdoll exit de-initialises the riding controller.
 class DrivableVehicle;
-void ThrowRiderOff(DrivableVehicle& vehicle, float lift);
+class Player;
+class PlayerInteractionsManager;
+
+/// Throws the player off the two-wheeler `vehicle` from where its controller has put him: out of its hierarchy and
+/// into a ragdoll that may wake up and moves on at the vehicle's speed, or swimming when he leaves into water.
+/// Leaving as a ragdoll exit de-initialises the riding controller.
+void ThrowRiderOff(DrivableVehicle& vehicle, Player& player, PlayerInteractionsManager& pim);
 
 }  // namespace bay

@@ -274,7 +274,13 @@ void MotorcycleController::DropFrom() {
 }
 
 Routine MotorcycleController::DropRoutine() {
-  if (IsInitialized && DrivableVehicle) ThrowRiderOff(*DrivableVehicle, 1);
+  PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+  Player* player = pim ? pim->CurrentPlayer() : nullptr;
+  if (IsInitialized && DrivableVehicle && player) {
+    Transform& t = player->GetTransform();
+    t.SetPosition(t.Position() + kVec3Up * kDropFromLift);
+    ThrowRiderOff(*DrivableVehicle, *player, *pim);
+  }
   co_await Seconds(kDropFromTimeOut);
 }
 

@@ -20,6 +20,7 @@ class MotorcycleController : public CarController {
   static constexpr float kBikeMass = 500;       ///< kg.
   static constexpr float kDropSpeed = 15;       ///< m/s.
   static constexpr float kDropFromTimeOut = 0.05f;  ///< s.
+  static constexpr float kDropFromLift = 1;         ///< m the thrown rider is lifted from his seat first.
   static constexpr float kLeanRate = 4;
   static constexpr float kSteerSpeedRate = 0.25f;
   static constexpr float kMaxAngularVelocity = 2;  ///< rad/s.
