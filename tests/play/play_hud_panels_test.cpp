@@ -18,6 +18,7 @@
 #include "player/interaction/player_interactions_manager.h"
 #include "runtime/metro/metro_manager.h"
 #include "hud/marks/metro_mark_for_mini_map.h"
+#include "hud/panels/universal_yes_no_panel.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/profile/base_profile.h"
 #include "support/scratch_folder.h"
@@ -204,6 +205,40 @@ TEST_F(PlayHudPanels, AnOpenWheelTakesTheTapsOnTheButtonsItCovers) {
   }
   ASSERT_TRUE(Press("CloseWheel", Way::Escape));
   EXPECT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+  EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// A question asked over play takes the keyboard from the HUD under it: the keys of the map, the lists, the shop and
+// the wheel open nothing beneath it, where a screen would hold the keys from the question's own answer and, once
+// answered, stand over a world that runs again.
+TEST_F(PlayHudPanels, AQuestionOverPlayTakesTheKeysOfTheHudUnderIt) {
+  Boot("Game");
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+  UniversalYesNoPanel* question = UniversalYesNoPanel::Instance();
+  ASSERT_NE(question, nullptr);
+  question->DisplayOffer("Watch a video to get 300 money?", [] {});
+  driver->Step(3);
+  ASSERT_TRUE(Shows("NoButton"));
+  ASSERT_EQ(Time::Scale(), 0);
+  // A screen opened under the question may still be fading in: it counts once it is out.
+  auto opened = [](const char* name) {
+    SceneObject* o = SceneObject::Find(name);
+    return o && o->ActiveInHierarchy();
+  };
+  const std::pair<Key, const char*> screens[] = {{Key::M, "FullMapCard"},     {Key::J, "CloseMissionsButton"},
+                                                 {Key::B, "CloseShopButton"}, {Key::N, "ClosePhone"},
+                                                 {Key::Tab, "CloseWheel"}};
+  for (auto [key, screen] : screens) {
+    SCOPED_TRACE(screen);
+    ASSERT_TRUE(Press("", Way::OwnKey, key));
+    EXPECT_FALSE(opened(screen));
+  }
+  ASSERT_TRUE(Press("NoButton", Way::BackKey));
+  EXPECT_FALSE(question->IsOpen()) << "the back key still answers";
+  driver->Step(3);
+  EXPECT_TRUE(Shows("PauseButton")) << "back in play";
+  for (auto [key, screen] : screens) EXPECT_FALSE(opened(screen)) << screen;
   EXPECT_EQ(Time::Scale(), 1);
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }

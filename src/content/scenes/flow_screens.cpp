@@ -82,8 +82,9 @@ void YesNoPanel(SceneObject& owner) {
   SceneObject& canvas = MakeCanvas("ModalCanvas", kModalSortOrder);
   (void)owner;
   UniversalYesNoPanel& panel = canvas.Add<UniversalYesNoPanel>();
-  // The pointer is free for the answer, also over play.
-  SceneObject& content = OverPlayPanel("YesNoContent", canvas, "Veil", GameKeys::Left);
+  // The pointer is free for the answer, also over play. The question holds the keys: the screen under it stays in
+  // place, and a shortcut of its HUD would open a screen beneath the question that outlives the answer.
+  SceneObject& content = OverPlayPanel("YesNoContent", canvas, "Veil");
   SceneObject& dialog = Element("Dialog", content, kCenter, kCenter, {0, 0}, {940, 440});
   Panel(dialog);
   SceneObject& header = Element("Header", dialog, {0, 1}, {1, 1}, {0, -36}, {-80, 70}, {0.5f, 1});
