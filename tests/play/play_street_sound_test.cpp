@@ -130,6 +130,38 @@ TEST_F(PlayRuntime, APasserByWhoFindsTheHeroInHisWayGreetsHim) {
   EXPECT_TRUE(greeted);
 }
 
+// A person's cry comes from where he stands: beside the hero it is loud, and from the far end of the quarter it
+// does not carry.
+TEST_F(PlayRuntime, APersonsCryIsHeardFromWhereHeStands) {
+  LoadStreets();
+  Run(3);
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_FALSE(traffic.spawnedNpcs.empty());
+  BaseNPC& walker = *traffic.spawnedNpcs.front();
+  TalkingObject* voice = walker.NPCPhrases.Get();
+  ASSERT_NE(voice, nullptr);
+  AudioSource* mouth = voice->Owner().Get<AudioSource>();
+  ASSERT_NE(mouth, nullptr);
+  for (TalkingObject::Phrase& phrase : voice->Phrases)
+    if (phrase.Type == TalkingObject::PhraseType::Alarm) phrase.ChanceToProc = 1;  // cries every time
+  // Only the cry is heard.
+  for (AudioSource* s : SceneObject::FindAllOfType<AudioSource>(true))
+    if (s != mouth) s->mute = true;
+  const AudioListener* ears = AudioListener::Current();
+  ASSERT_NE(ears, nullptr);
+  auto cryFrom = [&](float metres) {
+    Run(2);  // his last cry and its pause are over
+    const Transform& head = ears->GetTransform();
+    walker.Owner().transform.SetPosition(head.Position() + head.Forward() * metres);
+    walker.TryTalk(TalkingObject::PhraseType::Alarm);
+    return Run(0.3f);
+  };
+  const float near = cryFrom(2);
+  const float far = cryFrom(80);
+  EXPECT_GT(near, 0.001f) << "heard beside him";
+  EXPECT_LT(far, near * 0.05f) << "not heard from 80 m";
+}
+
 // The cars of the traffic sound their engines, the pitch following the throttle; a street full of them is heard
 // as its few nearest, not as a swelling drone of one clip.
 TEST_F(PlayRuntime, TrafficCarsSoundTheirEnginesAndAStreetOfThemIsHeardAsItsNearest) {
