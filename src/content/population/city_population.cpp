@@ -280,7 +280,7 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   voiceSource.maxDistance = kVoiceHeardWithin;
   FollowGameSounds(voiceSource);
   TalkingObject& voice = root.Add<TalkingObject>();
-  voice.Phrases = NpcPhrases();
+  voice.Phrases = NpcPhrases(outfit->voice);
   npc.NPCPhrases = &voice;
 
   npc.NPCRigidbody = &body;
