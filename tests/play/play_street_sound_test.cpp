@@ -108,19 +108,26 @@ TEST_F(PlayRuntime, TheSoundVolumeReachesEnginesAndVoicesAndTheyFallSilentWhileT
   }
 }
 
+/// The first walker in the streets, who says his phrases of `type` every time he is asked to; none when the streets
+/// have no walker with a voice.
+BaseNPC* WalkerWhoAlwaysSays(TalkingObject::PhraseType type) {
+  TrafficManager& traffic = TrafficManager::Instance();
+  BaseNPC* walker = traffic.spawnedNpcs.empty() ? nullptr : traffic.spawnedNpcs.front().Get();
+  TalkingObject* voice = walker ? walker->NPCPhrases.Get() : nullptr;
+  if (!voice) return nullptr;
+  for (TalkingObject::Phrase& phrase : voice->Phrases)
+    if (phrase.Type == type) phrase.ChanceToProc = 1;
+  return walker;
+}
+
 // A passer-by who finds the hero in his way greets him in his own voice.
 TEST_F(PlayRuntime, APasserByWhoFindsTheHeroInHisWayGreetsHim) {
   LoadStreets();
   Run(3);
-  TrafficManager& traffic = TrafficManager::Instance();
-  ASSERT_FALSE(traffic.spawnedNpcs.empty());
-  BaseNPC& walker = *traffic.spawnedNpcs.front();
-  TalkingObject* voice = walker.NPCPhrases.Get();
-  ASSERT_NE(voice, nullptr);
-  for (TalkingObject::Phrase& phrase : voice->Phrases)
-    if (phrase.Type == TalkingObject::PhraseType::Greeting) phrase.ChanceToProc = 1;  // says it every time
+  BaseNPC* greeter = WalkerWhoAlwaysSays(TalkingObject::PhraseType::Greeting);
+  ASSERT_NE(greeter, nullptr);
   EXPECT_EQ(streets->audio.HeardVoices("VoiceGreeting"), 0);
-  const Transform& body = walker.Owner().transform;
+  const Transform& body = greeter->Owner().transform;
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(body.Position() + body.Forward() * 1.2f);
   bool greeted = false;
   for (int i = 0; i < 30 && !greeted; ++i) {
@@ -128,6 +135,33 @@ TEST_F(PlayRuntime, APasserByWhoFindsTheHeroInHisWayGreetsHim) {
     greeted = streets->audio.HeardVoices("VoiceGreeting") > 0;
   }
   EXPECT_TRUE(greeted);
+}
+
+// A person's cry comes from where he stands: beside the hero it is loud, and from the far end of the quarter it
+// does not carry.
+TEST_F(PlayRuntime, APersonsCryIsHeardFromWhereHeStands) {
+  LoadStreets();
+  Run(3);
+  BaseNPC* crier = WalkerWhoAlwaysSays(TalkingObject::PhraseType::Alarm);
+  ASSERT_NE(crier, nullptr);
+  AudioSource* mouth = crier->NPCPhrases->Owner().Get<AudioSource>();
+  ASSERT_NE(mouth, nullptr);
+  // Only the cry is heard.
+  for (AudioSource* s : SceneObject::FindAllOfType<AudioSource>(true))
+    if (s != mouth) s->mute = true;
+  const AudioListener* ears = AudioListener::Current();
+  ASSERT_NE(ears, nullptr);
+  auto cryFrom = [&](float metres) {
+    Run(2);  // his last cry and its pause are over
+    const Transform& head = ears->GetTransform();
+    crier->Owner().transform.SetPosition(head.Position() + head.Forward() * metres);
+    crier->TryTalk(TalkingObject::PhraseType::Alarm);
+    return Run(0.3f);
+  };
+  const float near = cryFrom(2);
+  const float far = cryFrom(80);
+  EXPECT_GT(near, 0.001f) << "heard beside him";
+  EXPECT_LT(far, near * 0.05f) << "not heard from 80 m";
 }
 
 // The cars of the traffic sound their engines, the pitch following the throttle; a street full of them is heard

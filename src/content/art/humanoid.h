@@ -111,6 +111,7 @@ struct Outfit {
   palette::Srgb accent = palette::kGold;  ///< Badge, buckle, trim.
   float build = 1.0f;                     ///< Torso and limb girth (1 average, 1.1 heavy-set).
   float hips = 1.0f;                      ///< Pelvis width against the shoulders (1 average, 1.1 wider).
+  float voice = 1.0f;                     ///< Pitch of the wearer's cries against a man's (a woman's is higher).
 };
 
 /// The eleven renderer slots of a figure; a garment goes into its own so the outfit screen can swap it.

@@ -14,6 +14,8 @@ using humanoid::Outfit;
 using humanoid::ShoeStyle;
 using humanoid::TopStyle;
 
+constexpr float kWomansVoice = 1.7f;
+
 std::vector<Outfit> MakeTable() {
   return {
       {.name = "Hero",
@@ -52,7 +54,8 @@ std::vector<Outfit> MakeTable() {
        .shoes = ShoeStyle::Sneakers,
        .shoeColor = kSneakerWhite,
        .build = 0.92f,
-       .hips = 1.08f},
+       .hips = 1.08f,
+       .voice = kWomansVoice},
       {.name = "CivilianTourist",
        .skin = kSkinLight,
        .hair = kHairAuburn,
@@ -101,7 +104,8 @@ std::vector<Outfit> MakeTable() {
        .shoes = ShoeStyle::Shoes,
        .shoeColor = kBrick,
        .build = 0.9f,
-       .hips = 1.1f},
+       .hips = 1.1f,
+       .voice = kWomansVoice},
       {.name = "Police",
        .skin = kSkinBrown,
        .hair = kHairBlack,

@@ -68,6 +68,10 @@ constexpr float kRagdollTotalMass = 70;        ///< kg, shared out over the bone
 constexpr float kShotHeight = 1.3f;            ///< Chest height that shooters aim at (m).
 constexpr float kWalkToIdleFade = 0.25f;       ///< s.
 constexpr float kHealth = 100;
+/// A person's cries come from where he stands: at full loudness within this range (m)...
+constexpr float kVoiceFullWithin = 3;
+/// ...and carried across a street or a yard (m), so that the whole quarter is not shouting in the hero's ear.
+constexpr float kVoiceHeardWithin = 40;
 // A struck passer-by bolts for a moment and then runs. The hero sprints no faster than a bolting man: after a
 // fighter's two seconds of it, the hero on his heels landed his next punch only three seconds after the first.
 constexpr float kFleeSprintTime = 1.0f;  ///< s.
@@ -271,9 +275,12 @@ SceneObject& BuildNpcTemplate(const char* outfitName) {
   links.UsingWeapons = &FistsSet();
   AudioSource& voiceSource = root.Add<AudioSource>();
   voiceSource.mixerGroup = kWorldSoundGroup;
+  voiceSource.spatialBlend = 1;
+  voiceSource.minDistance = kVoiceFullWithin;
+  voiceSource.maxDistance = kVoiceHeardWithin;
   FollowGameSounds(voiceSource);
   TalkingObject& voice = root.Add<TalkingObject>();
-  voice.Phrases = NpcPhrases();
+  voice.Phrases = NpcPhrases(outfit->voice);
   npc.NPCPhrases = &voice;
 
   npc.NPCRigidbody = &body;

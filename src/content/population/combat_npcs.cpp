@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "combat/weapons/ranged_weapon.h"
@@ -40,6 +41,9 @@ constexpr float kSprintForward = 2.5f;
 constexpr float kShotFullWithin = 5;
 /// ...and carry down a few streets (m), so a fight far off is heard as far off.
 constexpr float kShotHeardWithin = 200;
+constexpr float kVowelShareOfPitch = 0.2f;  ///< How far a voice's vowels follow its pitch.
+constexpr float kTakeLift = 0.08f;          ///< Pitch the second take of a cry starts above the first, and ends below.
+constexpr float kTakeStretch = 0.2f;        ///< Length the second take runs over the first.
 
 SceneObject& SideSensor(SceneObject& brain, SmartHumanoidController& controller, const char* name,
                         SmartHumanoidCollisionTrigger::HumanoidSensorType type, const Vec3& at) {
@@ -218,13 +222,34 @@ SceneObject& GangWeaponSet() {
   });
 }
 
-std::vector<TalkingObject::Phrase> NpcPhrases() {
+std::vector<TalkingObject::Phrase> NpcPhrases(float voice) {
   using P = TalkingObject::PhraseType;
-  static const auto alarm = Cry("VoiceAlarm", 220, 180, 0.35f, 700, 1200);
-  static const auto runOut = Cry("VoiceRunOut", 380, 520, 0.45f, 800, 1400);
-  static const auto attack = Cry("VoiceAttack", 180, 140, 0.3f, 600, 1000);
-  static const auto greeting = Cry("VoiceGreeting", 240, 260, 0.25f, 500, 1700);
-  return {{P::Alarm, {alarm}, 0.5f}, {P::RunOut, {runOut}, 0.6f}, {P::Attack, {attack}, 0.3f}, {P::Greeting, {greeting}, 0.5f}};
+  // Made once for each voice. The cries keep their kind's name in every voice and take, so that a street of people
+  // crying out at once is heard as its few nearest.
+  static std::map<float, std::vector<TalkingObject::Phrase>> made;
+  if (auto it = made.find(voice); it != made.end()) return it->second;
+  // The vowels of a higher voice sit a little higher too, far less than its pitch.
+  const float vowels = 1 + (voice - 1) * kVowelShareOfPitch;
+  struct Kind {
+    P type;
+    const char* name;
+    float from, to, length, formant1, formant2, chance;
+  };
+  const Kind kinds[] = {{P::Alarm, "VoiceAlarm", 220, 180, 0.35f, 700, 1200, 0.5f},
+                        {P::RunOut, "VoiceRunOut", 380, 520, 0.45f, 800, 1400, 0.6f},
+                        {P::Attack, "VoiceAttack", 180, 140, 0.3f, 600, 1000, 0.3f},
+                        {P::Greeting, "VoiceGreeting", 240, 260, 0.25f, 500, 1700, 0.5f}};
+  std::vector<TalkingObject::Phrase> phrases;
+  for (const Kind& k : kinds) {
+    TalkingObject::Phrase phrase{k.type, {}, k.chance};
+    // Two takes of each cry: the second starts a little higher, ends a little lower and is drawn out.
+    for (const float take : {0.0f, 1.0f})
+      phrase.Clips.push_back(Cry(k.name, k.from * voice * (1 + kTakeLift * take),
+                                 k.to * voice * (1 - kTakeLift * take), k.length * (1 + kTakeStretch * take),
+                                 k.formant1 * vowels, k.formant2 * vowels));
+    phrases.push_back(std::move(phrase));
+  }
+  return made.emplace(voice, std::move(phrases)).first->second;
 }
 
 SceneObject& BuildPoliceOfficer() {

@@ -36,8 +36,9 @@ SceneObject& PoliceWeaponSet();
 SceneObject& GangWeaponSet();
 /// The yard guards' hands: a pistol for range and the fists up close.
 SceneObject& GuardWeaponSet();
-/// The voice of a city NPC: a shout when alarmed, a cry when fleeing, a yell when attacking.
-std::vector<TalkingObject::Phrase> NpcPhrases();
+/// The voice of a city NPC: a shout when alarmed, a cry when fleeing, a yell when attacking, a greeting, each in two
+/// takes, pitched `voice` times a man's.
+std::vector<TalkingObject::Phrase> NpcPhrases(float voice);
 /// A police officer with a pistol who fights whoever the police are hostile to.
 SceneObject& BuildPoliceOfficer();
 /// A gang member in street clothes with a bat and a pistol; walks the sidewalks and fights back when provoked.
