@@ -469,6 +469,31 @@ TEST_F(Play, TimedAdBreakFreezesPlayEverySixtySeconds) {
   EXPECT_TRUE(adBreak.adLoadingPanel->ActiveSelf()) << "the next break comes 60 s of play after the button";
 }
 
+TEST_F(Play, ADueBreakWaitsForTheVideoOnScreenAndItsReward) {
+  Launch("{}");
+  RateUsPopup::SetIsRated(true);  // the break alone, as above
+  InGameAd& adBreak = *InGameAd::Instance();
+  auto breakUp = [&] { return adBreak.adLoadingPanel->ActiveSelf() || adBreak.BreakShowing(); };
+  Real(58.5f);
+  float scaleAtReward = -1;
+  // A reward that lets the game run again, as the gun stand's does, must not run it under a break.
+  AdsManager::ShowRewardedAd("Env_Weapons", [&] {
+    scaleAtReward = Time::Scale();
+    Time::SetScale(1);
+  });
+  Real(0.1f);
+  ASSERT_TRUE(Mediation().Current().showing);
+  Real(2);
+  EXPECT_FALSE(breakUp()) << "the break came due behind the video";
+  EXPECT_EQ(Time::Scale(), 1);
+  Real(2);
+  ASSERT_FALSE(Mediation().Current().showing);
+  EXPECT_EQ(scaleAtReward, 1) << "the reward was paid before the break stopped the game";
+  Real(0.1f);
+  EXPECT_TRUE(breakUp()) << "the break comes once the video has gone";
+  EXPECT_EQ(Time::Scale(), 0);
+}
+
 TEST_F(Play, ABreakCalledUpBeforeItsTimeLeavesOneIntervalCounting) {
   Launch("{}");
   RateUsPopup::SetIsRated(true);  // the break alone, as above
