@@ -113,6 +113,9 @@ TEST_F(Dialogs, AVehicleIsMeasuredAtRegistrationAndSentToTheGarage) {
 }  // namespace bay
 
 #include "combat/weapons/weapon_dialog_panel.h"
+#include "economy/shop/shop_element.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 
 namespace bay {
 namespace {
@@ -138,6 +141,18 @@ TEST_F(Dialogs, TheWeaponDialogSellsALockedSlotThenFillsIt) {
     dialog.DialogHelpers.push_back(&s);
     slots.push_back(&s);
   }
+  // The spare slot's button as the screen draws it: its body is the button's graphic.
+  Image& body = slots[3]->Owner().Add<Image>();
+  Button& button = slots[3]->Owner().Add<Button>();
+  button.colors.disabled = {0.5f, 0.5f, 0.5f, 0.5f};
+  DialogSlotView& view = slots[3]->Owner().Add<DialogSlotView>();
+  view.Slot = slots[3];
+  view.Button = button;
+  auto drawn = [&] {
+    view.OnLateFrame();
+    button.RefreshState(true);
+    return body.Tint();
+  };
   Host({&dialog});
   PlayerInfoManager::SetGems(5);
   shop->Give(&pistol, true);
@@ -145,10 +160,13 @@ TEST_F(Dialogs, TheWeaponDialogSellsALockedSlotThenFillsIt) {
   EXPECT_FALSE(slots[0]->ButtonInteractable) << "melee slot";
   EXPECT_TRUE(slots[3]->BuyFirst);
   EXPECT_EQ(slots[3]->ItemIcon, "Lock");
+  EXPECT_TRUE(slots[3]->ButtonInteractable) << "a tap offers the locked slot for sale";
+  EXPECT_EQ(drawn(), button.colors.disabled) << "a locked slot looks as dim as one that cannot take the weapon";
   slots[3]->OnClick();
   EXPECT_EQ(PlayerInfoManager::Gems(), 0);
   EXPECT_TRUE(ShopManager::BoughtAlredy(slotKey));
   EXPECT_FALSE(slots[3]->BuyFirst) << "the dialog refreshed";
+  EXPECT_EQ(drawn(), button.colors.normal) << "once bought it is bright";
   slots[3]->OnClick();
   EXPECT_EQ(weapons->WeaponSet.Slots[3].WeaponPrefab.Get(), &pistol.Weapon->Owner());
   EXPECT_FALSE(dialog.Owner().ActiveSelf());

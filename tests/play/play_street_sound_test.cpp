@@ -396,6 +396,19 @@ TEST_F(PlayRuntime, TheCarRadioPlaysAStationChangesOnReleaseKeepsTimeAndStopsOnL
   int first = radio->CurrentRadioIndex();
   const Text* name = SceneObject::Find("RadioName")->Get<Text>();
   EXPECT_EQ(name->text, radio->Stations[static_cast<size_t>(first)].Name) << "the panel names the station";
+  {
+    // Every station's name, long or short, shows whole on one line in the panel.
+    Text* label = SceneObject::Find("RadioName")->Get<Text>();
+    const std::string shown = label->text;
+    for (const auto& station : radio->Stations) {
+      label->SetText(station.Name);
+      driver.Step();
+      const RectTransform& box = *label->Owner().Get<RectTransform>();
+      EXPECT_EQ(label->Layout(box.Size().x, label->DrawnSize()).lineWidths.size(), 1u) << station.Name;
+      EXPECT_LE(label->WordsScreenRect().width, box.ScreenRect().width + 0.5f) << station.Name;
+    }
+    label->SetText(shown);
+  }
 
   // Held for a while, the next-station key changes nothing until it is let go.
   driver.SetKey(Key::Period, true);

@@ -333,6 +333,11 @@ void BuildRadioPanel(Scene& scene, SceneObject& hud) {
   Text& name = AddLabel(panel, "RadioName", "", {0, 0}, {1, 1}, {56, 0}, {-320, 0}, kHeadingSize * 0.8f);
   name.face = FontFace::Bold;
   name.raycastTarget = false;
+  // A station's name stays on one line between the logo and the arrow: a long one takes a smaller size instead.
+  name.horizontalOverflow = HorizontalOverflow::Overflow;
+  name.bestFit = true;
+  name.bestFitMinSize = kCaptionSize * 0.75f;
+  name.bestFitMaxSize = name.fontSize;
   // Tuning: a finger on an arrow, or the comma and full-stop keys, holds the radio axis; letting go changes the station.
   const std::pair<const char*, float> arrows[] = {{"RadioPrev", -1}, {"RadioNext", 1}};
   for (auto [label, direction] : arrows) {

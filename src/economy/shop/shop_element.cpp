@@ -99,7 +99,12 @@ namespace bay {
 void DialogSlotView::OnLateFrame() {
   DialogSlotHelper* slot = Slot.Get();
   if (!slot) return;
-  if (bay::Button* b = Button.Get()) b->interactable = slot->ButtonInteractable;
+  if (bay::Button* b = Button.Get()) {
+    b->interactable = slot->ButtonInteractable;
+    // A slot that must be bought first still takes a tap, which offers it for sale, but it does not look free: it
+    // is as dim as a slot that cannot take the item, under its bright lock.
+    b->colors.colorMultiplier = slot->ButtonInteractable && slot->BuyFirst ? b->colors.disabled.x : 1;
+  }
   if (Image* icon = Icon.Get()) {
     icon->color = slot->ButtonIconColor;
     icon->Owner().SetActive(slot->ItemIconShown);

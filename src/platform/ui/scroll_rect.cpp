@@ -122,8 +122,11 @@ void ScrollRect::OnDrag(PointerEvent& e) {
 void ScrollRect::OnEndDrag(PointerEvent&) { dragging = false; }
 
 void ScrollRect::OnScroll(PointerEvent&, Vec2 wheel) {
-  Vec2 delta{-wheel.x * scrollSensitivity, -wheel.y * scrollSensitivity};
-  if (vertical && !horizontal) delta = {0, -wheel.y * scrollSensitivity};
+  RectTransform* v = View();
+  if (!v) return;
+  const Vec2 step = v->LocalRect().Size() * scrollSensitivity;
+  Vec2 delta{-wheel.x * step.x, -wheel.y * step.y};
+  if (vertical && !horizontal) delta = {0, -wheel.y * step.y};
   Vec2 over = Overshoot(delta);
   if (movementType != MovementType::Unrestricted) delta += over;
   MoveContent(delta);

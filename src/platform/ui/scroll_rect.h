@@ -29,7 +29,9 @@ class ScrollRect : public Component, public PointerHandler {
   float elasticity = 0.1f;  ///< Seconds to spring back.
   bool inertia = true;
   float decelerationRate = 0.135f;  ///< Speed kept after one second.
-  float scrollSensitivity = 30;     ///< Layout units per wheel step.
+  /// Share of the view's height (its width for a sideways list) that one wheel notch moves: a step that suits the
+  /// list's own size, so a long list is crossed in a few notches whatever its rows measure.
+  float scrollSensitivity = 0.25f;
   Event<Vec2> onValueChanged;
 
   Vec2 Velocity() const { return velocity; }

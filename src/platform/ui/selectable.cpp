@@ -60,13 +60,14 @@ void Selectable::OnDisable() {
 
 void Selectable::RefreshState(bool instant) {
   SelectionState s = State();
-  if (everShown && s == shown) return;
+  if (everShown && s == shown && colors.colorMultiplier == shownMultiplier) return;
   Graphic* g = targetGraphic.Get();
   if (!g) g = Owner().Get<Graphic>();
   if (!g) return;
   bool first = !everShown;
   everShown = true;
   shown = s;
+  shownMultiplier = colors.colorMultiplier;
   if (transition == Transition::ColorTint) {
     Vec4 c = s == SelectionState::Pressed       ? colors.pressed
              : s == SelectionState::Highlighted ? colors.highlighted

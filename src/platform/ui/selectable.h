@@ -21,7 +21,7 @@ struct ColorBlock {
   Vec4 highlighted{0.96f, 0.96f, 0.96f, 1};
   Vec4 pressed{0.78f, 0.78f, 0.78f, 1};
   Vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
-  float colorMultiplier = 1;
+  float colorMultiplier = 1;  ///< Scales every state's tint; a change shows at once.
   float fadeDuration = 0.1f;  ///< Seconds of real time.
 };
 
@@ -58,6 +58,7 @@ class Selectable : public Component, public PointerHandler {
  private:
   int pressCount = 0, hoverCount = 0;
   SelectionState shown = SelectionState::Normal;
+  float shownMultiplier = 1;
   bool everShown = false;
   std::shared_ptr<const Sprite> baseSprite;
 };

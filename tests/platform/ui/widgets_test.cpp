@@ -155,6 +155,36 @@ TEST_F(WidgetsTest, ScrollViewDragsClampsAndCoasts) {
   EXPECT_NEAR(content.Get<RectTransform>()->AnchoredPosition().y, 0, 0.5f);
 }
 
+TEST_F(WidgetsTest, AWheelNotchMovesAListAQuarterOfItsViewWhateverItsLength) {
+  // Views of two heights over a content three times as long: a notch moves a quarter of what shows, so either is
+  // crossed from top to bottom in eight notches and stops there.
+  for (float height : {300.0f, 600.0f}) {
+    SceneObject& view = Element("List", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, height});
+    view.Add<Image>();
+    view.Add<RectMask>();
+    ScrollRect& scroll = view.Add<ScrollRect>();
+    scroll.movementType = MovementType::Clamped;
+    SceneObject& content = Element("Content", &view, {0, 1}, {1, 1}, {0, 0}, {0, height * 3}, {0.5f, 1});
+    scroll.content = content.Get<RectTransform>();
+    Frame();
+    input.InjectMouse(K::MouseMove, CenterOf(view));
+    auto notches = [&](float steps) {
+      InputEvent e;
+      e.kind = K::Wheel;
+      e.delta = {0, steps};
+      input.Inject(e);
+      Frame();
+      return content.Get<RectTransform>()->AnchoredPosition().y;
+    };
+    EXPECT_NEAR(notches(-1), height / 4, 0.01f) << "one notch towards the user, view " << height;
+    EXPECT_NEAR(notches(-6), height * 7 / 4, 0.01f);
+    EXPECT_NEAR(notches(-3), height * 2, 0.01f) << "the list stops at its end";
+    EXPECT_NEAR(notches(2), height * 3 / 2, 0.01f) << "and comes back up";
+    SceneObject::Destroy(view);
+    Frame();
+  }
+}
+
 /// Raises the foot of its rectangle in its late frame, as a panel that makes room for something below it.
 class FootRaiser : public Component {
  public:
