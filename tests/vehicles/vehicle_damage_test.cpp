@@ -298,6 +298,21 @@ TEST_F(CarDamageTest, CarsOfOneModelShareTheirBodyUntilOneIsDentedAndAgainOnceIt
   EXPECT_EQ(shared->Data().positions, whole);
 }
 
+TEST_F(CarDamageTest, ACarLeavingPlayLetsGoOfItsDentsAndComesBackWhole) {
+  const MeshHandle shared = renderer->mesh;
+  damage->OnCollisionEnter(HeadOn({0, 0, -25}));
+  const MeshHandle dented = renderer->mesh;
+  ASSERT_NE(dented, shared);
+  // Back into its pool: a car out of play holds no copy of its body.
+  damage->Owner().SetActive(false);
+  EXPECT_EQ(renderer->mesh, shared);
+  EXPECT_EQ(dented.use_count(), 1) << "the dented copy is let go while the car waits";
+  damage->Owner().SetActive(true);
+  Steps(1);
+  EXPECT_EQ(renderer->mesh, shared) << "out again, whole";
+  EXPECT_EQ(damage->hits, 0);
+}
+
 TEST_F(CarDamageTest, APartIsDentedWhenAnyOfItsVerticesIsInReachHoweverFarItsMiddleLies) {
   // A long part reaching just past the impact (its middle 19 m away) and a part wholly out of reach.
   auto part = [&](std::vector<Vec3> positions) {

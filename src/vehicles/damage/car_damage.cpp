@@ -46,7 +46,7 @@ void CarDamage::LoadOriginalMeshData() {
   }
 }
 
-void CarDamage::OnEnable() {
+void CarDamage::OnDisable() {
   if (hits > 0) Repair();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 /// `CarDamage` dents a car's body meshes where the car hits something and restores them: every vertex near the
 /// impact point is pushed away from it, by up to `maxMoveDelta` falling off with the distance. The undeformed
-/// meshes are captured once, on the car's first frame, and put back on a later enable, or when R is pressed.
+/// meshes are captured once, on the car's first frame, and put back when the car leaves play (a pooled car going
+/// back to its pool lets go of its dented copies there), or when R is pressed.
 /// A renderer that draws a plain `coarseMesh` while whole shows its dentable mesh from the first dent until repaired.
 
 #include <memory>
@@ -40,7 +41,7 @@ class CarDamage : public Component {
   std::vector<permaVertsColl> originalMeshData;
 
   void OnStart();
-  void OnEnable();
+  void OnDisable();
   void OnFrame();
   void OnCollisionEnter(const Collision& collision);
 
