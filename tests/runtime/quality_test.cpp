@@ -147,6 +147,38 @@ TEST_F(Quality, ButtonsSliderAndWaitingPanel) {
   EXPECT_EQ(QualityManager::FarClipPlane(), 250);
 }
 
+// The settings card is built hidden, so the far-clip slider comes to life, listened to, when it is first opened.
+TEST_F(Quality, FirstOpeningTheFarClipSliderChangesNoViewDistance) {
+  SceneObject& o = SceneObject::Create("Quality");
+  o.Add<QualityManager>();
+  SceneObject& camera = SceneObject::Create("Camera");
+  camera.tag = "MainCamera";
+  Camera& lens = camera.Add<Camera>();
+  lens.farClip = 900;
+  Steps(1);
+  RenderSettings& fog = RenderSettings::Active();
+  fog.fogStart = 150;
+  fog.fogEnd = 700;
+
+  SceneObject& panel = SceneObject::Create("Settings");
+  panel.SetActive(false);
+  SceneObject& holder = SceneObject::Create("FarClip", &panel);
+  Slider& slider = SceneObject::Create("Slider", &holder).Add<Slider>();
+  QualitySlider& far = holder.Add<QualitySlider>();
+  far.ApplyNow = true;
+  slider.onValueChanged.Add(&far, &QualitySlider::ChangeValue);
+  panel.SetActive(true);
+  Steps(1);
+  EXPECT_EQ(slider.MinValue(), 100);
+  EXPECT_EQ(slider.Value(), 100);
+  EXPECT_EQ(QualityManager::FarClipPlane(), 50) << "the range's clamp is no choice of the player";
+  EXPECT_EQ(lens.farClip, 900);
+  EXPECT_EQ(fog.fogEnd, 700);
+  EXPECT_EQ(fog.fogStart, 150);
+  slider.SetValue(400);
+  EXPECT_EQ(lens.farClip, 400) << "a move still applies";
+}
+
 TEST_F(Quality, TheTrafficSliderShowsThePedestrianCapAndMovedStoresBothCaps) {
   SceneObject& holder = SceneObject::Create("Traffic");
   Slider& slider = SceneObject::Create("Slider", &holder).Add<Slider>();

@@ -29,10 +29,14 @@ void Slider::SetValueWithoutNotify(float v) {
   UpdateVisuals();
 }
 
-void Slider::SetRange(float minimum, float maximum) {
+void Slider::SetRange(float minimum, float maximum) { SetRange(minimum, maximum, true); }
+
+void Slider::SetRangeWithoutNotify(float minimum, float maximum) { SetRange(minimum, maximum, false); }
+
+void Slider::SetRange(float minimum, float maximum, bool notify) {
   minValue = minimum;
   maxValue = maximum;
-  Set(value, true);
+  Set(value, notify);
   UpdateVisuals();
 }
 

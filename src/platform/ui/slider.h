@@ -21,6 +21,7 @@ class Slider : public Selectable {
   float MinValue() const { return minValue; }
   float MaxValue() const { return maxValue; }
   void SetRange(float minimum, float maximum);  ///< Minimum may equal maximum. Re-clamps the value, with notice.
+  void SetRangeWithoutNotify(float minimum, float maximum);  ///< The same, re-clamped without notice.
   void SetWholeNumbers(bool on);
   float Value() const { return value; }
   void SetValue(float v);
@@ -41,6 +42,7 @@ class Slider : public Selectable {
  private:
   float Clamped(float v) const;
   void Set(float v, bool notify);
+  void SetRange(float minimum, float maximum, bool notify);
   void SetFromPointer(Vec2 screen);
   float minValue = 0, maxValue = 1, value = 0;
   bool wholeNumbers = false;

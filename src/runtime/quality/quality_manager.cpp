@@ -206,7 +206,9 @@ void QualityButton::SetQualityLvl() {
 
 void QualitySlider::OnCreate() {
   slider = GetInChildren<Slider>(true);
-  if (Slider* s = slider.Get()) s->SetRange(kMinValue, kMaxValue);
+  // Without notice: a settings card built hidden creates this only when first opened, with the slider listened to,
+  // and the clamp into the range would store the range's end as the player's view distance.
+  if (Slider* s = slider.Get()) s->SetRangeWithoutNotify(kMinValue, kMaxValue);
   QualityManager::updateQuality.Add(this, &QualitySlider::UpdateSlider);
 }
 
