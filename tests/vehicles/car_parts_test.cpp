@@ -31,8 +31,13 @@ TEST_F(CarPartsTest, ATyreBurstsOnceWhenTouchedFasterThanItsLimit) {
   struct Case {
     float mph;
     const char* tag;
+    bool trigger;  ///< The post is a zone or a sensor, not something solid.
     bool bursts;
-  } cases[] = {{60, "", false}, {60.5f, "", true}, {90, "Player", false}, {90, "Trigger", false}};
+  } cases[] = {{60, "", false, false},
+               {60.5f, "", false, true},
+               {90, "Player", false, false},
+               {90, "Trigger", false, false},
+               {90, "", true, false}};
   PoolManager& pools = SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& loose = SceneObject::CreateTemplate("LooseTyre");
   for (const Case& c : cases) {
@@ -54,6 +59,7 @@ TEST_F(CarPartsTest, ATyreBurstsOnceWhenTouchedFasterThanItsLimit) {
     SceneObject& post = SceneObject::Create("Post");
     post.tag = c.tag;
     auto& postCollider = post.Add<BoxCollider>();
+    postCollider.SetTrigger(c.trigger);
     burst.OnTriggerEnter(postCollider);
     EXPECT_EQ(tyre.ActiveSelf(), !c.bursts);
     EXPECT_EQ(collider.radius == 0, c.bursts);

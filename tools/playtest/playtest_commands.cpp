@@ -3,6 +3,8 @@
 #include "player/ragdoll/game_stat.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/drivable/drivable_car.h"
+#include "vehicles/damage/vehicle_status.h"
+#include "vehicles/parts/car_parts.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "services/remote/quorv_remote_config.h"
@@ -438,10 +440,19 @@ bool PlaytestRunner::Car(std::istream& words) {
     const Vec3 forward = body->GetTransform().Forward(), at = body->GetTransform().Position();
     const Camera* camera = Camera::Main();
     const Vec3 look = camera ? camera->Owner().transform.Forward() : forward;
+    // Its damage as the player sees it: health, the smoke step (0 none to 3 critical) and whether it burns.
+    const VehicleStatus* status = car->GetVehicleStatus();
+    std::vector<TireDamageScript*> tyres;
+    car->Owner().GetAllInChildren<TireDamageScript>(tyres, true);
+    const long burst = std::count_if(tyres.begin(), tyres.end(), [](TireDamageScript* t) {
+      return !t->Owner().ActiveSelf();
+    });
     std::printf("{\"time\":%.2f,\"kmh\":%.1f,\"steer\":%.1f,\"yaw_rate\":%.1f,\"heading\":%.1f,\"view\":%.1f,"
-                "\"at\":[%.1f,%.1f]}\n",
+                "\"at\":[%.1f,%.1f],\"health\":%.0f,\"smoke\":%d,\"burning\":%s,\"burst_tyres\":%ld}\n",
                 Time::Now(), car->Speed(), steer, glm::degrees(body->AngularVelocity().y),
-                glm::degrees(std::atan2(forward.x, forward.z)), glm::degrees(std::atan2(look.x, look.z)), at.x, at.z);
+                glm::degrees(std::atan2(forward.x, forward.z)), glm::degrees(std::atan2(look.x, look.z)), at.x, at.z,
+                status ? status->Health.Current : 0.0f, status ? static_cast<int>(status->GetSmokeState()) : 0,
+                status && status->burned ? "true" : "false", burst);
   };
   sample();
   for (float waited = 0; waited + every * 0.5f < seconds; waited += every) {

@@ -19,6 +19,8 @@ void TireDamageScript::OnTriggerEnter(Collider& other) {
   Speed = Player ? Player->Speed : 0;
   if (Speed <= TirePopSpeed) return;
   if (other.Owner().CompareTag("Player") || other.Owner().CompareTag("Trigger")) return;
+  // Only something solid bursts a tyre: not a zone of the city nor the car's own sensors ahead and beside it.
+  if (other.IsTrigger()) return;
   if (TireMesh) TireMesh->SetActive(false);
   // Lent by its pool and taken back a while later: a tyre left in the street for good would pile up over a game.
   PoolManager* pools = PoolManager::TryInstance();
