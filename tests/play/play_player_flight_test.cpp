@@ -12,6 +12,8 @@
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -237,6 +239,44 @@ TEST_F(PlayPlayerFlight, TheMouseAndTheLookPadTurnTheViewAtOnceOnFootAndInFlight
   expectTurn("sprinting in flight");
   driver.SetKey(Key::W, false);
   driver.SetKey(Key::LeftShift, false);
+}
+
+// Taking off at a sprint with his face to a building: laid flat along his heading, the flier's body reached 0.8 m
+// into the wall, and the solver pushed it out by the shortest way, down through the pavement into the ground,
+// where he was knocked down and lay for good. He stays upright until he has room to lie flat.
+TEST_F(PlayPlayerFlight, ASprintTakeOffFacingAWallKeepsHimOutOfItAndAboveTheStreet) {
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kFlight));
+  ASSERT_NE(flight, nullptr);
+  StuffManager::Instance()->EquipAbility(flight, 0);
+  AnimationController& motor = *hero->animController;
+  const Collider& capsule = *motor.Capsule();
+  play::TapAwayWhatHoldsTheGame(driver);
+  // On the pavement before a downtown block's wall, which runs north to south at x = 16.
+  ASSERT_TRUE(interactions->TeleportPlayerToPosition(Vec3(15.2f, 0.3f, -81.8f), QuatFromEuler(Vec3(0, 93, 0))));
+  driver.Wait(0.5f);
+  play::AimAt(driver, hero->GetTransform().Position() + Vec3(20.6f, -1.4f, -15.8f));
+  // Sprinting forward and to the left, the view half right: he runs into the wall and stands pressed to it.
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::A, true);
+  driver.SetKey(Key::LeftShift, true);
+  driver.Wait(2);
+  const float street = hero->GetTransform().Position().y;
+  ASSERT_GT(hero->GetTransform().Position().x, 15.5f) << "pressed to the wall";
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.CurAnimState() == AnimState::Fly; }, 1)) << "V takes off";
+  std::string into;
+  float lowest = street;
+  for (int frame = 0; frame < 60 && into.empty(); ++frame) {
+    driver.Step();
+    lowest = std::min(lowest, hero->GetTransform().Position().y);
+    for (const Collider* c : Physics::OverlapCollider(capsule, kVec3Zero, 0.2f))
+      if (!c->AttachedRigidbody() && !c->IsTrigger()) into = c->Owner().Name();
+  }
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::A, false);
+  driver.SetKey(Key::LeftShift, false);
+  EXPECT_EQ(into, "") << "his body was laid into the wall";
+  EXPECT_GT(lowest, street - 0.1f) << "sank into the street";
 }
 
 }  // namespace

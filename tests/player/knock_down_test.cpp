@@ -285,3 +285,33 @@ TEST_F(KnockDown, ARagdollWedgedInASlabAfterTheFallIsFreedOnceItCountsAsStuck) {
 }
 
 }  // namespace bay
+
+namespace bay {
+namespace {
+/// Keeps a bone swinging to and fro for good, as a forearm does whose elbow joint never settles.
+class Swinging : public Component {
+ public:
+  void OnFrame() {
+    if (Rigidbody* b = Owner().Get<Rigidbody>()) b->SetVelocity(Vec3(++frames % 2 ? 0.8f : -0.8f, 0, 0));
+  }
+
+ private:
+  int frames = 0;
+};
+}  // namespace
+
+// One forearm that swings on at its elbow (as one did for minutes after a robot's punch) is no body still moving:
+// he gets up once the rest of him lies still, before the stuck net starts to hurt him.
+TEST_F(KnockDown, AForearmThatNeverSettlesDoesNotKeepHimDown) {
+  SpawnHero();
+  Run(0.5f);
+  SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
+  ASSERT_NE(ragdoll, nullptr);
+  Transform* forearm = ragdoll->transform.FindDeep("forearm.R");
+  ASSERT_NE(forearm, nullptr);
+  forearm->Owner().Add<Swinging>();
+  EXPECT_TRUE(RunUntil(RagdollWakeUper::kStuckTime, [&] { return player->CurrentRagdoll() == nullptr; }))
+      << "he never got up";
+}
+
+}  // namespace bay

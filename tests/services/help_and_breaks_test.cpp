@@ -389,7 +389,8 @@ TEST_F(Play, TimeHelpExtendsTheMissionCountdownAndMoneyReachesTheFeed) {
   Help().OfferAssistance(HelpfullAdsType::Time, {});
   Panel().Answer(true);
   WatchToTheEnd();
-  EXPECT_NEAR(timer.CurrentTimerValue(), before + 10 - 4, 0.2f) << "a quarter of 40 s, while 4 s ran";
+  EXPECT_NEAR(timer.CurrentTimerValue(), before + 10, 0.6f)
+      << "a quarter of 40 s; the countdown stands while the video is in front of the game";
   Real(2.5f);
   Help().OfferAssistance(HelpfullAdsType::FreeMoney, {});
   Panel().Answer(true);
@@ -463,10 +464,36 @@ TEST_F(Play, TimedAdBreakFreezesPlayEverySixtySeconds) {
   EXPECT_EQ(Mediation().Current().placement, "Inter_timer_ad");
   Real(4);
   EXPECT_FALSE(adBreak.BreakShowing());
-  Real(53);
+  EXPECT_GT(adBreak.SecondsToBreak(), 60 - 1.6f - 1) << "the seconds of the interstitial itself are no play";
+  Real(adBreak.SecondsToBreak() - 0.2f);
   EXPECT_FALSE(adBreak.adLoadingPanel->ActiveSelf());
-  Real(2);
+  Real(0.4f);
   EXPECT_TRUE(adBreak.adLoadingPanel->ActiveSelf()) << "the next break comes 60 s of play after the button";
+}
+
+TEST_F(Play, ADueBreakWaitsForTheVideoOnScreenAndItsReward) {
+  Launch("{}");
+  RateUsPopup::SetIsRated(true);  // the break alone, as above
+  InGameAd& adBreak = *InGameAd::Instance();
+  auto breakUp = [&] { return adBreak.adLoadingPanel->ActiveSelf() || adBreak.BreakShowing(); };
+  Real(58);
+  while (adBreak.SecondsToBreak() > 0.015f) Real(0.01f, 0.01f);
+  float scaleAtReward = -1;
+  // A reward that lets the game run again, as the gun stand's does, must not run it under a break.
+  AdsManager::ShowRewardedAd("Env_Weapons", [&] {
+    scaleAtReward = Time::Scale();
+    Time::SetScale(1);
+  });
+  Real(2);
+  ASSERT_TRUE(Mediation().Current().showing);
+  EXPECT_FALSE(breakUp()) << "the break came due as the video came up";
+  EXPECT_EQ(Time::Scale(), 1);
+  Real(2);
+  ASSERT_FALSE(Mediation().Current().showing);
+  EXPECT_EQ(scaleAtReward, 1) << "the reward was paid before the break stopped the game";
+  Real(0.1f);
+  EXPECT_TRUE(breakUp()) << "the break comes once the video has gone";
+  EXPECT_EQ(Time::Scale(), 0);
 }
 
 TEST_F(Play, ABreakCalledUpBeforeItsTimeLeavesOneIntervalCounting) {
@@ -479,8 +506,9 @@ TEST_F(Play, ABreakCalledUpBeforeItsTimeLeavesOneIntervalCounting) {
   adBreak.ShowTimerInterstitial();
   Real(45.6f);
   EXPECT_FALSE(breakUp()) << "the interval that was running when the break came up early is over";
-  Real(15);
-  EXPECT_TRUE(breakUp()) << "the next break comes 60 s of play after the button";
+  EXPECT_GT(adBreak.SecondsToBreak(), 14) << "the next break counts 60 s of play from the button";
+  Real(adBreak.SecondsToBreak() + 0.1f);
+  EXPECT_TRUE(breakUp());
 }
 
 TEST_F(Play, NoTimedBreakWhenTheRemoteIntervalIsZero) {

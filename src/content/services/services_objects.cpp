@@ -55,6 +55,7 @@
 #include "services/ads/offline_ads_fullscreen.h"
 #include "services/ads/quorv_admob.h"
 #include "services/ads/testing_ads.h"
+#include "services/analytics/ad_constants.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/quorv_analysis_manager.h"
 #include "services/analytics/quorv_session_analytics_manager.h"
@@ -136,9 +137,11 @@ class HeroPace : public Component {
 };
 
 /// Whether the hero is in the middle of something that a frozen game and a card would cut into: a race or a job
-/// against the clock, a fight or a chase, a question on screen or another screen in place of the play view, getting
-/// into or out of a vehicle, or going faster than a walk.
+/// against the clock, a fight or a chase, a question on screen or another screen in place of the play view, a video
+/// ad in front of the game (its reward may let the game run again), getting into or out of a vehicle, or going
+/// faster than a walk.
 bool InTheMiddleOfSomething(const Ref<SceneObject>& playView, bool hasPlayView, const HeroPace* pace) {
+  if (AdConstants::resumeFromAds) return true;
   if (RaceManager* races = RaceManager::TryInstance(); races && races->Running()) return true;
   if (QwestTimerManager* clock = QwestTimerManager::TryInstance(); clock && clock->Counting()) return true;
   if (InAFight()) return true;

@@ -159,7 +159,7 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::Frame(float realDelta) {
-  Time::BeginFrame(realDelta);
+  Time::BeginFrame(realDelta, appPaused);
   ++frameCount;
   for (EngineModule* m : std::vector<EngineModule*>(modules)) m->OnInput();
   RunPendingStarts();
@@ -511,6 +511,7 @@ void Engine::LoadSceneNow(const std::string& name, bool additive) {
 }
 
 void Engine::SendPause(bool paused) {
+  appPaused = paused;
   SceneObject::ForEachLoaded(false, [&](SceneObject& o) {
     for (size_t i = 0; i < o.components.size(); ++i) {
       Component* c = o.components[i].get();
@@ -561,6 +562,7 @@ void Engine::Shutdown() {
   frameList.clear();
   lateList.clear();
   active = nullptr;
+  appPaused = false;
   ObjectRegistry::Rewind();
 }
 

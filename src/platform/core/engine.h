@@ -49,7 +49,9 @@ class Engine {
     return nullptr;
   }
 
-  /// Pause and quit reach every component that listens.
+  /// Pause and quit reach every component that listens. While the app is paused (in the background, or a full-screen
+  /// ad in front of it) its frames still run for the screens and real-time waits, but no game time passes, as a
+  /// device stops a game it does not show.
   void SendPause(bool paused);
   void SendQuit();
   void RequestQuit() { quitRequested = true; }
@@ -136,6 +138,7 @@ class Engine {
   double accumulator = 0;
   int64_t frameCount = 0;
   bool quitRequested = false;
+  bool appPaused = false;
 };
 
 }  // namespace bay

@@ -11,10 +11,10 @@ void Time::SetFixedDelta(float seconds) {
 
 void Time::SetScale(float s) { scale = std::isfinite(s) ? std::clamp(s, 0.0f, 100.0f) : 1.0f; }
 
-void Time::BeginFrame(float realDelta) {
+void Time::BeginFrame(float realDelta, bool standsStill) {
   if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;
   unscaledDelta = realDelta;
-  delta = std::min(realDelta, maximumDelta) * scale;
+  delta = standsStill ? 0 : std::min(realDelta, maximumDelta) * scale;
   realNow += realDelta;
   now += delta;
   ++frameCount;

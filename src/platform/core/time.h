@@ -21,8 +21,8 @@ class Time {
   static int64_t FrameCount() { return frameCount; }
   static bool InFixedStep() { return inFixedStep; }
 
-  /// Host side: the frame loop calls these.
-  static void BeginFrame(float realDelta);
+  /// Host side: the frame loop calls these. A frame that `standsStill` counts real time only, as at scale 0.
+  static void BeginFrame(float realDelta, bool standsStill = false);
   static void BeginFixedStep();
   static void EndFixedStep();
   static void Reset();

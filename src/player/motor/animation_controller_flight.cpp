@@ -1,6 +1,7 @@
 // Super flight: gravity off, the body follows the view at cruise, backward, strafe or sprint speed, levels out
 // near the ground and water, and slides along building faces.
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animation/animator.h"
@@ -8,6 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_names.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "player/character/player.h"
@@ -20,6 +22,7 @@ namespace bay {
 namespace {
 constexpr float kDeadZone = 0.1f;
 constexpr float kFlyDrag = 1;
+constexpr Vec3 kFlatCapsuleCentre{0, 0.55f, 0};  ///< The sprinting flier's capsule lies along z about this point.
 
 float WrapDegrees(float a) {
   a = std::fmod(a, 360.0f);
@@ -59,9 +62,19 @@ void AnimationController::SetCapsuleToVertical() {
 }
 
 void AnimationController::SetCapsuleToHorizontal() {
-  if (!capsule) return;
+  if (!capsule || capsule->Direction() == 2) return;
+  // Laid along his heading at once, the body would reach into a wall he faces, and the solver would push it out the
+  // shortest way, which from a tall building is down through the pavement into the ground. He stays upright until
+  // he has room to lie flat.
+  const Transform& t = capsule->GetTransform();
+  const Vec3 centre = t.Position() + t.Rotation() * kFlatCapsuleCentre;
+  const Vec3 reach = t.Forward() * std::max(0.0f, capsule->Height() * 0.5f - capsule->Radius());
+  const int32_t solids = Physics::CollisionMaskOf(capsule->Owner().layer);
+  for (const Collider* c :
+       Physics::OverlapCapsule(centre - reach, centre + reach, capsule->Radius(), solids, TriggerQuery::Ignore))
+    if (!c->AttachedRigidbody()) return;
   capsule->SetDirection(2);
-  capsule->SetCenter(Vec3(0, 0.55f, 0));
+  capsule->SetCenter(kFlatCapsuleCentre);
 }
 
 void AnimationController::UpdatePlayerStats() {

@@ -85,12 +85,18 @@ void RagdollWakeUper::Stop() {
 
 void RagdollWakeUper::CheckStill() {
   if (CurrentState != RagdollState::Ragdolled) return;
-  for (const Ref<Rigidbody>& b : bodies)
-    if (b && Length(b->Velocity()) > kStillSpeed) {
-      TryWakeup();
-      return;
-    }
-  SetRagdollWakeUpStatus(true);
+  // A living body's status watches its main bones, the trunk, head, upper arms and shins: a forearm or a thigh
+  // that goes on swinging at its joint (one that never settles there) must not keep the hero down for good.
+  const RagdollStatus* lying = Owner().GetInParent<RagdollStatus>();
+  const bool moving = lying && lying->IsLiving()
+                          ? !lying->AtRest()
+                          : std::any_of(bodies.begin(), bodies.end(), [](const Ref<Rigidbody>& b) {
+                              return b && Length(b->Velocity()) > kStillSpeed;
+                            });
+  if (moving)
+    TryWakeup();
+  else
+    SetRagdollWakeUpStatus(true);
 }
 
 void RagdollWakeUper::TryWakeup() {

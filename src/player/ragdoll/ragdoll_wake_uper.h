@@ -23,7 +23,8 @@ class RagdollWakeUper : public Component {
  public:
   static constexpr float kSettleTime = 0.05f;  ///< The root is placed during this start of the blend (s).
   static constexpr float kCheckPeriod = 1;     ///< How often a lying ragdoll is checked for stillness (s).
-  static constexpr float kStillSpeed = 0.5f;   ///< Every bone slower than this: the ragdoll lies still (m/s).
+  /// Without a living status to watch its main bones, every bone slower than this: the ragdoll lies still (m/s).
+  static constexpr float kStillSpeed = 0.5f;
   static constexpr float kGroundProbeRise = 0.2f;
   static constexpr float kStuckTime = 8;  ///< A player's ragdoll still moving this long after the fall is stuck (s).
   static constexpr float kStuckPushRadius = 10;  ///< Vehicles this near a stuck ragdoll are pushed away (m).

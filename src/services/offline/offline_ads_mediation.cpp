@@ -148,7 +148,9 @@ void OfflineAdsMediation::Show(AdFormat format, const std::string& unit, const s
   uint64_t id = ++showSequence;
   current = FullScreen{true, format, unit, placement, Time::RealNow(), false};
   Answer(
-      [this, f, info] {
+      [this, f, info, id] {
+        // An ad closed before it was up never puts the game in the background.
+        if (!current.showing || id != showSequence) return;
         Application::SetPaused(true);
         callbacks[f].displayed.Raise(info);
         callbacks[f].revenuePaid.Raise(info);
