@@ -161,10 +161,40 @@ TEST_F(Respawners, ABossComesOutOnceItsTaskIsCurrent) {
   events.ActiveQwests.push_back(&quest);
   Wait(1.5f);
   EXPECT_EQ(named.ControlledObject(), nullptr);
+  // A post switched off with its sector brings nobody out where nobody is about; it looks again once back on.
+  named.Owner().SetActive(false);
   quest.GetCurrentTask()->TaskText = "Kill the boss";
   Wait(1.5f);
+  EXPECT_EQ(named.ControlledObject(), nullptr);
+  named.Owner().SetActive(true);
+  Wait(0.5f);
   EXPECT_NE(named.ControlledObject(), nullptr);
   EXPECT_FALSE(named.IsInvoking(ObjectBossRespawner::kCheckName));
+}
+
+TEST_F(Respawners, APostNamingATaskBringsAFallenManBackWhileItRunsThoughItStaysOn) {
+  auto& events = SceneObject::Create("Events").Add<GameEventManager>();
+  auto& post = Spot(guard, {}, [](ObjectRespawner& r) {
+    r.RespawnTime = 10;
+    r.QuestName = "Sweep";
+    r.TaskName = "Clear the yard";
+  });
+  ASSERT_NE(post.ControlledObject(), nullptr) << "out at its enabling, as any post";
+  SceneObject* npc = post.ControlledObject();
+  EntityManager::Instance().OnDeath(npc->Get<HumanoidStatusNPC>());
+  pools->ReturnToPool(npc);
+  ASSERT_EQ(post.ControlledObject(), nullptr);
+  Qwest quest;
+  quest.Name = "Sweep";
+  quest.TasksList.push_back(std::make_unique<BaseTask>());
+  quest.TasksList[0]->TaskText = "Reach the yard";
+  quest.SetCurrentTask(quest.TasksList[0].get());
+  events.ActiveQwests.push_back(&quest);
+  Wait(12);
+  EXPECT_EQ(post.ControlledObject(), nullptr) << "another task: nobody comes while the post stays on";
+  quest.GetCurrentTask()->TaskText = "Clear the yard";
+  Wait(1.5f);
+  EXPECT_NE(post.ControlledObject(), nullptr) << "the task brings him back";
 }
 
 }  // namespace
