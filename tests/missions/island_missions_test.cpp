@@ -44,6 +44,8 @@
 #include "platform/core/time.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
+#include "population/npc/base_status_npc.h"
+#include "runtime/utils/search_process.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "vehicle_seat.h"
 #include "hud/marks/ui_mark_manager.h"
@@ -416,6 +418,25 @@ TEST_F(IslandMissions, HotStreakCountsTheOverallChainOfAnyWeaponAndEndsAtThree) 
     return std::find(events->ActiveQwests.begin(), events->ActiveQwests.end(), streak) != events->ActiveQwests.end();
   };
   ASSERT_TRUE(active());
+  // The street's people are marked, as the brawl marks them, so that a player at the light sees whom to go for;
+  // never the yard's gunmen beside it.
+  SceneObject* marks = SceneObject::Find("SearchProcessing_ComboTask");
+  SearchProcessing* processing = marks ? marks->Get<SearchProcessing>() : nullptr;
+  ASSERT_NE(processing, nullptr) << "the streak marks whom to knock down";
+  auto* search = dynamic_cast<SearchProcess<HitEntity>*>(processing->process.get());
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->countMarks, 3);
+  auto person = [](const char* name, Faction faction) -> HitEntity& {
+    HitEntity& npc = SceneObject::Create(name).Add<HumanoidStatusNPC>();
+    npc.faction = faction;
+    return npc;
+  };
+  HitEntity& passerBy = person("Passer-by", Faction::Civilian);
+  HitEntity& gunman = person("Gunman", Faction::Gang);
+  EXPECT_TRUE(search->Condition(passerBy));
+  EXPECT_FALSE(search->Condition(gunman));
+  SceneObject::Destroy(passerBy.Owner());
+  SceneObject::Destroy(gunman.Owner());
   // Chains of one and of two go on; the overall chain counts whatever weapon made it, and three ends it.
   for (auto [weapon, multiplier] : {std::pair{WeaponNameList::None, 1}, std::pair{WeaponNameList::None, 2}}) {
     combos->OverallComboEvent.Raise({.WeaponNameInList = weapon, .ComboMultiplier = multiplier});
@@ -426,6 +447,7 @@ TEST_F(IslandMissions, HotStreakCountsTheOverallChainOfAnyWeaponAndEndsAtThree) 
   driver->Step(2);
   EXPECT_FALSE(active());
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kHotStreak)));
+  EXPECT_EQ(SceneObject::Find("SearchProcessing_ComboTask"), nullptr) << "its marks go with it";
 }
 
 TEST_F(IslandMissions, TheMetroWalkWaitsWhileTheHeroSitsInACarAndAStopByTimeHandsHimBack) {

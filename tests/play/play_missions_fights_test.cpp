@@ -456,5 +456,60 @@ TEST_F(PlayMissionsMeta, TheYardSweepWonWithTheLentBatPaysGivesTheOldWeaponBackA
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// The sweep's light stands where the phones were taken, so a player takes it at once: the yard's men he has just
+// knocked down come back for it, and its boss comes out where the hero fights, by the yard's gate.
+TEST_F(PlayMissionsMeta, StraightAfterTheGangPhonesTheYardSweepFindsTheYardsMenBackAndItsBossOut) {
+  BootWithDone({missions::kFirstWheels});
+  GameEventManager* events = GameEventManager::TryInstance();
+  ASSERT_NE(events, nullptr);
+  Qwest* phones = events->FindQwest(missions::kGangPhones);
+  Qwest* sweep = events->FindQwest(missions::kYardSweep);
+  ASSERT_TRUE(phones && sweep);
+  StartMission(*phones);
+  SceneObject& hero = Hero()->Owner();
+  SceneObject* way = phones->GetQwestTarget();
+  ASSERT_NE(way, nullptr);
+  const Vec3 point = way->transform.Position();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(point + Vec3(-6, 0, 0), kQuatIdentity);
+  driver->Step(3);
+  ASSERT_TRUE(WalkTo(*driver, hero, [point] { return point; }, [&] { return phones->GetQwestTarget() == nullptr; }, 12));
+  const Vec3 byTheGate = missions::YardBrawlStart() + Vec3(0, 0, 14);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(byTheGate, kQuatIdentity);
+  driver->Wait(2);
+  PunchDownPassersBy(8, [&] { return !Active(phones); }, [&](int n) {
+    auto counted = [&] {
+      return !Active(phones) || phones->GetQwestStatus().find(fmt::format("Item collected {}/3", n)) != std::string::npos;
+    };
+    if (driver->WaitUntil(counted, 1)) return;
+    QuestPickUp* phone = nullptr;
+    for (QuestPickUp* p : SceneObject::FindAllOfType<QuestPickUp>())
+      if (!phone || Distance(p->Owner().transform.Position(), hero.transform.Position()) <
+                        Distance(phone->Owner().transform.Position(), hero.transform.Position()))
+        phone = p;
+    ASSERT_NE(phone, nullptr);
+    const Vec3 at = phone->Owner().transform.Position();
+    WalkTo(*driver, hero, [at] { return at; }, counted, 8);
+  }, Faction::Gang, 0);
+  ASSERT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kGangPhones)));
+  play::TapAwayWhatHoldsTheGame(*driver);
+  driver->Step(3);
+
+  StartMission(*sweep);
+  ASSERT_TRUE(Active(sweep));
+  auto* massacre = dynamic_cast<MassacreTask*>(sweep->GetCurrentTask());
+  ASSERT_NE(massacre, nullptr);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(byTheGate, kQuatIdentity);
+  driver->Wait(1);
+  int downed = 0;
+  for (Faction faction : {Faction::Gang, Faction::Boss}) {
+    auto enough = [&] { return !Active(sweep) || (faction == Faction::Gang && massacre->VictimsCount() >= 3); };
+    downed += PunchDownPassersBy(6, enough, [](int) {}, faction, 0);
+  }
+  EXPECT_FALSE(Active(sweep)) << "the yard's three men and its boss end it; " << downed << " knocked down";
+  EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kYardSweep)));
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 }  // namespace
 }  // namespace bay
+

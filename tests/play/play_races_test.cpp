@@ -27,6 +27,7 @@
 #include "missions/races/ui_race_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
@@ -38,6 +39,7 @@
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/sound/radio_manager.h"
 #include "hud/log/in_game_log_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 #include "missions/engine/qwest_timer_manager.h"
 #include "play/drive_support.h"
 #include "play/play_support.h"
@@ -366,6 +368,30 @@ TEST_F(PlayRaces, AcceptedRaceSeatsThePlayerCountsDownAndShowsPlaceAndLap) {
 // What stands over the road at the start: "GO!" comes up as the cars are let go, not a second before while they are
 // still held, and is gone before the first bend; and the car radio, back on once the race is on, leaves the light
 // of the next checkpoint in sight when it stands straight down the road.
+// The centre race's grid, two files on the east-going half of the spawn's street: every car stands between the
+// centre line and the kerb, clear of both. The far file stood with its outer wheels on the kerb.
+TEST_F(PlayRaces, EveryCarOnTheCentreGridStandsClearOfTheKerbAndTheCentreLine) {
+  constexpr float kSpawnStreetZ = -48, kClear = 0.15f;
+  WalkIntoTheRaceStart();
+  std::string why;
+  ASSERT_TRUE(driver->Tap("Yes", &why)) << why;
+  ASSERT_TRUE(driver->WaitUntil([] { return RaceManager::Instance().currentRaceState == RaceState::Start; }, 25));
+  const float kerb = CityPlan::RoadHalfWidth(2);
+  int cars = 0;
+  for (DrivableVehicle* vehicle : SceneObject::FindAllOfType<DrivableVehicle>()) {
+    SceneObject& car = vehicle->Owner();
+    if (!car.CompareTag("Racer") && !car.CompareTag("PlayerRacer")) continue;
+    BoxCollider* body = car.GetInChildren<BoxCollider>();
+    ASSERT_NE(body, nullptr) << car.name;
+    const float halfWidth = body->Size().x * 0.5f;
+    const float offCentre = kSpawnStreetZ - vehicle->MainRigidbodyPosition().z;
+    EXPECT_GE(offCentre - halfWidth, kClear) << car.name << " stands on the centre line";
+    EXPECT_LE(offCentre + halfWidth, kerb - kClear) << car.name << " stands on the kerb";
+    ++cars;
+  }
+  EXPECT_EQ(cars, 4) << "the three rivals and the player";
+}
+
 TEST_F(PlayRaces, GoShowsAsTheCarsAreLetGoAndTheRadioLeavesTheNextLightInSight) {
   WalkIntoTheRaceStart();
   std::string why;

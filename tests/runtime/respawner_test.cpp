@@ -47,6 +47,16 @@ class Respawners : public RuntimeFixture {
   void Wait(float seconds) {
     for (float t = 0; t < seconds; t += 0.25f) engine.Frame(0.25f);
   }
+  /// A mission of one task, active in `events`, whose task reads `taskText`.
+  static std::unique_ptr<Qwest> ActiveQuest(GameEventManager& events, const char* name, const char* taskText) {
+    auto quest = std::make_unique<Qwest>();
+    quest->Name = name;
+    quest->TasksList.push_back(std::make_unique<BaseTask>());
+    quest->TasksList[0]->TaskText = taskText;
+    quest->SetCurrentTask(quest->TasksList[0].get());
+    events.ActiveQwests.push_back(quest.get());
+    return quest;
+  }
   static void Toggle(Component& c) {
     c.Owner().SetActive(false);
     c.Owner().SetActive(true);
@@ -153,18 +163,38 @@ TEST_F(Respawners, ABossComesOutOnceItsTaskIsCurrent) {
   engine.Frame(0.02f);
   EXPECT_NE(anyTask.ControlledObject(), nullptr);  // an empty task name matches at the first check
   EXPECT_EQ(named.ControlledObject(), nullptr);
-  Qwest quest;
-  quest.Name = "Showdown";
-  quest.TasksList.push_back(std::make_unique<BaseTask>());
-  quest.TasksList[0]->TaskText = "Reach the pier";
-  quest.SetCurrentTask(quest.TasksList[0].get());
-  events.ActiveQwests.push_back(&quest);
+  auto quest = ActiveQuest(events, "Showdown", "Reach the pier");
   Wait(1.5f);
   EXPECT_EQ(named.ControlledObject(), nullptr);
-  quest.GetCurrentTask()->TaskText = "Kill the boss";
+  // A post switched off with its sector brings nobody out where nobody is about; it looks again once back on.
+  named.Owner().SetActive(false);
+  quest->GetCurrentTask()->TaskText = "Kill the boss";
   Wait(1.5f);
+  EXPECT_EQ(named.ControlledObject(), nullptr);
+  named.Owner().SetActive(true);
+  Wait(0.5f);
   EXPECT_NE(named.ControlledObject(), nullptr);
   EXPECT_FALSE(named.IsInvoking(ObjectBossRespawner::kCheckName));
+}
+
+TEST_F(Respawners, APostNamingATaskBringsAFallenManBackWhileItRunsThoughItStaysOn) {
+  auto& events = SceneObject::Create("Events").Add<GameEventManager>();
+  auto& post = Spot(guard, {}, [](ObjectRespawner& r) {
+    r.RespawnTime = 10;
+    r.QuestName = "Sweep";
+    r.TaskName = "Clear the yard";
+  });
+  ASSERT_NE(post.ControlledObject(), nullptr) << "out at its enabling, as any post";
+  SceneObject* npc = post.ControlledObject();
+  EntityManager::Instance().OnDeath(npc->Get<HumanoidStatusNPC>());
+  pools->ReturnToPool(npc);
+  ASSERT_EQ(post.ControlledObject(), nullptr);
+  auto quest = ActiveQuest(events, "Sweep", "Reach the yard");
+  Wait(12);
+  EXPECT_EQ(post.ControlledObject(), nullptr) << "another task: nobody comes while the post stays on";
+  quest->GetCurrentTask()->TaskText = "Clear the yard";
+  Wait(1.5f);
+  EXPECT_NE(post.ControlledObject(), nullptr) << "the task brings him back";
 }
 
 }  // namespace

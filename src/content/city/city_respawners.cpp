@@ -106,10 +106,16 @@ void PlaceGangPosts(const CityPlan& plan) {
     r.RespawnTime = kGuardRespawnSeconds;
     r.SpawnGuardNpc = !p.maniac;
     r.SpawnManiacNpc = p.maniac;
+    // Knocked down for the gang's phones, the men would otherwise stay away while the hero stays, and the sweep
+    // that follows there at once would find its yard empty.
+    r.QuestName = std::string(missions::kYardSweep);
+    r.TaskName = std::string(missions::kYardSweepTask);
   }
-  // The boss keeps to the back of the yard until the sweep of his yard is under way, then comes out to fight.
+  // The boss keeps out of sight until the sweep of his yard is under way, then comes out to fight from where the
+  // lanes between its sheds cross. At the yard's back he stood two sectors from a hero fighting by its gate: he was
+  // sent home as he came out, and the sweep waited for a boss who never came.
   SceneObject& bossPost = SceneObject::Create("BossPost", &holder);
-  bossPost.transform.SetPositionAndRotation(Vec3(block->Center().x, CityPlan::kKerbHeight, block->Center().y + half.y),
+  bossPost.transform.SetPositionAndRotation(Vec3(block->Center().x, CityPlan::kKerbHeight, block->Center().y),
                                             QuatFromEuler(Vec3(0, 180, 0)));
   SceneObject::Create("Placeholder", &bossPost);
   ObjectBossRespawner& boss = bossPost.Add<ObjectBossRespawner>();

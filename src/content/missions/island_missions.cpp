@@ -313,7 +313,8 @@ constexpr const char* kGangPhonesStartDialog = R"({"DialogName":"GangPhonesStart
 constexpr const char* kYardSweepStartDialog = R"({"DialogName":"YardSweepStart","Replics":[
   {"Actor":"Marco","Replica":"Take this bat and clear the yard: its three men, then their boss when he comes out. No cars, no tricks: just the bat."}]})";
 constexpr const char* kHotStreakStartDialog = R"({"DialogName":"HotStreakStart","Replics":[
-  {"Actor":"Marco","Replica":"Show me a streak: three down, one after another, before they can blink."}]})";
+  {"Actor":"Marco","Replica":"Show me a streak: three down, one after another, before they can blink."},
+  {"Actor":"Marco","Replica":"The street's people will do: red marks show you who. Wait too long between them and the streak starts over."}]})";
 constexpr const char* kYardBrawlStartDialog = R"({"DialogName":"YardBrawlStart","Replics":[
   {"Actor":"Dex","Replica":"New in town? Show me you can hold your own."},
   {"Actor":"Dex","Replica":"Knock down three of the marked ones, fists or whatever you carry. Do it and the cash is yours."},
@@ -387,6 +388,10 @@ void BuildFollowUps(TreeBuilder& tree, QwestNode& first, QwestNode& parcel, Game
   auto& combo = tree.Task<ComboTaskNode>(streak, "MakeAStreak", "Make a streak of three");
   combo.WeaponDependent = false;
   combo.RequiredComboCount = 3;
+  // The street's people, as the brawl marks them: with none in sight at the light, and none marked, a player saw
+  // nobody to make the streak on. Never the yard's gunmen beside it.
+  combo.MarksCount = 3;
+  combo.MarksFactions = {Faction::Civilian};
   // A pistol of Marco's; a hero who has bought one gets a box of its rounds instead.
   streak.Rewards.ItemRewardID = content::item_ids::kPistol;
   Chain({&combo});

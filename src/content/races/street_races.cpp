@@ -54,6 +54,9 @@ constexpr float kCentreAvenueX = 52;    ///< The avenues either side of the cent
 constexpr float kCoastX = 260;          ///< The east coast road.
 constexpr float kCoastZ = 240;          ///< The north and south coast roads.
 constexpr float kFirstLane = 1.5f;      ///< From a road's centre line to its first lane's middle (m).
+/// From the spawn street's centre line to the centre race's near file: the far file, 4 m over, then stands clear of
+/// the kerb. At the first lane's 1.5 m, the cars of the far file stood with their outer wheels on the kerb (m).
+constexpr float kCentreGridFromTheCentreLine = 1.15f;
 constexpr float kEntryRadius = 1.6f;    ///< Reach of a race's start trigger at scale 1 (m).
 constexpr float kTriggerRise = 0.9f;    ///< The trigger's centre above its ring, at a walker's middle (m).
 constexpr float kBeaconHeight = 30;     ///< The light column over a start trigger (m).
@@ -197,7 +200,7 @@ SceneObject& MissionContainer(GameEventManager& events) {
 
 Vec3 CentreRaceEntry() { return Vec3(Spawn().x - 18, CityPlan::kKerbHeight, Spawn().y); }
 
-Vec3 CentreRaceStart() { return Vec3(-20, CityPlan::kGroundHeight + 0.5f, kStreetZ - 1.5f); }
+Vec3 CentreRaceStart() { return Vec3(-20, CityPlan::kGroundHeight + 0.5f, kStreetZ - kCentreGridFromTheCentreLine); }
 
 void BuildRaceWorld(Scene& scene) {
   GameEventManager* events = InScene<GameEventManager>(scene);

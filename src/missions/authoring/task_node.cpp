@@ -78,6 +78,9 @@ std::unique_ptr<BaseTask> ComboTaskNode::ToPo() {
   task->WeaponDependent = WeaponDependent;
   task->RequiredWeapon = RequiredWeapon;
   task->RequiredComboCount = RequiredComboCount;
+  task->MarksCount = MarksCount;
+  task->MarksTypeNPC = MarksTypeNPC;
+  task->MarksFactions = MarksFactions;
   ToPoBase(*task);
   return task;
 }

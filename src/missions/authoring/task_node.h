@@ -61,6 +61,9 @@ class ComboTaskNode : public TaskNode {
   bool WeaponDependent = true;
   WeaponNameList RequiredWeapon = WeaponNameList::Any;
   int RequiredComboCount = 10;
+  int MarksCount = 0;
+  std::string MarksTypeNPC = "Kill";
+  std::vector<Faction> MarksFactions;
   std::unique_ptr<BaseTask> ToPo() override;
 };
 

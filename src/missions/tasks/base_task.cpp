@@ -1,11 +1,15 @@
 #include "missions/tasks/base_task.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "hud/log/in_game_log_manager.h"
 #include "missions/engine/qwest.h"
 #include "missions/engine/qwest_timer_manager.h"
+#include "population/npc/base_status_npc.h"
 #include "runtime/utils/search_process.h"
+#include "vehicles/damage/vehicle_status.h"
 
 namespace bay {
 
@@ -29,6 +33,8 @@ void BaseTask::Finished() {
 std::string BaseTask::TaskStatus() { return TaskText; }
 
 SceneObject* BaseTask::TaskTarget() { return Target.Get(); }
+
+bool BaseTask::CountsAsVictim(const HitEntity& entity) { return !dynamic_cast<const VehicleStatus*>(&entity); }
 
 void BaseTask::SayProgress(int done, int needed) const {
   if (done <= 0 || done >= needed) return;
@@ -68,6 +74,22 @@ SceneObject* BaseTask::MakeSearchMarks(const std::string& kindName,
   }
   searchGo = object;
   return &object;
+}
+
+void BaseTask::MakeVictimMarks(const std::string& kindName, int count, const std::string& type,
+                               std::vector<Faction> factions) {
+  auto search = std::make_shared<SearchProcess<HitEntity>>();
+  search->countMarks = count;
+  search->markType = type;
+  // Marks go only on what a fight takes: a wreck or a body already down would point the player at nothing.
+  search->Condition = [factions = std::move(factions)](const HitEntity& entity) {
+    if (!CountsAsVictim(entity) || entity.IsDead()) return false;
+    if (factions.empty()) return true;
+    // Of the named factions, only those on their feet in the street: not one seated at a wheel.
+    return std::ranges::find(factions, entity.faction) != factions.end() &&
+           dynamic_cast<const HumanoidStatusNPC*>(&entity) != nullptr;
+  };
+  MakeSearchMarks(kindName, {search});
 }
 
 void BaseTask::DestroySearchMarks() {

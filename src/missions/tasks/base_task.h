@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "missions/events/i_event.h"
 #include "platform/core/ref.h"
@@ -38,6 +39,8 @@ class BaseTask : public IEvent {
   virtual void BuyItemEvent(GameItem* /*item*/) {}
   virtual std::string TaskStatus();
   virtual SceneObject* TaskTarget();
+  /// A vehicle's damage entity is no victim: its wreck neither counts nor is marked.
+  static bool CountsAsVictim(const HitEntity& entity);
 
  protected:
   /// Lets go of what the task set up when it started (points, marks, listeners, lent things); run when it finishes
@@ -64,6 +67,9 @@ class BaseTask : public IEvent {
   /// Makes the object that keeps screen marks on the nearest pooled objects a search process looks for.
   SceneObject* MakeSearchMarks(const std::string& kindName, std::vector<std::shared_ptr<ISeachProcess>> processes);
   void DestroySearchMarks();
+  /// Makes the search-marks object over the people a fight could knock down: `count` marks of `type` on the nearest
+  /// who stand, of `factions` on foot only, or of anyone that counts as a victim when none is named.
+  void MakeVictimMarks(const std::string& kindName, int count, const std::string& type, std::vector<Faction> factions);
 
   Ref<SceneObject> Target;  ///< What the direction arrow points at.
   Ref<SceneObject> searchGo;

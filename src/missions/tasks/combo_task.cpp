@@ -41,6 +41,7 @@ void ComboTask::TaskStart() {
     (WeaponDependent ? combos->WeaponComboEvent : combos->OverallComboEvent).Add(this, &ComboTask::CheckForComplite);
     subscribedTo = combos;
   }
+  if (MarksCount > 0) MakeVictimMarks("ComboTask", MarksCount, MarksTypeNPC, MarksFactions);
 }
 
 void ComboTask::CheckForComplite(const ComboManager::ComboInfo& comboInfo) {
@@ -58,6 +59,7 @@ void ComboTask::CheckForComplite(const ComboManager::ComboInfo& comboInfo) {
 
 void ComboTask::Release() {
   Unsubscribe();
+  DestroySearchMarks();
   if (ComboManager* combos = ComboManager::Instance()) combos->UpdateComboMeter(0, "", true);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 /// Asks for a kill-combo multiplier, with one weapon or any.
 
+#include <string>
+#include <vector>
+
 #include "combat/combo/combo_manager.h"
 #include "missions/tasks/base_task.h"
 
@@ -11,6 +14,11 @@ class ComboTask : public BaseTask {
   bool WeaponDependent = true;
   WeaponNameList RequiredWeapon = WeaponNameList::Any;
   int RequiredComboCount = 10;
+  /// Marks on the nearest people the streak could be made on; none by default. A streak with nobody in sight left a
+  /// player at its light with no idea whom to go for.
+  int MarksCount = 0;
+  std::string MarksTypeNPC = "Kill";
+  std::vector<Faction> MarksFactions;  ///< As the kill-count task's: on foot of these, or anyone when empty.
 
   ~ComboTask() override;
   void TaskStart() override;

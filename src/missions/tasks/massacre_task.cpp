@@ -64,21 +64,8 @@ void MassacreTask::TaskStart() {
     deaths = manager;
     manager->PlayerDiedEvent.Add(this, &MassacreTask::OnPlayerDied);
   }
-  auto search = std::make_shared<SearchProcess<HitEntity>>();
-  search->countMarks = MarksCount;
-  search->markType = MarksTypeNPC;
-  // Marks go only on what the count takes: a wreck or a body already down would point the player at nothing.
-  search->Condition = [factions = MarksFactions](const HitEntity& entity) {
-    if (!CountsAsVictim(entity) || entity.IsDead()) return false;
-    if (factions.empty()) return true;
-    // Of the named factions, only those on their feet in the street: not one seated at a wheel.
-    return std::ranges::find(factions, entity.faction) != factions.end() &&
-           dynamic_cast<const HumanoidStatusNPC*>(&entity) != nullptr;
-  };
-  MakeSearchMarks("MassacreTask", {search});
+  MakeVictimMarks("MassacreTask", MarksCount, MarksTypeNPC, MarksFactions);
 }
-
-bool MassacreTask::CountsAsVictim(const HitEntity& entity) { return !dynamic_cast<const VehicleStatus*>(&entity); }
 
 void MassacreTask::CheckForComplite(HitEntity* enemy) {
   if (!enemy || !CountsAsVictim(*enemy)) return;

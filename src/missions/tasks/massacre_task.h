@@ -30,8 +30,6 @@ class MassacreTask : public BaseTask {
   void OnPlayerDied(float time);
   std::string TaskStatus() override;
   void CheckForComplite(HitEntity* enemy);
-  /// A vehicle's damage entity is no victim: its wreck neither counts nor is marked.
-  static bool CountsAsVictim(const HitEntity& entity);
   int VictimsCount() const { return currVictimsCount; }
 
  private:

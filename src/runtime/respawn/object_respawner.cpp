@@ -106,6 +106,22 @@ void ControlableObjectRespawner::SetNewObject(SceneObject* prefab, RespawnedObje
   if (IsActiveAndEnabled()) Respawn();
 }
 
+void ObjectRespawner::OnEnable() {
+  Respawn();
+  if (!QuestName.empty()) InvokeRepeating(kCheckName, kCheckPeriod, kCheckPeriod, [this] {
+      if (TaskIsCurrent()) Respawn();
+    });
+}
+
+bool ObjectRespawner::TaskIsCurrent() const {
+  std::string found;
+  if (GameEventManager* events = GameEventManager::TryInstance())
+    for (Qwest* qwest : events->ActiveQwests)
+      if (qwest && qwest->Name == QuestName && qwest->GetCurrentTask() && qwest->GetCurrentTask()->TaskText == TaskName)
+        found = TaskName;
+  return found == TaskName;
+}
+
 void ObjectBossRespawner::OnEnable() {
   Awake();
   InvokeRepeating(kCheckName, 0, kCheckPeriod, [this] { CheckTheTask(); });
@@ -115,17 +131,8 @@ void ObjectBossRespawner::CheckTheTask() {
   SceneObject* prefab = ObjectPrefab.Get();
   auto* boss = prefab ? prefab->GetInChildren<HumanoidStatusNPC>(true) : nullptr;
   if (!boss || boss->faction != Faction::Boss || !prefab->Get<BaseNPC>()) return;
-  std::string found;
-  if (GameEventManager* events = GameEventManager::TryInstance()) {
-    for (Qwest* qwest : events->ActiveQwests) {
-      if (!qwest || qwest->Name != QuestName || !qwest->GetCurrentTask()) continue;
-      if (qwest->GetCurrentTask()->TaskText == TaskName) {
-        found = qwest->GetCurrentTask()->TaskText;
-        Log::Info("{}", found);
-      }
-    }
-  }
-  if (found == TaskName) {
+  if (TaskIsCurrent()) {
+    Log::Info("{}", TaskName);
     CancelInvoke(kCheckName);
     Respawn();
   }

@@ -18,6 +18,8 @@ enum class RespawnedObjectType { None = -1, Entity = 0, Pickup = 1, CollectionIt
 class ObjectRespawner : public Component, public IPooledParts {
  public:
   static constexpr int kExecutionOrder = 100;  ///< After the pools, sectors and collection manager exist.
+  static constexpr float kCheckPeriod = 1;     ///< s between looks at the named task.
+  static constexpr const char* kCheckName = "CheckTheTask";
 
   Ref<SceneObject> ObjectPrefab;
   bool rewardedVehicle = false;  ///< The first entry of the spawned vehicle goes through a rewarded offer.
@@ -28,6 +30,11 @@ class ObjectRespawner : public Component, public IPooledParts {
   bool SpawnManiacNpc = false;  ///< A spawned NPC's smart controller attacks on its own.
   bool isTaken = false;         ///< The collection item of this spot was collected.
   bool debug = false;           ///< Logs spawns.
+  /// With a mission named, the post also brings its object back while that mission's current task reads `TaskName`,
+  /// `RespawnTime` after a kill, though its sector stays in: the yard's men, knocked down for an earlier job there,
+  /// come back for the sweep of their yard instead of leaving it empty while the hero stays.
+  std::string QuestName;
+  std::string TaskName;
 
   void SetCollectionRespawner() { ObjectType = RespawnedObjectType::CollectionItem; }
   void SetIsTaken(bool taken) { isTaken = taken; }
@@ -37,10 +44,14 @@ class ObjectRespawner : public Component, public IPooledParts {
   void ListPooledParts(std::vector<PooledPart>& parts) const override;
 
   void OnCreate() { Awake(); }
-  void OnEnable() { Respawn(); }
+  void OnEnable();
+  /// A post switched off with its sector looks no more: it would bring its object out where nobody is about.
+  void OnDisable() { CancelInvoke(kCheckName); }
 
  protected:
   void Awake();
+  /// The named mission is active and its current task reads `TaskName`.
+  bool TaskIsCurrent() const;
   /// The enabling steps: spawns when nothing stands here and the respawn time has passed.
   void Respawn();
   void OnControlledReturn(SceneObject& object);
@@ -65,12 +76,6 @@ class ControlableObjectRespawner : public ObjectRespawner {
 /// A respawner that brings out a boss once a named task of a named mission is current.
 class ObjectBossRespawner : public ObjectRespawner {
  public:
-  static constexpr float kCheckPeriod = 1;  ///< s.
-  static constexpr const char* kCheckName = "CheckTheTask";
-
-  std::string QuestName;
-  std::string TaskName;
-
   void OnEnable();
   void CheckTheTask();
 };
