@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "camera_input/collision/view_probes.h"
 #include "camera_input/rig/camera_manager.h"
+#include "camera_input/utils/camera_math.h"
 #include "platform/physics/collider.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
@@ -69,6 +72,39 @@ TEST_F(PlayCameraReturn, GettingOutOfACarPutsTheViewBehindTheHeroAndTakesTheGetO
     driver.Step();
   }
   EXPECT_TRUE(Shows("GetInVehicle")) << "the car beside him can be taken again";
+}
+
+// The keys steer him by the view, and for a moment after he is back on foot the view sits behind him: walking off
+// across it at once, the view must not chase his heading while his heading chases the view, which flicked the
+// picture from side to side every frame.
+TEST_F(PlayCameraReturn, WalkingOffSidewaysAsHeGetsOutOfACarTheViewHoldsSteady) {
+  constexpr float kMostPerFrame = 5 * kDeg2Rad;  // the follow of a sideways walk turns it about a degree a frame
+  SceneObject* car = NearestCar(Body().transform.Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  Body().transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  PressF();
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  PressF();
+  ASSERT_TRUE(driver.WaitUntil([&] { return Rig().GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 4));
+  auto yaw = [&] {
+    const Vec3 f = Rig().Camera().transform.Forward();
+    return std::atan2(f.x, f.z);
+  };
+  driver.SetKey(Key::D, true);
+  // From the end of the blend from the car's view, while the view still sits behind him.
+  float most = 0, last = yaw();
+  bool blended = Rig().InTransition();
+  for (int frame = 0; frame < 60; ++frame) {
+    driver.Step();
+    if (!blended) most = std::max(most, std::fabs(Math::WrapPi(yaw() - last)));
+    blended = Rig().InTransition();
+    last = yaw();
+  }
+  driver.SetKey(Key::D, false);
+  EXPECT_LT(most, kMostPerFrame) << "the view turned " << most * kRad2Deg << " degrees in a frame";
 }
 
 TEST_F(PlayCameraReturn, PuttingTheHeroElsewhereCutsTheViewToHimAtOnce) {

@@ -307,7 +307,9 @@ void ThirdPersonCameraMode::UpdateDir() {
   activateTimeout -= Time::Delta();
   if (activateTimeout > 0) {
     SetPitchDown(Param("DefaultYRotation"));
-    rotX = HeroYaw();
+    // The keys steer him by the view: walking off across it, his heading would follow the view round while the
+    // view followed his heading, and the two flicked from side to side every frame. The hold keeps its yaw then.
+    if (!WalkingOffTheLine()) rotX = HeroYaw();
   }
   Vec3 line;
   Math::ToCartesian(rotX, rotY, line);
