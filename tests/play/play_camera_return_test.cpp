@@ -40,6 +40,17 @@ class PlayCameraReturn : public HeroInTheCity {
       ASSERT_GT(v.y, 1.2f) << "frame " << i << ": not over his shoulders";
     }
   }
+  /// Walks him to the driver's side of the nearest car and gets him in with F; the car, or none when no car is near,
+  /// no get-in is offered or he is not seated within ten seconds.
+  SceneObject* BoardTheNearestCar() {
+    SceneObject* car = NearestCar(Body().transform.Position());
+    if (!car) return nullptr;
+    Transform& c = car->transform;
+    Body().transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    if (!driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) return nullptr;
+    PressF();
+    return driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10) ? car : nullptr;
+  }
   void PressF() {
     driver.SetKey(Key::F, true);
     driver.Step();
@@ -48,13 +59,8 @@ class PlayCameraReturn : public HeroInTheCity {
 };
 
 TEST_F(PlayCameraReturn, GettingOutOfACarPutsTheViewBehindTheHeroAndTakesTheGetOutButtonAway) {
-  SceneObject* car = NearestCar(Body().transform.Position());
+  SceneObject* car = BoardTheNearestCar();
   ASSERT_NE(car, nullptr);
-  Transform& c = car->transform;
-  Body().transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
-  PressF();
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
   driver.SetKey(Key::W, true);
   driver.Wait(2);
   driver.SetKey(Key::W, false);
@@ -79,13 +85,7 @@ TEST_F(PlayCameraReturn, GettingOutOfACarPutsTheViewBehindTheHeroAndTakesTheGetO
 // picture from side to side every frame.
 TEST_F(PlayCameraReturn, WalkingOffSidewaysAsHeGetsOutOfACarTheViewHoldsSteady) {
   constexpr float kMostPerFrame = 5 * kDeg2Rad;  // the follow of a sideways walk turns it about a degree a frame
-  SceneObject* car = NearestCar(Body().transform.Position());
-  ASSERT_NE(car, nullptr);
-  Transform& c = car->transform;
-  Body().transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
-  PressF();
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  ASSERT_NE(BoardTheNearestCar(), nullptr);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
   PressF();
   ASSERT_TRUE(driver.WaitUntil([&] { return Rig().GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 4));

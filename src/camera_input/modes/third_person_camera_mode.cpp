@@ -262,14 +262,6 @@ void ThirdPersonCameraMode::UpdateFollow() {
   rotX += Clamp01(rotationInputTimeout) * targetVelocity * Param("FollowCoef") * s * dt * kFollowYawScale * alongTheWall;
 }
 
-bool ThirdPersonCameraMode::WalkingOffTheLine() const {
-  InputManager* in = inputManager.Get();
-  if (!in || !in->GetInput(InputType::Move).Valid) return false;
-  Vec2 m = in->GetInput<Vec2>(InputType::Move, Vec2(0));
-  float len = std::sqrt(m.x * m.x + m.y * m.y);
-  return len > kMoveEpsilon && std::fabs(std::atan2(m.x, m.y)) > kSwingLanded;
-}
-
 bool ThirdPersonCameraMode::MouseHoldsTheView() {
   const Input* in = Input::Current();
   return in && in->MousePresent() && in->CursorCaptured();
@@ -307,9 +299,8 @@ void ThirdPersonCameraMode::UpdateDir() {
   activateTimeout -= Time::Delta();
   if (activateTimeout > 0) {
     SetPitchDown(Param("DefaultYRotation"));
-    // The keys steer him by the view: walking off across it, his heading would follow the view round while the
-    // view followed his heading, and the two flicked from side to side every frame. The hold keeps its yaw then.
-    if (!WalkingOffTheLine()) rotX = HeroYaw();
+    // Walking off across the view, his heading and the held view flicked from side to side every frame.
+    if (!MoveSteersOffTheLine()) rotX = HeroYaw();
   }
   Vec3 line;
   Math::ToCartesian(rotX, rotY, line);
@@ -474,7 +465,7 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   // Nor while he aims: a second after the mouse stops it would drop the sights towards the default pitch, off the
   // man he has in them. A hand on a mouse that looks round stays on it while the mouse rests: the view holds where
   // he left it longer than after a finger lifts from the screen.
-  if (rotationInputTimeout < kLookInputGrace || WalkingOffTheLine() || AimHeld())
+  if (rotationInputTimeout < kLookInputGrace || MoveSteersOffTheLine() || AimHeld())
     resetTimeout = MouseHoldsTheView() ? std::max(AutoResetTimeout, kMouseHoldTimeout) : AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) return;
   float goalYaw = HeroYaw();
