@@ -85,6 +85,7 @@ void ThirdPersonCameraMode::OnActivate() {
   SetCameraConfigMode(DefaultConfiguration);
   targetVelocity = 0;
   activateTimeout = kActivateTimeout;
+  heldBehind = false;
 }
 
 void ThirdPersonCameraMode::GameUpdate() {
@@ -160,7 +161,7 @@ void ThirdPersonCameraMode::PostUpdate() {
   InputManager* in = inputManager.Get();
   if (disableInput || !in || !ViewCamera()) return;
   const bool reset = in->GetInput<bool>(InputType::Reset, false);
-  if (reset) activateTimeout = kResetHoldTimeout;
+  if (reset) activateTimeout = kResetHoldTimeout, heldBehind = false;
   // The move may come after this frame's physics steps; the view must not show the old place for a frame.
   CutOnJump(HeroPosition());
   UpdateFOV();
@@ -297,11 +298,19 @@ void ThirdPersonCameraMode::UpdateYRotation() {
 
 void ThirdPersonCameraMode::UpdateDir() {
   activateTimeout -= Time::Delta();
-  if (activateTimeout > 0) {
+  const bool held = activateTimeout > 0;
+  if (held) {
     SetPitchDown(Param("DefaultYRotation"));
-    // Walking off across the view, his heading and the held view flicked from side to side every frame.
-    if (!MoveSteersOffTheLine()) rotX = HeroYaw();
+    // Walking off across the view, his heading and the held view flicked from side to side every frame. Once the
+    // view has come up behind him it turns after his heading at a bounded rate: a fighter turns at once to the man
+    // he strikes, and the view jerked round with every blow.
+    if (!MoveSteersOffTheLine()) {
+      const float turn = Math::WrapPi(HeroYaw() - rotX);
+      const float most = kHoldTurnRate * Time::Delta();
+      rotX += heldBehind ? std::clamp(turn, -most, most) : turn;
+    }
   }
+  heldBehind = held;
   Vec3 line;
   Math::ToCartesian(rotX, rotY, line);
   UpdateAutoReset(line);
