@@ -114,6 +114,27 @@ std::optional<Vec2> LoneTree(Vec2 back, const Vec3& from) {
   return tree;
 }
 
+// Out at sea the boats drive on a sheet whose top is the surface, which no one sees: a swimmer's view passes
+// through it. It stood solid to the view, and a swimmer pressed against the unseen wall at the world's edge, looking
+// up, had the eye come in onto his shoulders and back out again and again.
+TEST_F(PlayCameraCity, SwimmingAtTheWorldsEdgeTheViewStaysBackBehindHim) {
+  const Vec3 nearTheEdge(10, CityPlan::kSeaLevel, CityPlan::kReachHalf - 3);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(nearTheEdge, LookRotation(Vec3(0, 0, 1)));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 5)) << "he swims";
+  play::TapAwayWhatHoldsTheGame(driver);
+  // Looking up at the sky, which takes the eye down under the surface.
+  play::AimAt(driver, [&] { return Cam().transform.Position() + Vec3(-8, 8, 20); });
+  driver.SetKey(Key::W, true);
+  float nearest = 100;
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    driver.Step();
+    nearest = std::min(nearest, ViewDistance());
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(hero->IsSwiming);
+  EXPECT_GT(nearest, 2) << "the view came in to " << nearest << " m of him";
+}
+
 TEST_F(PlayCameraCity, AFacadeBehindPullsTheViewInNoNearerThanHalfAMetreAndItReturnsWhenClear) {
   Vec3 start = Body().Position();
   driver.Wait(2);  // the view settles to its working distance
