@@ -296,6 +296,33 @@ TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistan
   play::ShotIfAsked(driver, "camera_city_person_behind");
 }
 
+// Knocked down right behind the hero, a person's body falls through the view's line: it is seen through and fades
+// as he did standing. Its hips, chest and head stood solid to the view, which leapt in onto the hero's shoulders.
+TEST_F(PlayCameraCity, APersonKnockedDownRightBehindTheHeroLeavesTheViewAtItsDistanceAndFades) {
+  driver.Wait(2);
+  const float free = ViewDistance();
+  Vec3 back(0);
+  HumanoidStatusNPC* npc = BenchPersonWithAWayThrough(free + 3, back);
+  ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      npc->GetTransform().Position() - back * 0.75f + Vec3(0, 0.2f, 0), LookRotation(-back, kVec3Up));
+  driver.Step(2);
+  play::TurnViewTowards(driver, -back);
+  driver.Wait(2);
+  SceneObject* body = npc->ReplaceOnRagdoll(true);
+  ASSERT_NE(body, nullptr);
+  auto* skin = body->GetInChildren<SkinnedMeshRenderer>();
+  ASSERT_NE(skin, nullptr);
+  float nearest = 100, faintest = 1;
+  for (int frame = 0; frame < 30; ++frame) {
+    driver.Step();
+    nearest = std::min(nearest, ViewDistance());
+    if (!skin->materials.empty()) faintest = std::min(faintest, skin->materials.front()->color.w);
+  }
+  EXPECT_GT(nearest, free - 0.5f) << "the view came in to " << nearest << " m of him";
+  EXPECT_LT(faintest, 0.9f) << "the body fades";
+}
+
 // A person right beside the lens would fill a third of the picture: he fades as a post there does, in his own
 // materials, so that the others who wear his outfit stay solid, and once the view has left him he wears his own again.
 TEST_F(PlayCameraCity, APersonBesideTheLensFadesAloneAndIsWhollyBackOnceTheViewLeavesHim) {
