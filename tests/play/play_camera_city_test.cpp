@@ -273,20 +273,26 @@ HumanoidStatusNPC* BenchPersonWithAWayThrough(float reach, Vec3& back) {
   return nullptr;
 }
 
-TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistance) {
-  driver.Wait(2);
-  const float free = ViewDistance();
-  ASSERT_GT(free, 2.5f) << "the on-foot view stands well back";
-  // The hero stands on the way through him 0.75 m in front of him, facing away, and the view is turned to look over
-  // his shoulder.
-  Vec3 back(0);
-  HumanoidStatusNPC* npc = BenchPersonWithAWayThrough(free + 3, back);
-  ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
+/// Stands the hero on the way through a person at a bench, 0.75 m in front of him and facing away, with the view
+/// turned to look over his shoulder across him; the person, and in `back` the way from the hero to him, or none.
+HumanoidStatusNPC* BackToABenchPerson(GameDriver& driver, float reach, Vec3& back) {
+  HumanoidStatusNPC* npc = BenchPersonWithAWayThrough(reach, back);
+  if (!npc) return nullptr;
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
       npc->GetTransform().Position() - back * 0.75f + Vec3(0, 0.2f, 0), LookRotation(-back, kVec3Up));
   driver.Step(2);
   play::TurnViewTowards(driver, -back);
   driver.Wait(2);
+  return npc;
+}
+
+TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistance) {
+  driver.Wait(2);
+  const float free = ViewDistance();
+  ASSERT_GT(free, 2.5f) << "the on-foot view stands well back";
+  Vec3 back(0);
+  HumanoidStatusNPC* npc = BackToABenchPerson(driver, free + 3, back);
+  ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Body().Position() + Vec3(0, 1.2f, 0), back, &hit, 2.5f));
   ASSERT_TRUE(PartOf(*hit.collider, npc->Owner())) << "he stands at the hero's back, not " << hit.collider->Owner().Path();
@@ -302,13 +308,8 @@ TEST_F(PlayCameraCity, APersonKnockedDownRightBehindTheHeroLeavesTheViewAtItsDis
   driver.Wait(2);
   const float free = ViewDistance();
   Vec3 back(0);
-  HumanoidStatusNPC* npc = BenchPersonWithAWayThrough(free + 3, back);
+  HumanoidStatusNPC* npc = BackToABenchPerson(driver, free + 3, back);
   ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
-  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
-      npc->GetTransform().Position() - back * 0.75f + Vec3(0, 0.2f, 0), LookRotation(-back, kVec3Up));
-  driver.Step(2);
-  play::TurnViewTowards(driver, -back);
-  driver.Wait(2);
   SceneObject* body = npc->ReplaceOnRagdoll(true);
   ASSERT_NE(body, nullptr);
   auto* skin = body->GetInChildren<SkinnedMeshRenderer>();
