@@ -23,6 +23,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/rig/view_lens.h"
 #include "content/city/city_plan.h"
+#include "missions/engine/qwest_giver.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "play/play_support.h"
@@ -322,6 +323,26 @@ TEST_F(PlayCameraCity, APersonKnockedDownRightBehindTheHeroLeavesTheViewAtItsDis
   }
   EXPECT_GT(nearest, free - 0.5f) << "the view came in to " << nearest << " m of him";
   EXPECT_LT(faintest, 0.9f) << "the body fades";
+}
+
+// One who hands out jobs stands in the street as the passers-by do: with the hero's back to him, the view looks
+// through him and he fades. The views passed through him without fading, and at the lens showed his insides.
+TEST_F(PlayCameraCity, AJobGiverRightBehindTheHeroFadesAsAPasserByDoes) {
+  SceneObject* figure = nullptr;
+  for (QwestGiver* giver : SceneObject::FindAllOfType<QwestGiver>(true))
+    if (SceneObject* f = giver->Figure.Get(); f && f->ActiveInHierarchy()) figure = f;
+  ASSERT_NE(figure, nullptr) << "a giver stands by his light";
+  auto* skin = figure->GetInChildren<SkinnedMeshRenderer>();
+  ASSERT_TRUE(skin && !skin->materials.empty());
+  const Vec3 back = figure->transform.Forward();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      figure->transform.Position() - back * 0.75f + Vec3(0, 0.2f, 0), LookRotation(-back, kVec3Up));
+  driver.Step(2);
+  play::TurnViewTowards(driver, -back);
+  driver.Wait(1);
+  EXPECT_GT(Dot(Cam().transform.Position() - figure->transform.Position(), back), 0) << "the view stands beyond him";
+  ASSERT_FALSE(skin->materials.empty());
+  EXPECT_NEAR(skin->materials.front()->color.w, TransparencyManager::Instance().TransparencyMax, 0.05f) << "faded";
 }
 
 // A person right beside the lens would fill a third of the picture: he fades as a post there does, in his own
