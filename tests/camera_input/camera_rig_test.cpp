@@ -152,6 +152,21 @@ TEST_F(CameraRig, StartsBehindAndAboveTheHeroAtFieldOfView60) {
   EXPECT_FALSE(big->Owner().ActiveSelf());
 }
 
+// For its first second the view sits behind him; a hero who turns at once (to a man he strikes) is followed round,
+// not jerked round with him in a frame.
+TEST_F(CameraRig, TheViewHeldBehindTheHeroTurnsAfterHisQuickTurnsSmoothly) {
+  Frame(10);
+  hero->transform.SetRotation(QuatFromEuler(Vec3(0, 90, 0)));
+  float most = 0, last = Yaw();
+  for (int frame = 0; frame < 30; ++frame) {
+    Frame();
+    most = std::max(most, std::fabs(Math::WrapPi(Yaw() - last)));
+    last = Yaw();
+  }
+  EXPECT_LT(most, 10 * kDeg2Rad) << "the view turned " << most * kRad2Deg << " degrees in a frame";
+  EXPECT_NEAR(Yaw(), kPi / 2, 0.02f) << "behind him again";
+}
+
 TEST_F(CameraRig, LookPadYawsOneRadianPer240PixelsAndSwingsBack) {
   Frame(70);  // past the activation hold behind the hero
   float before = Yaw();

@@ -23,6 +23,7 @@
 #include "camera_input/rig/camera_manager.h"
 #include "camera_input/rig/view_lens.h"
 #include "content/city/city_plan.h"
+#include "missions/engine/qwest_giver.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "play/play_support.h"
@@ -112,6 +113,27 @@ std::optional<Vec2> LoneTree(Vec2 back, const Vec3& from) {
       tree = p.position;
   }
   return tree;
+}
+
+// Out at sea the boats drive on a sheet whose top is the surface, which no one sees: a swimmer's view passes
+// through it. It stood solid to the view, and a swimmer pressed against the unseen wall at the world's edge, looking
+// up, had the eye come in onto his shoulders and back out again and again.
+TEST_F(PlayCameraCity, SwimmingAtTheWorldsEdgeTheViewStaysBackBehindHim) {
+  const Vec3 nearTheEdge(10, CityPlan::kSeaLevel, CityPlan::kReachHalf - 3);
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(nearTheEdge, LookRotation(Vec3(0, 0, 1)));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->IsSwiming; }, 5)) << "he swims";
+  play::TapAwayWhatHoldsTheGame(driver);
+  // Looking up at the sky, which takes the eye down under the surface.
+  play::AimAt(driver, [&] { return Cam().transform.Position() + Vec3(-8, 8, 20); });
+  driver.SetKey(Key::W, true);
+  float nearest = 100;
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    driver.Step();
+    nearest = std::min(nearest, ViewDistance());
+  }
+  driver.SetKey(Key::W, false);
+  EXPECT_TRUE(hero->IsSwiming);
+  EXPECT_GT(nearest, 2) << "the view came in to " << nearest << " m of him";
 }
 
 TEST_F(PlayCameraCity, AFacadeBehindPullsTheViewInNoNearerThanHalfAMetreAndItReturnsWhenClear) {
@@ -252,20 +274,26 @@ HumanoidStatusNPC* BenchPersonWithAWayThrough(float reach, Vec3& back) {
   return nullptr;
 }
 
-TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistance) {
-  driver.Wait(2);
-  const float free = ViewDistance();
-  ASSERT_GT(free, 2.5f) << "the on-foot view stands well back";
-  // The hero stands on the way through him 0.75 m in front of him, facing away, and the view is turned to look over
-  // his shoulder.
-  Vec3 back(0);
-  HumanoidStatusNPC* npc = BenchPersonWithAWayThrough(free + 3, back);
-  ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
+/// Stands the hero on the way through a person at a bench, 0.75 m in front of him and facing away, with the view
+/// turned to look over his shoulder across him; the person, and in `back` the way from the hero to him, or none.
+HumanoidStatusNPC* BackToABenchPerson(GameDriver& driver, float reach, Vec3& back) {
+  HumanoidStatusNPC* npc = BenchPersonWithAWayThrough(reach, back);
+  if (!npc) return nullptr;
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
       npc->GetTransform().Position() - back * 0.75f + Vec3(0, 0.2f, 0), LookRotation(-back, kVec3Up));
   driver.Step(2);
   play::TurnViewTowards(driver, -back);
   driver.Wait(2);
+  return npc;
+}
+
+TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistance) {
+  driver.Wait(2);
+  const float free = ViewDistance();
+  ASSERT_GT(free, 2.5f) << "the on-foot view stands well back";
+  Vec3 back(0);
+  HumanoidStatusNPC* npc = BackToABenchPerson(driver, free + 3, back);
+  ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Body().Position() + Vec3(0, 1.2f, 0), back, &hit, 2.5f));
   ASSERT_TRUE(PartOf(*hit.collider, npc->Owner())) << "he stands at the hero's back, not " << hit.collider->Owner().Path();
@@ -273,6 +301,48 @@ TEST_F(PlayCameraCity, APersonStandingRightBehindTheHeroLeavesTheViewAtItsDistan
   EXPECT_NEAR(ViewDistance(), free, 0.3f) << "the view keeps its distance";
   EXPECT_TRUE(play::ViewFault().empty()) << play::ViewFault();
   play::ShotIfAsked(driver, "camera_city_person_behind");
+}
+
+// Knocked down right behind the hero, a person's body falls through the view's line: it is seen through and fades
+// as he did standing. Its hips, chest and head stood solid to the view, which leapt in onto the hero's shoulders.
+TEST_F(PlayCameraCity, APersonKnockedDownRightBehindTheHeroLeavesTheViewAtItsDistanceAndFades) {
+  driver.Wait(2);
+  const float free = ViewDistance();
+  Vec3 back(0);
+  HumanoidStatusNPC* npc = BackToABenchPerson(driver, free + 3, back);
+  ASSERT_NE(npc, nullptr) << "somebody at a bench with open ground in front of him and behind";
+  SceneObject* body = npc->ReplaceOnRagdoll(true);
+  ASSERT_NE(body, nullptr);
+  auto* skin = body->GetInChildren<SkinnedMeshRenderer>();
+  ASSERT_NE(skin, nullptr);
+  float nearest = 100, faintest = 1;
+  for (int frame = 0; frame < 30; ++frame) {
+    driver.Step();
+    nearest = std::min(nearest, ViewDistance());
+    if (!skin->materials.empty()) faintest = std::min(faintest, skin->materials.front()->color.w);
+  }
+  EXPECT_GT(nearest, free - 0.5f) << "the view came in to " << nearest << " m of him";
+  EXPECT_LT(faintest, 0.9f) << "the body fades";
+}
+
+// One who hands out jobs stands in the street as the passers-by do: with the hero's back to him, the view looks
+// through him and he fades. The views passed through him without fading, and at the lens showed his insides.
+TEST_F(PlayCameraCity, AJobGiverRightBehindTheHeroFadesAsAPasserByDoes) {
+  SceneObject* figure = nullptr;
+  for (QwestGiver* giver : SceneObject::FindAllOfType<QwestGiver>(true))
+    if (SceneObject* f = giver->Figure.Get(); f && f->ActiveInHierarchy()) figure = f;
+  ASSERT_NE(figure, nullptr) << "a giver stands by his light";
+  auto* skin = figure->GetInChildren<SkinnedMeshRenderer>();
+  ASSERT_TRUE(skin && !skin->materials.empty());
+  const Vec3 back = figure->transform.Forward();
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(
+      figure->transform.Position() - back * 0.75f + Vec3(0, 0.2f, 0), LookRotation(-back, kVec3Up));
+  driver.Step(2);
+  play::TurnViewTowards(driver, -back);
+  driver.Wait(1);
+  EXPECT_GT(Dot(Cam().transform.Position() - figure->transform.Position(), back), 0) << "the view stands beyond him";
+  ASSERT_FALSE(skin->materials.empty());
+  EXPECT_NEAR(skin->materials.front()->color.w, TransparencyManager::Instance().TransparencyMax, 0.05f) << "faded";
 }
 
 // A person right beside the lens would fill a third of the picture: he fades as a post there does, in his own

@@ -463,6 +463,23 @@ TEST_F(PlayCameraGame, DecliningTheReviveCirclesTheDeadViewLookingDownAndTheResp
   EXPECT_TRUE(Shows("MoveStick")) << "the on-foot sub-panel";
 }
 
+// A glider steers by the view, and for its first second the fly view sits behind him: stepping off high up with a
+// side key held, the view and his heading chased each other a whole turn round him in that second.
+TEST_F(PlayCameraGame, SteppingOffHighUpWithASideKeyHeldTheGlideViewNeverSpinsRoundHim) {
+  driver.Wait(1);
+  hero->transform.SetPosition(hero->transform.Position() + Vec3(0, 40, 0));
+  driver.SetKey(Key::D, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::Fly; }, 3));
+  float turned = 0, last = Yaw();
+  for (int frame = 0; frame < 60; ++frame) {
+    driver.Step();
+    turned += std::fabs(Math::WrapPi(Yaw() - last));
+    last = Yaw();
+  }
+  driver.SetKey(Key::D, false);
+  EXPECT_LT(turned, kPi) << "the view turned " << turned * kRad2Deg << " degrees in the glide's first second";
+}
+
 TEST_F(PlayCameraGame, FallingFromHighUpGlidesUnderTheFlyViewAndTheLandingDipHoldsWhilePaused) {
   driver.Wait(4);  // the landing dip plays only once the scene has run a while
   // High over the street, as if he had stepped off a tall roof.
@@ -795,3 +812,4 @@ TEST_F(PlayCameraGame, WalkingOffAcrossATurnedViewNeverSpinsItRoundHimAndItSwing
 
 }  // namespace
 }  // namespace bay
+

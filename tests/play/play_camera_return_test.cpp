@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "camera_input/collision/view_probes.h"
 #include "camera_input/rig/camera_manager.h"
+#include "camera_input/utils/camera_math.h"
 #include "platform/physics/collider.h"
 #include "play/play_support.h"
 #include "play/vehicle_probe.h"
@@ -37,6 +40,17 @@ class PlayCameraReturn : public HeroInTheCity {
       ASSERT_GT(v.y, 1.2f) << "frame " << i << ": not over his shoulders";
     }
   }
+  /// Walks him to the driver's side of the nearest car and gets him in with F; the car, or none when no car is near,
+  /// no get-in is offered or he is not seated within ten seconds.
+  SceneObject* BoardTheNearestCar() {
+    SceneObject* car = NearestCar(Body().transform.Position());
+    if (!car) return nullptr;
+    Transform& c = car->transform;
+    Body().transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    if (!driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2)) return nullptr;
+    PressF();
+    return driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10) ? car : nullptr;
+  }
   void PressF() {
     driver.SetKey(Key::F, true);
     driver.Step();
@@ -45,13 +59,8 @@ class PlayCameraReturn : public HeroInTheCity {
 };
 
 TEST_F(PlayCameraReturn, GettingOutOfACarPutsTheViewBehindTheHeroAndTakesTheGetOutButtonAway) {
-  SceneObject* car = NearestCar(Body().transform.Position());
+  SceneObject* car = BoardTheNearestCar();
   ASSERT_NE(car, nullptr);
-  Transform& c = car->transform;
-  Body().transform.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
-  PressF();
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
   driver.SetKey(Key::W, true);
   driver.Wait(2);
   driver.SetKey(Key::W, false);
@@ -69,6 +78,33 @@ TEST_F(PlayCameraReturn, GettingOutOfACarPutsTheViewBehindTheHeroAndTakesTheGetO
     driver.Step();
   }
   EXPECT_TRUE(Shows("GetInVehicle")) << "the car beside him can be taken again";
+}
+
+// The keys steer him by the view, and for a moment after he is back on foot the view sits behind him: walking off
+// across it at once, the view must not chase his heading while his heading chases the view, which flicked the
+// picture from side to side every frame.
+TEST_F(PlayCameraReturn, WalkingOffSidewaysAsHeGetsOutOfACarTheViewHoldsSteady) {
+  constexpr float kMostPerFrame = 5 * kDeg2Rad;  // the follow of a sideways walk turns it about a degree a frame
+  ASSERT_NE(BoardTheNearestCar(), nullptr);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  PressF();
+  ASSERT_TRUE(driver.WaitUntil([&] { return Rig().GetCurrentCameraMode()->Type() == Modes::Type::ThirdPerson; }, 4));
+  auto yaw = [&] {
+    const Vec3 f = Rig().Camera().transform.Forward();
+    return std::atan2(f.x, f.z);
+  };
+  driver.SetKey(Key::D, true);
+  // From the end of the blend from the car's view, while the view still sits behind him.
+  float most = 0, last = yaw();
+  bool blended = Rig().InTransition();
+  for (int frame = 0; frame < 60; ++frame) {
+    driver.Step();
+    if (!blended) most = std::max(most, std::fabs(Math::WrapPi(yaw() - last)));
+    blended = Rig().InTransition();
+    last = yaw();
+  }
+  driver.SetKey(Key::D, false);
+  EXPECT_LT(most, kMostPerFrame) << "the view turned " << most * kRad2Deg << " degrees in a frame";
 }
 
 TEST_F(PlayCameraReturn, PuttingTheHeroElsewhereCutsTheViewToHimAtOnce) {

@@ -85,6 +85,7 @@ void ThirdPersonCameraMode::OnActivate() {
   SetCameraConfigMode(DefaultConfiguration);
   targetVelocity = 0;
   activateTimeout = kActivateTimeout;
+  heldBehind = false;
 }
 
 void ThirdPersonCameraMode::GameUpdate() {
@@ -160,7 +161,7 @@ void ThirdPersonCameraMode::PostUpdate() {
   InputManager* in = inputManager.Get();
   if (disableInput || !in || !ViewCamera()) return;
   const bool reset = in->GetInput<bool>(InputType::Reset, false);
-  if (reset) activateTimeout = kResetHoldTimeout;
+  if (reset) activateTimeout = kResetHoldTimeout, heldBehind = false;
   // The move may come after this frame's physics steps; the view must not show the old place for a frame.
   CutOnJump(HeroPosition());
   UpdateFOV();
@@ -262,14 +263,6 @@ void ThirdPersonCameraMode::UpdateFollow() {
   rotX += Clamp01(rotationInputTimeout) * targetVelocity * Param("FollowCoef") * s * dt * kFollowYawScale * alongTheWall;
 }
 
-bool ThirdPersonCameraMode::WalkingOffTheLine() const {
-  InputManager* in = inputManager.Get();
-  if (!in || !in->GetInput(InputType::Move).Valid) return false;
-  Vec2 m = in->GetInput<Vec2>(InputType::Move, Vec2(0));
-  float len = std::sqrt(m.x * m.x + m.y * m.y);
-  return len > kMoveEpsilon && std::fabs(std::atan2(m.x, m.y)) > kSwingLanded;
-}
-
 bool ThirdPersonCameraMode::MouseHoldsTheView() {
   const Input* in = Input::Current();
   return in && in->MousePresent() && in->CursorCaptured();
@@ -305,10 +298,19 @@ void ThirdPersonCameraMode::UpdateYRotation() {
 
 void ThirdPersonCameraMode::UpdateDir() {
   activateTimeout -= Time::Delta();
-  if (activateTimeout > 0) {
+  const bool held = activateTimeout > 0;
+  if (held) {
     SetPitchDown(Param("DefaultYRotation"));
-    rotX = HeroYaw();
+    // Walking off across the view, his heading and the held view flicked from side to side every frame. Once the
+    // view has come up behind him it turns after his heading at a bounded rate: a fighter turns at once to the man
+    // he strikes, and the view jerked round with every blow.
+    if (!MoveSteersOffTheLine()) {
+      const float turn = Math::WrapPi(HeroYaw() - rotX);
+      const float most = kHoldTurnRate * Time::Delta();
+      rotX += heldBehind ? std::clamp(turn, -most, most) : turn;
+    }
   }
+  heldBehind = held;
   Vec3 line;
   Math::ToCartesian(rotX, rotY, line);
   UpdateAutoReset(line);
@@ -472,7 +474,7 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   // Nor while he aims: a second after the mouse stops it would drop the sights towards the default pitch, off the
   // man he has in them. A hand on a mouse that looks round stays on it while the mouse rests: the view holds where
   // he left it longer than after a finger lifts from the screen.
-  if (rotationInputTimeout < kLookInputGrace || WalkingOffTheLine() || AimHeld())
+  if (rotationInputTimeout < kLookInputGrace || MoveSteersOffTheLine() || AimHeld())
     resetTimeout = MouseHoldsTheView() ? std::max(AutoResetTimeout, kMouseHoldTimeout) : AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) return;
   float goalYaw = HeroYaw();

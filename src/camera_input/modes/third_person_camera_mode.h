@@ -22,6 +22,7 @@ class ThirdPersonCameraMode : public CameraMode {
   /// lag, and from the second one on it follows the hero himself: flying flat out, the lag is metres.
   static constexpr float kLeadFrom = 12, kLeadFull = 24;
   static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
+  static constexpr float kHoldTurnRate = 2 * kPi;   ///< Radians per second the held view turns after his heading.
   static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
   /// Seconds without look input before the swing back while a real mouse looks round (the finger's wait is
   /// `AutoResetTimeout`): a mouse held still is still the player's hand on the view.
@@ -88,7 +89,10 @@ class ThirdPersonCameraMode : public CameraMode {
   void OnDisable();
   void Init() override;
   void OnActivate() override;
-  void Reset() override { activateTimeout = kActivateTimeout; }
+  void Reset() override {
+    activateTimeout = kActivateTimeout;
+    heldBehind = false;
+  }
   void SwingBehindWhenFree() override { hasRotated = true; }
   void GameUpdate() override;
   void FixedStepUpdate() override;
@@ -135,9 +139,6 @@ class ThirdPersonCameraMode : public CameraMode {
   float EyeRoom(const Vec3& direction, float by) const;
   /// How many steps of `kClimbStep` the player's line `direction` can tilt before the pitch limit.
   int ClimbSteps(const Vec3& direction) const;
-  /// The move stick points the hero further off the view's line than a swing lands within: across it, or back
-  /// towards the camera.
-  bool WalkingOffTheLine() const;
   /// A real mouse looks round through the captured cursor: the player's hand is on the view.
   static bool MouseHoldsTheView();
   /// The player holds Aim: the view is where he points it.
@@ -174,6 +175,7 @@ class ThirdPersonCameraMode : public CameraMode {
   /// Draws the eye in before a wall corner that the sweeping line will reach.
   LineLookAhead lookAhead;
   float activateTimeout = 0;
+  bool heldBehind = false;  ///< The view sat behind him last frame: it turns after him from there.
   /// The forward this mode last wrote, before the rig blended it with the pose of the mode it took over from.
   Vec3 poseForward{0};
   bool posed = false;  ///< `poseForward` holds a pose written since this mode became current.

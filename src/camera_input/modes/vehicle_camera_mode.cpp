@@ -255,7 +255,8 @@ void VehicleCameraMode::UpdateDir() {
   activateTimeout -= Time::Delta();
   if (activateTimeout > 0) {
     rotY = -BehindPitchDown() * kDeg2Rad;
-    rotX = HeroYaw();
+    // A flyer steers by the view: gliding off across it, the held view and his heading spun each other round.
+    if (!(Flying() && MoveSteersOffTheLine())) rotX = HeroYaw();
   }
   Vec3 dir;
   Math::ToCartesian(rotX, rotY, dir);

@@ -35,7 +35,8 @@ constexpr float kLandedSqrDistance = 0.001f;
 constexpr float kLandedAngle = 0.001f;  ///< Degrees.
 constexpr float kLandedFov = 0.001f;    ///< Degrees.
 constexpr float kCrouchHeadHeight = 1.2f;
-constexpr float kPerspectiveBackOff = 2;  ///< Orthographic half-heights behind the target when leaving ortho.
+constexpr float kPerspectiveBackOff = 2;
+constexpr float kTinyMove = 0.00001f;  ///< Length of a move input that counts as none.  ///< Orthographic half-heights behind the target when leaving ortho.
 }  // namespace
 
 const char* Modes::Name(Type t) {
@@ -441,6 +442,13 @@ Vec3 CameraMode::FollowPointAsDrawn(const Vec3& beforeStep, const Vec3& afterSte
 float CameraMode::DistanceAsDrawn() const {
   const float shown = Lerp(distanceBeforeStep, targetDistance, Physics::InterpolationAlpha());
   return std::isfinite(shown) ? shown : targetDistance;
+}
+
+bool CameraMode::MoveSteersOffTheLine() const {
+  InputManager* in = inputManager.Get();
+  if (!in || !in->GetInput(InputType::Move).Valid) return false;
+  const Vec2 m = in->GetInput<Vec2>(InputType::Move, Vec2(0));
+  return m.x * m.x + m.y * m.y > kTinyMove * kTinyMove && std::fabs(std::atan2(m.x, m.y)) > kOffTheLine;
 }
 
 void CameraMode::MakeDebugRing(bool on) {

@@ -242,6 +242,12 @@ class CameraMode : public Component {
   /// `targetDistance` as the frame shows it, for a mode that eases it in the physics steps: as far between its values
   /// before and after the last step as the bodies are drawn, so that the eye draws in and out smoothly.
   float DistanceAsDrawn() const;
+  /// Radians off straight ahead from which the move stick steers the target off the view's line.
+  static constexpr float kOffTheLine = 0.1f;
+  /// The move stick steers the target off the view's line: across it, or back towards the camera. The keys steer
+  /// the hero by the view, so a view that turned after his heading now would turn that heading with it, and the two
+  /// would chase each other round.
+  bool MoveSteersOffTheLine() const;
   /// The dead zone's ring when `on`: made red, 3 by 3, at each activation (once).
   void MakeDebugRing(bool on);
   /// While `on` and a dead zone is set, redraws the ring at its half-axes, 2 above the follow point, facing along

@@ -472,7 +472,7 @@ void PlaceGiver(SceneObject& root, const char* name, const char* outfitName, std
   // Solid as the people of the street are: the hero walking up to him stops at his shoulder, never inside him.
   figure.layer = layers::kCharacter;
   figure.Add<CapsuleCollider>(kGiverRadius, kGiverHeight, Vec3(0, kGiverHeight * 0.5f, 0));
-  LetFollowViewsPass(figure);
+  SeeThroughPerson(figure, figure);
   auto idle = std::make_shared<AnimatorController>();
   idle->name = "Giver";
   idle->Layer("Base").State("Idle", SharedHumanoidClip("Idle"));

@@ -100,13 +100,13 @@ std::shared_ptr<AnimatorController> WalkerAnimator() {
 }
 
 
-/// A ragdoll bone: a body with a capsule running `length` down its local -y, jointed to its parent's body.
-void Limb(SceneObject& bone, Rigidbody* parent, float length, float radius, float massShare) {
+/// A ragdoll bone of `figure`: a body with a capsule running `length` down its local -y, jointed to its parent's body.
+void Limb(SceneObject& figure, SceneObject& bone, Rigidbody* parent, float length, float radius, float massShare) {
   bone.layer = layers::kSmallDynamic;
   bone.Add<Rigidbody>(kRagdollTotalMass * massShare);
   const float height = std::max(length, 2 * radius);
   bone.Add<CapsuleCollider>(radius, height, Vec3(0, -length * 0.5f, 0));
-  LetFollowViewsPass(bone);
+  SeeThroughPerson(bone, figure);
   if (!parent) return;
   CharacterJoint& joint = bone.Add<CharacterJoint>();
   joint.connectedBody = parent;
@@ -157,24 +157,28 @@ SceneObject& BuildRagdoll(const humanoid::Outfit& outfit) {
   hips.layer = layers::kSmallDynamic;
   auto& hipsBody = hips.Add<Rigidbody>(kRagdollTotalMass * 0.2f);
   hips.Add<BoxCollider>(Vec3(0.3f, 0.2f, 0.2f));
+  // A body knocked down behind the hero is seen through and fades, as the person did standing.
+  SeeThroughPerson(hips, root);
   SceneObject& chest = *rig.bones[kChest];
   chest.layer = layers::kSmallDynamic;
   auto& chestBody = chest.Add<Rigidbody>(kRagdollTotalMass * 0.25f);
   chest.Add<BoxCollider>(Vec3(0.36f, 0.35f, 0.2f), Vec3(0, 0.12f, 0));
+  SeeThroughPerson(chest, root);
   chest.Add<CharacterJoint>().connectedBody = &hipsBody;
   SceneObject& head = *rig.bones[kHead];
   head.layer = layers::kSmallDynamic;
   head.Add<Rigidbody>(kRagdollTotalMass * 0.08f);
   head.Add<SphereCollider>(0.11f, Vec3(0, 0.1f, 0));
+  SeeThroughPerson(head, root);
   head.Add<CharacterJoint>().connectedBody = &chestBody;
-  Limb(*rig.bones[kUpperArmL], &chestBody, kUpperArmLength, kLimbRadius, 0.03f);
-  Limb(*rig.bones[kUpperArmR], &chestBody, kUpperArmLength, kLimbRadius, 0.03f);
-  Limb(*rig.bones[kForearmL], rig.bones[kUpperArmL]->Get<Rigidbody>(), kForearmLength, kLimbRadius, 0.02f);
-  Limb(*rig.bones[kForearmR], rig.bones[kUpperArmR]->Get<Rigidbody>(), kForearmLength, kLimbRadius, 0.02f);
-  Limb(*rig.bones[kThighL], &hipsBody, kThighLength, 0.08f, 0.1f);
-  Limb(*rig.bones[kThighR], &hipsBody, kThighLength, 0.08f, 0.1f);
-  Limb(*rig.bones[kShinL], rig.bones[kThighL]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
-  Limb(*rig.bones[kShinR], rig.bones[kThighR]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
+  Limb(root, *rig.bones[kUpperArmL], &chestBody, kUpperArmLength, kLimbRadius, 0.03f);
+  Limb(root, *rig.bones[kUpperArmR], &chestBody, kUpperArmLength, kLimbRadius, 0.03f);
+  Limb(root, *rig.bones[kForearmL], rig.bones[kUpperArmL]->Get<Rigidbody>(), kForearmLength, kLimbRadius, 0.02f);
+  Limb(root, *rig.bones[kForearmR], rig.bones[kUpperArmR]->Get<Rigidbody>(), kForearmLength, kLimbRadius, 0.02f);
+  Limb(root, *rig.bones[kThighL], &hipsBody, kThighLength, 0.08f, 0.1f);
+  Limb(root, *rig.bones[kThighR], &hipsBody, kThighLength, 0.08f, 0.1f);
+  Limb(root, *rig.bones[kShinL], rig.bones[kThighL]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
+  Limb(root, *rig.bones[kShinR], rig.bones[kThighR]->Get<Rigidbody>(), kShinLength + kAnkleHeight, kLimbRadius, 0.07f);
   // The seven main bones carry their damage receivers from the start; the status binds them at each knock-down.
   for (int bone : {kHips, kHead, kChest, kUpperArmL, kUpperArmR, kShinL, kShinR})
     rig.bones[bone]->Add<RagdollDamageReciever>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera_input/collision/view_probes.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/palette.h"
 #include "content/city/city_plan.h"
@@ -69,6 +70,8 @@ ControlableObjectRespawner* PlaceHarbour(SceneObject& scooterTemplate) {
   sheet.transform.SetPosition(Vec3(0, CityPlan::kSeaLevel - kSheetThickness * 0.5f, 0));
   sheet.Add<BoxCollider>(Vec3(kSheetHalf * 2, kSheetThickness, kSheetHalf * 2));
   sheet.Add<BoatWater>();
+  // No one sees it: the views look through it, as a swimmer's view goes down into the water.
+  sheet.Add<IgnoreCollision>();
 
   // The slipway runs south from the quay's edge down under the water.
   float coast = -SharedCityPlan().islandHalfSize.y;
