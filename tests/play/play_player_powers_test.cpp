@@ -280,6 +280,43 @@ TEST_F(PlayPlayerPowers, AFlierWhoseViewLooksBehindHimTurnsToTheWayHeFlies) {
   EXPECT_GT(player->Owner().transform.Forward().z, 0.9f) << "facing the way he flies";
 }
 
+// Cruising high into a building's face with the view a little down, as the view behind a flier looks, the face takes
+// only the push into it: he hangs there sinking as slowly as that view sinks him in the open, and an oblique course
+// slides him along the face at the share of his pace that runs along it. (All the pace went into the small rest along
+// the face: straight in, he dropped down it at full cruise speed to the ground.)
+TEST_F(PlayPlayerPowers, CruisingIntoAFaceTheFlierKeepsOnlyThePartOfHisCourseAlongIt) {
+  struct Case {
+    const char* name;
+    float across;                     ///< Sideways run of the view per metre ahead.
+    float slideAtLeast, slideAtMost;  ///< Sideways speed at the face (m/s).
+  };
+  for (const Case& c : {Case{"straight in", 0, -0.5f, 0.5f}, Case{"at 45 degrees", 1, 4.5f, 7.5f}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StaticBox("Building", Vec3(0, 15, 25), Vec3(120, 30, 10), layers::kSimpleStaticObject);  // its face at z = 20
+    View(Vec3(0, 7, -4), Vec3(c.across * 44, 4, 40));                                        // 4 degrees down
+    SpawnHero();
+    motor->UseSuperFly = true;
+    Run(1);
+    Tap("Fly");
+    Run(0.1f);
+    ASSERT_TRUE(motor->IsSuperFlying);
+    player->Owner().transform.SetPosition(Vec3(0, 8, 0));
+    Run(0.2f);
+    VirtualInput::SetAxis("Vertical", 1);
+    ASSERT_TRUE(RunUntil(6, [&] { return motor->FlyNearWalls(); })) << "reaches the face";
+    Run(0.2f);
+    const float height = Pos().y;
+    Run(1);
+    VirtualInput::SetAxis("Vertical", 0);
+    EXPECT_GT(Pos().z, 18.5f) << "at the face";
+    EXPECT_LT(height - Pos().y, 1) << "sinks as the view does in the open (0.6 m/s), from " << height;
+    EXPECT_GT(body->Velocity().x, c.slideAtLeast);
+    EXPECT_LT(body->Velocity().x, c.slideAtMost);
+  }
+}
+
 // Flying at a sprint into a building knocks the hero down unless his flight is crash-proof; coming in at the
 // cruise speed does not, either way.
 TEST_F(PlayPlayerPowers, ASprintIntoABuildingKnocksTheFlierDownUnlessHisFlightIsCrashProof) {
