@@ -350,6 +350,30 @@ TEST_F(PlayPlayerPowers, ASprintIntoABuildingKnocksTheFlierDownUnlessHisFlightIs
   }
 }
 
+// A crash-proof sprint into a building's face holds him there, lying as he flew and facing it: the contact does not
+// spin him round to lie along the face, which it did within a fifth of a second, with no input asking for it.
+TEST_F(PlayPlayerPowers, ACrashProofSprintIntoAFaceHoldsHimFacingIt) {
+  Building(40, 30);
+  View(Vec3(0, 6, -4), Vec3(0, 6, 40));
+  SpawnHero();
+  motor->UseSuperFly = true;
+  motor->SetCollisionInvulStatus(true);
+  Run(1);
+  Tap("Fly");
+  Run(0.1f);
+  player->Owner().transform.SetPosition(Vec3(0, 6, 0));
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Sprint");
+  ASSERT_TRUE(RunUntil(3, [&] { return motor->FlyNearWalls(); })) << "reaches the face";
+  Run(1.5f);
+  EXPECT_GT(player->Owner().transform.Forward().z, 0.99f) << "still facing the face";
+  EXPECT_NEAR(Pos().x, 0, 0.1f) << "where he met it";
+  EXPECT_GT(Pos().z, 38) << "at it";
+  EXPECT_EQ(player->KnockDowns(), 0);
+  VirtualInput::ReleaseButton("Sprint");
+  VirtualInput::SetAxis("Vertical", 0);
+}
+
 // Knocked down by a sprint into a wall, the flier gets up still flying, and away from the wall he flies freely: the
 // wall he met before the fall no longer holds his stick or his view.
 TEST_F(PlayPlayerPowers, AFlierKnockedDownAtAWallFliesFreelyOnceHeIsUpAgain) {
