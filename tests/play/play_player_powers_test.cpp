@@ -280,6 +280,29 @@ TEST_F(PlayPlayerPowers, AFlierWhoseViewLooksBehindHimTurnsToTheWayHeFlies) {
   EXPECT_GT(player->Owner().transform.Forward().z, 0.9f) << "facing the way he flies";
 }
 
+// At a sprint the flier turns the way the view looks, as at the cruise: with the view turned off his heading, he comes
+// round to it within a second and flies on that way. (The turn each step was undone by the rotation the step before
+// had left queued for the body, and he flew on straight whatever the view did.)
+TEST_F(PlayPlayerPowers, ASprintingFlierTurnsTheWayTheViewLooks) {
+  View(Vec3(0, 6, -4), Vec3(30, 6, 40));  // 34 degrees right of his heading
+  SpawnHero();
+  motor->UseSuperFly = true;
+  Run(1);
+  Tap("Fly");
+  Run(0.1f);
+  ASSERT_TRUE(motor->IsSuperFlying);
+  player->Owner().transform.SetPosition(Vec3(0, 6, 0));
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Sprint");
+  Run(1);
+  Vec3 facing = player->Owner().transform.Forward();
+  facing.y = 0;
+  EXPECT_GT(Dot(Normalize(facing), Normalize(Vec3(30, 0, 44))), std::cos(5 * kDeg2Rad)) << "faces the way it looks";
+  EXPECT_GT(body->Velocity().x, 12) << "and flies that way at a sprint";
+  VirtualInput::ReleaseButton("Sprint");
+  VirtualInput::SetAxis("Vertical", 0);
+}
+
 // Cruising high into a building's face with the view a little down, as the view behind a flier looks, the face takes
 // only the push into it: he hangs there sinking as slowly as that view sinks him in the open, and an oblique course
 // slides him along the face at the share of his pace that runs along it. (All the pace went into the small rest along

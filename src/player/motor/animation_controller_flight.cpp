@@ -211,7 +211,8 @@ void AnimationController::SuperFlyMovement(const Vec3& lookDelta) {
     speed = stick.y < 0 ? SuperFlyBackwardsSpeed : SuperFlySpeed;
     strafeSpeed = SuperFlyStrafeSpeed;
   }
-  rbody->MoveRotation(t.Rotation());
+  // The body takes this rotation with the transform. Queued as a move, it would be applied only in the next physics
+  // step, after that step's turn towards the view, and undo the turn.
   if (!outsideDeadZone) return;
   Vec3 v;
   if (input.sprint)
