@@ -374,10 +374,11 @@ TEST_F(PlayPlayerPowers, ASprintIntoABuildingKnocksTheFlierDownUnlessHisFlightIs
 }
 
 // A crash-proof sprint into a building's face holds him there, lying as he flew and facing it: the contact does not
-// spin him round to lie along the face, which it did within a fifth of a second, with no input asking for it.
+// spin him round to lie along the face, which it did within a fifth of a second, with no input asking for it. The
+// view turned along the face then takes him off along it.
 TEST_F(PlayPlayerPowers, ACrashProofSprintIntoAFaceHoldsHimFacingIt) {
   Building(40, 30);
-  View(Vec3(0, 6, -4), Vec3(0, 6, 40));
+  SceneObject& camera = View(Vec3(0, 6, -4), Vec3(0, 6, 40));
   SpawnHero();
   motor->UseSuperFly = true;
   motor->SetCollisionInvulStatus(true);
@@ -393,6 +394,10 @@ TEST_F(PlayPlayerPowers, ACrashProofSprintIntoAFaceHoldsHimFacingIt) {
   EXPECT_NEAR(Pos().x, 0, 0.1f) << "where he met it";
   EXPECT_GT(Pos().z, 38) << "at it";
   EXPECT_EQ(player->KnockDowns(), 0);
+  // The view turned along the face turns him that way, and he sprints on along it.
+  camera.transform.SetRotation(LookRotation(Vec3(1, 0, 0)));
+  Run(1);
+  EXPECT_GT(Pos().x, 10) << "off along the face";
   VirtualInput::ReleaseButton("Sprint");
   VirtualInput::SetAxis("Vertical", 0);
 }
