@@ -46,6 +46,15 @@ class PlayPlayerPowers : public PlayerScene {
     SceneObject::Create("Tap").Add<ButtonTap>().button = button;
     Run(0.06f);
   }
+  /// With flight worn, the spawned hero takes off and is put `height` m over the origin, where he hovers.
+  void TakeOffTo(float height) {
+    motor->UseSuperFly = true;
+    Run(1);
+    Tap("Fly");
+    Run(0.1f);
+    ASSERT_TRUE(motor->IsSuperFlying);
+    player->Owner().transform.SetPosition(Vec3(0, height, 0));
+  }
   /// With wall climbing worn, the hero stands a moment, then jumps at the wall ahead with the stick pushed on; true
   /// once he clings to it.
   bool JumpOntoTheWall() {
@@ -286,12 +295,7 @@ TEST_F(PlayPlayerPowers, AFlierWhoseViewLooksBehindHimTurnsToTheWayHeFlies) {
 TEST_F(PlayPlayerPowers, ASprintingFlierTurnsTheWayTheViewLooks) {
   View(Vec3(0, 6, -4), Vec3(30, 6, 40));  // 34 degrees right of his heading
   SpawnHero();
-  motor->UseSuperFly = true;
-  Run(1);
-  Tap("Fly");
-  Run(0.1f);
-  ASSERT_TRUE(motor->IsSuperFlying);
-  player->Owner().transform.SetPosition(Vec3(0, 6, 0));
+  ASSERT_NO_FATAL_FAILURE(TakeOffTo(6));
   VirtualInput::SetAxis("Vertical", 1);
   VirtualInput::PressButton("Sprint");
   Run(1);
@@ -320,12 +324,7 @@ TEST_F(PlayPlayerPowers, CruisingIntoAFaceTheFlierKeepsOnlyThePartOfHisCourseAlo
     StaticBox("Building", Vec3(0, 15, 25), Vec3(120, 30, 10), layers::kSimpleStaticObject);  // its face at z = 20
     View(Vec3(0, 7, -4), Vec3(c.across * 44, 4, 40));                                        // 4 degrees down
     SpawnHero();
-    motor->UseSuperFly = true;
-    Run(1);
-    Tap("Fly");
-    Run(0.1f);
-    ASSERT_TRUE(motor->IsSuperFlying);
-    player->Owner().transform.SetPosition(Vec3(0, 8, 0));
+    ASSERT_NO_FATAL_FAILURE(TakeOffTo(8));
     Run(0.2f);
     VirtualInput::SetAxis("Vertical", 1);
     ASSERT_TRUE(RunUntil(6, [&] { return motor->FlyNearWalls(); })) << "reaches the face";
@@ -380,12 +379,8 @@ TEST_F(PlayPlayerPowers, ACrashProofSprintIntoAFaceHoldsHimFacingIt) {
   Building(40, 30);
   SceneObject& camera = View(Vec3(0, 6, -4), Vec3(0, 6, 40));
   SpawnHero();
-  motor->UseSuperFly = true;
   motor->SetCollisionInvulStatus(true);
-  Run(1);
-  Tap("Fly");
-  Run(0.1f);
-  player->Owner().transform.SetPosition(Vec3(0, 6, 0));
+  ASSERT_NO_FATAL_FAILURE(TakeOffTo(6));
   VirtualInput::SetAxis("Vertical", 1);
   VirtualInput::PressButton("Sprint");
   ASSERT_TRUE(RunUntil(3, [&] { return motor->FlyNearWalls(); })) << "reaches the face";
