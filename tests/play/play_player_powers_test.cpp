@@ -46,6 +46,15 @@ class PlayPlayerPowers : public PlayerScene {
     SceneObject::Create("Tap").Add<ButtonTap>().button = button;
     Run(0.06f);
   }
+  /// With flight worn, the spawned hero takes off and is put `height` m over the origin, where he hovers.
+  void TakeOffTo(float height) {
+    motor->UseSuperFly = true;
+    Run(1);
+    Tap("Fly");
+    Run(0.1f);
+    ASSERT_TRUE(motor->IsSuperFlying);
+    player->Owner().transform.SetPosition(Vec3(0, height, 0));
+  }
   /// With wall climbing worn, the hero stands a moment, then jumps at the wall ahead with the stick pushed on; true
   /// once he clings to it.
   bool JumpOntoTheWall() {
@@ -280,6 +289,56 @@ TEST_F(PlayPlayerPowers, AFlierWhoseViewLooksBehindHimTurnsToTheWayHeFlies) {
   EXPECT_GT(player->Owner().transform.Forward().z, 0.9f) << "facing the way he flies";
 }
 
+// At a sprint the flier turns the way the view looks, as at the cruise: with the view turned off his heading, he comes
+// round to it within a second and flies on that way. (The turn each step was undone by the rotation the step before
+// had left queued for the body, and he flew on straight whatever the view did.)
+TEST_F(PlayPlayerPowers, ASprintingFlierTurnsTheWayTheViewLooks) {
+  View(Vec3(0, 6, -4), Vec3(30, 6, 40));  // 34 degrees right of his heading
+  SpawnHero();
+  ASSERT_NO_FATAL_FAILURE(TakeOffTo(6));
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Sprint");
+  Run(1);
+  Vec3 facing = player->Owner().transform.Forward();
+  facing.y = 0;
+  EXPECT_GT(Dot(Normalize(facing), Normalize(Vec3(30, 0, 44))), std::cos(5 * kDeg2Rad)) << "faces the way it looks";
+  EXPECT_GT(body->Velocity().x, 12) << "and flies that way at a sprint";
+  VirtualInput::ReleaseButton("Sprint");
+  VirtualInput::SetAxis("Vertical", 0);
+}
+
+// Cruising high into a building's face with the view a little down, as the view behind a flier looks, the face takes
+// only the push into it: he hangs there sinking as slowly as that view sinks him in the open, and an oblique course
+// slides him along the face at the share of his pace that runs along it. (All the pace went into the small rest along
+// the face: straight in, he dropped down it at full cruise speed to the ground.)
+TEST_F(PlayPlayerPowers, CruisingIntoAFaceTheFlierKeepsOnlyThePartOfHisCourseAlongIt) {
+  struct Case {
+    const char* name;
+    float across;                     ///< Sideways run of the view per metre ahead.
+    float slideAtLeast, slideAtMost;  ///< Sideways speed at the face (m/s).
+  };
+  for (const Case& c : {Case{"straight in", 0, -0.5f, 0.5f}, Case{"at 45 degrees", 1, 4.5f, 7.5f}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StaticBox("Building", Vec3(0, 15, 25), Vec3(120, 30, 10), layers::kSimpleStaticObject);  // its face at z = 20
+    View(Vec3(0, 7, -4), Vec3(c.across * 44, 4, 40));                                        // 4 degrees down
+    SpawnHero();
+    ASSERT_NO_FATAL_FAILURE(TakeOffTo(8));
+    Run(0.2f);
+    VirtualInput::SetAxis("Vertical", 1);
+    ASSERT_TRUE(RunUntil(6, [&] { return motor->FlyNearWalls(); })) << "reaches the face";
+    Run(0.2f);
+    const float height = Pos().y;
+    Run(1);
+    VirtualInput::SetAxis("Vertical", 0);
+    EXPECT_GT(Pos().z, 18.5f) << "at the face";
+    EXPECT_LT(height - Pos().y, 1) << "sinks as the view does in the open (0.6 m/s), from " << height;
+    EXPECT_GT(body->Velocity().x, c.slideAtLeast);
+    EXPECT_LT(body->Velocity().x, c.slideAtMost);
+  }
+}
+
 // Flying at a sprint into a building knocks the hero down unless his flight is crash-proof; coming in at the
 // cruise speed does not, either way.
 TEST_F(PlayPlayerPowers, ASprintIntoABuildingKnocksTheFlierDownUnlessHisFlightIsCrashProof) {
@@ -311,6 +370,31 @@ TEST_F(PlayPlayerPowers, ASprintIntoABuildingKnocksTheFlierDownUnlessHisFlightIs
     VirtualInput::SetAxis("Vertical", 0);
     EXPECT_EQ(player->KnockDowns(), c.knockDowns);
   }
+}
+
+// A crash-proof sprint into a building's face holds him there, lying as he flew and facing it: the contact does not
+// spin him round to lie along the face, which it did within a fifth of a second, with no input asking for it. The
+// view turned along the face then takes him off along it.
+TEST_F(PlayPlayerPowers, ACrashProofSprintIntoAFaceHoldsHimFacingIt) {
+  Building(40, 30);
+  SceneObject& camera = View(Vec3(0, 6, -4), Vec3(0, 6, 40));
+  SpawnHero();
+  motor->SetCollisionInvulStatus(true);
+  ASSERT_NO_FATAL_FAILURE(TakeOffTo(6));
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::PressButton("Sprint");
+  ASSERT_TRUE(RunUntil(3, [&] { return motor->FlyNearWalls(); })) << "reaches the face";
+  Run(1.5f);
+  EXPECT_GT(player->Owner().transform.Forward().z, 0.99f) << "still facing the face";
+  EXPECT_NEAR(Pos().x, 0, 0.1f) << "where he met it";
+  EXPECT_GT(Pos().z, 38) << "at it";
+  EXPECT_EQ(player->KnockDowns(), 0);
+  // The view turned along the face turns him that way, and he sprints on along it.
+  camera.transform.SetRotation(LookRotation(Vec3(1, 0, 0)));
+  Run(1);
+  EXPECT_GT(Pos().x, 10) << "off along the face";
+  VirtualInput::ReleaseButton("Sprint");
+  VirtualInput::SetAxis("Vertical", 0);
 }
 
 // Knocked down by a sprint into a wall, the flier gets up still flying, and away from the wall he flies freely: the

@@ -49,16 +49,19 @@ TEST_F(RopeLineTest, AShotSpiralsOutOverTwentyMetresAndEndsOnItsTarget) {
   EXPECT_FALSE(rope->RopeEnabled());
 }
 
-// A hit spirals out and straightens, then stays a straight line on the thing it holds as it moves; a pull draws it
-// back over a tenth of a second. A miss spirals out along the aim, straightens and is gone at once.
+// A hit spirals out and straightens, then stays a straight line on the thing it holds as it moves, with no frame
+// between in which the line is a stub at the hand; a pull draws it back over a tenth of a second. A miss spirals out
+// along the aim, straightens and is gone at once.
 TEST_F(RopeLineTest, AHitHoldsItsTargetUntilPulledBackAndAMissVanishesOnceStraight) {
   SceneObject& prop = SceneObject::Create("Prop");
   prop.transform.SetPosition(Vec3(0, 0, 10));
   rope->ShootMovingTarget(prop, Vec3(0, 1, 0), 0.2f, 0.2f, false);
   Run(0.3f);
   EXPECT_EQ(rope->state, State::straightening);
-  Run(0.2f);
+  ASSERT_TRUE(RunUntil(0.2f, [&] { return rope->state != State::straightening; }));
   ASSERT_EQ(rope->state, State::decreasing);
+  ASSERT_EQ(Line().positions.size(), 2u);
+  EXPECT_NEAR(Distance(End(), Vec3(0, 1, 10)), 0, 1e-3f) << "straight on it from the frame it straightens in";
   prop.transform.SetPosition(Vec3(3, 0, 10));
   Run(0.04f);
   ASSERT_EQ(Line().positions.size(), 2u);

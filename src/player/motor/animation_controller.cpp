@@ -487,12 +487,15 @@ void AnimationController::StepUp() {
 
 void AnimationController::SetFriction() {
   if (!coll) return;
+  // In flight the motor sets his whole rotation every step, so no contact may turn him about any axis: pressed into a
+  // face at a sprint, the lying body was spun round by it to lie along the face, unbidden. Out of flight he stands
+  // upright and turns about his up.
+  if (rbody) rbody->SetLocks(IsSuperFlying ? kLockRotation : kLockRotationX | kLockRotationZ);
   if (AnimOnGround && !IsSuperFlying && IsZero(input.camMove)) {
     coll->SetMaterial(advancedSettings.highFrictionMaterial);
     return;
   }
   coll->SetMaterial(advancedSettings.zeroFrictionMaterial);
-  if (rbody) rbody->SetLocks(kLockRotationX | kLockRotationZ);
 }
 
 void AnimationController::HandleGroundedVelocities() {

@@ -209,10 +209,9 @@ void AnimationController::SuperFlyMovement(const Vec3& lookDelta) {
   } else {
     turnAnimMult = -1;
     sprintRotation = before;
-    if (Dot(d, collisionNormal) < 0 && stick.y > 0) {
-      d = d - collisionNormal * Dot(d, collisionNormal);
-      d = Length(d) > 1e-5f ? Normalize(d) : Vec3(0);
-    }
+    // The face takes what pushes into it and leaves the rest as it is. Scaled back up to the full course, the small
+    // rest of a view a little down (as the view behind a flier looks) would drop him down the face at full speed.
+    if (Dot(d, collisionNormal) < 0 && stick.y > 0) d = d - collisionNormal * Dot(d, collisionNormal);
   }
   float speed, strafeSpeed = 0;
   if (input.sprint) {
@@ -225,7 +224,8 @@ void AnimationController::SuperFlyMovement(const Vec3& lookDelta) {
     speed = stick.y < 0 ? SuperFlyBackwardsSpeed : SuperFlySpeed;
     strafeSpeed = SuperFlyStrafeSpeed;
   }
-  rbody->MoveRotation(t.Rotation());
+  // The body takes this rotation with the transform. Queued as a move, it would be applied only in the next physics
+  // step, after that step's turn towards the view, and undo the turn.
   if (!outsideDeadZone) return;
   Vec3 v;
   if (input.sprint)

@@ -134,6 +134,8 @@ void Rope::OnFrame() {
   if (!line) return;
   FollowHook();
   float now = static_cast<float>(Time::Now());
+  // Straight, the line runs from the hand to the target in the rope's own frame.
+  auto onTarget = [&] { line->positions[1] = Owner().transform.InverseTransformPoint(target()); };
   switch (state) {
     case State::increasing:
       t = increasingTime > 0 ? Clamp01((now - startTime) / increasingTime) : 1;
@@ -145,12 +147,15 @@ void Rope::OnFrame() {
       line->positions = maker.straighteningPoints(t);
       if (t >= 1) {
         state = failShoot ? State::dragDecreasing : State::decreasing;
+        // Cut to its two ends in this frame already: its second point would else show a stub at the hand until
+        // the next.
         line->positions.resize(2);
         line->positions[0] = Vec3(0);
+        onTarget();
       }
       break;
     case State::decreasing:
-      if (line->positions.size() >= 2) line->positions[1] = Owner().transform.InverseTransformPoint(target());
+      if (line->positions.size() >= 2) onTarget();
       break;
     case State::dragDecreasing:
       t = dragDecreasingTime > 0 ? Clamp01((now - startTime) / dragDecreasingTime) : 1;
