@@ -526,6 +526,24 @@ class PlayAimFromTheRestingView : public PlayCombat {
         gain = std::clamp(gain * before / (before - after), -3000.0f, 3000.0f);
     }
   }
+  /// Tilts the view by the mouse until the crosshair lies on his chest at his distance.
+  void TiltOntoHisChest(const HumanoidStatusNPC& him) {
+    constexpr float kChest = 1.1f, kOnChest = 0.2f;  // m over his feet
+    Input* input = Input::Current();
+    float gain = 100;  // mouse pixels per metre of height, corrected by how the view answers
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      const float before = kChest - CrosshairHeightOver(him);
+      if (std::fabs(before) < kOnChest) return;
+      InputEvent look;
+      look.kind = InputEvent::Kind::MouseMove;
+      look.position = input->MousePosition();
+      look.delta = {0, before * gain};
+      input->Inject(look);
+      driver->Step(2);
+      const float after = kChest - CrosshairHeightOver(him);
+      if (std::fabs(before - after) > 1e-3f) gain = std::clamp(gain * before / (before - after), -3000.0f, 3000.0f);
+    }
+  }
   void FellHimFrom(float distance, bool byTouch) {
     RangedWeapon* pistol = DrawThePistol();
     ASSERT_TRUE(pistol);
@@ -558,6 +576,11 @@ class PlayAimFromTheRestingView : public PlayCombat {
       driver->Wait(0.3f);
       if (him) ExpectOnHisBody(*him, "aiming");
       for (int shot = 0; shot < 6 && !down(); ++shot) {
+        // Hurt, he may run: the player keeps the crosshair on him.
+        if (shot > 0) {
+          TurnOntoHim(*him, false);
+          TiltOntoHisChest(*him);
+        }
         input->InjectMouse(InputEvent::Kind::MouseDown, centre);
         driver->Step(2);
         input->InjectMouse(InputEvent::Kind::MouseUp, centre);

@@ -447,31 +447,78 @@ TEST(PlayPopulation, APoliceCarCalledOffBehindABuildingGoesAtOnce) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-// A car with no traffic driver (a police car here) that ends up outside the city's waking part goes home only once
-// the view has left it: out there in plain sight, a rammed police car was gone from one moment to the next.
+/// Puts `car` 150 m down the hero's view, outside the city's waking part, and expects it to stay there through its
+/// own sweep of cars outside that part while in sight, and to go home once the view has turned away from it.
+void ExpectGoesHomeOnlyOutOfSight(GameDriver& driver, DrivableVehicle& car) {
+  Ref<DrivableVehicle> kept(&car);
+  const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  const Vec3 far = hero + ahead * 150.0f + Vec3(0, 0.6f, 0);
+  ASSERT_FALSE(SectorManager::Instance().IsInActiveSector(far));
+  car.MainRigidbody()->Teleport(far, LookRotation(ahead, kVec3Up), true);
+  driver.Step(2);
+  ASSERT_TRUE(CameraManager::IsInSight(car.GetTransform().Position()));
+  car.VerySlowUpdate();
+  driver.Step(40);
+  ASSERT_TRUE(kept && car.Owner().ActiveInHierarchy()) << "gone in plain sight";
+  play::TurnViewTowards(driver, -ahead);
+  ASSERT_FALSE(CameraManager::IsInCameraFrustrum(car.GetTransform().Position()));
+  car.VerySlowUpdate();
+  // A traffic car's driver looks twice a second and keeps a car that started 2 s ago; once home, the car may come
+  // out again as the next one.
+  bool wentHome = false;
+  for (int frame = 0; frame < 150 && !wentHome; ++frame) {
+    driver.Step();
+    wentHome = !car.Owner().ActiveInHierarchy();
+  }
+  EXPECT_TRUE(wentHome) << "still out once out of sight";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A car that ends up outside the city's waking part goes home only once the view has left it: out there in plain
+// sight, a rammed police car was gone from one moment to the next, and so was a traffic car that drove out of the
+// waking part down a long street.
 TEST(PlayPopulation, ACarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 160, .height = 90});
   DrivableVehicle* car = nullptr;
   Autopilot* pilot = nullptr;
   ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
-  Ref<DrivableVehicle> kept(car);
+  ExpectGoesHomeOnlyOutOfSight(driver, *car);
+}
+
+// The same for a traffic car; and one far down the view, a speck at the end of a long road, goes at the sweep:
+// kept while in the view's cone, it held its place in the streets for minutes, which then stayed empty.
+TEST(PlayPopulation, ATrafficCarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  auto trafficCar = [&]() -> DrivableVehicle* {
+    DrivableVehicle* car = nullptr;
+    driver.WaitUntil(
+        [&] {
+          if (TrafficManager* traffic = TrafficManager::TryInstance())
+            for (const auto& v : traffic->spawnedVehicle)
+              if (v && v->Owner().GetInChildren<TrafficDriver>()) car = v.Get();
+          return car != nullptr;
+        },
+        15);
+    return car;
+  };
+  DrivableVehicle* car = trafficCar();
+  ASSERT_TRUE(car);
+  ExpectGoesHomeOnlyOutOfSight(driver, *car);
+
+  car = trafficCar();
+  ASSERT_TRUE(car);
   const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
-  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
-  const Vec3 far = hero + ahead * 150.0f + Vec3(0, 0.6f, 0);
-  ASSERT_FALSE(SectorManager::Instance().IsInActiveSector(far));
-  car->MainRigidbody()->Teleport(far, LookRotation(ahead, kVec3Up), true);
+  const Vec3 eye = SectorManager::Instance().DynamicWorldCenter();
+  const Vec3 farOff = Vec3(eye.x, 0.6f, eye.z) + ahead * 300.0f;
+  car->MainRigidbody()->Teleport(farOff, LookRotation(ahead, kVec3Up), true);
   driver.Step(2);
-  ASSERT_TRUE(CameraManager::IsInSight(car->GetTransform().Position()));
+  ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
   car->VerySlowUpdate();
-  driver.Step(2);
-  ASSERT_TRUE(kept && car->Owner().ActiveInHierarchy()) << "gone in plain sight";
-  play::TurnViewTowards(driver, -ahead);
-  ASSERT_FALSE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
-  car->VerySlowUpdate();
-  driver.Step(2);
-  EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "still out once out of sight";
-  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "kept 300 m down the view";
 }
 
 }  // namespace

@@ -4,10 +4,16 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "app/game_driver.h"
+#include "camera_input/rig/camera_manager.h"
+#include "population/factions/factions_manager.h"
+#include "population/npc/base_npc.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "population/traffic/traffic_light.h"
 #include "population/traffic/traffic_driver.h"
@@ -164,6 +170,59 @@ TEST(PlayPopulation, TrafficAtBusyCrossingsOfTheRealMapNeverStandsForLongNorLeav
   EXPECT_GE(trips, 5) << "the crossings saw hardly any traffic";
   EXPECT_LT(worst, kLasting) << "a car stood " << worst << " s at (" << worstAt.x << ", " << worstAt.z << ")";
   EXPECT_LT(farthestOff, 1) << "a car left the road at (" << offAt.x << ", " << offAt.z << ")";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Nothing of the traffic comes out where the player would see it appear: a car, a police car among them, or a walker
+// that the spawner puts out beyond a sector's reach but in the view down a street, and not behind a building, would
+// pop up before his eyes. The hero, wanted, looks down his street each way in turn while the streets fill.
+TEST(PlayPopulation, TrafficComesOutOfThePlayersSight) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  Player* hero = SceneObject::FindWithTag("Player")->Get<Player>();
+  ASSERT_TRUE(hero);
+  hero->Immortal = true;
+  ASSERT_TRUE(driver.WaitUntil([] { return TrafficManager::TryInstance() && TrafficManager::Instance().Awaked(); }, 5));
+  TrafficManager& traffic = TrafficManager::Instance();
+  std::set<const void*> out;
+  int came = 0;
+  std::vector<std::string> seen;
+  auto look = [&] {
+    std::set<const void*> now;
+    auto note = [&](const void* id, const SceneObject& o, bool person) {
+      now.insert(id);
+      if (out.contains(id)) return;
+      ++came;
+      const Vec3 at = o.transform.Position();
+      // One that steps out of a car that stands there (a driver, an officer) is no spawn.
+      if (person)
+        for (const auto& v : traffic.spawnedVehicle)
+          if (v && Distance(v->GetTransform().Position(), at) < 6) return;
+      if (CameraManager::IsInSight(at))
+        seen.push_back(fmt::format("{} at ({:.0f}, {:.0f}), {:.0f} m off, {:.1f} s", o.name, at.x, at.z,
+                                   Distance(at, hero->GetTransform().Position()), Time::Now()));
+    };
+    for (const auto& v : traffic.spawnedVehicle)
+      if (DrivableVehicle* car = v.Get()) note(car, car->Owner(), false);
+    for (const auto& n : traffic.spawnedNpcs)
+      if (BaseNPC* npc = n.Get()) note(npc, npc->Owner(), true);
+    out.swap(now);
+  };
+  traffic.MaxCountVehicles = traffic.MaxCountPedestrians = 10;
+  const Vec3 ways[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+  for (int turn = 0; turn < 8; ++turn) {
+    FactionsManager& factions = FactionsManager::Instance();
+    factions.ChangePlayerRelations(Faction::Police, -6.5f - factions.GetPlayerRelationsValue(Faction::Police));
+    play::TurnViewTowards(driver, ways[turn % 4]);
+    for (int frame = 0; frame < 15 * 60; ++frame) {
+      play::TapAwayWhatHoldsTheGame(driver);
+      driver.Step();
+      look();
+    }
+  }
+  EXPECT_GE(came, 20) << "hardly any traffic came out";
+  EXPECT_TRUE(seen.empty()) << seen.size() << " came out in sight, the first " << seen.front();
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "camera_input/rig/camera_manager.h"
 #include "combat/entities/entity_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -245,7 +246,8 @@ bool TrafficManager::SpawnPedestrtianAtPoint(RoadPoint& point) {
       break;
     }
   }
-  if (line == 0) return false;
+  // As with the cars: nobody appears where the player sees the sidewalk.
+  if (line == 0 || CameraManager::IsInSight(start)) return false;
   SectorManager* sectors = SectorManager::TryInstance();
   const PrefabDistribution* mix = sectors ? PedestrianDistribution(sectors->GetSector(point.Point)) : nullptr;
   SceneObject* prefab = mix ? mix->GetRandomPrefab(random) : nullptr;

@@ -220,7 +220,8 @@ bool TrafficManager::SpawnVehicleAtPoint(RoadPoint& point) {
       break;
     }
   }
-  if (line == 0) return false;
+  // Beyond the near area is not out of view: down a long street a car put out there would appear before his eyes.
+  if (line == 0 || CameraManager::IsInSight(start)) return false;
 
   PoolManager& pools = PoolManager::Instance();
   SceneObject* object = pools.GetFromPool(*vehicleTemplate, start, kQuatIdentity);

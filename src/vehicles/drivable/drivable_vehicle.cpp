@@ -513,9 +513,10 @@ void DrivableVehicle::VerySlowUpdate() {
   if (!sectors || controller || Owner().CompareTag("Racer") || Owner().CompareTag("PlayerRacer")) return;
   const Vec3 at = GetTransform().Position();
   if (sectors->IsInActiveSector(at)) return;
-  // A car that no traffic driver takes home (a police car, an abandoned one) is out of the waking part but may still
-  // be in sight across a sector's edge: it stays until the view leaves it.
-  if (!Owner().GetInChildren<TrafficDriver>(true) && CameraManager::IsInSight(at)) return;
+  // Out of the waking part a car may still be in sight across a sector's edge: it stays while the player would see
+  // it vanish, and goes once the view has left it, a building hides it or it is too far off to be missed. Without
+  // that reach a traffic car that drove off down a long road in the view would hold its place in the streets.
+  if (Distance(at, sectors->DynamicWorldCenter()) < kSeenReach && CameraManager::IsInSight(at)) return;
   DestroyVehicle();
 }
 
