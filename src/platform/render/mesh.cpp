@@ -49,7 +49,22 @@ std::array<uint8_t, 4> PackWeights(const MeshData& data, size_t i) {
   return PackColor(w / sum);
 }
 
+template <class T>
+int64_t BytesOf(const std::vector<T>& v) {
+  return static_cast<int64_t>(v.capacity() * sizeof(T));
+}
+
+int64_t CpuBytes(const MeshData& d) {
+  return BytesOf(d.positions) + BytesOf(d.normals) + BytesOf(d.uvs) + BytesOf(d.colors) + BytesOf(d.boneIndices) +
+         BytesOf(d.boneWeights) + BytesOf(d.indices) + BytesOf(d.subMeshes);
+}
+
 }  // namespace
+
+ResourceTally& Mesh::Kind() {
+  static ResourceTally meshes;
+  return meshes;
+}
 
 void WeldIdenticalVertices(std::vector<GpuVertex>& vertices, std::vector<GpuSkin>& skin,
                            std::vector<uint32_t>& indices) {
@@ -106,6 +121,7 @@ void Mesh::MarkChanged() {
     twoBones = w[2] == 0 && w[3] == 0;
   }
   gpu.dirty = true;
+  tally.Set(CpuBytes(data), tally.Uploaded());
 }
 
 void Mesh::SetPositions(std::vector<Vec3> positions) {
@@ -131,6 +147,7 @@ void Mesh::Release() {
     glDeleteVertexArrays(1, &gpu.vao);
   }
   gpu = Gpu{};
+  tally.Set(tally.Cpu(), 0);
 }
 
 void Mesh::Upload() {
@@ -185,6 +202,8 @@ void Mesh::Upload() {
     glDisableVertexAttribArray(kAttrWeights);
   }
   gpu.dirty = false;
+  tally.Set(tally.Cpu(), static_cast<int64_t>(vertices.size() * sizeof(GpuVertex) + indices.size() * sizeof(uint32_t) +
+                                             skin.size() * sizeof(GpuSkin)));
 }
 
 void Mesh::Bind() {

@@ -5,12 +5,15 @@
 
 #include "platform/render/aabb.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/resource_tally.h"
 
 namespace bay {
 
 class Mesh {
  public:
   static std::shared_ptr<Mesh> Create(MeshData data);
+  /// The live meshes and their vertices and indices.
+  static ResourceTotals Live() { return Kind().Live(); }
   ~Mesh();
   Mesh(const Mesh&) = delete;
   Mesh& operator=(const Mesh&) = delete;
@@ -43,10 +46,12 @@ class Mesh {
   explicit Mesh(MeshData d);
   void Release();
   void Upload();
+  static ResourceTally& Kind();
   MeshData data;
   Aabb bounds;
   bool twoBones = false;
   Gpu gpu;
+  ResourceTally::Entry tally{Kind()};
 };
 
 using MeshHandle = std::shared_ptr<Mesh>;

@@ -657,6 +657,31 @@ TEST(MeshUpload, CornersAFaceSharesAreUploadedOnceAndEveryTriangleKeepsItsCorner
   EXPECT_TRUE(none.empty());
 }
 
+// The live meshes count their CPU copies and, once drawn, their uploaded buffers; a copy let go gives all of it back.
+TEST_F(RenderScene, LiveMeshesCountWhatTheyHoldAndGiveItBackWhenLetGo) {
+  MeshRenderer* box = nullptr;
+  build = [&] {
+    MakeCamera({0, 2, -6}, {0, 0, 0});
+    MakeSun({50, 30, 0});
+    box = &MakeBox({0, 0, 0}, {1, 1, 1}, Vec4(1));
+  };
+  Load();
+  const MeshHandle whole = box->mesh;
+  const ResourceTotals before = Mesh::Live();
+  box->mesh = whole->Clone();
+  const ResourceTotals copied = Mesh::Live();
+  EXPECT_EQ(copied.count, before.count + 1);
+  EXPECT_GE(copied.bytes - before.bytes, static_cast<int64_t>(whole->Data().VertexCount() * sizeof(Vec3)));
+  Draw();
+  const ResourceTotals drawn = Mesh::Live();
+  EXPECT_GT(drawn.bytes, copied.bytes) << "the upload counts too";
+  box->mesh = whole;
+  Draw();
+  EXPECT_EQ(Mesh::Live().count, before.count);
+  // The copy gave back all it held; the whole mesh, now drawn in its place, holds an upload of the same size.
+  EXPECT_EQ(Mesh::Live().bytes, before.bytes + (drawn.bytes - copied.bytes));
+}
+
 TEST_F(RenderScene, CameraProjectionRoundTrips) {
   Camera* cameras[2] = {};
   build = [&] {
