@@ -86,7 +86,8 @@ TEST_F(PlayRuntime, TheKindsParkedForTheHeroArePooledInTheFirstMinuteWithTheirPa
 // What the hero first meets late in play, apart from traffic, is pooled in the first minute too, as many as one
 // meeting takes: the tank's gun, shell, plumes and a dust for each wheel, the robot suit's car form, seat proxy and
 // smash, the robot's smash, the yard's gangs with their brains, ragdolls and weapons, the mission reward lines and
-// marks, the shark with its carcass, the pick-ups, the power-up timers and the shop's weapons.
+// marks, the shark with its carcass, the pick-ups, the power-up timers, the shop's weapons, and what the launchers
+// fire: rockets with their smoke and blast, gas shells with their burst and cloud, the mechs' missiles.
 TEST_F(PlayRuntime, WhatTheHeroMeetsLateInPlayIsPooledInTheFirstMinuteAsManyAsOneMeetingTakes) {
   GameDriver driver{{.scene = "Game"}};
   ASSERT_TRUE(driver.Boot());
@@ -126,7 +127,14 @@ TEST_F(PlayRuntime, WhatTheHeroMeetsLateInPlayIsPooledInTheFirstMinuteAsManyAsOn
                   {"LaserBeam", 5},
                   {"Pistol", 5},
                   {"SharkCarcass", 5},
-                  {"SharkDeathBurst", 5}};
+                  {"SharkDeathBurst", 5},
+                  {"Rocket", 5},
+                  {"RocketSmoke", 5},
+                  {"RocketExplosion", 5},
+                  {"GasShell", 5},
+                  {"GasShellBurst", 5},
+                  {"PoisonCloud", 5},
+                  {"HomingMissile", 5}};
   PoolManager& pools = PoolManager::Instance();
   auto made = [&](const char* pool) {
     const PoolManager::PoolConfig* config = pools.GetConfig(pool);
