@@ -17,6 +17,7 @@
 #include "population/npc/base_status_npc.h"
 #include "runtime/pools/pool_manager.h"
 #include "runtime/respawn/object_respawner.h"
+#include "runtime/sound/point_sound_manager.h"
 #include "runtime/respawn/pseudo_dynamic_object.h"
 #include "runtime/sectors/sector_manager.h"
 #include "runtime/sectors/stash_manager.h"
@@ -86,7 +87,9 @@ TEST_F(PlayRuntime, TheKindsParkedForTheHeroArePooledInTheFirstMinuteWithTheirPa
 // What the hero first meets late in play, apart from traffic, is pooled in the first minute too, as many as one
 // meeting takes: the tank's gun, shell, plumes and a dust for each wheel, the robot suit's car form, seat proxy and
 // smash, the robot's smash, the yard's gangs with their brains, ragdolls and weapons, the mission reward lines and
-// marks, the shark with its carcass, the pick-ups, the power-up timers and the shop's weapons.
+// marks, the shark with its carcass, the pick-ups, the power-up timers, the shop's weapons, and what the launchers
+// fire: rockets with their smoke and blast, gas shells with their burst and cloud, the mechs' missiles; the one-shot
+// sounds, as many as play at once; the police of the top wanted level, all out at once.
 TEST_F(PlayRuntime, WhatTheHeroMeetsLateInPlayIsPooledInTheFirstMinuteAsManyAsOneMeetingTakes) {
   GameDriver driver{{.scene = "Game"}};
   ASSERT_TRUE(driver.Boot());
@@ -126,7 +129,20 @@ TEST_F(PlayRuntime, WhatTheHeroMeetsLateInPlayIsPooledInTheFirstMinuteAsManyAsOn
                   {"LaserBeam", 5},
                   {"Pistol", 5},
                   {"SharkCarcass", 5},
-                  {"SharkDeathBurst", 5}};
+                  {"SharkDeathBurst", 5},
+                  {"Rocket", 5},
+                  {"RocketSmoke", 5},
+                  {"RocketExplosion", 5},
+                  {"GasShell", 5},
+                  {"GasShellBurst", 5},
+                  {"PoisonCloud", 5},
+                  {"HomingMissile", 5},
+                  {"PointSound", PointSoundManager::kMostPlaying + 1},
+                  {"PoliceCar", 6},
+                  {"PoliceAutopilot", 6},
+                  {"PoliceOfficer", 6},
+                  {"SmartBrain", 6},
+                  {"PoliceWeapons", 6}};
   PoolManager& pools = PoolManager::Instance();
   auto made = [&](const char* pool) {
     const PoolManager::PoolConfig* config = pools.GetConfig(pool);

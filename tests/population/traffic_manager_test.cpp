@@ -271,6 +271,43 @@ TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   EXPECT_EQ(countObjects(), objects);
 }
 
+// The police at the top wanted level are out all at once, so each police car's kind is pooled for all of them with
+// one spare: the car, its chase driver, the officer at the wheel with his brain, ragdoll and weapons. A chase an
+// hour into play then tops up none of their pools; a civilian car keeps its five.
+TEST_F(Traffic, PrePoolingMakesEnoughPoliceForTheTopWantedLevel) {
+  AllowLoggedErrors allow;  // the fixture has no road maps
+  auto make = [](const char* name) -> SceneObject& { return SceneObject::CreateTemplate(name); };
+  SceneObject& brain = make("OfficerBrain");
+  SceneObject& officer = make("Officer");
+  BaseNPC& shell = officer.Add<BaseNPC>();
+  shell.Controllers.push_back({NPCControllerType::Smart, Ref<SceneObject>(&brain)});
+  SceneObject& ragdoll = make("OfficerRagdoll");
+  officer.Add<HumanoidStatusNPC>().Ragdoll = Ref<SceneObject>(&ragdoll);
+  SceneObject& guns = make("OfficerGuns");
+  officer.Add<SpecificNPCLinks>().UsingWeapons = Ref<SceneObject>(&guns);
+  SceneObject& seated = make("SeatedOfficer");
+  SceneObject& atTheWheel = make("PoliceDriver");
+  DummyDriver& dummy = atTheWheel.Add<DummyDriver>();
+  dummy.DriverModel = Ref<SceneObject>(&seated);
+  dummy.DriverNPC = Ref<SceneObject>(&officer);
+  SceneObject& patrol = make("Patrol");
+  patrol.Add<DrivableVehicle>();
+  SceneObject& saloon = make("Saloon");
+  saloon.Add<DrivableVehicle>();
+  manager->CopVehiclesPrefab = {Ref<SceneObject>(&patrol)};
+  manager->VehiclesPrefab = {Ref<SceneObject>(&saloon)};
+  auto& weights = SceneObject::Create("Weights").Add<VehicleDriversWeight>();
+  weights.VehicleDistributions.push_back({Ref<SceneObject>(&patrol), {}});
+  weights.VehicleDistributions.back().Distribution.Chances.push_back({Ref<SceneObject>(&atTheWheel), 1});
+  manager->VehicleDriversWeight = Ref<VehicleDriversWeight>(&weights);
+  SceneObject& chase = make("ChaseDriver");
+  manager->AutopilotPrefab = Ref<SceneObject>(&chase);
+
+  const int police = TrafficManager::kTopWantedStars * manager->CopsPerStar + 1;
+  ExpectPrePooled({{&patrol, police}, {&chase, police}, {&atTheWheel, police}, {&seated, police}, {&officer, police},
+                   {&brain, police}, {&ragdoll, police}, {&guns, police}, {&saloon, TrafficManager::kPrePoolCount}});
+}
+
 // Pre-pooling also fills what the scene's components name as taken in play, and what those templates name in
 // turn: six guard posts want six guards at once, so his pool gets one spare beyond them; a helicopter parked at a
 // spot brings its controller, its gun set and the set's minigun and rockets.

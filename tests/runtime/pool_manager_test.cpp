@@ -163,8 +163,8 @@ TEST_F(Pools, APoolEmptiedAgainWhileItsRefillWaitsIsQueuedOnceAndGetsItsThree) {
   EXPECT_TRUE(pools->FillRequests().empty());
 }
 
-// Filling up to a count counts the instances in use with the vacant ones, and leaves alone a pool that has made as
-// many, one whose refill is queued already and one that does not exist.
+// Filling up to a count counts the instances in use with the vacant ones, asks nothing more of a refill queued for
+// as many already, and leaves alone a pool that has made as many and one that does not exist.
 TEST_F(Pools, FillingUpToACountMakesTheMissingOnesInTheBackground) {
   SceneObject* out = Take();  // the pool of 2, one of them in use
   pools->FillUpTo(*prefab, 5);
@@ -179,6 +179,22 @@ TEST_F(Pools, FillingUpToACountMakesTheMissingOnesInTheBackground) {
   pools->FillUpTo(SceneObject::CreateTemplate("Bike"), 5);
   EXPECT_TRUE(pools->FillRequests().empty());
   pools->ReturnToPool(out);
+}
+
+// A pool that ran dry before its users were counted (the one-shot sounds in the first seconds) has its refill of
+// three queued: filling it up to their count raises that refill, which then makes all that is missing.
+TEST_F(Pools, FillingUpToACountRaisesARefillQueuedAlready) {
+  SceneObject* out[] = {Take(), Take()};
+  ASSERT_EQ(pools->FillRequests().size(), 1u);
+  ASSERT_EQ(pools->FillRequests()[0].ToFillCount, PoolManager::kRefillRequestCount);
+  pools->FillUpTo(*prefab, 10);
+  ASSERT_EQ(pools->FillRequests().size(), 1u);
+  EXPECT_EQ(pools->FillRequests()[0].ToFillCount, 8);
+  Steps(1);
+  for (int tick = 0; tick < 8; ++tick) Steps(35);
+  EXPECT_EQ(pools->InstanceCount(), 10);
+  EXPECT_TRUE(pools->FillRequests().empty());
+  for (SceneObject* o : out) pools->ReturnToPool(o);
 }
 
 TEST_F(Pools, APoolThatHasMadeItsMaximumHoldsUpNoOtherRefill) {

@@ -208,6 +208,21 @@ TEST_F(PointSounds, KindsPickEveryClipNamesPlayOnceAndObjectsGoBackAfterTheClip)
   EXPECT_EQ(Loudness(0.1f), 0);
 }
 
+// A car grinding along a wall strikes it anew every few steps: the sounds heard at once stay at the most, each new
+// one cutting the oldest short, and the pool makes no more objects than that (one spare) however long it goes on.
+TEST_F(PointSounds, AtMostSoManySoundsPlayAtOnceAndANewOneCutsTheOldestShort) {
+  // Four strikes a step, for less time than a clip lasts.
+  for (int i = 0; i < 3 * PointSoundManager::kMostPlaying; ++i) {
+    manager->PlaySoundAtPoint(Vec3(0), TypeOfSound::Explosion);
+    if (i % 4 == 3) engine.Frame(0.02f);
+  }
+  EXPECT_EQ(pools->GetConfig("PointSound")->ItemsInUse, PointSoundManager::kMostPlaying);
+  EXPECT_EQ(pools->InstanceCount(), PointSoundManager::kMostPlaying + 1) << "the pool did not grow";
+  EXPECT_EQ(manager->PlayedSounds().size(), PointSoundManager::kPlayedHistory) << "every one was played";
+  Loudness(0.4f);
+  EXPECT_EQ(pools->GetConfig("PointSound")->ItemsInUse, 0) << "the last ones went home after their clip";
+}
+
 // A blast is heard through the point sounds, so it follows the sound level and the game sounds' mute like every
 // other sound in the world: a kind's clip by default, a caller's own clip at its volume.
 TEST_F(PointSounds, AnExplosionSoundsThroughThePointSoundsAndFallsSilentWithTheGameSounds) {

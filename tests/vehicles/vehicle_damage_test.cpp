@@ -283,11 +283,14 @@ TEST_F(CarDamageTest, CarsOfOneModelShareTheirBodyUntilOneIsDentedAndAgainOnceIt
   const MeshHandle shared = renderer->mesh;
   const std::vector<Vec3> whole = shared->Data().positions;
   EXPECT_EQ(otherBody.mesh, shared) << "a whole car holds no copy of its body";
+  const int64_t bytesWhole = Mesh::Live().bytes;
 
   damage->OnCollisionEnter(HeadOn({0, 0, -25}));
   EXPECT_NE(renderer->mesh, shared);
   EXPECT_NE(renderer->mesh->Data().positions, whole);
   EXPECT_EQ(shared->Data().positions, whole) << "the dent is in this car's own copy";
+  EXPECT_EQ(&renderer->mesh->Shape(), &shared->Data()) << "which holds its positions alone and shares the rest";
+  EXPECT_EQ(Mesh::Live().bytes - bytesWhole, static_cast<int64_t>(whole.capacity() * sizeof(Vec3)));
   EXPECT_EQ(otherBody.mesh, shared);
 
   damage->OnCollisionEnter(HeadOn({0, 0, -25}));  // a second dent deepens the same copy

@@ -46,6 +46,8 @@
 namespace bay {
 namespace {
 
+double Megabytes(int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
 std::string ActiveSceneName() {
   Scene* s = SceneManager::Active();
   return s ? s->Name() : "";
@@ -247,6 +249,8 @@ void SoakPlayer::ReadVitals(bool fresh) {
   r.fresh = fresh;
   r.minute = static_cast<int>(std::lround(Time::RealNow() / 60));
   r.objects = ObjectRegistry::LiveCount();
+  r.meshes = Mesh::Live();
+  r.textures = Texture::Live();
   const PoolManager* pools = PoolManager::TryInstance();
   if (pools) {
     r.pooled = pools->InstanceCount();
@@ -287,9 +291,10 @@ std::string SoakPlayer::Vitals() const {
   std::string out;
   for (const Reading& r : vitals)
     // A sanitizer's allocator keeps no such count, and the heap then reads as nothing.
-    out += fmt::format("vitals minute {} memory {:.0f} MB{} objects {} pooled {} ({} in use, {} refills queued), {:.0f} min "
-                       "since load{}\n",
+    out += fmt::format("vitals minute {} memory {:.0f} MB{} meshes {} ({:.0f} MB) textures {} ({:.0f} MB) objects {} "
+                       "pooled {} ({} in use, {} refills queued), {:.0f} min since load{}\n",
                        r.minute, r.residentMb, r.heapMb > 0 ? fmt::format(" heap {:.0f} MB", r.heapMb) : "",
+                       r.meshes.count, Megabytes(r.meshes.bytes), r.textures.count, Megabytes(r.textures.bytes),
                        r.objects, r.pooled, r.pooledInUse, r.fillRequests, r.sinceLoad, r.fresh ? " (a fresh load)" : "");
   // Readings in play and readings just after a fresh load are compared each with their own kind, both after the
   // run's first ten minutes. A city's pools fill as it is played and go with it, so readings in play are compared
@@ -316,9 +321,12 @@ std::string SoakPlayer::Vitals() const {
     const std::string where = fresh ? "over fresh loads"
                                     : fmt::format("in one city, {:.0f} to {:.0f} min after its load,", base->sinceLoad,
                                                   last->sinceLoad);
-    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, heap {:+.0f} MB, objects {:+d}\n", where,
-                       base->minute, last->minute,
-                       last->residentMb - base->residentMb, last->heapMb - base->heapMb,
+    out += fmt::format("growth {} from minute {} to {}: memory {:+.0f} MB, heap {:+.0f} MB, meshes {:+d} ({:+.0f} MB), "
+                       "textures {:+d} ({:+.0f} MB), objects {:+d}\n",
+                       where, base->minute, last->minute, last->residentMb - base->residentMb,
+                       last->heapMb - base->heapMb, last->meshes.count - base->meshes.count,
+                       Megabytes(last->meshes.bytes - base->meshes.bytes), last->textures.count - base->textures.count,
+                       Megabytes(last->textures.bytes - base->textures.bytes),
                        static_cast<long long>(last->objects) - static_cast<long long>(base->objects));
     // The names that gained most, for finding what piles up.
     std::vector<std::pair<int, std::string>> gains;

@@ -13,6 +13,8 @@
 
 #include "app/game_driver.h"
 #include "platform/math/math.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 namespace bay {
 
@@ -128,6 +130,8 @@ class SoakPlayer {
     double residentMb = 0;
     double heapMb = 0;  ///< Allocated and not freed: unlike the resident figure, it falls again when memory is freed.
     size_t objects = 0;
+    ResourceTotals meshes;
+    ResourceTotals textures;
     int pooled = 0;  ///< Instances made by the pools, vacant and in use.
     int pooledInUse = 0;
     size_t fillRequests = 0;  ///< The pools' background refills still queued.

@@ -42,6 +42,18 @@ void BallisticProjectile::Init(HitEntity* projectileOwner, float explosionMaxDam
   flying = true;
 }
 
+void Projectile::ListPooledParts(std::vector<PooledPart>& parts) const { parts.push_back({ExplosionPrefab.Get()}); }
+
+void BallisticProjectile::ListPooledParts(std::vector<PooledPart>& parts) const {
+  Projectile::ListPooledParts(parts);
+  parts.push_back({DetachedTrail.Get()});
+}
+
+void EffectAreaProjectile::ListPooledParts(std::vector<PooledPart>& parts) const {
+  BallisticProjectile::ListPooledParts(parts);
+  parts.push_back({AreaEffectPrefab.Get()});
+}
+
 void BallisticProjectile::AttachDetachedTrail() {
   PoolManager* pools = PoolManager::TryInstance();
   const SceneObject* prefab = DetachedTrail.Get();

@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/physics.h"
 #include "player/damage/hit_entity.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
@@ -13,7 +14,7 @@ class Explosion;
 class Rigidbody;
 class SphereCollider;
 
-class Projectile : public Component {
+class Projectile : public Component, public IPooledParts {
  public:
   static constexpr float kKeep = -1;  ///< Passed as a damage: keep the value the copy holds.
 
@@ -33,6 +34,8 @@ class Projectile : public Component {
   virtual void Init(HitEntity* projectileOwner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
                     float damageReduction) = 0;
   virtual void DeInit() = 0;
+  /// The explosion it sets off.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
 
  protected:
   /// The explosion taken from the pool where the projectile stands, for its caller to set off; none without a
@@ -61,6 +64,8 @@ class BallisticProjectile : public Projectile {
   void OnPhysicsStep();
   void onHit() override;
   void DeInit() override;
+  /// The explosion and the smoke trail it leaves.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
 
  protected:
   /// Sets off the projectile's explosion where it is.
@@ -83,6 +88,8 @@ class EffectAreaProjectile : public BallisticProjectile {
   Ref<EffectArea> effectAreaScript;
 
   void onHit() override;
+  /// The explosion, the trail and the area it leaves.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
 };
 
 /// A missile that first flies to a way point ahead of its launcher, then chases a target entity or a world

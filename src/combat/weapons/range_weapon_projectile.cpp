@@ -67,6 +67,10 @@ void RangeWeaponProjectile::Attack(HitEntity* /*owner*/, const Vec3& direction) 
   OnShootAlarm(nullptr);
 }
 
+void RangeWeaponProjectile::ListPooledParts(std::vector<PooledPart>& parts) const {
+  parts.push_back({Projectile.Get()});
+}
+
 bool RangeWeaponProjectile::FiresHomingProjectiles() const {
   return Projectile && Projectile->Get<HomingProjectile>() != nullptr;
 }

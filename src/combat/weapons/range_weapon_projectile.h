@@ -2,13 +2,14 @@
 /// A launcher: a ranged weapon whose shots are pooled projectiles pushed out of the muzzle.
 
 #include "combat/weapons/ranged_weapon.h"
+#include "runtime/pools/i_pooled_parts.h"
 
 namespace bay {
 
 class Rigidbody;
 class HomingProjectile;
 
-class RangeWeaponProjectile : public RangedWeapon {
+class RangeWeaponProjectile : public RangedWeapon, public IPooledParts {
  public:
   static constexpr float MinDistanceForShoot = 1;  ///< Closer aim points explode at once (m).
   static constexpr float kSkyAimDistance = 100;    ///< Aim point of a shot at nothing, from the camera (m).
@@ -30,6 +31,8 @@ class RangeWeaponProjectile : public RangedWeapon {
   void HomingAttack(HitEntity* owner, HitEntity* target);
   /// Whether the projectile template is a homing missile.
   bool FiresHomingProjectiles() const;
+  /// Its projectile.
+  void ListPooledParts(std::vector<PooledPart>& parts) const override;
 
  private:
   Vec3 BaseVelocity() const;

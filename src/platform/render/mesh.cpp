@@ -49,7 +49,22 @@ std::array<uint8_t, 4> PackWeights(const MeshData& data, size_t i) {
   return PackColor(w / sum);
 }
 
+template <class T>
+int64_t BytesOf(const std::vector<T>& v) {
+  return static_cast<int64_t>(v.capacity() * sizeof(T));
+}
+
+int64_t CpuBytes(const MeshData& d) {
+  return BytesOf(d.positions) + BytesOf(d.normals) + BytesOf(d.uvs) + BytesOf(d.colors) + BytesOf(d.boneIndices) +
+         BytesOf(d.boneWeights) + BytesOf(d.indices) + BytesOf(d.subMeshes);
+}
+
 }  // namespace
+
+ResourceTally& Mesh::Kind() {
+  static ResourceTally meshes;
+  return meshes;
+}
 
 void WeldIdenticalVertices(std::vector<GpuVertex>& vertices, std::vector<GpuSkin>& skin,
                            std::vector<uint32_t>& indices) {
@@ -90,9 +105,21 @@ void WeldIdenticalVertices(std::vector<GpuVertex>& vertices, std::vector<GpuSkin
     if (i < n) i = remap[i];
 }
 
-std::shared_ptr<Mesh> Mesh::Create(MeshData data) { return std::shared_ptr<Mesh>(new Mesh(std::move(data))); }
+std::shared_ptr<Mesh> Mesh::Create(MeshData data) {
+  return std::shared_ptr<Mesh>(new Mesh(std::move(data), nullptr));
+}
 
-Mesh::Mesh(MeshData d) : data(std::move(d)) { MarkChanged(); }
+std::shared_ptr<Mesh> Mesh::CopyPositions(const std::shared_ptr<const Mesh>& original) {
+  MeshData own;
+  own.name = original->data.name;
+  own.positions = original->data.positions;
+  // A copy of a copy shares the same shape.
+  return std::shared_ptr<Mesh>(new Mesh(std::move(own), original->source ? original->source : original));
+}
+
+Mesh::Mesh(MeshData d, std::shared_ptr<const Mesh> shapeSource) : data(std::move(d)), source(std::move(shapeSource)) {
+  MarkChanged();
+}
 
 Mesh::~Mesh() { Release(); }
 
@@ -100,12 +127,14 @@ void Mesh::MarkChanged() {
   bounds = Aabb{};
   for (const Vec3& p : data.positions) bounds.Encapsulate(p);
   if (bounds.IsEmpty()) bounds = Aabb{Vec3(0), Vec3(0)};
-  twoBones = data.IsSkinned();
+  const MeshData& shape = Shape();
+  twoBones = shape.IsSkinned();
   for (size_t i = 0; twoBones && i < data.positions.size(); ++i) {
-    const std::array<uint8_t, 4> w = PackWeights(data, i);
+    const std::array<uint8_t, 4> w = PackWeights(shape, i);
     twoBones = w[2] == 0 && w[3] == 0;
   }
   gpu.dirty = true;
+  tally.Set(CpuBytes(data), tally.Uploaded());
 }
 
 void Mesh::SetPositions(std::vector<Vec3> positions) {
@@ -114,11 +143,12 @@ void Mesh::SetPositions(std::vector<Vec3> positions) {
 }
 
 SubMesh Mesh::SubMeshAt(int index) const {
-  if (data.subMeshes.empty()) return SubMesh{0, static_cast<uint32_t>(data.indices.size()), 0};
-  if (index < 0 || index >= static_cast<int>(data.subMeshes.size())) return SubMesh{0, 0, 0};
-  SubMesh s = data.subMeshes[static_cast<size_t>(index)];
+  const MeshData& shape = Shape();
+  if (shape.subMeshes.empty()) return SubMesh{0, static_cast<uint32_t>(shape.indices.size()), 0};
+  if (index < 0 || index >= static_cast<int>(shape.subMeshes.size())) return SubMesh{0, 0, 0};
+  SubMesh s = shape.subMeshes[static_cast<size_t>(index)];
   // A sub-mesh reaching past the index list draws only what exists.
-  uint32_t total = static_cast<uint32_t>(data.indices.size());
+  uint32_t total = static_cast<uint32_t>(shape.indices.size());
   if (s.firstIndex > total) s.firstIndex = total;
   if (s.indexCount > total - s.firstIndex) s.indexCount = total - s.firstIndex;
   return s;
@@ -131,28 +161,30 @@ void Mesh::Release() {
     glDeleteVertexArrays(1, &gpu.vao);
   }
   gpu = Gpu{};
+  tally.Set(tally.Cpu(), 0);
 }
 
 void Mesh::Upload() {
+  const MeshData& shape = Shape();
   const size_t n = data.positions.size();
   std::vector<GpuVertex> vertices(n);
   for (size_t i = 0; i < n; ++i) {
     GpuVertex& v = vertices[i];
     v.position = data.positions[i];
-    v.normal = i < data.normals.size() ? data.normals[i] : kVec3Up;
-    v.uv = i < data.uvs.size() ? data.uvs[i] : Vec2(0);
-    v.color = i < data.colors.size() ? PackColor(data.colors[i]) : std::array<uint8_t, 4>{255, 255, 255, 255};
+    v.normal = i < shape.normals.size() ? shape.normals[i] : kVec3Up;
+    v.uv = i < shape.uvs.size() ? shape.uvs[i] : Vec2(0);
+    v.color = i < shape.colors.size() ? PackColor(shape.colors[i]) : std::array<uint8_t, 4>{255, 255, 255, 255};
   }
   // Indices past the vertex list would read outside the buffer; they collapse to vertex 0.
-  std::vector<uint32_t> indices = data.indices;
+  std::vector<uint32_t> indices = shape.indices;
   for (uint32_t& i : indices)
     if (i >= n) i = 0;
   std::vector<GpuSkin> skin;
-  if (data.IsSkinned()) {
+  if (shape.IsSkinned()) {
     skin.resize(n);
     for (size_t i = 0; i < n; ++i) {
-      skin[i].bones = i < data.boneIndices.size() ? data.boneIndices[i] : std::array<uint8_t, 4>{0, 0, 0, 0};
-      skin[i].weights = PackWeights(data, i);
+      skin[i].bones = i < shape.boneIndices.size() ? shape.boneIndices[i] : std::array<uint8_t, 4>{0, 0, 0, 0};
+      skin[i].weights = PackWeights(shape, i);
     }
   }
   // The corners that the triangles of one flat face share are uploaded once. The picture does not change; the
@@ -175,7 +207,7 @@ void Mesh::Upload() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
-  if (data.IsSkinned()) {
+  if (shape.IsSkinned()) {
     if (gpu.skinBuffer == 0) glGenBuffers(1, &gpu.skinBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.skinBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(GpuSkin)), skin.data(), GL_STATIC_DRAW);
@@ -185,6 +217,8 @@ void Mesh::Upload() {
     glDisableVertexAttribArray(kAttrWeights);
   }
   gpu.dirty = false;
+  tally.Set(tally.Cpu(), static_cast<int64_t>(vertices.size() * sizeof(GpuVertex) + indices.size() * sizeof(uint32_t) +
+                                             skin.size() * sizeof(GpuSkin)));
 }
 
 void Mesh::Bind() {

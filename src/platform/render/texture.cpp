@@ -4,6 +4,11 @@
 
 namespace bay {
 
+ResourceTally& Texture::Kind() {
+  static ResourceTally textures;
+  return textures;
+}
+
 std::shared_ptr<Texture> Texture::Create(ImageData image, bool srgb) {
   auto t = std::shared_ptr<Texture>(new Texture());
   t->srgb = srgb;
@@ -44,6 +49,7 @@ void Texture::SetImage(ImageData img) {
   width = image.width;
   height = image.height;
   dirty = true;
+  tally.Set(static_cast<int64_t>(image.pixels.capacity()), tally.Uploaded());
 }
 
 void Texture::Release() {
@@ -54,6 +60,7 @@ void Texture::Release() {
   }
   tex = fbo = depth = 0;
   generation = 0;
+  tally.Set(tally.Cpu(), 0);
 }
 
 unsigned Texture::GlTexture() {
@@ -72,6 +79,9 @@ unsigned Texture::GlTexture() {
                    image.pixels.data());
       glGenerateMipmap(GL_TEXTURE_2D);
     }
+    // The levels below the first add a third.
+    const int64_t level = int64_t{width} * height * 4;
+    tally.Set(tally.Cpu(), renderTarget ? level : level + level / 3);
   }
   if (dirty || uploadedFilter != filter || uploadedWrap != wrap) {
     bool mips = !renderTarget && filter == TextureFilter::Trilinear;
@@ -97,6 +107,7 @@ unsigned Texture::GlFramebuffer() {
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    tally.Set(tally.Cpu(), tally.Uploaded() + int64_t{width} * height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);

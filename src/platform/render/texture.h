@@ -6,6 +6,7 @@
 
 #include "platform/math/math.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/resource_tally.h"
 
 namespace bay {
 
@@ -18,6 +19,8 @@ class Texture {
   static std::shared_ptr<Texture> Create(ImageData image, bool srgb = true);
   /// A render target of that pixel size with its own depth buffer.
   static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+  /// The live textures and their pixels, uploaded levels and depth buffers.
+  static ResourceTotals Live() { return Kind().Live(); }
   /// A render target takes a new pixel size (its picture is lost until drawn again); nothing for a picture or the
   /// same size.
   void ResizeRenderTarget(int width, int height);
@@ -43,6 +46,7 @@ class Texture {
  private:
   Texture() = default;
   void Release();
+  static ResourceTally& Kind();
   ImageData image;
   int width = 0, height = 0;
   bool srgb = true;
@@ -52,6 +56,7 @@ class Texture {
   unsigned tex = 0, fbo = 0, depth = 0;
   TextureFilter uploadedFilter = TextureFilter::Trilinear;
   TextureWrap uploadedWrap = TextureWrap::Repeat;
+  ResourceTally::Entry tally{Kind()};
 };
 
 }  // namespace bay

@@ -65,6 +65,8 @@ class TrafficManager : public Component {
   Ref<bay::VehicleDriversWeight> VehicleDriversWeight;
 
   // Police.
+  static constexpr int kTopWantedStars = 5;
+  static constexpr int kTopWantedVehicleCap = 6;  ///< Live vehicles, and pedestrians, at the top wanted level.
   float CopsSpawnCooldown = 1;  ///< s.
   int CopsPerStar = 1;
   int currStarsCount = 0;

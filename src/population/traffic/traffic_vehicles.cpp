@@ -162,9 +162,9 @@ void TrafficManager::UpdateTransformerSpawnRate() {
 }
 
 bool TrafficManager::CheckCopsSpawn() {
-  if (currStarsCount == 5) {
+  if (currStarsCount == kTopWantedStars) {
     Log::Info("Police Stars: 5");
-    MaxCountVehicles = MaxCountPedestrians = 6;
+    MaxCountVehicles = MaxCountPedestrians = kTopWantedVehicleCap;
   } else if (currStarsCount == 3) {
     Log::Info("Police Stars: 1");
     MaxCountVehicles = MaxCountPedestrians = 5;
@@ -457,16 +457,26 @@ Routine TrafficManager::SpawnEverthing() {
   auto list = [&](const SceneObject* o) {
     if (o && std::find(listed.begin(), listed.end(), o) == listed.end()) listed.push_back(o);
   };
-  // What a person takes when he dies or fights, so that the first death or fight of a kind makes nothing then.
-  auto listFightAndFall = [&](const SceneObject& person) {
-    if (const HumanoidStatusNPC* status = person.Get<HumanoidStatusNPC>()) list(status->Ragdoll.Get());
-    if (const SpecificNPCLinks* links = person.Get<SpecificNPCLinks>()) list(links->UsingWeapons.Get());
+  auto hold = [&](const SceneObject* o, int most) {
+    if (o && most > 0) held[o] = std::max(held[o], most);
+  };
+  // What a person takes when he dies or fights, so that the first death or fight of a kind makes nothing then;
+  // `most` of him out at once hold as many.
+  auto listFightAndFall = [&](const SceneObject& person, int most) {
+    if (const HumanoidStatusNPC* status = person.Get<HumanoidStatusNPC>()) {
+      list(status->Ragdoll.Get());
+      hold(status->Ragdoll.Get(), most);
+    }
+    if (const SpecificNPCLinks* links = person.Get<SpecificNPCLinks>()) {
+      list(links->UsingWeapons.Get());
+      hold(links->UsingWeapons.Get(), most);
+    }
   };
   auto listPerson = [&](const SceneObject& prefab, const BaseNPC& npc) {
     if (std::find(listed.begin(), listed.end(), &prefab) != listed.end()) return;
     list(&prefab);
     for (const BaseNPC::NPCControllerLink& link : npc.Controllers) list(link.Controller.Get());
-    listFightAndFall(prefab);
+    listFightAndFall(prefab, 0);
   };
   // A vehicle's specifics and controller; its wreck, blast and smoke its status names as its parts.
   auto listVehicleParts = [&](const DrivableVehicle& vehicle) {
@@ -480,7 +490,7 @@ Routine TrafficManager::SpawnEverthing() {
     std::map<const SceneObject*, int> together;
     for (const PooledPart& part : parts)
       if (part.prefab) together[part.prefab] += part.most;
-    for (const auto& [prefab, most] : together) held[prefab] = std::max(held[prefab], most);
+    for (const auto& [prefab, most] : together) hold(prefab, most);
     for (const PooledPart& part : parts) {
       const SceneObject* prefab = part.prefab;
       if (!prefab) continue;
@@ -508,8 +518,17 @@ Routine TrafficManager::SpawnEverthing() {
     }
   }
   co_await Seconds(1);
+  // The police out at once at the top of the wanted level: each police car's kind may be all of them, and so may
+  // its chase driver and its officer with what he fights and falls with.
+  const int copsAtOnce = std::min(CopsPerStar * kTopWantedStars, kTopWantedVehicleCap);
+  const auto isCopCar = [&](const SceneObject* v) {
+    return std::any_of(CopVehiclesPrefab.begin(), CopVehiclesPrefab.end(), [&](const auto& c) { return c == v; });
+  };
+  for (const Ref<SceneObject>& car : CopVehiclesPrefab) hold(car.Get(), copsAtOnce);
+  hold(AutopilotPrefab.Get(), copsAtOnce);
   if (bay::VehicleDriversWeight* weights = VehicleDriversWeight.Get()) {
     for (const auto& entry : weights->VehicleDistributions) {
+      const int most = isCopCar(entry.Vehicle.Get()) ? copsAtOnce : 0;
       for (const PrefabDistribution::Chance& chance : entry.Distribution.Chances) {
         const SceneObject* prefab = chance.Prefab.Get();
         if (const DummyDriver* dummy = prefab ? prefab->Get<DummyDriver>() : nullptr) {
@@ -517,8 +536,18 @@ Routine TrafficManager::SpawnEverthing() {
             list(prefab);
             list(dummy->DriverModel.Get());
           }
-          list(dummy->DriverNPC.Get());
-          if (const SceneObject* person = dummy->DriverNPC.Get()) listFightAndFall(*person);
+          hold(prefab, most);
+          hold(dummy->DriverModel.Get(), most);
+          if (const SceneObject* person = dummy->DriverNPC.Get()) {
+            list(person);
+            hold(person, most);
+            if (const BaseNPC* npc = person->Get<BaseNPC>())
+              for (const BaseNPC::NPCControllerLink& link : npc->Controllers) {
+                list(link.Controller.Get());
+                hold(link.Controller.Get(), most);
+              }
+            listFightAndFall(*person, most);
+          }
         }
       }
     }

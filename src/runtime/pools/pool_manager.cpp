@@ -163,10 +163,13 @@ void PoolManager::FillUpTo(const SceneObject& prefab, int count) {
   auto configIt = poolConfigsByName.find(prefab.name);
   if (configIt == poolConfigsByName.end()) return;
   const int missing = count - configIt->second.ItemsInUse - VacantCount(prefab.name);
-  if (missing <= 0 ||
-      std::ranges::any_of(fillRequests, [&](const PoolFillRequest& r) { return r.pool == prefab.name; }))
-    return;
-  fillRequests.push_back({prefab.name, missing});
+  if (missing <= 0) return;
+  // A refill queued already (the pool ran dry in the first seconds) makes what is missing instead of its three.
+  auto queued = std::ranges::find_if(fillRequests, [&](const PoolFillRequest& r) { return r.pool == prefab.name; });
+  if (queued != fillRequests.end())
+    queued->ToFillCount = std::max(queued->ToFillCount, missing);
+  else
+    fillRequests.push_back({prefab.name, missing});
 }
 
 void PoolManager::QueueRefill(const std::string& poolName) {

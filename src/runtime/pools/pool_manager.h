@@ -61,8 +61,8 @@ class PoolManager : public Component {
   void InitPoolingPrefab(const SceneObject& prefab, int initialCount);
   void InitPoolingPrefab(const Component& prefab, int initialCount) { InitPoolingPrefab(prefab.Owner(), initialCount); }
   /// Queues the background making of instances until the pool of `prefab` has made `count`, in use and vacant: for a
-  /// pool first made smaller than its users turned out to need. Nothing for an unknown pool, one that has made as many,
-  /// or one whose refill is queued already.
+  /// pool first made smaller than its users turned out to need. Nothing for an unknown pool or one that has made as
+  /// many; a refill queued already for the pool is raised to what is missing.
   void FillUpTo(const SceneObject& prefab, int count);
 
   /// Creates the pool (2 instances) if needed and takes an instance; nullptr when the pool is exhausted. A throw from

@@ -18,6 +18,7 @@ PointSoundManager* PointSoundManager::Instance() {
 
 void PointSoundManager::OnCreate() {
   if (!instance) instance = this;
+  PoolSoundObjects();
   SoundManager& m = SoundManager::Instance();
   currentVolume = m.GetSoundValue() * Volume;
   m.GameSoundChanged.Add(this, &PointSoundManager::OnGameSoundChanged);
@@ -72,8 +73,16 @@ void PointSoundManager::PlaySound(std::shared_ptr<AudioClip> clip, const Vec3& p
   if (!soundTemplate) soundTemplate = pointSound.Get();
   PoolManager* pools = PoolManager::TryInstance();
   if (!soundTemplate || !pools) return;
+  std::erase_if(playing, [&](const Ref<SceneObject>& s) { return !s || !pools->IsInUse(*s); });
+  if (playing.size() >= static_cast<size_t>(kMostPlaying)) {
+    pools->ReturnToPool(playing.front().Get());
+    playing.pop_front();
+  }
   SceneObject* sound = pools->GetFromPool(*soundTemplate);
   if (!sound) return;
+  // One that went home and came out again is a new sound, no longer the older one.
+  std::erase(playing, Ref<SceneObject>(sound));
+  playing.emplace_back(sound);
   sound->transform.SetPosition(position);
   AudioSource* source = sound->Get<AudioSource>();
   if (!source) {
@@ -87,6 +96,17 @@ void PointSoundManager::PlaySound(std::shared_ptr<AudioClip> clip, const Vec3& p
   pools->ReturnToPoolWithDelay(sound, clip->Length());
   played.push_back({position, label.empty() ? clip->Name() : label, volume});
   if (played.size() > kPlayedHistory) played.erase(played.begin());
+}
+
+void PointSoundManager::PoolSoundObjects() const {
+  PoolManager* pools = PoolManager::TryInstance();
+  if (!pools) return;
+  auto pool = [&](const SceneObject* t) {
+    if (t) pools->InitPoolingPrefab(*t, kMostPlaying + 1);
+  };
+  pool(pointSound.Get());
+  pool(SamplePointSound3D.Get());
+  for (const AudioClipConfig& c : AudioClips) pool(c.specificPointSound.Get());
 }
 
 }  // namespace bay

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,10 @@ enum class TypeOfSound : int {
 inline constexpr int kTypeOfSoundCount = 18;
 
 /// Plays one-shot sounds at world positions on pooled sound objects, which go back to their pool when the clip
-/// has ended. Sounds are chosen by kind (a random configured clip), by configured name, or given directly.
+/// has ended. Sounds are chosen by kind (a random configured clip), by configured name, or given directly. At most
+/// `kMostPlaying` play at once: a new one beyond them cuts the oldest short, so a car grinding along a wall, which
+/// strikes it anew every few steps, neither piles up sounds nor makes the pools grow. The sound objects are pooled
+/// as the manager is made, as many as can play at once and one spare.
 class PointSoundManager : public Component {
  public:
   struct AudioClipConfig {
@@ -55,6 +59,7 @@ class PointSoundManager : public Component {
     float volume = 0;
   };
   static constexpr size_t kPlayedHistory = 32;
+  static constexpr int kMostPlaying = 16;  ///< Sounds heard at once.
 
   Ref<SceneObject> pointSound;          ///< Template of the default sound object (an object with an audio source).
   Ref<SceneObject> SamplePointSound3D;  ///< Template of the 3D sound object.
@@ -86,8 +91,11 @@ class PointSoundManager : public Component {
   const std::vector<Played>& PlayedSounds() const { return played; }
 
  private:
+  void PoolSoundObjects() const;
+
   float currentVolume = 0;
   std::vector<Played> played;
+  std::deque<Ref<SceneObject>> playing;  ///< Sound objects taken, oldest first; some may have gone home since.
   static inline Ref<PointSoundManager> instance;
 };
 

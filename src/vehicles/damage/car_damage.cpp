@@ -118,7 +118,7 @@ void CarDamage::OnMeshForce(const Vec3& originPos, float force) {
       float falloff = 1 - Clamp01(sqr / sqrDemRange);
       if (!dented) {
         // The first dent of a part gives this car its own copy; the model's other cars keep the whole one.
-        if (filter->mesh == entry.original) filter->mesh = entry.original->Clone();
+        if (filter->mesh == entry.original) filter->mesh = Mesh::CopyPositions(entry.original);
         dented = filter->mesh.get();
         positions = &dented->Data().positions;
       }

@@ -657,6 +657,32 @@ TEST(MeshUpload, CornersAFaceSharesAreUploadedOnceAndEveryTriangleKeepsItsCorner
   EXPECT_TRUE(none.empty());
 }
 
+// The live meshes count their CPU copies and, once drawn, their uploaded buffers. A copy of a mesh's positions (a
+// dented car body's) holds those alone, shares the rest, draws the same, and gives all it held back when let go.
+TEST_F(RenderScene, ACopyOfPositionsHoldsThemAloneDrawsTheSameAndGivesItAllBack) {
+  MeshRenderer* box = nullptr;
+  build = [&] {
+    MakeCamera({0, 2, -6}, {0, 0, 0});
+    MakeSun({50, 30, 0});
+    box = &MakeBox({0, 0, 0}, {1, 1, 1}, Vec4(0.8f, 0.4f, 0.2f, 1));
+  };
+  Load();
+  const MeshHandle whole = box->mesh;
+  const ImageData wholePicture = Draw();
+  const ResourceTotals before = Mesh::Live();
+  box->mesh = Mesh::CopyPositions(whole);
+  const ResourceTotals copied = Mesh::Live();
+  EXPECT_EQ(copied.count, before.count + 1);
+  EXPECT_EQ(copied.bytes - before.bytes, static_cast<int64_t>(whole->Data().positions.size() * sizeof(Vec3)));
+  EXPECT_EQ(box->mesh->SubMeshAt(0).indexCount, whole->SubMeshAt(0).indexCount);
+  EXPECT_EQ(Draw().pixels, wholePicture.pixels);
+  const ResourceTotals drawn = Mesh::Live();
+  EXPECT_GT(drawn.bytes, copied.bytes) << "the upload counts too";
+  box->mesh = whole;
+  EXPECT_EQ(Mesh::Live().count, before.count);
+  EXPECT_EQ(Mesh::Live().bytes, before.bytes);
+}
+
 TEST_F(RenderScene, CameraProjectionRoundTrips) {
   Camera* cameras[2] = {};
   build = [&] {
