@@ -415,6 +415,8 @@ void BuildTrainings(Scene& scene) {
   tap.targetGraphic = veil;
   // The controls under the veil still take the finger: a hint that asks for the stick leaves it usable.
   panel.Add<ClickableReverse>();
+  // At a keyboard a hint that a tap ends is ended by a key as well.
+  panel.Add<KeyShortcut>(Key::Space);
   SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
   Image& frame = pointer.Add<Image>();
   // A see-through highlight: the control it lies on stays readable under it.
