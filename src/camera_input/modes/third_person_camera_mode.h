@@ -135,9 +135,9 @@ class ThirdPersonCameraMode : public CameraMode {
   float EyeRoom(const Vec3& direction, float by) const;
   /// How many steps of `kClimbStep` the player's line `direction` can tilt before the pitch limit.
   int ClimbSteps(const Vec3& direction) const;
-  /// The move stick points the hero further off the view's line than a swing lands within: across it, or back
-  /// towards the camera.
-  bool WalkingOffTheLine() const;
+  /// The move stick walks the hero off the view's `line` by more than a swing lands within: it points across it or
+  /// back towards the camera, or it points along it while he is still turning onto it.
+  bool WalkingOffTheLine(const Vec3& line) const;
   /// A real mouse looks round through the captured cursor: the player's hand is on the view.
   static bool MouseHoldsTheView();
   /// The player holds Aim: the view is where he points it.
