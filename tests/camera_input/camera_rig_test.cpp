@@ -179,6 +179,23 @@ TEST_F(CameraRig, LookPadYawsOneRadianPer240PixelsAndSwingsBack) {
   EXPECT_NEAR(Yaw(), 0, 0.12f);
 }
 
+// Walked on along a view turned aside, the hero turns onto its line: the swing back behind his old heading waits for
+// that, at any frame rate, and comes once he stands. At ten frames a second it used to land in a frame, turning his
+// way back to where he had faced.
+TEST_F(CameraRig, TheSwingBackWaitsWhileTheHeroWalkedAlongATurnedViewHasYetToTurnOntoIt) {
+  Frame(70);
+  Drag({1400, 500}, {-10, 0}, 24);
+  const float turned = Yaw();
+  ASSERT_NEAR(Math::WrapPi(-turned), 1, 0.05f);
+  VirtualInput::RegisterAxis("Vertical");
+  VirtualInput::SetAxis("Vertical", 1);  // ahead along the view; the box he is here never turns
+  for (int i = 0; i < 30; ++i) engine.Frame(0.1f);
+  EXPECT_NEAR(Math::WrapPi(Yaw() - turned), 0, 0.05f) << "three seconds on, the view still looks where it was turned";
+  VirtualInput::SetAxis("Vertical", 0);
+  for (int i = 0; i < 30; ++i) engine.Frame(0.1f);
+  EXPECT_NEAR(Yaw(), 0, 0.12f) << "standing, he has the view behind him again";
+}
+
 // A panel shown after the rig woke (the flight panel, the car's) brings a look pad that was enabled later than the
 // rig: its drag still turns the view in the frame the finger moves, not one frame behind.
 TEST_F(CameraRig, ALookPadShownAfterTheRigTurnsTheViewInTheFrameOfTheDrag) {

@@ -88,7 +88,7 @@ TEST_F(Trainings, StartHintsComeInOrderAStaticOneHoldsTheGameAndTheNextWaitsTheR
   EXPECT_TRUE(overlay->ActiveSelf());
   EXPECT_TRUE(jobs.Owner().ActiveSelf());
   EXPECT_EQ(message->text, "About JobsHint");
-  EXPECT_EQ(hint->text, "Tap anywhere to continue.");
+  EXPECT_EQ(hint->text, "Click or press Space to continue.") << "worded for the keys the test plays by";
   EXPECT_TRUE(GameplayUtils::OnPause()) << "a static hint holds the game";
 
   manager->ClickOnBlockerPanel();

@@ -678,6 +678,19 @@ TEST_F(PlayMainRoad, FromAFirstLaunchThroughTheCityTheShopAndAJobByCarToWhatARes
 
 /// Prints, as play passes each of the marked game minutes since he came into the city, the money he holds, his level
 /// and experience, and what of a new player's first gear he owns.
+TEST_F(PlayMainRoad, AtAKeyboardEnterClaimsTheDaysBonus) {
+  DriverOptions options = At("Game", profile);
+  options.dailyBonus = true;
+  GameDriver driver(options);
+  ASSERT_TRUE(driver.Boot());
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetBonusButton"); }, 5));
+  const int before = PlayerInfoManager::Money();
+  Press(driver, Key::Enter);
+  EXPECT_GT(PlayerInfoManager::Money(), before) << "the bonus pays";
+  EXPECT_FALSE(Shows("GetBonusButton"));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 class MoneyClock : public Component {
  public:
   static constexpr int kMinutes[] = {1, 2, 3, 5, 10, 15};

@@ -141,6 +141,13 @@ TEST_F(PlayMenuButtons, QuitAnsweredYesQuitsTheGame) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+TEST_F(PlayMenuButtons, AtAKeyboardEnterAnswersTheQuestionYes) {
+  Tap("QuitButton");
+  Press(*driver, Key::Enter);
+  EXPECT_TRUE(Application::IsQuitting());
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 TEST_F(PlayMenuButtons, ANewGameClearsTheProgressAndLoadsTheCity) {
   PlayerInfoManager::SetMoney(12345);
   Tap("NewGameButton");

@@ -237,6 +237,29 @@ TEST_F(PlayMissions, LookPadTouchesCaughtByANewDialogNeitherCompleteNorSkipItsLi
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+TEST_F(PlayMissions, AtAKeyboardSpaceTakesADialogOnAndItsHintSaysSo) {
+  Boot();
+  Press(*driver, Key::W);  // a player at the keys
+  const std::string first = "Hold on, I have something for you.", second = "Take it to the docks.";
+  DialogManager::Instance().StartDialog(R"({"DialogName":"Aside","Replics":[{"Actor":"Marco","Replica":")" + first +
+                                        R"("},{"Actor":"Marco","Replica":")" + second + R"("}]})");
+  driver->Step(static_cast<int>(DialogManager::kTapSettleFrames) + 2);
+  EXPECT_EQ(TextOf("DialogHint"), "Click or press Space to continue");
+  Press(*driver, Key::Space);
+  driver->Step(2);
+  EXPECT_EQ(TextOf("DialogText"), first) << "the first press completes the line being typed";
+  Press(*driver, Key::Space);
+  driver->Step(2);
+  ASSERT_TRUE(DialogManager::Instance().Playing());
+  EXPECT_TRUE(second.starts_with(TextOf("DialogText"))) << "the next goes on to the second line";
+  Press(*driver, Key::Space);
+  driver->Step(2);
+  Press(*driver, Key::Space);
+  driver->Step(2);
+  EXPECT_FALSE(DialogManager::Instance().Playing());
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // When Marco's lines end the hero crosses the street from his light to the pickup, and a car that pulled up behind the
 // pickup stands on his way: its nose comes as near him as the pickup's middle, and by the marked pickup F takes it, not
 // the other car.

@@ -802,6 +802,22 @@ TEST_F(PlayTrainings, AHintStepsAsideWhileLinesPlayOverItAndComesBackAfter) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// At a keyboard a hint that a tap ends says that Space ends it too, and Space does; the walking hint after it, which
+// waits for the keys, stays up through a press of Space.
+TEST_F(PlayTrainings, AtAKeyboardSpaceEndsAHintThatATapEnds) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "JobsTraining"; }, 8));
+  driver->Step(2);
+  EXPECT_EQ(play::TextOf("TrainingContinue"), "Click or press Space to continue.");
+  PressKey(Key::Space);
+  EXPECT_EQ(Current(), "") << "the hint is over";
+  ASSERT_TRUE(driver->WaitUntil([] { return Current() == "MoveTraining"; }, 8));
+  driver->Step(2);
+  PressKey(Key::Space);
+  EXPECT_EQ(Current(), "MoveTraining") << "a jump is not a walk";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // Played by touch, the screen names no key: no key cap shows beside the controls and the walking hint speaks of the
 // stick alone. A key pressed brings the caps and the keys' wording back at once, under the same hint, and a finger on
 // the screen takes them away again.

@@ -122,6 +122,42 @@ TEST_F(Sound, ToggleRestoresHalfVolumeMovesItsSliderAndShowsAMuteWithoutStoringI
   EXPECT_EQ(M().GetSoundValue(), 0.8f) << "showing a mute must not store volume 0";
 }
 
+TEST_F(Sound, ASwitchTurnedOffAndOnAgainBringsBackTheLevelItSilencedAlsoAfterARelaunch) {
+  auto makeSwitch = [] {
+    SceneObject& sliderObject = SceneObject::Create("MusicSlider");
+    sliderObject.SetActive(false);  // built asleep, as a settings card is, so the channel is set before it reads
+    Slider& slider = sliderObject.Add<Slider>();
+    sliderObject.Add<SoundSliderController>().SoundType = SoundManager::SoundType::Music;
+    sliderObject.SetActive(true);
+    SceneObject& toggleObject = SceneObject::Create("MusicToggle");
+    Toggle& toggle = toggleObject.Add<Toggle>();
+    SoundButtonToggle& button = toggleObject.Add<SoundButtonToggle>();
+    button.Type = SoundManager::SoundType::Music;
+    button.ValueSlider = &slider;
+    toggle.onValueChanged.Add(&button, &SoundButtonToggle::ToggleAction);
+    return std::pair<Toggle*, Slider*>{&toggle, &slider};
+  };
+  M().SetMusicValue(0.3f);
+  auto [toggle, slider] = makeSwitch();
+  Steps(1);
+  ASSERT_TRUE(toggle->IsOn());
+  toggle->SetIsOn(false);
+  EXPECT_EQ(M().GetMusicValue(), 0);
+  toggle->SetIsOn(true);
+  EXPECT_FLOAT_EQ(M().GetMusicValue(), 0.3f) << "the level chosen before, not half volume";
+  EXPECT_FLOAT_EQ(slider->Value(), 0.3f);
+
+  toggle->SetIsOn(false);
+  prefs->Reopen();
+  SoundManager::Reset();
+  auto [again, againSlider] = makeSwitch();
+  Steps(1);
+  ASSERT_FALSE(again->IsOn());
+  again->SetIsOn(true);
+  EXPECT_FLOAT_EQ(M().GetMusicValue(), 0.3f) << "kept across launches";
+  EXPECT_FLOAT_EQ(againSlider->Value(), 0.3f);
+}
+
 TEST_F(Sound, SourcesFollowTheirChannelTimesTheirFactor) {
   M().SetMusicValue(0.5f);
   SceneObject& o = SceneObject::Create("Radio");

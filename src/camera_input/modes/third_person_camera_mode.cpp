@@ -263,6 +263,19 @@ void ThirdPersonCameraMode::UpdateFollow() {
   rotX += Clamp01(rotationInputTimeout) * targetVelocity * Param("FollowCoef") * s * dt * kFollowYawScale * alongTheWall;
 }
 
+bool ThirdPersonCameraMode::WalkingOffTheLine(const Vec3& line) const {
+  if (MoveSteersOffTheLine()) return true;
+  InputManager* in = inputManager.Get();
+  if (!in || !in->GetInput(InputType::Move).Valid) return false;
+  Vec2 m = in->GetInput<Vec2>(InputType::Move, Vec2(0));
+  if (std::sqrt(m.x * m.x + m.y * m.y) <= kMoveEpsilon) return false;
+  // Sent on along a view turned aside, he turns onto its line first. A swing meanwhile would chase his old heading
+  // and take the way he turns to with it; at a low frame rate it lands in a frame, and he walks off where he faced.
+  float lineYaw, linePitch;
+  Math::ToSpherical(line, lineYaw, linePitch);
+  return std::fabs(Math::WrapPi(HeroYaw() - lineYaw)) > kSwingLanded;
+}
+
 bool ThirdPersonCameraMode::MouseHoldsTheView() {
   const Input* in = Input::Current();
   return in && in->MousePresent() && in->CursorCaptured();
@@ -474,7 +487,7 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   // Nor while he aims: a second after the mouse stops it would drop the sights towards the default pitch, off the
   // man he has in them. A hand on a mouse that looks round stays on it while the mouse rests: the view holds where
   // he left it longer than after a finger lifts from the screen.
-  if (rotationInputTimeout < kLookInputGrace || MoveSteersOffTheLine() || AimHeld())
+  if (rotationInputTimeout < kLookInputGrace || WalkingOffTheLine(dir) || AimHeld())
     resetTimeout = MouseHoldsTheView() ? std::max(AutoResetTimeout, kMouseHoldTimeout) : AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) return;
   float goalYaw = HeroYaw();

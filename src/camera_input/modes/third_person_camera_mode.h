@@ -139,6 +139,9 @@ class ThirdPersonCameraMode : public CameraMode {
   float EyeRoom(const Vec3& direction, float by) const;
   /// How many steps of `kClimbStep` the player's line `direction` can tilt before the pitch limit.
   int ClimbSteps(const Vec3& direction) const;
+  /// The move stick walks the hero off the view's `line`: it steers him off it (`MoveSteersOffTheLine`), or it
+  /// points along it while he is still turning onto it by more than a swing lands within.
+  bool WalkingOffTheLine(const Vec3& line) const;
   /// A real mouse looks round through the captured cursor: the player's hand is on the view.
   static bool MouseHoldsTheView();
   /// The player holds Aim: the view is where he points it.

@@ -35,8 +35,8 @@ constexpr float kLandedSqrDistance = 0.001f;
 constexpr float kLandedAngle = 0.001f;  ///< Degrees.
 constexpr float kLandedFov = 0.001f;    ///< Degrees.
 constexpr float kCrouchHeadHeight = 1.2f;
-constexpr float kPerspectiveBackOff = 2;
-constexpr float kTinyMove = 0.00001f;  ///< Length of a move input that counts as none.  ///< Orthographic half-heights behind the target when leaving ortho.
+constexpr float kPerspectiveBackOff = 2;  ///< Orthographic half-heights behind the target when leaving ortho.
+constexpr float kTinyMove = 0.00001f;     ///< Length of a move input that counts as none.
 }  // namespace
 
 const char* Modes::Name(Type t) {

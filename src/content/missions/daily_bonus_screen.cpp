@@ -15,6 +15,7 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 namespace bay::missions {
 
@@ -118,8 +119,11 @@ void BuildDailyBonus(SceneObject& canvas) {
   manager.ContentContainer = lines;
   Ref<DailyBonusesManager> handle(manager);
   OnClick(claim, handle, &DailyBonusesManager::ProceedCurrentBonus);
-  // The claim is the card's only way out, so the back key takes the bonus, as it leaves every other card over play.
+  // The claim is the card's only way out, so the back key takes the bonus, as it leaves every other card over play;
+  // at a keyboard Enter takes it too, as the cap on the button says.
   claim.Owner().Add<BackButton>();
+  claim.Owner().Add<KeyShortcut>(Key::Enter);
+  KeyCap(claim.Owner(), "Enter");
   // The older reward-line panel rides on the same card and shares its lines and claim button.
   BonusInfoPanelManager& info = panel.Add<BonusInfoPanelManager>();
   info.InfoPrimitivePrefab = manager.InfoPrimitivePrefab;

@@ -26,6 +26,7 @@
 #include "hud/menus/hides_touch_controls.h"
 #include "hud/menus/menu_panel_manager.h"
 #include "hud/menus/on_panel_activate.h"
+#include "hud/menus/shows_with_keys.h"
 #include "platform/audio/audio_source.h"
 #include "missions/achievements/achievment_panel.h"
 #include "content/shop/shop_catalogue.h"
@@ -319,9 +320,14 @@ void BuildDialogPanel(SceneObject& canvas, MenuPanelManager& panels) {
   actor.face = FontFace::Bold;
   Text& line = AddLabel(box, "DialogText", "", {0, 0}, {1, 1}, {0, -6}, {-100, -110}, kHeadingSize * 0.9f,
                         TextAnchor::UpperLeft);
-  AddLabel(box, "DialogHint", "Tap to continue", {1, 0}, {1, 0}, {-40, 36}, {400, 44}, kBodySize * 0.85f,
-           TextAnchor::MiddleRight, {1, 0.5f})
-      .color = Rgba(palette::kUiTextMuted);
+  Text& hint = AddLabel(box, "DialogHint", "Tap to continue", {1, 0}, {1, 0}, {-40, 36}, {600, 44},
+                        kBodySize * 0.85f, TextAnchor::MiddleRight, {1, 0.5f});
+  hint.color = Rgba(palette::kUiTextMuted);
+  // At a keyboard the mouse may be anywhere but on the game: a key goes on as well as a click.
+  panel.Add<KeyShortcut>(Key::Space);
+  auto& wording = hint.Owner().Add<WordedForKeys>();
+  wording.Touch = "Tap to continue";
+  wording.Keys = "Click or press Space to continue";
 
   DialogManager& dialogs = canvas.Add<DialogManager>();
   dialogs.DialogPanel = panel;
@@ -409,6 +415,8 @@ void BuildTrainings(Scene& scene) {
   tap.targetGraphic = veil;
   // The controls under the veil still take the finger: a hint that asks for the stick leaves it usable.
   panel.Add<ClickableReverse>();
+  // At a keyboard a hint that a tap ends is ended by a key as well.
+  panel.Add<KeyShortcut>(Key::Space);
   SceneObject& pointer = Element("TrainingPointer", panel, kCenter, kCenter, {0, 0}, {100, 100});
   Image& frame = pointer.Add<Image>();
   // A see-through highlight: the control it lies on stays readable under it.

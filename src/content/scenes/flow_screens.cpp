@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/ui.h"
 #include "runtime/flow/splash_image_fade_switcher.h"
 #include "runtime/player_values/player_info_manager.h"
 
@@ -97,6 +98,9 @@ void YesNoPanel(SceneObject& owner) {
   Button& no = MakeButton(dialog, "NoButton", "No", ButtonStyle::Secondary, {0.5f, 0}, {-170, 100},
                           {300, kButtonHeight}, static_cast<int>(Icon::Close));
   no.Owner().Add<BackButton>();  // the back key declines
+  // At a keyboard Enter accepts, as the cap on the button says.
+  yes.Owner().Add<KeyShortcut>(Key::Enter);
+  KeyCap(yes.Owner(), "Enter");
   Ref<UniversalYesNoPanel> handle(panel);
   OnClick(yes, handle, &UniversalYesNoPanel::YesClick);
   OnClick(no, handle, &UniversalYesNoPanel::NoClick);

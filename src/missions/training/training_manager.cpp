@@ -25,6 +25,10 @@ namespace bay {
 
 const std::string& TrainingBase::Description() const { return WordedForKeys::For(ObjectDescription, KeysDescription); }
 
+std::string TrainingBase::GetContinueMessage() const {
+  return WordedForKeys::For("Tap anywhere to continue.", "Click or press Space to continue.");
+}
+
 void TrainingBase::StartTraining() {
   if (GameplayUtils::OnPause()) return;
   GameplayUtils::PauseGame();
@@ -234,6 +238,10 @@ void TrainingManager::OnFrame() {
     // A player who turns from the screen to the keys while a hint shows (or back) reads it for what he now uses.
     if (Text* message = MessageText.Get(); message && message->text != shown->Description())
       message->text = shown->Description();
+    if (Text* hint = ToContinueMessageText.Get()) {
+      std::string wanted = shown->GetContinueMessage();
+      if (hint->text != wanted) hint->text = std::move(wanted);
+    }
     return;
   }
   if (trainingSkipped || trainingsQueue.empty()) return;

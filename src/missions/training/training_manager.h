@@ -39,7 +39,8 @@ class TrainingBase : public Component {
   bool timeWasFreezed = false;          ///< This training holds the game paused.
 
   virtual ~TrainingBase() = default;
-  virtual std::string GetContinueMessage() const { return "Tap anywhere to continue."; }
+  /// How the player goes on, for the scheme he plays by.
+  virtual std::string GetContinueMessage() const;
   /// The description for the control scheme the player plays by.
   const std::string& Description() const;
   virtual void StartTraining();

@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
+#include "platform/storage/preferences.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
@@ -56,10 +57,21 @@ void SoundButtonToggle::Show(float value) {
   if (Toggle* toggle = Get<Toggle>()) toggle->SetIsOnWithoutNotify(value > 0);
 }
 
+namespace {
+/// Where a channel's level waits while its switch holds it silent, so switching it on again brings that level back
+/// rather than a fixed one, in this launch or a later one.
+std::string_view LevelBeforeOffKey(SoundManager::SoundType type) {
+  return type == SoundManager::SoundType::Music ? "MusicVolumeBeforeOff" : "SoundVolumeBeforeOff";
+}
+}  // namespace
+
 void SoundButtonToggle::ToggleAction(bool on) {
   SoundManager& m = SoundManager::Instance();
   float stored = m.GetValueByType(Type);
-  float volume = on ? (stored > 0 ? stored : kDefaultOnVolume) : 0.0f;
+  if (!on && stored > 0) Preferences::SetFloat(LevelBeforeOffKey(Type), stored);
+  float kept = Preferences::GetFloat(LevelBeforeOffKey(Type), 0);
+  float restored = kept > 0 && kept <= 1 ? kept : kDefaultOnVolume;
+  float volume = on ? (stored > 0 ? stored : restored) : 0.0f;
   m.SetValueByType(volume, Type);
   Slider* slider = ValueSlider.Get();
   if (!slider) return;

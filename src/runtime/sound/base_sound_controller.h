@@ -33,7 +33,8 @@ class BaseSoundController : public Component {
 /// moves the matching slider.
 class SoundButtonToggle : public Component {
  public:
-  static constexpr float kDefaultOnVolume = 0.5f;  ///< Volume restored when the stored one is 0.
+  /// Volume a switch turned on brings when the channel stands at 0 and no level was silenced by the switch.
+  static constexpr float kDefaultOnVolume = 0.5f;
 
   Ref<Slider> ValueSlider;  ///< Optional.
   SoundManager::SoundType Type = SoundManager::SoundType::Sound;
@@ -41,7 +42,7 @@ class SoundButtonToggle : public Component {
   void OnCreate();
   void OnStart();
   void OnDestroy();
-  /// Bound to the toggle.
+  /// Bound to the toggle. Off keeps the level it silences in the profile; on brings that level back.
   void ToggleAction(bool on);
   void OnValueChanged(float value);
 
