@@ -103,7 +103,8 @@ void RagdollWakeUper::TryWakeup() {
   if (!IsPlayer() || Time::Now() - knockdownTime <= kStuckTime) return;
   // Still moving long after the fall: the hero is caught (under a car, between bodies that keep pushing, or in
   // concrete that something drove him into, which lets no limb rest until he is out of it).
-  if (Transform* root = RootTransform()) RagdollPlacement::MoveClearOfStatics(root->Owner());
+  if (Transform* root = RootTransform())
+    RagdollPlacement::MoveClearOfStatics(root->Owner(), RagdollPlacement::kStuckReach);
   const Vec3 at = GetTransform().Position();
   static const int bigDynamic = LayerNames::NameToLayer("BigDynamic");
   if (bigDynamic >= 0) {
