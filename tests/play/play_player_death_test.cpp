@@ -1,4 +1,4 @@
-// Drowning, the revive offer, the swim on after it and the respawn at the nearest port, with the hero driven only by input.
+// Drowning, the revive offer, the swim on after it and the respawn at the nearest port, the hero driven by input.
 
 #include "platform/core/log.h"
 #include "player/interaction/player_interactions_manager.h"

@@ -235,7 +235,8 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool instantly) {
   if (root) {
     // Stood up at once where the body lies (a revive on the spot): a body squeezed into a building would put him
     // inside its walls, so it is moved out first.
-    if (instantly && !mainObjectDead) RagdollPlacement::MoveClearOfStatics(root->Owner(), RagdollPlacement::kStuckReach);
+    if (instantly && !mainObjectDead)
+      RagdollPlacement::MoveClearOfStatics(root->Owner(), RagdollPlacement::kStuckReach);
     Vec3 at = (mainObjectDead || instantly) && hips ? hips->Position() : root->Position();
     body.SetPositionAndRotation(at, YawOnly(root->Rotation()));
   }
