@@ -1,4 +1,4 @@
-// Drowning, the revive offer and the respawn at the nearest port, with the hero driven only by input.
+// Drowning, the revive offer, the swim on after it and the respawn at the nearest port, the hero driven by input.
 
 #include "platform/core/log.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -44,7 +44,11 @@ TEST_F(PlayPlayer, DrownsStopsTimeAtTheReviveOfferAndAfterADeclineStandsAtTheNea
   GameManager::GiveRewardPlayerHealth();  // the revive button's reward
   EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
   EXPECT_FLOAT_EQ(player->Health.Max, 800);
+  Run(1);
+  EXPECT_FALSE(player->IsDrowning) << "revived with his breath back, he swims on";
+  EXPECT_FLOAT_EQ(player->Health.Current, 800);
 
+  player->Stamina.Set(0);
   player->Health.Set(15);
   ASSERT_TRUE(RunUntil(5, [] { return Time::Scale() == 0; }));
   GameManager::ShowPlayerHealthInterstatialVideo();  // the decline button

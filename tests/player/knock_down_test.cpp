@@ -284,6 +284,27 @@ TEST_F(KnockDown, ARagdollWedgedInASlabAfterTheFallIsFreedOnceItCountsAsStuck) {
   EXPECT_LT(health - player->Health.Current, 5 * RagdollWakeUper::kStuckDamage);
 }
 
+// Thrown into the middle of a building (a blast that carried him through its wall), the body lies far from any
+// face of the block and pressed into the street under it: once it counts as stuck it is put out of the building and
+// gets up beside it, rather than lie there until the stuck net's damage has killed him.
+TEST_F(KnockDown, ARagdollDeepInABuildingIsPutOutOfItAndGetsUp) {
+  SpawnHero();
+  Run(0.2f);
+  SceneObject* ragdoll = player->ReplaceOnRagdoll(true, false);
+  ASSERT_NE(ragdoll, nullptr);
+  Run(0.1f);
+  const Vec3 centre = Vec3(Pos().x, 7, Pos().z);
+  const Vec3 size(16, 14, 20);
+  StaticBox("Block", centre, size);
+  const float health = player->Health.Current;
+  ASSERT_TRUE(RunUntil(RagdollWakeUper::kStuckTime + 8, [&] { return player->CurrentRagdoll() == nullptr; }))
+      << "he never got up";
+  EXPECT_LT(health - player->Health.Current, 5 * RagdollWakeUper::kStuckDamage);
+  const Vec3 inside = glm::abs(Pos() - centre) - size * 0.5f;
+  EXPECT_GT(std::max({inside.x, inside.z}), 0) << "he stands beside the block";
+  EXPECT_LT(Pos().y, 0.5f) << "on the street, not on its roof";
+}
+
 }  // namespace bay
 
 namespace bay {

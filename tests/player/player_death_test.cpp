@@ -347,6 +347,25 @@ TEST_F(PlayerDeath, AReviveWhileHeLiesStandsHimUpOnTheSpotHealed) {
   EXPECT_FALSE(player->IsDead());
 }
 
+// His body squeezed into a building when he went down (thrown through its wall), a revive on the spot must not
+// stand him inside the block, where he would drop through the street below it and fall for good.
+TEST_F(PlayerDeath, AReviveWhileHisBodyLiesInABuildingStandsHimBesideIt) {
+  ASSERT_NE(player->ReplaceOnRagdoll(true, false), nullptr);
+  Run(0.1f);
+  const Vec3 centre(Pos().x, 7, Pos().z);
+  const Vec3 size(16, 14, 20);
+  StaticBox("Block", centre, size);
+  Run(2);
+  player->Die();
+  ASSERT_TRUE(GameManager::playerDeathRewardedPanel);
+  GameManager::GiveRewardPlayerHealth();
+  Run(3);
+  const Vec3 inside = glm::abs(Pos() - centre) - size * 0.5f;
+  EXPECT_GT(std::max(inside.x, inside.z), 0) << "he stands beside the block";
+  EXPECT_NEAR(Pos().y, 0, 0.2f) << "on the street";
+  EXPECT_TRUE(motor->AnimOnGround);
+}
+
 }  // namespace bay
 
 #include "vehicles/transformer/transformer.h"

@@ -20,7 +20,7 @@ bool SinksIntoStatics(const std::vector<Collider*>& limbs, const Vec3& offset) {
 }
 }  // namespace
 
-void RagdollPlacement::MoveClearOfStatics(SceneObject& ragdoll) {
+void RagdollPlacement::MoveClearOfStatics(SceneObject& ragdoll, float reach) {
   std::vector<Collider*> limbs;
   ragdoll.GetAllInChildren<Collider>(limbs);
   std::erase_if(limbs, [](const Collider* c) { return c->IsTrigger(); });
@@ -30,9 +30,9 @@ void RagdollPlacement::MoveClearOfStatics(SceneObject& ragdoll) {
       kVec3Up,
       Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1),
       Normalize(Vec3(1, 1, 0)), Normalize(Vec3(-1, 1, 0)), Normalize(Vec3(0, 1, 1)), Normalize(Vec3(0, 1, -1))};
-  for (int step = 1; step <= kSteps; ++step)
+  for (float distance = kStep; distance <= reach; distance += distance < kReach ? kStep : distance * kFarGrowth)
     for (const Vec3& way : kWays) {
-      const Vec3 offset = way * (kStep * static_cast<float>(step));
+      const Vec3 offset = way * distance + (distance > kReach ? Vec3(0, kFarLift, 0) : kVec3Zero);
       if (SinksIntoStatics(limbs, offset)) continue;
       ragdoll.transform.SetPosition(ragdoll.transform.Position() + offset);
       return;

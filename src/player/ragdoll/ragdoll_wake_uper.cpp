@@ -103,7 +103,8 @@ void RagdollWakeUper::TryWakeup() {
   if (!IsPlayer() || Time::Now() - knockdownTime <= kStuckTime) return;
   // Still moving long after the fall: the hero is caught (under a car, between bodies that keep pushing, or in
   // concrete that something drove him into, which lets no limb rest until he is out of it).
-  if (Transform* root = RootTransform()) RagdollPlacement::MoveClearOfStatics(root->Owner());
+  if (Transform* root = RootTransform())
+    RagdollPlacement::MoveClearOfStatics(root->Owner(), RagdollPlacement::kStuckReach);
   const Vec3 at = GetTransform().Position();
   static const int bigDynamic = LayerNames::NameToLayer("BigDynamic");
   if (bigDynamic >= 0) {
@@ -232,6 +233,10 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool instantly) {
   Transform* hips = Bone(GameStat::kHipsBone);
   Transform& body = human->Owner().transform;
   if (root) {
+    // Stood up at once where the body lies (a revive on the spot): a body squeezed into a building would put him
+    // inside its walls, so it is moved out first.
+    if (instantly && !mainObjectDead)
+      RagdollPlacement::MoveClearOfStatics(root->Owner(), RagdollPlacement::kStuckReach);
     Vec3 at = (mainObjectDead || instantly) && hips ? hips->Position() : root->Position();
     body.SetPositionAndRotation(at, YawOnly(root->Rotation()));
   }

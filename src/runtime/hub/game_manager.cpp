@@ -208,6 +208,8 @@ void GameManager::GiveRewardPlayerHealth() {
   watchVideoHealthBtn = false;
   if (Player* p = CurrentPlayer()) {
     p->AddHealth(QuorvRemoteConfig::player_max_health);
+    // His breath comes back with his health: revived in deep water with none left, he would drown again at once.
+    p->Stamina.Setup();
     // Downed while he lay loose (thrown off a bike, knocked flat), nothing else would stand him up again: the offer
     // gets him back up on the spot, where the body lies.
     if (p->CurrentRagdoll() && !p->IsDead()) p->ResetRagdoll();
