@@ -544,6 +544,33 @@ TEST_F(WeaponTest, BatSwingHitsOncePerWindowAndOnlyInsideIt) {
   EXPECT_EQ(hits, 2);
 }
 
+TEST_F(WeaponTest, ABatSwingDoesNotLandThroughAWallButDoesOnceTheWallIsGone) {
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
+  copy->SetParent(hero, false);
+  copy->transform.SetLocalPosition({0, 1, 0.5f});
+  auto& bat = *copy->Get<MeleeWeapon>();
+  HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
+  victim.Owner().Add<Rigidbody>(70.0f).SetKinematic(true);
+  // A fence between the hero and the man beyond it, thinner than the bat's reach.
+  SceneObject& wall = SceneObject::Create("Fence");
+  wall.layer = layers::kSimpleStaticObject;
+  wall.transform.SetPosition({0, 1, 0.25f});
+  wall.Add<BoxCollider>(Vec3(2, 2, 0.1f));
+  int hits = 0;
+  bat.Init();
+  bat.InflictDamageEvent.Add(&bat, 0, [&](Weapon*, HitEntity*, HitEntity*, Vec3, Vec3, float) { ++hits; });
+  Steps(60);
+  const int swing = static_cast<int>(bat.MeleeAnimations[0].AnimationLength / Time::FixedDelta()) + 2;
+  bat.MeleeAttack(bat.MeleeAnimations[0].AnimationState);
+  Steps(swing);
+  EXPECT_EQ(hits, 0);
+  wall.SetActive(false);
+  Steps(60);
+  bat.MeleeAttack(bat.MeleeAnimations[0].AnimationState);
+  Steps(swing);
+  EXPECT_EQ(hits, 1);
+}
+
 TEST_F(WeaponTest, MeleeWindowClosesWhenTheWeaponIsHiddenMidSwing) {
   controller->ChooseSlot(0);
   auto& fists = *static_cast<MeleeWeapon*>(controller->CurrentWeapon());
