@@ -9,6 +9,7 @@
 #include "population/factions/factions_manager.h"
 #include "combat/effects/laser_tracer.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/range_weapon_projectile.h"
@@ -126,6 +127,22 @@ TEST_F(WeaponTest, ShotsMissingEverythingEndAtTheRaysEndAndHurtNobody) {
   Fire();
   EXPECT_EQ(aside.Health.Current, 100);
   EXPECT_NEAR(Length(Pistol().LastHitPosition - Pistol().Muzzle->transform.Position()), Pistol().AttackDistance, 0.5f);
+}
+
+TEST_F(WeaponTest, AShotIntoANearWallLeavesNoTraceStreakingOnBeyondIt) {
+  HitEntity& wall = Target("Wall", {0, 1.5f, 3}, Vec3(4, 3, 0.2f));
+  controller->ChooseSlot(1);
+  Steps(30);
+  const ParticleSystem& streak = *fx.trace->Get<ParticleSystem>();
+  Fire();
+  Steps(1);
+  EXPECT_EQ(streak.ParticleCount(), 0) << "out before it could pass the wall";
+  // Down an open street the same trace streaks on for its full life.
+  wall.Owner().SetActive(false);
+  Steps(static_cast<int>(Pistol().AttackDelay / Time::FixedDelta()) + 1);
+  Fire();
+  Steps(1);
+  EXPECT_GT(streak.ParticleCount(), 0);
 }
 
 TEST_F(WeaponTest, ReloadMovesRoundsBetweenReserveAndCartridge) {
