@@ -64,6 +64,19 @@ class WeaponTest : public CombatFixture {
     Steps(1);
   }
   RangedWeapon& Pistol() { return *static_cast<RangedWeapon*>(controller->CurrentWeapon()); }
+  /// A pooled bat in the hero's hands, at chest height half a metre ahead.
+  MeleeWeapon& BatInHand() {
+    SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
+    copy->SetParent(hero, false);
+    copy->transform.SetLocalPosition({0, 1, 0.5f});
+    return *copy->Get<MeleeWeapon>();
+  }
+  /// A man within the bat's reach.
+  HitEntity& VictimInReach() {
+    HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
+    victim.Owner().Add<Rigidbody>(70.0f).SetKinematic(true);  // people move as kinematic bodies
+    return victim;
+  }
   void Fire() {
     controller->Attack();
     controller->AttackWithWeapon();
@@ -533,12 +546,8 @@ namespace bay {
 namespace {
 
 TEST_F(WeaponTest, BatSwingHitsOncePerWindowAndOnlyInsideIt) {
-  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
-  copy->SetParent(hero, false);
-  copy->transform.SetLocalPosition({0, 1, 0.5f});
-  auto& bat = *copy->Get<MeleeWeapon>();
-  HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
-  victim.Owner().Add<Rigidbody>(70.0f).SetKinematic(true);  // people move as kinematic bodies
+  MeleeWeapon& bat = BatInHand();
+  HitEntity& victim = VictimInReach();
   int hits = 0;
   bat.Init();
   bat.InflictDamageEvent.Add(&bat, 0, [&](Weapon*, HitEntity* owner, HitEntity* v, Vec3, Vec3, float reduction) {
@@ -562,12 +571,8 @@ TEST_F(WeaponTest, BatSwingHitsOncePerWindowAndOnlyInsideIt) {
 }
 
 TEST_F(WeaponTest, ABatSwingDoesNotLandThroughAWallButDoesOnceTheWallIsGone) {
-  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
-  copy->SetParent(hero, false);
-  copy->transform.SetLocalPosition({0, 1, 0.5f});
-  auto& bat = *copy->Get<MeleeWeapon>();
-  HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
-  victim.Owner().Add<Rigidbody>(70.0f).SetKinematic(true);
+  MeleeWeapon& bat = BatInHand();
+  VictimInReach();
   // A fence between the hero and the man beyond it, thinner than the bat's reach.
   SceneObject& wall = SceneObject::Create("Fence");
   wall.layer = layers::kSimpleStaticObject;
