@@ -75,5 +75,21 @@ TEST_F(HomingProjectileTest, AShotAtTheSkyBurstsAtItsAimPoint) {
   EXPECT_FALSE(missile.sphereCollider->Enabled());
 }
 
+TEST_F(HomingProjectileTest, AFastMissileBurstsOnAThinWallInItsPathInsteadOfPassingThrough) {
+  HomingProjectile& missile = Missile(Vec3(0, 1, 0));
+  missile.Speed = 45;  // the mech's: 0.9 m a step, more than the wall and the missile together
+  SceneObject& wall = SceneObject::Create("Wall");
+  wall.transform.SetPosition({0, 3, 12.45f});
+  wall.Add<BoxCollider>(Vec3(6, 6, 0.2f));
+  missile.Init(Vec3(0, 3, 30), nullptr, Projectile::kKeep, 40, DamageType::Explosion, 0);
+  float farthest = 0;
+  for (int i = 0; i < 120 && missile.Owner().ActiveSelf() && missile.havePosition; ++i) {
+    Steps(1);
+    farthest = std::max(farthest, missile.GetTransform().Position().z);
+  }
+  EXPECT_LT(farthest, 12.6f) << "never beyond the wall";
+  EXPECT_FALSE(missile.havePosition) << "spent at the wall";
+}
+
 }  // namespace
 }  // namespace bay

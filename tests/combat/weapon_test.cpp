@@ -9,6 +9,7 @@
 #include "population/factions/factions_manager.h"
 #include "combat/effects/laser_tracer.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
 #include "combat/projectiles/projectile.h"
 #include "combat/weapons/melee_weapon.h"
 #include "combat/weapons/range_weapon_projectile.h"
@@ -63,6 +64,19 @@ class WeaponTest : public CombatFixture {
     Steps(1);
   }
   RangedWeapon& Pistol() { return *static_cast<RangedWeapon*>(controller->CurrentWeapon()); }
+  /// A pooled bat in the hero's hands, at chest height half a metre ahead.
+  MeleeWeapon& BatInHand() {
+    SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
+    copy->SetParent(hero, false);
+    copy->transform.SetLocalPosition({0, 1, 0.5f});
+    return *copy->Get<MeleeWeapon>();
+  }
+  /// A man within the bat's reach.
+  HitEntity& VictimInReach() {
+    HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
+    victim.Owner().Add<Rigidbody>(70.0f).SetKinematic(true);  // people move as kinematic bodies
+    return victim;
+  }
   void Fire() {
     controller->Attack();
     controller->AttackWithWeapon();
@@ -126,6 +140,22 @@ TEST_F(WeaponTest, ShotsMissingEverythingEndAtTheRaysEndAndHurtNobody) {
   Fire();
   EXPECT_EQ(aside.Health.Current, 100);
   EXPECT_NEAR(Length(Pistol().LastHitPosition - Pistol().Muzzle->transform.Position()), Pistol().AttackDistance, 0.5f);
+}
+
+TEST_F(WeaponTest, AShotIntoANearWallLeavesNoTraceStreakingOnBeyondIt) {
+  HitEntity& wall = Target("Wall", {0, 1.5f, 3}, Vec3(4, 3, 0.2f));
+  controller->ChooseSlot(1);
+  Steps(30);
+  const ParticleSystem& streak = *fx.trace->Get<ParticleSystem>();
+  Fire();
+  Steps(1);
+  EXPECT_EQ(streak.ParticleCount(), 0) << "out before it could pass the wall";
+  // Down an open street the same trace streaks on for its full life.
+  wall.Owner().SetActive(false);
+  Steps(static_cast<int>(Pistol().AttackDelay / Time::FixedDelta()) + 1);
+  Fire();
+  Steps(1);
+  EXPECT_GT(streak.ParticleCount(), 0);
 }
 
 TEST_F(WeaponTest, ReloadMovesRoundsBetweenReserveAndCartridge) {
@@ -516,12 +546,8 @@ namespace bay {
 namespace {
 
 TEST_F(WeaponTest, BatSwingHitsOncePerWindowAndOnlyInsideIt) {
-  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.bat);
-  copy->SetParent(hero, false);
-  copy->transform.SetLocalPosition({0, 1, 0.5f});
-  auto& bat = *copy->Get<MeleeWeapon>();
-  HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
-  victim.Owner().Add<Rigidbody>(70.0f).SetKinematic(true);  // people move as kinematic bodies
+  MeleeWeapon& bat = BatInHand();
+  HitEntity& victim = VictimInReach();
   int hits = 0;
   bat.Init();
   bat.InflictDamageEvent.Add(&bat, 0, [&](Weapon*, HitEntity* owner, HitEntity* v, Vec3, Vec3, float reduction) {
@@ -542,6 +568,29 @@ TEST_F(WeaponTest, BatSwingHitsOncePerWindowAndOnlyInsideIt) {
   bat.MeleeAttack(bat.MeleeAnimations[0].AnimationState);
   Steps(static_cast<int>(length / Time::FixedDelta()) + 2);
   EXPECT_EQ(hits, 2);
+}
+
+TEST_F(WeaponTest, ABatSwingDoesNotLandThroughAWallButDoesOnceTheWallIsGone) {
+  MeleeWeapon& bat = BatInHand();
+  VictimInReach();
+  // A fence between the hero and the man beyond it, thinner than the bat's reach.
+  SceneObject& wall = SceneObject::Create("Fence");
+  wall.layer = layers::kSimpleStaticObject;
+  wall.transform.SetPosition({0, 1, 0.25f});
+  wall.Add<BoxCollider>(Vec3(2, 2, 0.1f));
+  int hits = 0;
+  bat.Init();
+  bat.InflictDamageEvent.Add(&bat, 0, [&](Weapon*, HitEntity*, HitEntity*, Vec3, Vec3, float) { ++hits; });
+  Steps(60);
+  const int swing = static_cast<int>(bat.MeleeAnimations[0].AnimationLength / Time::FixedDelta()) + 2;
+  bat.MeleeAttack(bat.MeleeAnimations[0].AnimationState);
+  Steps(swing);
+  EXPECT_EQ(hits, 0);
+  wall.SetActive(false);
+  Steps(60);
+  bat.MeleeAttack(bat.MeleeAnimations[0].AnimationState);
+  Steps(swing);
+  EXPECT_EQ(hits, 1);
 }
 
 TEST_F(WeaponTest, MeleeWindowClosesWhenTheWeaponIsHiddenMidSwing) {

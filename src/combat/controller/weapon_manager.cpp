@@ -50,8 +50,8 @@ GunSFX* WeaponManager::GetShotSFX(ShotSFXType type) const {
   }
 }
 
-void WeaponManager::StartTraceSfx(Transform& muzzle, const Vec3& shootDirection, float /*traceLength*/) {
-  if (TraceSFX* t = TraceSFX::Instance()) t->Emit(muzzle.Position(), shootDirection);
+void WeaponManager::StartTraceSfx(Transform& muzzle, const Vec3& shootDirection, float traceLength) {
+  if (TraceSFX* t = TraceSFX::Instance()) t->Emit(muzzle.Position(), shootDirection, traceLength);
 }
 
 void WeaponManager::ResetShootSFX() {

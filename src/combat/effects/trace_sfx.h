@@ -15,21 +15,14 @@ class TraceSFX : public Component {
 
   static TraceSFX* Instance() { return instance.Get(); }
   void OnCreate() { instance = this; }
-  void OnStart() {
-    std::vector<ParticleSystem*> found;
-    Owner().GetAllInChildren(found, true);
-    emmiters.clear();
-    for (ParticleSystem* p : found) emmiters.emplace_back(p);
-  }
-  void Emit(const Vec3& pos, const Vec3& direction) {
-    if (emmiters.empty()) OnStart();
-    GetTransform().SetPositionAndRotation(pos, LookRotation(direction, kVec3Up));
-    for (auto& e : emmiters)
-      if (ParticleSystem* p = e.Get()) p->Play();
-  }
+  void OnStart();
+  /// Plays the trace from `pos` along `direction`. Its sparks go out before they pass `length` (m), the end of the
+  /// shot, so a round stopped by a wall leaves no streak beyond it.
+  void Emit(const Vec3& pos, const Vec3& direction, float length);
 
  private:
   static inline Ref<TraceSFX> instance;
+  std::vector<Vec2> lifetimes;  ///< Each emitter's own shortest and longest particle life (s).
 };
 
 }  // namespace bay

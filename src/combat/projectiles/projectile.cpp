@@ -1,8 +1,11 @@
 #include "combat/projectiles/projectile.h"
 
+#include <algorithm>
+
 #include "combat/areas/effect_area.h"
 #include "combat/explosions/explosion.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -220,18 +223,27 @@ void HomingProjectile::Face(const Vec3& point) {
 void HomingProjectile::OnPhysicsStep() {
   Transform& t = GetTransform();
   const float step = Time::Delta() * Speed;
+  // Each step moves the missile by placing it; once armed it is swept there, so that nothing thinner than a
+  // step (a wall, a pole, a passer-by) lets it through. Returns false when it struck something on the way.
   auto along = [&](const Vec3& to) {
     homingStep += step;
     const float leg = Length(to - startPosition);
     const float f = leg > 1e-5f ? Clamp01(homingStep / leg) : 1.0f;
-    t.SetPosition(Lerp(startPosition, to, f));
+    const Vec3 next = Lerp(startPosition, to, f);
+    if (RaycastHit hit; SweptInto(next, &hit)) {
+      t.SetPosition(t.Position() + Normalize(next - t.Position()) * hit.distance);
+      Strike(hit.object, hit.point, hit.normal);
+      return false;
+    }
+    t.SetPosition(next);
+    return true;
   };
   if (isSimple) {
     if (Length(t.Position() - startPosition) >= kSimpleArmDistance) SetCollider(true);
     return;
   }
   if (homingToFirstPos) {
-    along(currentTargetPos);
+    if (!along(currentTargetPos)) return;
     Face(currentTargetPos);
     if (Length(t.Position() - currentTargetPos) <= kArrivedAtFirstPoint) {
       homingToFirstPos = false;
@@ -254,11 +266,11 @@ void HomingProjectile::OnPhysicsStep() {
     }
     const Vec3 node = target->GetTransform().Position();
     currentTargetPos = node + target->NPCShootVectorOffset();
-    along(currentTargetPos);
+    if (!along(currentTargetPos)) return;
     Face(node);
   } else if (havePosition && homingToTarget) {
     Face(endPosition);
-    along(endPosition);
+    if (!along(endPosition)) return;
     // Arrived at an aim point with nothing there (a shot at the sky): burst rather than hang in the air.
     if (Length(t.Position() - endPosition) <= kArrivedAtPosition) {
       havePosition = false;
@@ -267,14 +279,31 @@ void HomingProjectile::OnPhysicsStep() {
   }
 }
 
+bool HomingProjectile::SweptInto(const Vec3& next, RaycastHit* hit) const {
+  const bay::SphereCollider* c = sphereCollider.Get();
+  const Vec3 from = GetTransform().Position();
+  const float distance = Length(next - from);
+  if (!c || !c->Enabled() || distance < 1e-5f) return false;
+  const Vec3 scale = GetTransform().LossyScale();
+  const float radius = c->Radius() * std::max({scale.x, scale.y, scale.z});
+  return Physics::SphereCast(from, radius, (next - from) / distance, hit, distance,
+                             Physics::CollisionMaskOf(Owner().layer), TriggerQuery::Ignore);
+}
+
+void HomingProjectile::Strike(SceneObject* other, const Vec3& point, const Vec3& normal) {
+  if (HitEntity* victim = other ? other->Get<HitEntity>() : nullptr)
+    victim->OnHit(DamageType::Explosion, currentOwner.Get(), ProjectileDamage, point, normal, 0);
+  onHit();
+}
+
 void HomingProjectile::OnCollisionEnter(const Collision& collision) {
   if (!homingToFirstPos && !homingToTarget && !havePosition && !isSimple) return;  // already spent
-  HitEntity* victim = collision.object ? collision.object->Get<HitEntity>() : nullptr;
-  if (victim && !collision.contacts.empty()) {
-    const ContactPoint& c = collision.contacts.front();
-    victim->OnHit(DamageType::Explosion, currentOwner.Get(), ProjectileDamage, c.point, c.normal, 0);
+  if (collision.contacts.empty()) {
+    onHit();
+    return;
   }
-  onHit();
+  const ContactPoint& c = collision.contacts.front();
+  Strike(collision.object, c.point, c.normal);
 }
 
 void HomingProjectile::onHit() {

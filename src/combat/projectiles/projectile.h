@@ -133,6 +133,10 @@ class HomingProjectile : public Projectile {
   void TakeParts();
   void Face(const Vec3& point);
   void SetCollider(bool on);
+  /// True when the armed missile, moved from where it is to `next`, would meet something first (`hit`).
+  bool SweptInto(const Vec3& next, RaycastHit* hit) const;
+  /// The direct blow on what it struck, then the burst.
+  void Strike(SceneObject* other, const Vec3& point, const Vec3& normal);
 };
 
 }  // namespace bay

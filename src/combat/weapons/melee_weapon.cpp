@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/body_part_damage_reciever.h"
 #include "population/ragdoll/ragdoll_status.h"
@@ -164,7 +165,7 @@ void MeleeDamageTrigger::OnTriggerEnter(Collider& other) {
   FactionsManager* f = FactionsManager::TryInstance();
   if (f && self && f->GetRelations(self->faction, victim->faction) == Relations::Friendly) return;
   MeleeWeapon* weapon = parentWeapon.Get();
-  if (!weapon) return;
+  if (!weapon || BlockedFrom(other)) return;
   Vec3 at = GetTransform().Position();
   if (!weapon->InflictDamageEvent.Empty())
     weapon->InflictDamageEvent.Raise(weapon, self, victim, at,
@@ -172,6 +173,16 @@ void MeleeDamageTrigger::OnTriggerEnter(Collider& other) {
                                      0);
   weapon->PlayHitSound(at);
   hitedObjectsList.emplace_back(victim);
+}
+
+bool MeleeDamageTrigger::BlockedFrom(const Collider& struck) const {
+  const HitEntity* self = owner.Get();
+  if (!BlockerLayerMask || !self) return false;
+  // The reach of a blow passes the holder's arm's length, so a thin wall or a fence can lie inside it.
+  const Vec3 at = GetTransform().Position();
+  Vec3 from = self->GetTransform().Position();
+  from.y = at.y;
+  return Physics::Linecast(from, struck.ClosestPoint(from), nullptr, BlockerLayerMask, TriggerQuery::Ignore);
 }
 
 }  // namespace bay

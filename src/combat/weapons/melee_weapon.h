@@ -23,10 +23,16 @@ class MeleeDamageTrigger : public Component {
   Ref<MeleeWeapon> parentWeapon;
   std::vector<Ref<HitEntity>> hitedObjectsList;
   Ref<SceneObject> HitParticle;  ///< Contact effect template; it returns itself to its pool.
+  /// Layers of the walls and ground that a blow cannot land through; 0 lets every contact land.
+  int32_t BlockerLayerMask = 0;
 
   void Init(MeleeWeapon& weapon);
   void SetAttackStatus(bool status);
   void OnTriggerEnter(Collider& other);
+
+ private:
+  /// True when a wall stands between the holder's body and the struck collider at the height of the blow.
+  bool BlockedFrom(const Collider& struck) const;
 };
 
 class MeleeWeapon : public Weapon {

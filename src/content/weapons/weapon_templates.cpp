@@ -138,6 +138,7 @@ void AddSwing(SceneObject& o, MeleeWeapon& w, MeleeAttackState state, float leng
   t.transform.SetLocalPosition(at);
   t.Add<BoxCollider>(size).SetTrigger(true);
   auto& trigger = t.Add<MeleeDamageTrigger>();
+  trigger.BlockerLayerMask = int32_t((1u << layers::kTerrain) | (1u << layers::kSimpleStaticObject));
   w.MeleeAnimations.push_back({state, &trigger, length});
 }
 
