@@ -30,6 +30,13 @@
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "vehicles/autopilot/autopilot.h"
+#include "population/npc/driver_status.h"
+#include "vehicles/driver/dummy_driver.h"
+#include "population/ragdoll/ragdoll_status.h"
+#include "player/ragdoll/game_stat.h"
+#include "content/scenes/city_scene.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation.h"
 
 namespace bay {
 namespace {
@@ -519,6 +526,82 @@ TEST(PlayPopulation, ATrafficCarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
   ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
   car->VerySlowUpdate();
   EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "kept 300 m down the view";
+}
+
+}  // namespace
+}  // namespace bay
+
+namespace bay {
+namespace {
+
+// The park's lawn is on the navigation mesh for its animals, among trees the mesh knows nothing of. A police car's
+// way to a hero beyond the park went straight across it, and the car ran into a trunk and stood there, its crew
+// getting out 60 m short of him. Its way goes round by the roads.
+TEST(PlayPopulation, APoliceCarsWayGoesRoundThePark) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  const CityPlan& plan = SharedCityPlan();
+  const Landmark* park = plan.FindLandmark("Park");
+  ASSERT_NE(park, nullptr);
+  const GroundRect* lawn = nullptr;
+  for (const GroundRect& block : plan.blocks)
+    if (block.Contains(park->position)) lawn = &block;
+  ASSERT_NE(lawn, nullptr);
+  SceneObject* pilot = TrafficManager::Instance().AutopilotPrefab.Get();
+  const NavMeshAgent* agent = pilot ? pilot->GetInChildren<NavMeshAgent>(true) : nullptr;
+  ASSERT_NE(agent, nullptr);
+  // From the road beside the park's west side to the one beside its east side.
+  const Vec2 middle = lawn->Center();
+  const float beside = CityPlan::kSidewalkWidth + 3;
+  const Vec3 from(lawn->min.x - beside, CityPlan::kGroundHeight, middle.y);
+  const Vec3 to(lawn->max.x + beside, CityPlan::kGroundHeight, middle.y);
+  const NavPath path = Navigation::Current()->Mesh().CalculatePath(from, to, agent->areaMask);
+  ASSERT_EQ(path.status, NavPathStatus::Complete);
+  GroundRect inner = *lawn;
+  inner.min += Vec2(CityPlan::kSidewalkWidth + 1);
+  inner.max -= Vec2(CityPlan::kSidewalkWidth + 1);
+  for (size_t i = 0; i + 1 < path.corners.size(); ++i) {
+    const Vec3 a = path.corners[i], b = path.corners[i + 1];
+    const int steps = static_cast<int>(Distance(a, b)) + 1;
+    for (int k = 0; k <= steps; ++k) {
+      const Vec3 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+      ASSERT_FALSE(inner.Contains(Vec2(p.x, p.z))) << "the way crosses the lawn at " << p.x << ", " << p.z;
+    }
+  }
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A police driver shot dead at the wheel: his car stops, its police slot is given back at once, and his body falls
+// out beside the car and is no officer on foot.
+TEST(PlayPopulation, APoliceDriverShotDeadAtTheWheelFreesHisSlotAndFallsOut) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
+  TrafficManager& traffic = TrafficManager::Instance();
+  DummyDriver* seat = car->Owner().GetInChildren<DummyDriver>();
+  ASSERT_NE(seat, nullptr);
+  DriverStatus* proxy = seat->Status();
+  ASSERT_NE(proxy, nullptr);
+  const int slots = traffic.currentCopsVehicleCount;
+  HitEntity* hero = SceneObject::FindWithTag("Player")->Get<HitEntity>();
+  proxy->OnHit(DamageType::Bullet, hero, proxy->Health.Current + 1, Vec3(0), Vec3(0), 0);
+  EXPECT_TRUE(pilot->DriverExit && pilot->DriverWasKilled);
+  EXPECT_EQ(traffic.currentCopsVehicleCount, slots - 1) << "the slot is not given back at once";
+  driver.Wait(1.5f);
+  EXPECT_LT(Length(car->MainRigidbody()->Velocity()), 0.5f) << "the car drives on";
+  EXPECT_EQ(PoliceOnFoot(), 0) << "the dead driver stands up as an officer";
+  bool besideTheCar = false;
+  for (RagdollStatus* body : SceneObject::FindAllOfType<RagdollStatus>()) {
+    if (!body->Owner().ActiveInHierarchy()) continue;
+    const Transform* hips = GameStat::FindHips(body->Owner().transform);
+    const Vec3 at = car->GetTransform().InverseTransformPoint(hips ? hips->Position() : body->Owner().transform.Position());
+    besideTheCar = besideTheCar || (std::abs(at.x) > 0.9f && std::abs(at.x) < 3 && std::abs(at.z) < 3);
+  }
+  EXPECT_TRUE(besideTheCar) << "no body lies beside the car";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 }  // namespace

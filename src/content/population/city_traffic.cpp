@@ -166,6 +166,9 @@ SceneObject& AutopilotTemplate(const char* name = "PoliceAutopilot") {
   agent.updatePosition = false;
   agent.updateRotation = false;
   agent.radius = kAgentRadius;
+  // Cars keep to the roads: the park's lawn is on the mesh for its animals, and a way across it ran police cars
+  // into its trees.
+  agent.areaMask = NavAreaBit(kNavAreaRoad);
   agent.speed = 20;
   agent.acceleration = 40;
   agentObject.SetActive(false);

@@ -49,7 +49,8 @@ void Autopilot::RefreshRoadGoal(const Vec3& point) {
     hasRoadGoal = false;
     return;
   }
-  const NavHit hit = navigation->Mesh().SamplePosition(point, kRoadSearch, kNavLandAreas);
+  const NavMeshAgent* agent = NavigationAgent.Get();
+  const NavHit hit = navigation->Mesh().SamplePosition(point, kRoadSearch, agent ? agent->areaMask : kNavLandAreas);
   hasRoadGoal = hit.hit;
   if (hit.hit) roadGoal = hit.position;
 }
