@@ -707,6 +707,33 @@ TEST_F(PlayEconomyShop, AFingerDraggedAcrossTheRoomTurnsTheDummyWhileTheStickIsH
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Left alone the dummy stands as its spot turns it, facing the view, however long the player looks and after an
+// Equip or an Unequip: an idle spin would show his back, his head behind the item's facts.
+TEST_F(PlayEconomyShop, TheDummyStaysFacingTheViewWhileIdleAndAfterEquipAndUnequip) {
+  auto driver = Boot(250);
+  Open(*driver);
+  PreviewManager* preview = PreviewManager::Instance();
+  ASSERT_TRUE(preview && preview->PreviewDummy);
+  Transform& dummy = preview->PreviewDummy->transform;
+  auto turned = [&dummy] { return Angle(kQuatIdentity, dummy.LocalRotation()); };
+  driver->Wait(8);
+  EXPECT_LT(turned(), 1.0f) << "idle";
+  IVec2 screen = Ui::Current()->ScreenSize();
+  Vec2 at{screen.x * 0.5f, screen.y * 0.55f};  // a drag over the room turns him away first
+  driver->Touch(0, InputEvent::Kind::FingerDown, at);
+  driver->Touch(0, InputEvent::Kind::FingerMove, at + Vec2(200, 0));
+  driver->Step();
+  driver->Touch(0, InputEvent::Kind::FingerUp, at + Vec2(200, 0));
+  driver->Step(2);
+  for (const char* step : {"equip", "unequip"}) {
+    ShopManager::Equip();
+    EXPECT_LT(turned(), 1.0f) << step;
+    driver->Wait(4);
+    EXPECT_LT(turned(), 1.0f) << step << ", a while later";
+  }
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // Each power's pose on the dummy, arms thrown up as some are, stays whole below the category tabs: head and hands
 // never go behind them.
 TEST_F(PlayEconomyShop, EveryPowersPoseStaysBelowTheTabs) {

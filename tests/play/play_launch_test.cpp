@@ -13,12 +13,14 @@
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "content/scenes/scenes.h"
+#include "content/services/services_overlay.h"
 #include "economy/menu_profile/remove_ads_panel.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "player/interaction/player_interactions_manager.h"
@@ -151,9 +153,23 @@ TEST(PlayRuntimeLaunch, TheNameTypedOnTheFirstProfileShowsOnTheMenuCardAndTheBad
     TapOrFail(driver, "I agree");
     closeAnyAd(driver, 3);
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("ConfirmAvatarButton"); }, 12));
+    // The avatar page shows no MREC and keeps no room for one: its card stands in the middle. The form's page
+    // shows one in the top left corner, and its card stands clear of it.
+    auto card = [](const char* name) { return SceneObject::Find(name, true)->Get<RectTransform>()->ScreenRect(); };
+    const float middle = static_cast<float>(Ui::Current()->ScreenSize().x) / 2;
+    driver.Step(2);
+    ASSERT_FALSE(ServicesOverlayView::MrecOnShow());
+    EXPECT_NEAR(card("AvatarCard").x + card("AvatarCard").width / 2, middle, 1) << "the avatar card is centred";
     TapOrFail(driver, "ConfirmAvatarButton");
     closeAnyAd(driver, 3);
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("SaveProfileButton"); }, 12));
+    driver.Step(2);
+    if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) {
+      Rect form = card("ProfileCard");
+      EXPECT_GE(form.x, ad->x + ad->width) << "the form's card clears the MREC";
+    } else {
+      ADD_FAILURE() << "the form's page shows the MREC";
+    }
     TapOrFail(driver, "NameField");
     driver.Step();
     Input::Current()->InjectText("Mara");

@@ -525,6 +525,30 @@ TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("TrainButton"); }, 2.5f)) << "the button is back after 1.5 s";
   ASSERT_NE(hub->trainGetInLabel.Get(), nullptr);
   EXPECT_EQ(hub->trainGetInLabel->text, "LEAVE") << "while riding, the button says a tap leaves";
+  {
+    // Where every vehicle's get-out button stands, off the train in the middle of the view and clear of its panel.
+    // That button is hidden in the train: it is laid out on show for the measure and put away again.
+    SceneObject* out = SceneObject::Find("GetOutVehicle", true);
+    ASSERT_NE(out, nullptr);
+    std::vector<SceneObject*> hidden;
+    for (SceneObject* o = out; o; o = o->Parent())
+      if (!o->ActiveSelf()) {
+        hidden.push_back(o);
+        o->SetActive(true);
+      }
+    Ui::Current()->UpdateLayout();
+    Rect exit = out->Get<RectTransform>()->ScreenRect();
+    for (SceneObject* o : hidden) o->SetActive(false);
+    Rect leave = SceneObject::Find("TrainButton")->Get<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(leave.x + leave.width / 2, exit.x + exit.width / 2, 1) << "LEAVE stands over the train";
+    EXPECT_NEAR(leave.y + leave.height / 2, exit.y + exit.height / 2, 1) << "LEAVE stands over the train";
+    for (const char* name : {"TrainEngine", "TrainAccelerator", "TrainBrake", "TrainReverse", "TrainHorn"}) {
+      Rect b = SceneObject::Find(name)->Get<RectTransform>()->ScreenRect();
+      EXPECT_FALSE(leave.x < b.x + b.width && b.x < leave.x + leave.width && leave.y < b.y + b.height &&
+                   b.y < leave.y + leave.height)
+          << "LEAVE lies over " << name;
+    }
+  }
 
   float start = track.Distance();
   Press(Key::W);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/services/services_overlay.h"
 #include "content/ui/portraits.h"
 #include "content/ui/theme.h"
 #include "economy/menu_profile/player_profile.h"
@@ -45,9 +46,12 @@ Ref<Profile> profileRef;
 Ref<PlayerProfile> formRef;
 Ref<AvatarSelectionManager> pickerRef;
 
-/// A card of the start-up road: pushed right like the other wide cards, clear of the MREC in the top left corner.
+/// A card of the start-up road: pushed right like the other wide cards while the MREC shows in the top left corner,
+/// in the middle while it does not.
 SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& title, Vec2 size) {
-  return TitledCard(parent, name, title, size, kWideCardOffset);
+  SceneObject& card = TitledCard(parent, name, title, size, kWideCardOffset);
+  card.Add<MakesRoomForMrec>().pushed = kWideCardOffset;
+  return card;
 }
 
 /// The cross in a card's top-right corner, which the back key also presses: every profile screen can be left as it

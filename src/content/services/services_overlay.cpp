@@ -211,6 +211,13 @@ void StepsAsideForMrec::OnLateFrame() {
   if (r->AnchoredPosition() != target) r->SetAnchoredPosition(target);
 }
 
+void MakesRoomForMrec::OnLateFrame() {
+  RectTransform* r = Owner().Get<RectTransform>();
+  if (!r) return;
+  const Vec2 at = ServicesOverlayView::MrecOnShow() ? pushed : Vec2(0, pushed.y);
+  if (r->AnchoredPosition() != at) r->SetAnchoredPosition(at);
+}
+
 void HidesUnderMrec::OnLateFrame() {
   RectTransform* r = Owner().Get<RectTransform>();
   if (!r) return;

@@ -69,6 +69,14 @@ class StepsAsideForMrec : public Component {
   bool started = false;
 };
 
+/// Pushes a card aside, by its `pushed` offset from the middle, while the MREC is on show, and stands it in the
+/// middle of the screen again once the MREC goes: a page that shows no ad keeps no room free for one.
+class MakesRoomForMrec : public Component {
+ public:
+  Vec2 pushed{0};
+  void OnLateFrame();
+};
+
 /// Keeps an element out of sight while the MREC covers any of it, as the menu's word mark behind a dialog: a
 /// name cut in two by the ad reads worse than none. Its own canvas group does the hiding.
 class HidesUnderMrec : public Component {

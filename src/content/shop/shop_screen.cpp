@@ -817,7 +817,8 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   // Dragging turns the dummy and whatever stands on the counter or the car spot.
   rotator.RotatableTransforms = {Ref<SceneObject>(room.dummy), Ref<SceneObject>(room.garageSpot),
                                  Ref<SceneObject>(room.counterTop)};
-  rotator.normalRotationSpeed = 0.15f;
+  // Left alone he stands still, facing the view as his spot turns him: an idle spin would show his back.
+  rotator.normalRotationSpeed = 0;
   shopObject.SetActive(true);
 
   // The buttons' handlers.

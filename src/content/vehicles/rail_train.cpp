@@ -13,6 +13,7 @@
 #include "hud/marks/mark_for_mini_map.h"
 #include "content/scenes/scene_sound.h"
 #include "content/ui/theme.h"
+#include "content/vehicles/vehicle_controls.h"
 #include "content/sound/sound_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
@@ -25,6 +26,7 @@
 #include "platform/system/spline_follower.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "runtime/hub/game_manager.h"
 #include "vehicles/train/train_manager.h"
@@ -32,6 +34,24 @@
 namespace bay {
 
 namespace {
+/// The train button's place beside the train, low in the middle: clear of the on-foot buttons, the vehicle button
+/// and the train's own panel, and above the radio that a driver who comes by in a vehicle has at the foot of the
+/// screen.
+constexpr Vec2 kBoardSpot{-850, 310};
+
+/// Puts the train button where it belongs each time it comes up: beside the train it offers a ride, while riding
+/// it stands where every vehicle's get-out button does, off the train in the middle of the view.
+class TrainButtonSpot : public Component {
+ public:
+  Ref<GameManager> hub;
+
+  void OnEnable() {
+    GameManager* g = hub.Get();
+    if (RectTransform* r = Owner().Get<RectTransform>(); r && g)
+      r->SetAnchoredPosition(g->getInTrain ? kVehicleButtonSpot : kBoardSpot);
+  }
+};
+
 constexpr float kGauge = 1.5f;          ///< Between the rails (m).
 constexpr float kTrackLift = 0.04f;     ///< Above the street, clear of its lines.
 constexpr float kLocoLength = 13;
@@ -213,12 +233,11 @@ void PlaceRailTrain(GameManager& hub, SceneObject& hud, SceneObject* onFootPanel
   hub.trainSpline = follower;
 
   // The train button: boards when near, leaves while riding.
-  // Low in the middle, clear of the on-foot buttons, the vehicle button and the train's own panel, and above the
-  // radio that a driver who comes by in a vehicle has at the foot of the screen.
-  Button& button = theme::MakeButton(hud, "TrainButton", "TRAIN", theme::ButtonStyle::Primary, {1, 0}, {-850, 310},
+  Button& button = theme::MakeButton(hud, "TrainButton", "TRAIN", theme::ButtonStyle::Primary, {1, 0}, kBoardSpot,
                                      {170, 90});
   button.Owner().Add<KeyShortcut>(Key::F);
   Ref<GameManager> h(hub);
+  button.Owner().Add<TrainButtonSpot>().hub = h;
   button.authoredClick.Add(nullptr, 0, [h] {
     if (GameManager* g = h.Get()) g->GetInTrain();
   });

@@ -28,7 +28,6 @@ namespace {
 constexpr Vec4 kKnobTint{1, 1, 1, 0.85f};
 constexpr int kGlyphLeft = 0xe5cb, kGlyphRight = 0xe5cc;  ///< Chevrons at the steering track's ends.
 constexpr int kGlyphUp = 0xe5ce, kGlyphDown = 0xe5cf;     ///< Chevrons at an upright lever's ends.
-constexpr Vec2 kButtonSpot{-380, 560};  ///< Both vehicle buttons, from the bottom right corner.
 constexpr float kButtonSize = 150;
 constexpr int kSteerRange = 150;  ///< Pixels of travel to full lock.
 /// Seconds a held steering key takes to full lock at a crawl. At speed, where a key turns the wheel less, it takes
@@ -414,7 +413,7 @@ SceneObject& TransformButton(SceneObject& panel) {
 }
 
 Button& VehicleButton(SceneObject& parent, const char* name, int icon) {
-  Button& b = theme::MakeButton(parent, name, "", theme::ButtonStyle::Icon, {1, 0}, kButtonSpot,
+  Button& b = theme::MakeButton(parent, name, "", theme::ButtonStyle::Icon, {1, 0}, kVehicleButtonSpot,
                                 {kButtonSize, kButtonSize}, icon);
   b.Owner().Add<KeyShortcut>(Key::F);
   return b;

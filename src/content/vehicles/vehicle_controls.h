@@ -2,7 +2,13 @@
 /// The HUD's vehicle controls: the get-in button on the on-foot panel and the car panel with its steering wheel,
 /// pedal lever, look pad and get-out button. F presses whichever of the two buttons shows; W/S/A/D drive.
 
+#include "platform/math/math.h"
+
 namespace bay {
+
+/// Where the vehicle buttons stand, their centre from the bottom right corner: getting in, getting out, and the
+/// train's LEAVE while riding it.
+inline constexpr Vec2 kVehicleButtonSpot{-380, 560};
 
 class ControlsPanelManager;
 class PlayerInteractionsManager;

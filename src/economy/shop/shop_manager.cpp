@@ -284,6 +284,8 @@ void ShopManager::Equip(GameItem* item, bool equipOnly) {
   if (!item) return;
   if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipItem(item, equipOnly);
   if (ShopManager* shop = Instance()) shop->UpdateInfo();
+  // The dummy turns back to face the player, to show him what he now wears.
+  if (PreviewManager* preview = PreviewManager::Instance()) preview->ResetRotators();
 }
 
 void ShopManager::OpenExchangePanel() {
