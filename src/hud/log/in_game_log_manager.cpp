@@ -73,20 +73,8 @@ Vec4 InGameLogManager::ColorOf(MessageType type) { return PresetOf(type).color; 
 void InGameLogManager::RegisterNewMessage(MessageType messageType, const std::string& specificString) {
   if (messages.size() >= kPostRecord) messages.erase(messages.begin());
   messages.push_back({messageType, specificString});
-  Text* sample = TextSample.Get();
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!sample || !pools) return;
-  SceneObject* line = pools->GetFromPool(sample->Owner());
-  if (!line) return;
-  if (SceneObject* panel = InGameLogPanel.Get())
-    line->transform.SetParent(&panel->transform, !line->Get<RectTransform>());
-  line->transform.SetLocalScale(Vec3(1));
-  if (Text* t = line->Get<Text>()) {
-    t->text = Format(messageType, specificString);
-    t->color = ColorOf(messageType);
-  }
-  line->SetActive(false);
-  messageStack.push_back(line);
+  if (!TextSample.Get()) return;
+  messageStack.push_back({Format(messageType, specificString), ColorOf(messageType)});
 }
 
 bool InGameLogManager::LogFree() const { return Time::Now() > lastMessageShowedTime + StartedShowTime; }
@@ -94,28 +82,46 @@ bool InGameLogManager::LogFree() const { return Time::Now() > lastMessageShowedT
 void InGameLogManager::OnFrame() {
   RectTransform* start = StartTextPosition.Get();
   if (!start || !start->Owner().ActiveInHierarchy()) return;
-  // Lines lost with their pool are dropped rather than shown.
-  while (!messageStack.empty() && !messageStack.front().Get()) messageStack.pop_front();
   if (!messageStack.empty() && LogFree()) {
-    SceneObject* line = messageStack.front().Get();
+    SceneObject* line = TakeLine(messageStack.front());
     messageStack.pop_front();
-    if (RectTransform* r = line->Get<RectTransform>()) r->SetAnchoredPosition(start->AnchoredPosition());
-    line->SetActive(true);
-    showedMessage.push_back(line);
-    RoutineHandle handle = StartRoutine(Removal(line, MessageLifeTime));
-    if (removals.count(line->Id())) {
-      std::string text = line->Get<Text>() ? line->Get<Text>()->text : "";
-      Log::Warning("InGameLogManager: Unexpected logic, skipping message: {}", text);
-    } else {
-      removals[line->Id()] = handle;
-      lastMessageShowedTime = Time::Now();
-    }
+    if (line) Show(*line, start->AnchoredPosition());
   }
   if (static_cast<int>(showedMessage.size()) >= MaxMessageCount && !showedMessage.empty()) {
     SceneObject* oldest = showedMessage.front().Get();
     if (auto it = oldest ? removals.find(oldest->Id()) : removals.end(); it != removals.end()) StopRoutine(it->second);
     RemoveMessageImmediate(oldest);
     if (!oldest) showedMessage.pop_front();
+  }
+}
+
+SceneObject* InGameLogManager::TakeLine(Waiting& message) {
+  Text* sample = TextSample.Get();
+  PoolManager* pools = PoolManager::TryInstance();
+  // An exhausted pool drops the message.
+  SceneObject* line = sample && pools ? pools->GetFromPool(sample->Owner()) : nullptr;
+  if (!line) return nullptr;
+  if (SceneObject* panel = InGameLogPanel.Get())
+    line->transform.SetParent(&panel->transform, !line->Get<RectTransform>());
+  line->transform.SetLocalScale(Vec3(1));
+  if (Text* t = line->Get<Text>()) {
+    t->text = std::move(message.text);
+    t->color = message.color;
+  }
+  return line;
+}
+
+void InGameLogManager::Show(SceneObject& line, Vec2 at) {
+  if (RectTransform* r = line.Get<RectTransform>()) r->SetAnchoredPosition(at);
+  line.SetActive(true);
+  showedMessage.push_back(&line);
+  RoutineHandle handle = StartRoutine(Removal(&line, MessageLifeTime));
+  if (removals.count(line.Id())) {
+    std::string text = line.Get<Text>() ? line.Get<Text>()->text : "";
+    Log::Warning("InGameLogManager: Unexpected logic, skipping message: {}", text);
+  } else {
+    removals[line.Id()] = handle;
+    lastMessageShowedTime = Time::Now();
   }
 }
 

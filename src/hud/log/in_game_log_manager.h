@@ -42,7 +42,7 @@ class InGameLogManager : public Component {
   static constexpr int kTypeCount = 16;
 
   Ref<Text> TextSample;             ///< Template of one line; lines come from the object pool.
-  Ref<SceneObject> InGameLogPanel;  ///< Parent of queued and shown lines.
+  Ref<SceneObject> InGameLogPanel;  ///< Parent of shown lines.
   Ref<RectTransform> StartTextPosition;
   int MaxMessageCount = 4;
   float StartedShowTime = 0;  ///< Least gap between two lines coming up (s, game time).
@@ -80,7 +80,15 @@ class InGameLogManager : public Component {
   std::vector<Message> messages;
   double lastMessageShowedTime = 0;
   std::map<ObjectId, RoutineHandle> removals;
-  std::deque<Ref<SceneObject>> messageStack;
+  /// A message waiting to come up; it takes its line from the pool only then, so a burst holds no more lines
+  /// than are on show.
+  struct Waiting {
+    std::string text;
+    Vec4 color;
+  };
+  std::deque<Waiting> messageStack;
+  SceneObject* TakeLine(Waiting& message);
+  void Show(SceneObject& line, Vec2 at);
   std::deque<Ref<SceneObject>> showedMessage;
   static inline Ref<InGameLogManager> instance;
 };
