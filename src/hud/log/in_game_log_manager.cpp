@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "runtime/pools/pool_manager.h"
@@ -39,6 +40,13 @@ const std::array<Preset, InGameLogManager::kTypeCount>& Presets() {
       {"{0}$", {1, 0, 0, 1}},
   }};
   return presets;
+}
+
+/// False while something in front keeps the line out of sight (its canvas group at no alpha): its time stands
+/// still meanwhile, so it is read once the cover goes.
+bool InSight(const SceneObject& line) {
+  const CanvasGroup* group = line.Get<CanvasGroup>();
+  return !group || group->alpha > 0;
 }
 
 const Preset& PresetOf(MessageType type) {
@@ -130,7 +138,12 @@ Routine InGameLogManager::Removal(Ref<SceneObject> message, float lifeTime) {
     return std::any_of(showedMessage.begin(), showedMessage.end(), [&](auto& m) { return m.Get() == message.Get(); });
   };
   if (!message.Get() || !shown()) co_return;
-  co_await Seconds(lifeTime);
+  double left = lifeTime;
+  do {
+    co_await NextFrame();
+    if (!message.Get()) co_return;
+    if (InSight(*message.Get())) left -= Time::Delta();
+  } while (left > 0);
   RemoveMessageImmediate(message.Get());
 }
 
@@ -157,7 +170,7 @@ void FeedLineMotion::OnFrame() {
     start = r->AnchoredPosition();
     started = true;
   }
-  elapsed += Time::Delta();
+  if (InSight(Owner())) elapsed += Time::Delta();
   float f = Clamp01(elapsed / lifeTime);
   r->SetAnchoredPosition(start + Vec2(0, rise * f));
   float fadeFrom = 1 - fadeShare;

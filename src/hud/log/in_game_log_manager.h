@@ -94,7 +94,8 @@ class InGameLogManager : public Component {
 };
 
 /// A feed line's motion: it rises and fades out over its lifetime on game time, and starts again each time the
-/// line is shown, so lines that come up one after another never cover each other.
+/// line is shown, so lines that come up one after another never cover each other. While the line is out of sight
+/// it stands still, as its lifetime does.
 class FeedLineMotion : public Component {
  public:
   float rise = 150;         ///< Layout units travelled over the lifetime.
