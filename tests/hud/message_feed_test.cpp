@@ -104,6 +104,24 @@ TEST_F(MessageFeed, APausedGameHoldsEveryLineAndAHiddenStartPositionHoldsBackThe
   EXPECT_EQ(ShownTexts(), std::vector<std::string>{"+5 Gems"});
 }
 
+TEST_F(MessageFeed, ABurstTakesALineOnlyForEachMessageOnShow) {
+  PoolManager& pools = PoolManager::Instance();
+  const int before = pools.ItemInUseCount;
+  // A chase's kills and a job's end, posted within a frame or two.
+  for (int i = 0; i < 12; ++i) feed->RegisterNewMessage(MessageType::Experience, std::to_string(i));
+  Frames(1);
+  EXPECT_LE(pools.ItemInUseCount - before, 1) << "queued messages hold no line";
+  int most = 0;
+  for (int f = 0; f < 150; ++f) {
+    Frames(1);
+    most = std::max(most, pools.ItemInUseCount - before);
+  }
+  EXPECT_LE(most, feed->MaxMessageCount - 1) << "no more lines than are on show";
+  EXPECT_EQ(feed->Queued(), 0u);
+  ASSERT_FALSE(ShownTexts().empty());
+  EXPECT_EQ(ShownTexts().back(), "+11 EXP") << "the last came up";
+}
+
 TEST_F(MessageFeed, EachTypeFillsItsFormatAndTakesItsColour) {
   struct Case {
     MessageType type;

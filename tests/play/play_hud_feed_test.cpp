@@ -91,7 +91,8 @@ bool Meet(const Rect& a, const Rect& b) {
 }
 
 // The danger warning stands across the feed's column. Long lines that are up when it comes no longer show where they
-// would run under it, lines posted while it shows wait, and they all come up once it goes.
+// would run under it, a short one clear of it shows on, lines posted while it shows wait, and they all come up once
+// it goes.
 TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes) {
   const play::ScreenSize s = GetParam();
   GameDriver driver(play::At("Game", s));
@@ -101,8 +102,7 @@ TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes)
   DangerIndicator* warning = DangerIndicator::Instance();
   SceneObject* panel = SceneObject::Find("DangerPanel", true);
   ASSERT_TRUE(warning && panel);
-  const std::vector<std::string> before = {"Knock down the yard's three men and its boss with the bat: 1/4",
-                                           "Take three phones from the gang: 2/3"};
+  const std::vector<std::string> before = {"Knock down the yard's three men and its boss with the bat: 1/4", "Phone"};
   const std::vector<std::string> during = {"Take three phones from the gang: 3/3", "Harbour run"};
   for (const std::string& text : before) feed.RegisterNewMessage(MessageType::QuestItem, text);
   Ui& ui = *Ui::Current();
@@ -140,6 +140,43 @@ TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes)
   watch(2);
   EXPECT_EQ(cameUp, (std::vector<std::string>{before[0], before[1], during[0], during[1]})) << "in posting order";
   EXPECT_GT(checked, 0) << "lines that stay clear of the warning show on";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A long line is up when the warning comes and stays longer than the line's lifetime: the line hides where it would
+// run under the warning, and once the warning goes it shows for the rest of its time rather than having spent it
+// unseen.
+TEST(PlayHudFeed, ALineHiddenByTheDangerWarningGetsItsTimeOnceItGoes) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  InGameLogManager& feed = InGameLogManager::Instance();
+  DangerIndicator* warning = DangerIndicator::Instance();
+  ASSERT_TRUE(warning);
+  feed.RegisterNewMessage(MessageType::QuestItem, "Knock down the yard's three men and its boss with the bat: 1/4");
+  Ui& ui = *Ui::Current();
+  float inSight = 0;
+  bool hidden = false;
+  auto watch = [&](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      driver.Step();
+      ui.UpdateLayout();
+      for (const Ref<SceneObject>& line : feed.ShownMessages())
+        if (SceneObject* o = line.Get()) {
+          if (ui.IsVisible(*o)) inSight += 1.0f / 60;
+          else hidden = true;
+        }
+    }
+  };
+  while (feed.Shown() == 0) driver.Step();
+  watch(0.3f);
+  warning->Activate("You are drowning.");
+  watch(feed.MessageLifeTime + 1);
+  EXPECT_TRUE(hidden) << "the line went out of sight under the warning";
+  warning->Deactivate();
+  watch(feed.MessageLifeTime + 1);
+  EXPECT_EQ(feed.Shown(), 0u) << "it leaves in the end";
+  EXPECT_GT(inSight, feed.MessageLifeTime * 0.9f) << "in sight for its time";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

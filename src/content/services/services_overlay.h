@@ -85,8 +85,8 @@ class HidesUnderMrec : public Component {
 };
 
 /// Puts a line of the HUD's message feed out of sight while the MREC, a card over play or the danger warning would
-/// cut its words, and shows it again once they go. The line stays where the feed put it and keeps its time: most
-/// screens that bring up the MREC or a card pause the game, so the line is still there to read when play goes on.
+/// cut its words, and shows it again once they go. The line stands where it is, and its lifetime stands still
+/// while it is out of sight, so it is there to read once the cover goes, even under a warning that outlasts it.
 /// Stepped aside instead, it would lie over the move stick, the only room left beside the MREC.
 class HidesLineUnderCover : public Component {
  public:

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "runtime/pools/pool_manager.h"
@@ -41,6 +42,13 @@ const std::array<Preset, InGameLogManager::kTypeCount>& Presets() {
   return presets;
 }
 
+/// False while something in front keeps the line out of sight (its canvas group at no alpha): its time stands
+/// still meanwhile, so it is read once the cover goes.
+bool InSight(const SceneObject& line) {
+  const CanvasGroup* group = line.Get<CanvasGroup>();
+  return !group || group->alpha > 0;
+}
+
 const Preset& PresetOf(MessageType type) {
   int i = std::clamp(static_cast<int>(type), 0, InGameLogManager::kTypeCount - 1);
   return Presets()[static_cast<size_t>(i)];
@@ -73,20 +81,8 @@ Vec4 InGameLogManager::ColorOf(MessageType type) { return PresetOf(type).color; 
 void InGameLogManager::RegisterNewMessage(MessageType messageType, const std::string& specificString) {
   if (messages.size() >= kPostRecord) messages.erase(messages.begin());
   messages.push_back({messageType, specificString});
-  Text* sample = TextSample.Get();
-  PoolManager* pools = PoolManager::TryInstance();
-  if (!sample || !pools) return;
-  SceneObject* line = pools->GetFromPool(sample->Owner());
-  if (!line) return;
-  if (SceneObject* panel = InGameLogPanel.Get())
-    line->transform.SetParent(&panel->transform, !line->Get<RectTransform>());
-  line->transform.SetLocalScale(Vec3(1));
-  if (Text* t = line->Get<Text>()) {
-    t->text = Format(messageType, specificString);
-    t->color = ColorOf(messageType);
-  }
-  line->SetActive(false);
-  messageStack.push_back(line);
+  if (!TextSample.Get()) return;
+  messageStack.push_back({Format(messageType, specificString), ColorOf(messageType)});
 }
 
 bool InGameLogManager::LogFree() const { return Time::Now() > lastMessageShowedTime + StartedShowTime; }
@@ -94,22 +90,10 @@ bool InGameLogManager::LogFree() const { return Time::Now() > lastMessageShowedT
 void InGameLogManager::OnFrame() {
   RectTransform* start = StartTextPosition.Get();
   if (!start || !start->Owner().ActiveInHierarchy()) return;
-  // Lines lost with their pool are dropped rather than shown.
-  while (!messageStack.empty() && !messageStack.front().Get()) messageStack.pop_front();
   if (!messageStack.empty() && LogFree()) {
-    SceneObject* line = messageStack.front().Get();
+    SceneObject* line = TakeLine(messageStack.front());
     messageStack.pop_front();
-    if (RectTransform* r = line->Get<RectTransform>()) r->SetAnchoredPosition(start->AnchoredPosition());
-    line->SetActive(true);
-    showedMessage.push_back(line);
-    RoutineHandle handle = StartRoutine(Removal(line, MessageLifeTime));
-    if (removals.count(line->Id())) {
-      std::string text = line->Get<Text>() ? line->Get<Text>()->text : "";
-      Log::Warning("InGameLogManager: Unexpected logic, skipping message: {}", text);
-    } else {
-      removals[line->Id()] = handle;
-      lastMessageShowedTime = Time::Now();
-    }
+    if (line) Show(*line, start->AnchoredPosition());
   }
   if (static_cast<int>(showedMessage.size()) >= MaxMessageCount && !showedMessage.empty()) {
     SceneObject* oldest = showedMessage.front().Get();
@@ -119,12 +103,47 @@ void InGameLogManager::OnFrame() {
   }
 }
 
+SceneObject* InGameLogManager::TakeLine(Waiting& message) {
+  Text* sample = TextSample.Get();
+  PoolManager* pools = PoolManager::TryInstance();
+  // An exhausted pool drops the message.
+  SceneObject* line = sample && pools ? pools->GetFromPool(sample->Owner()) : nullptr;
+  if (!line) return nullptr;
+  if (SceneObject* panel = InGameLogPanel.Get())
+    line->transform.SetParent(&panel->transform, !line->Get<RectTransform>());
+  line->transform.SetLocalScale(Vec3(1));
+  if (Text* t = line->Get<Text>()) {
+    t->text = std::move(message.text);
+    t->color = message.color;
+  }
+  return line;
+}
+
+void InGameLogManager::Show(SceneObject& line, Vec2 at) {
+  if (RectTransform* r = line.Get<RectTransform>()) r->SetAnchoredPosition(at);
+  line.SetActive(true);
+  showedMessage.push_back(&line);
+  RoutineHandle handle = StartRoutine(Removal(&line, MessageLifeTime));
+  if (removals.count(line.Id())) {
+    std::string text = line.Get<Text>() ? line.Get<Text>()->text : "";
+    Log::Warning("InGameLogManager: Unexpected logic, skipping message: {}", text);
+  } else {
+    removals[line.Id()] = handle;
+    lastMessageShowedTime = Time::Now();
+  }
+}
+
 Routine InGameLogManager::Removal(Ref<SceneObject> message, float lifeTime) {
   auto shown = [&] {
     return std::any_of(showedMessage.begin(), showedMessage.end(), [&](auto& m) { return m.Get() == message.Get(); });
   };
   if (!message.Get() || !shown()) co_return;
-  co_await Seconds(lifeTime);
+  double left = lifeTime;
+  do {
+    co_await NextFrame();
+    if (!message.Get()) co_return;
+    if (InSight(*message.Get())) left -= Time::Delta();
+  } while (left > 0);
   RemoveMessageImmediate(message.Get());
 }
 
@@ -151,7 +170,7 @@ void FeedLineMotion::OnFrame() {
     start = r->AnchoredPosition();
     started = true;
   }
-  elapsed += Time::Delta();
+  if (InSight(Owner())) elapsed += Time::Delta();
   float f = Clamp01(elapsed / lifeTime);
   r->SetAnchoredPosition(start + Vec2(0, rise * f));
   float fadeFrom = 1 - fadeShare;

@@ -42,7 +42,7 @@ class InGameLogManager : public Component {
   static constexpr int kTypeCount = 16;
 
   Ref<Text> TextSample;             ///< Template of one line; lines come from the object pool.
-  Ref<SceneObject> InGameLogPanel;  ///< Parent of queued and shown lines.
+  Ref<SceneObject> InGameLogPanel;  ///< Parent of shown lines.
   Ref<RectTransform> StartTextPosition;
   int MaxMessageCount = 4;
   float StartedShowTime = 0;  ///< Least gap between two lines coming up (s, game time).
@@ -80,13 +80,22 @@ class InGameLogManager : public Component {
   std::vector<Message> messages;
   double lastMessageShowedTime = 0;
   std::map<ObjectId, RoutineHandle> removals;
-  std::deque<Ref<SceneObject>> messageStack;
+  /// A message waiting to come up; it takes its line from the pool only then, so a burst holds no more lines
+  /// than are on show.
+  struct Waiting {
+    std::string text;
+    Vec4 color;
+  };
+  std::deque<Waiting> messageStack;
+  SceneObject* TakeLine(Waiting& message);
+  void Show(SceneObject& line, Vec2 at);
   std::deque<Ref<SceneObject>> showedMessage;
   static inline Ref<InGameLogManager> instance;
 };
 
 /// A feed line's motion: it rises and fades out over its lifetime on game time, and starts again each time the
-/// line is shown, so lines that come up one after another never cover each other.
+/// line is shown, so lines that come up one after another never cover each other. While the line is out of sight
+/// it stands still, as its lifetime does.
 class FeedLineMotion : public Component {
  public:
   float rise = 150;         ///< Layout units travelled over the lifetime.
