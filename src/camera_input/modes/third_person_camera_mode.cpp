@@ -336,6 +336,15 @@ void ThirdPersonCameraMode::UpdateDir() {
   lastTargetPos = FollowPointDrawn(followBeforeStep, targetPos);
 }
 
+Vec3 ThirdPersonCameraMode::PlayersLine(const Vec3& shown) const {
+  if (!(shownClimb > 0)) return shown;
+  float yaw, pitch;
+  Math::ToSpherical(shown, yaw, pitch);
+  Vec3 out;
+  Math::ToCartesian(yaw, std::min(pitch + shownClimb, kPi / 2), out);
+  return out;
+}
+
 Vec3 ThirdPersonCameraMode::Climbed(const Vec3& direction, float by) const {
   if (!(by > 0)) return direction;
   float yaw, pitch;

@@ -98,6 +98,7 @@ class ThirdPersonCameraMode : public CameraMode {
   void FixedStepUpdate() override;
   void PostUpdate() override;
   bool KeepsEyeClear() const override { return true; }
+  Vec3 PlayersLine(const Vec3& shown) const override;
 
   float Yaw() const { return rotX; }
   float Pitch() const { return rotY; }
