@@ -216,6 +216,39 @@ TEST_F(PlayPlayerRopeInTheCity, FromAWallTheViewTurnedOutAcrossTheStreetFliesHim
   EXPECT_GT(Position().y, CityPlan::kKerbHeight + 3) << "high up it, not down at the pavement";
 }
 
+// A rope flight cut short in the air with a jump, and flight taken up from there: flat out, the view stays as close
+// behind him as flight's own view does, where the rope's view, left on, stood back metres.
+TEST_F(PlayPlayerRopeInTheCity, FlightTakenUpOutOfARopeFlightHasFlightsOwnViewAtASprint) {
+  constexpr float kFlightsView = 6;  // m from him that flight's own view stands flat out, with room to spare
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kFlight));
+  ASSERT_TRUE(flight);
+  StuffManager::Instance()->EquipAbility(flight, 1);
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(Position(), &wall, &normal, &roof, 10)) << "a building on a street";
+  ASSERT_TRUE(ShootFrom(Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 9.0f, wall + Vec3(0, 6.5f, 0)));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::Flying; }, 1)) << "takes off";
+  play::Press(driver, Key::Space);
+  ASSERT_FALSE(Motor().IsRopeFlying()) << "the jump cuts the flight short";
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().IsSuperFlying; }, 1)) << "V takes up flight";
+  driver.Wait(1);  // the take-off
+  play::TurnViewTowards(driver, Cross(normal, kVec3Up));  // along the street
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::LeftShift, true);
+  driver.Wait(0.5f);
+  ASSERT_GT(Length(Motor().Body()->Velocity()), Motor().SuperFlySprintSpeed - 1.5f) << "flat out";
+  const CameraManager& rig = *CameraManager::Instance();
+  float farthest = 0;
+  for (int f = 0; f < 24; ++f) {
+    driver.Step();
+    farthest = std::max(farthest, Distance(rig.Camera().transform.Position(), Position()));
+  }
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::LeftShift, false);
+  EXPECT_LT(farthest, kFlightsView) << "m the view stood behind him";
+}
+
 /// A loose prop with open pavement 7 m from it on some side, room to stand there, and a clear line from there (and
 /// from the view behind) to it: the prop and where to stand.
 bool LooseThingInTheOpen(const Vec3& near, PseudoDynamicObject** prop, Vec3* stand) {

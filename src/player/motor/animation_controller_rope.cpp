@@ -84,12 +84,9 @@ void AnimationController::HandleRopeStage() {
   if (!_gliding && CharacterModel) CharacterModel->transform.SetLocalRotation(kQuatIdentity);
   if (!ropeIsActive) ropeState = RopeShootState::Default;
   if (flyCameraEnabled && (AnimOnGround || animState == AnimState::WallClimb)) {
-    if (CameraManager* rig = CameraManager::Instance()) {
-      rig->ResetCameraMode();
-      if (_hasWall)
-        if (CameraMode* mode = rig->GetCurrentCameraMode()) mode->SetCameraConfigMode("WallClimb");
-    }
-    flyCameraEnabled = false;
+    LeaveFlyCamera();
+    if (CameraManager* rig = CameraManager::Instance(); rig && _hasWall)
+      if (CameraMode* mode = rig->GetCurrentCameraMode()) mode->SetCameraConfigMode("WallClimb");
   }
   HideShowButtons();
   bool wanted = input.shootRope && Now() - cooldownStartTime > cooldownTime;
