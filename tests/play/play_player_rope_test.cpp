@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera_input/rig/camera_manager.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/shop/shop_catalogue.h"
@@ -169,6 +170,83 @@ TEST_F(PlayPlayerRopeInTheCity, OnTheWallTheRopeFliesHimToTheMouseLooksRoundAtOn
   };
   EXPECT_NEAR(turnedBy300(false), 0.75f, 0.1f) << "rad turned as he clings";
   EXPECT_NEAR(turnedBy300(true), 0.75f, 0.1f) << "rad turned as he climbs";
+}
+
+// High on a facade, the player turns the view out across the street and shoots the rope: it strikes the face
+// across the street, not the pavement below him, and flies him over to it.
+TEST_F(PlayPlayerRopeInTheCity, FromAWallTheViewTurnedOutAcrossTheStreetFliesHimToTheFaceOpposite) {
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(Position(), &wall, &normal, &roof, 10)) << "a building on a street";
+  ASSERT_GT(roof, 10);
+  ASSERT_TRUE(ShootFrom(Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 6.0f, wall + Vec3(0, 7.5f, 0)));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().CurAnimState() == AnimationController::AnimState::WallClimb; }, 3))
+      << "clings to the wall";
+  const float high = Position().y;
+  ASSERT_GT(high, CityPlan::kKerbHeight + 5);
+  RaycastHit across;
+  ASSERT_TRUE(Physics::Raycast(Position() + normal, normal, &across, 60, Motor().WallsLayerMask, TriggerQuery::Ignore))
+      << "a face across the street";
+  play::TurnViewTowards(driver, normal);
+  driver.Wait(0.3f);
+  ASSERT_GT(Dot(play::ViewForward(), normal), 0.7f) << "the view looks out from the wall";
+  // He tilts his line onto the face across, below its roof: a drag on the look pad, its sense read from the first.
+  CameraMode& view = *CameraManager::Instance()->GetCurrentCameraMode();
+  auto lineError = [&] {
+    const Vec3 eye = Camera::Main()->Owner().transform.Position();
+    const Vec3 to = Normalize(across.point - eye), line = view.PlayersLine(Camera::Main()->Owner().transform.Forward());
+    return std::asin(Clamp(to.y, -1.0f, 1.0f)) - std::asin(Clamp(line.y, -1.0f, 1.0f));
+  };
+  const float pixelsPerRadian = static_cast<float>(std::max(Camera::ScreenSize().x, Camera::ScreenSize().y)) / 8;
+  float sense = 1;
+  for (int settle = 0; settle < 4 && std::fabs(lineError()) > 0.02f; ++settle) {
+    const float before = lineError();
+    play::DragOnTheLookPad(driver, Vec2(800, 400), Vec2(0, sense * before * pixelsPerRadian), 10);
+    driver.Wait(0.3f);
+    if (std::fabs(lineError()) > std::fabs(before)) sense = -sense;
+  }
+  ASSERT_LT(std::fabs(lineError()), 0.03f) << "his line on the face across";
+  EXPECT_LT(Camera::Main()->Owner().transform.Forward().y, -0.5f) << "the picture looks down over his head";
+  play::Press(driver, Key::Q);
+  // A miss ends the rope action within the step that fires it; a strike at a wall runs on into the flight.
+  EXPECT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::Flying; }, 1)) << "takes off";
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().CurAnimState() == AnimationController::AnimState::WallClimb; }, 6))
+      << "clings again";
+  EXPECT_GT(Dot(Position() - wall, normal), across.distance - 1) << "on the face across the street";
+  EXPECT_GT(Position().y, CityPlan::kKerbHeight + 3) << "high up it, not down at the pavement";
+}
+
+// A rope flight cut short in the air with a jump, and flight taken up from there: flat out, the view stays as close
+// behind him as flight's own view does, where the rope's view, left on, stood back metres.
+TEST_F(PlayPlayerRopeInTheCity, FlightTakenUpOutOfARopeFlightHasFlightsOwnViewAtASprint) {
+  constexpr float kFlightsView = 6;  // m from him that flight's own view stands flat out, with room to spare
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kFlight));
+  ASSERT_TRUE(flight);
+  StuffManager::Instance()->EquipAbility(flight, 1);
+  Vec3 wall(0), normal(0);
+  float roof = 0;
+  ASSERT_TRUE(play::NearestFacade(Position(), &wall, &normal, &roof, 10)) << "a building on a street";
+  ASSERT_TRUE(ShootFrom(Vec3(wall.x, CityPlan::kKerbHeight, wall.z) + normal * 9.0f, wall + Vec3(0, 6.5f, 0)));
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().RopeState() == RopeState::Flying; }, 1)) << "takes off";
+  play::Press(driver, Key::Space);
+  ASSERT_FALSE(Motor().IsRopeFlying()) << "the jump cuts the flight short";
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return Motor().IsSuperFlying; }, 1)) << "V takes up flight";
+  driver.Wait(1);  // the take-off
+  play::TurnViewTowards(driver, Cross(normal, kVec3Up));  // along the street
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::LeftShift, true);
+  driver.Wait(0.5f);
+  ASSERT_GT(Length(Motor().Body()->Velocity()), Motor().SuperFlySprintSpeed - 1.5f) << "flat out";
+  const CameraManager& rig = *CameraManager::Instance();
+  float farthest = 0;
+  for (int f = 0; f < 24; ++f) {
+    driver.Step();
+    farthest = std::max(farthest, Distance(rig.Camera().transform.Position(), Position()));
+  }
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::LeftShift, false);
+  EXPECT_LT(farthest, kFlightsView) << "m the view stood behind him";
 }
 
 /// A loose prop with open pavement 7 m from it on some side, room to stand there, and a clear line from there (and

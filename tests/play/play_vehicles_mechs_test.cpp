@@ -37,6 +37,21 @@ SceneObject* MechOnTheYard(GameDriver& driver, Player& hero, const std::string& 
   return MechNamed(name);
 }
 
+/// Flat heading of a mech, which faces its -z.
+Vec3 MechFacing(const Transform& m) { return Normalize(Vec3(-m.Forward().x, 0, -m.Forward().z)); }
+
+/// The spider on the yard, with the hero landed beside its flank and its get-in offered; nullptr where that does
+/// not come.
+SceneObject* BesideTheSpider(GameDriver& driver, Player& hero) {
+  SceneObject* spider = MechOnTheYard(driver, hero, "MechSpider");
+  if (!spider) return nullptr;
+  const Transform& m = spider->transform;
+  hero.GetTransform().SetPosition(m.Position() - MechFacing(m) * 3.5f + m.Right() * 2.6f - Vec3(0, 0.7f, 0));
+  if (!driver.WaitUntil([&] { return Shows("GetInVehicle") && OfferedVehicle() == spider; }, 3)) return nullptr;
+  driver.Wait(0.6f);  // landed
+  return spider;
+}
+
 bool LaserBeamShows() {
   for (LaserTracer* t : SceneObject::FindAllOfType<LaserTracer>())
     if (LineRenderer* l = t->CurrentLaser(); l && !l->positions.empty()) return true;
@@ -191,14 +206,10 @@ TEST_F(PlayVehicles, ARobotCarHuntsTheHeroOnTheMechYardAndStandsUpToFightAndCalm
 // The spider: it walks on, stays flat on the ground, and its turret turns with the view while the hull keeps its
 // heading.
 TEST_F(PlayVehicles, TheSpiderWalksFlatAndTurnsItsTurretWithTheView) {
-  SceneObject* spider = MechOnTheYard(driver, *hero, "MechSpider");
-  ASSERT_NE(spider, nullptr);
+  SceneObject* spider = BesideTheSpider(driver, *hero);
+  ASSERT_NE(spider, nullptr) << "the get-in button offers the spider";
   Transform& m = spider->transform;
-  auto facing = [&] { return Normalize(Vec3(-m.Forward().x, 0, -m.Forward().z)); };
-  hero->GetTransform().SetPosition(m.Position() - facing() * 3.5f + m.Right() * 2.6f - Vec3(0, 0.7f, 0));
-  ASSERT_TRUE(driver.WaitUntil([&] { return Shows("GetInVehicle") && OfferedVehicle() == spider; }, 3))
-      << "the get-in button offers the spider";
-  driver.Wait(0.6f);  // landed
+  auto facing = [&] { return MechFacing(m); };
   Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 4)) << "boarded";
   EXPECT_FALSE(Shows("TurnRight")) << "no quarter turns on a spider";
@@ -222,6 +233,37 @@ TEST_F(PlayVehicles, TheSpiderWalksFlatAndTurnsItsTurretWithTheView) {
   EXPECT_GT(Dot(guns, view), 0.97f) << "the guns look where the view looks";
   EXPECT_GT(Dot(facing(), heading), 0.98f) << "the hull keeps its heading";
   Shot(driver, "spider_turret");
+}
+
+// Boarding the spider with the view turned a quarter off its line: once the hand is off the view, it swings round
+// onto the spider's line, gathering speed from rest, where it leapt the first frames by a fifth of a turn each.
+TEST_F(PlayVehicles, BoardingTheSpiderAcrossTheViewSwingsItRoundSmoothly) {
+  constexpr float kFastestTurn = 8;  // degrees a frame the swing may turn at its fastest
+  constexpr float kJerk = 1;         // degrees by which one frame's turn may outdo the last
+  SceneObject* spider = BesideTheSpider(driver, *hero);
+  ASSERT_NE(spider, nullptr) << "the get-in button offers the spider";
+  Transform& m = spider->transform;
+  auto facing = [&] { return MechFacing(m); };
+  play::DragOnTheLookPad(driver, {900, 420}, {-260, 0}, 10);
+  ASSERT_LT(std::fabs(Dot(ViewForward(), facing())), 0.3f) << "the view a quarter off its line";
+  Press(Key::F);
+  const Transform& eye = CameraManager::Instance()->Camera().transform;
+  Vec3 last = eye.Forward();
+  float fastest = 0, jerk = 0, lastTurn = 0, turned = 0;
+  for (int f = 0; f < 180; ++f) {
+    driver.Step();
+    const float turn = Angle(last, eye.Forward());
+    turned += turn;
+    fastest = std::max(fastest, turn);
+    jerk = std::max(jerk, turn - lastTurn);
+    last = eye.Forward();
+    lastTurn = turn;
+  }
+  ASSERT_TRUE(interactions->inVehicle) << "boarded";
+  EXPECT_GT(std::fabs(Dot(ViewForward(), facing())), 0.98f) << "the view swung round onto its line";
+  EXPECT_GT(turned, 70) << "degrees of swing";
+  EXPECT_LT(fastest, kFastestTurn) << "degrees in a frame";
+  EXPECT_LT(jerk, kJerk) << "degrees more in a frame than in the last";
 }
 
 // In the robot suit the hero is the robot: TRANSFORM folds him into a car he drives off in, and again stands him up,

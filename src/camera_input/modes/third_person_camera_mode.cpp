@@ -349,6 +349,15 @@ void ThirdPersonCameraMode::UpdateDir() {
   lastTargetPos = FollowPointDrawn(followBeforeStep, targetPos);
 }
 
+Vec3 ThirdPersonCameraMode::PlayersLine(const Vec3& shown) const {
+  if (!(shownClimb > 0)) return shown;
+  float yaw, pitch;
+  Math::ToSpherical(shown, yaw, pitch);
+  Vec3 out;
+  Math::ToCartesian(yaw, std::min(pitch + shownClimb, kPi / 2), out);
+  return out;
+}
+
 Vec3 ThirdPersonCameraMode::Climbed(const Vec3& direction, float by) const {
   if (!(by > 0)) return direction;
   float yaw, pitch;
@@ -489,7 +498,10 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   // he left it longer than after a finger lifts from the screen.
   if (rotationInputTimeout < kLookInputGrace || WalkingOffTheLine(dir) || AimHeld())
     resetTimeout = MouseHoldsTheView() ? std::max(AutoResetTimeout, kMouseHoldTimeout) : AutoResetTimeout;
-  if (!(resetTimeout < 0 && hasRotated)) return;
+  if (!(resetTimeout < 0 && hasRotated)) {
+    swingSpeed = 0;
+    return;
+  }
   float goalYaw = HeroYaw();
   float goalPitch = -Param("DefaultYRotation") * kDeg2Rad;
   float yaw, pitch;
@@ -498,7 +510,15 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
     hasRotated = false;
   Vec3 goal;
   Math::ToCartesian(goalYaw, goalPitch, goal);
-  dir = Slerp(kQuatIdentity, FromToRotation(dir, goal), Time::Delta() * AutoResetSpeed * kSwingRate) * dir;
+  // The swing closes a share of the angle left each frame, and so it set off at its fastest: boarding a machine
+  // parked across the view, the view leapt round by a fifth of a turn a frame. It gathers speed from rest instead.
+  const Quat rest = FromToRotation(dir, goal);
+  const float left = Angle(kQuatIdentity, rest) * kDeg2Rad;
+  const float dt = Time::Delta();
+  swingSpeed += kSwingGather * dt;
+  const float share = Clamp01(dt * AutoResetSpeed * kSwingRate);
+  const float fraction = left > kSmallest ? std::min(share, swingSpeed * dt / left) : share;
+  dir = Slerp(kQuatIdentity, rest, fraction) * dir;
 }
 
 }  // namespace bay

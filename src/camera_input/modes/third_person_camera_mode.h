@@ -28,6 +28,7 @@ class ThirdPersonCameraMode : public CameraMode {
   /// `AutoResetTimeout`): a mouse held still is still the player's hand on the view.
   static constexpr float kMouseHoldTimeout = 3;
   static constexpr float kSwingLanded = 0.1f;  ///< Radians from the goal at which a swing is done.
+  static constexpr float kSwingGather = 24;    ///< Radians per second squared with which a swing gathers speed.
   /// Height the view keeps above the water surface while the hero swims at it (m).
   static constexpr float kAboveSurface = 0.35f;
   /// Depth of the hero's feet below the surface within which he counts as swimming at it, not diving (m).
@@ -98,6 +99,7 @@ class ThirdPersonCameraMode : public CameraMode {
   void FixedStepUpdate() override;
   void PostUpdate() override;
   bool KeepsEyeClear() const override { return true; }
+  Vec3 PlayersLine(const Vec3& shown) const override;
 
   float Yaw() const { return rotX; }
   float Pitch() const { return rotY; }
@@ -183,6 +185,7 @@ class ThirdPersonCameraMode : public CameraMode {
   Vec3 poseForward{0};
   bool posed = false;  ///< `poseForward` holds a pose written since this mode became current.
   float resetTimeout = 0;
+  float swingSpeed = 0;  ///< Radians per second the swing back has gathered.
   float climb = 0;  ///< Radians the shown view looks further down than the player's line, to clear his head.
   float climbVelocity = 0;
   float climbGoal = 0;   ///< The climb the last frame's search asked for (radians): the next search starts there.

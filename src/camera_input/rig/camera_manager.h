@@ -184,6 +184,9 @@ class CameraMode : public Component {
   /// Whether the rig keeps this mode's eye out of solids once the frame's pose is final (blend, shakes and the
   /// drawing offset included). Off for views that fly free or stand where a scene puts them.
   virtual bool KeepsEyeClear() const { return false; }
+  /// The player's own line through a ray `shown` of the picture: where he means the ray to point. The same ray for
+  /// views that show his line; the on-foot view tilted down over his head tilts it back up.
+  virtual Vec3 PlayersLine(const Vec3& shown) const { return shown; }
   /// What the eye must stay out of besides the world's solids, though the probes look through it: none by default.
   virtual const SceneObject* BodyToLookPast() const { return nullptr; }
   /// A body that this view stands in or just over (the customer at the weapon booth's counter), or none: the picture

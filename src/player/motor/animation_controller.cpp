@@ -549,10 +549,14 @@ void AnimationController::SetGliding(bool on) {
     velocity.x = v.x;
     velocity.z = v.z;
   } else if (_gliding) {
-    if (CameraManager* rig = CameraManager::Instance()) rig->ResetCameraMode();
     _gliding = false;
-    flyCameraEnabled = false;
+    LeaveFlyCamera();
   }
+}
+
+void AnimationController::LeaveFlyCamera() {
+  if (CameraManager* rig = CameraManager::Instance()) rig->ResetCameraMode();
+  flyCameraEnabled = false;
 }
 
 // ---- Animator ----

@@ -399,6 +399,8 @@ class AnimationController : public Component, public IPooledParts {
   // Super flight.
   void ManageSuperFlying();
   void StartSuperFlying();
+  /// Hands the view back from the fly mode a glide or a rope flight switched to, to the game's start-up mode.
+  void LeaveFlyCamera();
   void StopSuperFlying();
   void SuperFlyMovement(const Vec3& lookDelta);
   bool NearGroundOrWater() const;

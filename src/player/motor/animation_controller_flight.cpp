@@ -130,6 +130,9 @@ void AnimationController::StartSuperFlying() {
     flyExpInvulHeld = true;
   }
   FlyInputsCDstart = SwitchButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+  // Taking off out of a rope flight cut short in the air, the rope's view stayed on through the flight, and at a
+  // sprint it stood back metres: the flight's view is the on-foot one with its flying sets.
+  if (flyCameraEnabled) LeaveFlyCamera();
   IsSuperFlying = true;
   StartSuperFlyEvent.Raise();
 }

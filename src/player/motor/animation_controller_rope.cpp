@@ -35,15 +35,19 @@ constexpr float kHoldOut = 0.5f;      ///< He ends the flight this far out from 
 
 float Now() { return static_cast<float>(Time::Now()); }
 
+// Through the rope crosshair, along the player's line: clinging to a wall with the view turned out from it, the
+// picture looks down over his head at the pavement while he looks out across the street.
 Ray RopeRay() {
   Camera* cam = Camera::Main();
   if (!cam) return {Vec3(0), Vec3(0)};
+  Ray ray{cam->Owner().transform.Position(), cam->Owner().transform.Forward()};
   if (TargetManager* targets = TargetManager::Instance()) {
     Vec3 aim = targets->RopeAimPosition();
-    if (aim != Vec3(0)) return cam->ScreenPointToRay(Vec2(aim.x, aim.y));
+    if (aim != Vec3(0)) ray = cam->ScreenPointToRay(Vec2(aim.x, aim.y));
   }
-  Transform& t = cam->Owner().transform;
-  return {t.Position(), t.Forward()};
+  const CameraManager* rig = CameraManager::Instance();
+  if (const CameraMode* mode = rig ? rig->GetCurrentCameraMode() : nullptr) ray.direction = mode->PlayersLine(ray.direction);
+  return ray;
 }
 
 Rigidbody* FirstBodyBelow(SceneObject& root) {
@@ -80,12 +84,9 @@ void AnimationController::HandleRopeStage() {
   if (!_gliding && CharacterModel) CharacterModel->transform.SetLocalRotation(kQuatIdentity);
   if (!ropeIsActive) ropeState = RopeShootState::Default;
   if (flyCameraEnabled && (AnimOnGround || animState == AnimState::WallClimb)) {
-    if (CameraManager* rig = CameraManager::Instance()) {
-      rig->ResetCameraMode();
-      if (_hasWall)
-        if (CameraMode* mode = rig->GetCurrentCameraMode()) mode->SetCameraConfigMode("WallClimb");
-    }
-    flyCameraEnabled = false;
+    LeaveFlyCamera();
+    if (CameraManager* rig = CameraManager::Instance(); rig && _hasWall)
+      if (CameraMode* mode = rig->GetCurrentCameraMode()) mode->SetCameraConfigMode("WallClimb");
   }
   HideShowButtons();
   bool wanted = input.shootRope && Now() - cooldownStartTime > cooldownTime;
