@@ -235,6 +235,29 @@ TEST_F(PlayVehicles, DrivingHardIntoAPoliceCarLeavesTheCarOnTheStreet) {
   EXPECT_GT(c().Up().y, 0.8f) << "and stays on its wheels";
 }
 
+// The blow a car takes when rammed comes from the stand-in of whoever is at the rammer's wheel: the hero's is his
+// attack on the rammed car's driver, a traffic driver's is nobody's crime.
+TEST_F(PlayVehicles, RammingADrivenCarAtTheWheelIsTheHerosAttackButATrafficRamIsNoCrime) {
+  DrivableVehicle* traffic = nullptr;
+  ASSERT_TRUE(driver.WaitUntil([&] { return FirstSeatedDriver(&traffic) != nullptr; }, 15)) << "traffic comes by";
+  GetIn();
+  DrivableVehicle* heroCar = car->Get<DrivableVehicle>();
+  ASSERT_NE(heroCar, nullptr);
+  HitEntity* heroSeat = heroCar->CurrentDriver.Get();
+  HitEntity* trafficSeat = traffic->CurrentDriver.Get();
+  ASSERT_TRUE(heroSeat && trafficSeat) << "both cars are driven";
+  FactionsManager& factions = FactionsManager::Instance();
+  auto police = [&] { return factions.GetPlayerRelationsValue(Faction::Police); };
+  ASSERT_EQ(police(), 0);
+  VehicleStatus* struck = traffic->GetVehicleStatus();
+  ASSERT_NE(struck, nullptr);
+  const Vec3 at = struck->GetTransform().Position();
+  struck->OnHit(DamageType::Collision, trafficSeat, 20, at, kVec3Zero, 0);
+  EXPECT_EQ(police(), 0) << "a ram by traffic is no crime of the hero's";
+  struck->OnHit(DamageType::Collision, heroSeat, 20, at, kVec3Zero, 0);
+  EXPECT_LT(police(), 0) << "the hero's ram is his attack on the driver";
+}
+
 TEST_F(PlayVehicles, TheHeroCarStandsInHisGarageReadyToDrive) {
   GarageManager* garage = GarageManager::Instance();
   ASSERT_NE(garage, nullptr);

@@ -334,7 +334,7 @@ bool PlaytestRunner::Traffic() {
 bool PlaytestRunner::Police() {
   // The chase as one line: the stars and the police value, the hero's health and place, the traffic's vehicles and
   // police slots against their caps, then each police car (metres from the hero, speed in km/h, "in" while its crew
-  // sits in it, where it is) and each officer on foot (metres from the hero, health, dead or alive).
+  // sits in it, where it is) and each officer on foot (metres from the hero, health, dead or alive, his brain).
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
   Player* hero = interactions ? interactions->CurrentPlayer() : nullptr;
   FactionsManager* factions = FactionsManager::TryInstance();
@@ -364,10 +364,11 @@ bool PlaytestRunner::Police() {
     const BaseNPC* npc = n.Get();
     if (!npc || !npc->StatusNpc || npc->StatusNpc->faction != Faction::Police || !npc->Owner().ActiveInHierarchy())
       continue;
-    char one[96];
-    std::snprintf(one, sizeof one, "%s[%.0f,%.0f,%s]", officers.empty() ? "" : ",",
+    char one[128];
+    std::snprintf(one, sizeof one, "%s[%.0f,%.0f,%s,\"%s\"]", officers.empty() ? "" : ",",
                   Distance(npc->Owner().transform.Position(), at), npc->StatusNpc->Health.Current,
-                  npc->StatusNpc->Dead ? "\"dead\"" : "\"up\"");
+                  npc->StatusNpc->Dead ? "\"dead\"" : "\"up\"",
+                  std::string(NPCControllerTypeName(npc->CurrentControllerType())).c_str());
     officers += one;
   }
   const HitEntity* self = hero->Owner().Get<HitEntity>();

@@ -197,7 +197,8 @@ void VehicleStatus::OnHit(DamageType damageType, HitEntity* owner, float damage,
   UpdateSmokeState();
   if (currentSmokeState == SmokeState::Critical) IgniteCar();
   if (!self) return;
-  if (owner && owner == ThePlayer() && !animal) WorsenRelations();
+  // The hero at a wheel hits through the stand-in that sits there for him, which carries his faction.
+  if (owner && owner->faction == Faction::Player && !animal) WorsenRelations();
 }
 
 void VehicleStatus::SpecifficEffect(const Vec3& hitPos) {
@@ -274,7 +275,7 @@ void VehicleStatus::OnDieAction(bool notDie) {
   if (!creature)
     if (HitEntity* driver = GetVehicleDriver(); driver && driver != ThePlayer()) {
       driver->LastHitOwner = LastHitOwner;
-      if (LastHitOwner && LastHitOwner.Get() == ThePlayer())
+      if (LastHitOwner && LastHitOwner->faction == Faction::Player)
         if (FactionsManager* factions = FactionsManager::TryInstance()) factions->CommitedACrime();
       driver->Die(LastHitOwner.Get());
       if (!self) return;
