@@ -93,7 +93,9 @@ TEST_F(PlayPlayerSwitchPowers, KilledInTheSuitTheRobotComesRoundAndTheHeroTakesO
   ASSERT_TRUE(driver.Tap("NoReviveButton"));
   ASSERT_TRUE(driver.WaitUntil([&] { return robot->Dead; }, 1));
   ASSERT_TRUE(driver.WaitUntil([&] { return !robot->Dead; }, 10)) << "comes round";
+  driver.Wait(3);
   EXPECT_EQ(PlayerManager::Instance()->GetPlayer(), robot) << "still the robot";
+  play::ShotIfAsked(driver, "suit_after_death");
   GameItemPlayerChanger* suit = nullptr;
   for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
     if (item->ID == content::item_ids::kRobotSuit) suit = item;
