@@ -86,13 +86,7 @@ TEST_F(PlayPlayerSwitchPowers, TakingTheSuitOffKeepsTheShotFlash) {
 TEST_F(PlayPlayerSwitchPowers, KilledInTheSuitTheRobotComesRoundAndTheHeroTakesOverWhenItRunsOut) {
   Player* robot = play::WearTheRobotSuit(driver);
   ASSERT_TRUE(robot && robot != hero) << "the robot is in control";
-  driver.SetKey(Key::KeypadMinus, true);  // the debug kill key
-  driver.Step();
-  driver.SetKey(Key::KeypadMinus, false);
-  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoReviveButton"); }, 3));
-  ASSERT_TRUE(driver.Tap("NoReviveButton"));
-  ASSERT_TRUE(driver.WaitUntil([&] { return robot->Dead; }, 1));
-  ASSERT_TRUE(driver.WaitUntil([&] { return !robot->Dead; }, 10)) << "comes round";
+  ASSERT_TRUE(play::DieAndComeRound(driver, *robot)) << "comes round";
   driver.Wait(3);
   EXPECT_EQ(PlayerManager::Instance()->GetPlayer(), robot) << "still the robot";
   play::ShotIfAsked(driver, "suit_after_death");
