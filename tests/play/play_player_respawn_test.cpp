@@ -152,13 +152,7 @@ TEST_F(PlayPlayerRespawn, ADeathBringsTheParkedKindsBackToTheirSpotsAndPutsTaken
   hub->GiveRewardGunPickUp();
   ASSERT_FALSE(stand->ActiveSelf()) << "the gun taken, its stand goes";
 
-  driver.SetKey(Key::KeypadMinus, true);  // the debug kill key
-  driver.Step();
-  driver.SetKey(Key::KeypadMinus, false);
-  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoReviveButton"); }, 3));
-  ASSERT_TRUE(driver.Tap("NoReviveButton"));
-  ASSERT_TRUE(driver.WaitUntil([&] { return hero->Dead; }, 1));
-  ASSERT_TRUE(driver.WaitUntil([&] { return !hero->Dead; }, 10)) << "comes back after the fade";
+  ASSERT_TRUE(play::DieAndComeRound(driver, *hero)) << "comes back after the fade";
   EXPECT_TRUE(stand->ActiveSelf()) << "the stand is out again";
   hero = interactions->CurrentPlayer();
   hero->GetTransform().SetPosition(nearby);

@@ -82,6 +82,32 @@ TEST_F(PlayPlayerSwitchPowers, TakingTheSuitOffKeepsTheShotFlash) {
   EXPECT_EQ(shots->FlashLight->GetTransform().Parent(), &shots->GetTransform());
 }
 
+// Killed in the suit, the robot comes round wearing it; when its time runs out the hero takes over, alive.
+TEST_F(PlayPlayerSwitchPowers, KilledInTheSuitTheRobotComesRoundAndTheHeroTakesOverWhenItRunsOut) {
+  Player* robot = play::WearTheRobotSuit(driver);
+  ASSERT_TRUE(robot && robot != hero) << "the robot is in control";
+  ASSERT_TRUE(play::DieAndComeRound(driver, *robot)) << "comes round";
+  driver.Wait(3);
+  EXPECT_EQ(PlayerManager::Instance()->GetPlayer(), robot) << "still the robot";
+  play::ShotIfAsked(driver, "suit_after_death");
+  GameItemPlayerChanger* suit = nullptr;
+  for (GameItemPlayerChanger* item : SceneObject::FindAllOfType<GameItemPlayerChanger>())
+    if (item->ID == content::item_ids::kRobotSuit) suit = item;
+  ASSERT_TRUE(suit && suit->IsActive());
+  suit->RemainingDuration = 3;
+  ASSERT_TRUE(driver.WaitUntil([&] { return !suit->IsActive(); }, 4)) << "runs out";
+  driver.Wait(1);
+  EXPECT_EQ(PlayerManager::Instance()->GetPlayer(), hero);
+  EXPECT_FALSE(hero->Dead);
+  EXPECT_GT(hero->Health.Current, 0);
+  const Vec3 start = hero->GetTransform().Position();
+  driver.SetKey(Key::W, true);
+  driver.Wait(1);
+  driver.SetKey(Key::W, false);
+  EXPECT_GT(Distance(hero->GetTransform().Position(), start), 1.0f) << "he walks";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 // The robot suit worn in one game switches the hero again in the next, after a trip to the menu: the new game's
 // suit starts from its stored time rather than from none, which ran it out at once and stored its time left as gone.
 TEST(PlayPlayerSwitchAgain, TheRobotSuitWornInAnEarlierGameSwitchesAgainAfterTheMenu) {

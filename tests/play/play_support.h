@@ -435,4 +435,13 @@ inline Player* WearTheRobotSuit(GameDriver& driver) {
   return PlayerManager::Instance()->GetPlayer();
 }
 
+/// Dies by the debug kill key, declines the revive and waits until `who` has come round after the fade.
+inline bool DieAndComeRound(GameDriver& driver, const Player& who) {
+  driver.SetKey(Key::KeypadMinus, true);
+  driver.Step();
+  driver.SetKey(Key::KeypadMinus, false);
+  return driver.WaitUntil([] { return Shows("NoReviveButton"); }, 3) && driver.Tap("NoReviveButton") &&
+         driver.WaitUntil([&] { return who.Dead; }, 1) && driver.WaitUntil([&] { return !who.Dead; }, 10);
+}
+
 }  // namespace bay::play
