@@ -49,6 +49,27 @@ class Traffic : public RuntimeFixture {
     }
   }
 
+  /// A person's template with its brain of `kind`, ragdoll and weapon set, each a template of its own named after it.
+  struct Person {
+    SceneObject& shell;
+    SceneObject& brain;
+    SceneObject& ragdoll;
+    SceneObject& guns;
+  };
+  static Person MakePerson(const std::string& name, NPCControllerType kind) {
+    SceneObject& brain = SceneObject::CreateTemplate(name + "Brain");
+    SceneObject& shell = SceneObject::CreateTemplate(name);
+    BaseNPC& npc = shell.Add<BaseNPC>();
+    npc.Controllers.push_back({kind, Ref<SceneObject>(&brain)});
+    SceneObject& ragdoll = SceneObject::CreateTemplate(name + "Ragdoll");
+    shell.Add<HumanoidStatusNPC>().Ragdoll = Ref<SceneObject>(&ragdoll);
+    SceneObject& guns = SceneObject::CreateTemplate(name + "Guns");
+    SpecificNPCLinks& links = shell.Add<SpecificNPCLinks>();
+    links.UsingWeapons = Ref<SceneObject>(&guns);
+    npc.SpecificNpcLinks = Ref<SpecificNPCLinks>(&links);
+    return {shell, brain, ragdoll, guns};
+  }
+
   /// A map text of two-way pairs of points.
   static std::string Pairs(std::initializer_list<std::pair<Vec3, Vec3>> pairs) {
     RoadMap map;
@@ -214,16 +235,7 @@ TEST_F(Traffic, AHandedOverCarGoesOnAlongTheLaneItDrives) {
 TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
   AllowLoggedErrors allow;  // the fixture has no road maps
   auto make = [](const char* name) -> SceneObject& { return SceneObject::CreateTemplate(name); };
-  SceneObject& brain = make("WalkerBrain");
-  SceneObject& walker = make("Walker");
-  BaseNPC& shell = walker.Add<BaseNPC>();
-  shell.Controllers.push_back({NPCControllerType::Pedestrian, Ref<SceneObject>(&brain)});
-  SceneObject& ragdoll = make("WalkerRagdoll");
-  walker.Add<HumanoidStatusNPC>().Ragdoll = Ref<SceneObject>(&ragdoll);
-  SceneObject& guns = make("WalkerGuns");
-  SpecificNPCLinks& links = walker.Add<SpecificNPCLinks>();
-  links.UsingWeapons = Ref<SceneObject>(&guns);
-  shell.SpecificNpcLinks = Ref<SpecificNPCLinks>(&links);
+  auto [walker, brain, ragdoll, guns] = MakePerson("Walker", NPCControllerType::Pedestrian);
   SceneObject& markers = SceneObject::Create("Markers");
   for (const char* name : {"East", "West"})
     SceneObject::Create(name, &markers).Add<CivilianWeightObject>().Distribution.Chances.push_back(
@@ -277,14 +289,7 @@ TEST_F(Traffic, PrePoolingFillsEachTemplateOnceAndASecondRunMakesNothing) {
 TEST_F(Traffic, PrePoolingMakesEnoughPoliceForTheTopWantedLevel) {
   AllowLoggedErrors allow;  // the fixture has no road maps
   auto make = [](const char* name) -> SceneObject& { return SceneObject::CreateTemplate(name); };
-  SceneObject& brain = make("OfficerBrain");
-  SceneObject& officer = make("Officer");
-  BaseNPC& shell = officer.Add<BaseNPC>();
-  shell.Controllers.push_back({NPCControllerType::Smart, Ref<SceneObject>(&brain)});
-  SceneObject& ragdoll = make("OfficerRagdoll");
-  officer.Add<HumanoidStatusNPC>().Ragdoll = Ref<SceneObject>(&ragdoll);
-  SceneObject& guns = make("OfficerGuns");
-  officer.Add<SpecificNPCLinks>().UsingWeapons = Ref<SceneObject>(&guns);
+  auto [officer, brain, ragdoll, guns] = MakePerson("Officer", NPCControllerType::Smart);
   SceneObject& seated = make("SeatedOfficer");
   SceneObject& atTheWheel = make("PoliceDriver");
   DummyDriver& dummy = atTheWheel.Add<DummyDriver>();

@@ -147,8 +147,7 @@ void Rope::OnFrame() {
       line->positions = maker.straighteningPoints(t);
       if (t >= 1) {
         state = failShoot ? State::dragDecreasing : State::decreasing;
-        // Cut to its two ends in this frame already: its second point would else show a stub at the hand until
-        // the next.
+        // Cut to its two ends in this very frame, so that its second point lies on the target and not at the hand.
         line->positions.resize(2);
         line->positions[0] = Vec3(0);
         onTarget();
