@@ -521,5 +521,42 @@ TEST(PlayPopulation, ATrafficCarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
   EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "kept 300 m down the view";
 }
 
+// A walker who walks out of the waking part goes home only once the player cannot see him go: out across a sector's
+// edge down a long street he vanished in plain sight.
+TEST(PlayPopulation, AWalkerOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  BaseNPC* walker = nullptr;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        if (TrafficManager* traffic = TrafficManager::TryInstance())
+          for (const Ref<BaseNPC>& npc : traffic->spawnedNpcs)
+            if (npc && npc->CurrentControllerType() == NPCControllerType::Pedestrian) walker = npc.Get();
+        return walker != nullptr;
+      },
+      15));
+  Ref<BaseNPC> kept(walker);
+  const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  const Vec3 far = hero + ahead * 150.0f + Vec3(0, 0.1f, 0);
+  ASSERT_FALSE(SectorManager::Instance().IsInActiveSector(far));
+  walker->NPCRigidbody->Teleport(far, LookRotation(ahead, kVec3Up), true);
+  driver.Step(2);
+  ASSERT_TRUE(CameraManager::IsInSight(walker->Owner().transform.Position()));
+  driver.Wait(3);  // three of his streaming checks
+  ASSERT_TRUE(kept && walker->Owner().ActiveInHierarchy()) << "gone in plain sight";
+  play::TurnViewTowards(driver, -ahead);
+  ASSERT_FALSE(CameraManager::IsInCameraFrustrum(walker->Owner().transform.Position()));
+  // Once home he may come out again as the next walker.
+  bool wentHome = false;
+  for (int frame = 0; frame < 150 && !wentHome; ++frame) {
+    driver.Step();
+    wentHome = !walker->Owner().ActiveInHierarchy();
+  }
+  EXPECT_TRUE(wentHome) << "still out once out of sight";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 }  // namespace
 }  // namespace bay
