@@ -7,6 +7,7 @@
 
 #include "app/game_driver.h"
 #include "camera_input/rig/camera_manager.h"
+#include "combat/entities/entity_manager.h"
 #include "play/play_support.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
@@ -19,6 +20,7 @@
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "population/police_watch.h"
 #include "population/traffic_probe.h"
@@ -555,6 +557,43 @@ TEST(PlayPopulation, AWalkerOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
     wentHome = !walker->Owner().ActiveInHierarchy();
   }
   EXPECT_TRUE(wentHome) << "still out once out of sight";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// When the stars run out, an officer the hero sees walks off with his quiet ways and goes home as a walker does: he
+// stays while in the waking part, and does not vanish beside the hero the moment the view's cone leaves him.
+TEST(PlayPopulation, AnOfficerCalledOffBesideTheHeroStaysWhenTheViewTurnsAway) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  BaseNPC* officer = nullptr;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        if (TrafficManager* traffic = TrafficManager::TryInstance())
+          for (const Ref<BaseNPC>& npc : traffic->spawnedNpcs)
+            if (npc && npc->CurrentControllerType() == NPCControllerType::Pedestrian) officer = npc.Get();
+        return officer != nullptr;
+      },
+      15));
+  officer->StatusNpc->faction = Faction::Police;
+  const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  officer->NPCRigidbody->Teleport(hero + ahead * 8.0f + Vec3(0, 0.1f, 0), LookRotation(ahead, kVec3Up), true);
+  driver.Step(2);
+  ASSERT_TRUE(CameraManager::IsInSight(officer->Owner().transform.Position()));
+  bool wentHome = false;
+  PoolManager::Instance().AddBeforeReturnEvent(
+      &officer->Owner(), PoolEventProcessor::PoolEvent::Of(&officer->Owner(), 1, [&](SceneObject&) { wentHome = true; }));
+  EntityManager::Instance().ReturnToPoolAllPoliceEnemiesAroundPoint(hero, 1000);
+  driver.Step(2);
+  ASSERT_FALSE(wentHome) << "gone before his eyes";
+  play::TurnViewTowards(driver, -ahead);
+  ASSERT_FALSE(wentHome) << "gone beside the hero once the view turned";
+  const Vec3 at = officer->Owner().transform.Position();
+  ASSERT_FALSE(CameraManager::IsInCameraFrustrum(at, CameraManager::BodyBounds)) << "the view still holds him";
+  ASSERT_LT(Distance(at, hero), 12);
+  driver.Wait(3);
+  EXPECT_FALSE(wentHome) << "gone beside the hero out of the view";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
