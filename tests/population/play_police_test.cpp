@@ -523,21 +523,28 @@ TEST(PlayPopulation, ATrafficCarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
   EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "kept 300 m down the view";
 }
 
-// A walker who walks out of the waking part goes home only once the player cannot see him go: out across a sector's
-// edge down a long street he vanished in plain sight.
-TEST(PlayPopulation, AWalkerOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
-  RegisterScenes();
-  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
-  ASSERT_TRUE(driver.Boot());
+/// Boots the game and waits for a passer-by walking the sidewalks; none when none comes.
+BaseNPC* FirstWalker(GameDriver& driver) {
   BaseNPC* walker = nullptr;
-  ASSERT_TRUE(driver.WaitUntil(
+  if (!driver.Boot()) return nullptr;
+  driver.WaitUntil(
       [&] {
         if (TrafficManager* traffic = TrafficManager::TryInstance())
           for (const Ref<BaseNPC>& npc : traffic->spawnedNpcs)
             if (npc && npc->CurrentControllerType() == NPCControllerType::Pedestrian) walker = npc.Get();
         return walker != nullptr;
       },
-      15));
+      15);
+  return walker;
+}
+
+// A walker who walks out of the waking part goes home only once the player cannot see him go: out across a sector's
+// edge down a long street he vanished in plain sight.
+TEST(PlayPopulation, AWalkerOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  BaseNPC* walker = FirstWalker(driver);
+  ASSERT_TRUE(walker);
   Ref<BaseNPC> kept(walker);
   const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
   const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
@@ -565,16 +572,8 @@ TEST(PlayPopulation, AWalkerOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
 TEST(PlayPopulation, AnOfficerCalledOffBesideTheHeroStaysWhenTheViewTurnsAway) {
   RegisterScenes();
   GameDriver driver({.scene = "Game", .width = 160, .height = 90});
-  ASSERT_TRUE(driver.Boot());
-  BaseNPC* officer = nullptr;
-  ASSERT_TRUE(driver.WaitUntil(
-      [&] {
-        if (TrafficManager* traffic = TrafficManager::TryInstance())
-          for (const Ref<BaseNPC>& npc : traffic->spawnedNpcs)
-            if (npc && npc->CurrentControllerType() == NPCControllerType::Pedestrian) officer = npc.Get();
-        return officer != nullptr;
-      },
-      15));
+  BaseNPC* officer = FirstWalker(driver);  // made one of the police
+  ASSERT_TRUE(officer);
   officer->StatusNpc->faction = Faction::Police;
   const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
   const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
