@@ -7,6 +7,7 @@
 
 #include "app/game_driver.h"
 #include "camera_input/rig/camera_manager.h"
+#include "combat/entities/entity_manager.h"
 #include "play/play_support.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
@@ -19,6 +20,7 @@
 #include "population/factions/factions_manager.h"
 #include "population/traffic/traffic_driver.h"
 #include "population/traffic/traffic_manager.h"
+#include "runtime/pools/pool_manager.h"
 #include "runtime/sectors/sector_manager.h"
 #include "population/police_watch.h"
 #include "population/traffic_probe.h"
@@ -526,6 +528,79 @@ TEST(PlayPopulation, ATrafficCarOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
   ASSERT_TRUE(CameraManager::IsInCameraFrustrum(car->GetTransform().Position()));
   car->VerySlowUpdate();
   EXPECT_FALSE(car->Owner().ActiveInHierarchy()) << "kept 300 m down the view";
+}
+
+/// Boots the game and waits for a passer-by walking the sidewalks; none when none comes.
+BaseNPC* FirstWalker(GameDriver& driver) {
+  BaseNPC* walker = nullptr;
+  if (!driver.Boot()) return nullptr;
+  driver.WaitUntil(
+      [&] {
+        if (TrafficManager* traffic = TrafficManager::TryInstance())
+          for (const Ref<BaseNPC>& npc : traffic->spawnedNpcs)
+            if (npc && npc->CurrentControllerType() == NPCControllerType::Pedestrian) walker = npc.Get();
+        return walker != nullptr;
+      },
+      15);
+  return walker;
+}
+
+// A walker who walks out of the waking part goes home only once the player cannot see him go: out across a sector's
+// edge down a long street he vanished in plain sight.
+TEST(PlayPopulation, AWalkerOutsideTheWakingPartGoesHomeOnlyOutOfSight) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  BaseNPC* walker = FirstWalker(driver);
+  ASSERT_TRUE(walker);
+  Ref<BaseNPC> kept(walker);
+  const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  const Vec3 far = hero + ahead * 150.0f + Vec3(0, 0.1f, 0);
+  ASSERT_FALSE(SectorManager::Instance().IsInActiveSector(far));
+  walker->NPCRigidbody->Teleport(far, LookRotation(ahead, kVec3Up), true);
+  driver.Step(2);
+  ASSERT_TRUE(CameraManager::IsInSight(walker->Owner().transform.Position()));
+  driver.Wait(3);  // three of his streaming checks
+  ASSERT_TRUE(kept && walker->Owner().ActiveInHierarchy()) << "gone in plain sight";
+  play::TurnViewTowards(driver, -ahead);
+  ASSERT_FALSE(CameraManager::IsInCameraFrustrum(walker->Owner().transform.Position()));
+  // Once home he may come out again as the next walker.
+  bool wentHome = false;
+  for (int frame = 0; frame < 150 && !wentHome; ++frame) {
+    driver.Step();
+    wentHome = !walker->Owner().ActiveInHierarchy();
+  }
+  EXPECT_TRUE(wentHome) << "still out once out of sight";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// When the stars run out, an officer the hero sees walks off with his quiet ways and goes home as a walker does: he
+// stays while in the waking part, and does not vanish beside the hero the moment the view's cone leaves him.
+TEST(PlayPopulation, AnOfficerCalledOffBesideTheHeroStaysWhenTheViewTurnsAway) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  BaseNPC* officer = FirstWalker(driver);  // made one of the police
+  ASSERT_TRUE(officer);
+  officer->StatusNpc->faction = Faction::Police;
+  const Vec3 ahead = Normalize(Vec3(ViewForward().x, 0, ViewForward().z));
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  officer->NPCRigidbody->Teleport(hero + ahead * 8.0f + Vec3(0, 0.1f, 0), LookRotation(ahead, kVec3Up), true);
+  driver.Step(2);
+  ASSERT_TRUE(CameraManager::IsInSight(officer->Owner().transform.Position()));
+  bool wentHome = false;
+  PoolManager::Instance().AddBeforeReturnEvent(
+      &officer->Owner(), PoolEventProcessor::PoolEvent::Of(&officer->Owner(), 1, [&](SceneObject&) { wentHome = true; }));
+  EntityManager::Instance().ReturnToPoolAllPoliceEnemiesAroundPoint(hero, 1000);
+  driver.Step(2);
+  ASSERT_FALSE(wentHome) << "gone before his eyes";
+  play::TurnViewTowards(driver, -ahead);
+  ASSERT_FALSE(wentHome) << "gone beside the hero once the view turned";
+  const Vec3 at = officer->Owner().transform.Position();
+  ASSERT_FALSE(CameraManager::IsInCameraFrustrum(at, CameraManager::BodyBounds)) << "the view still holds him";
+  ASSERT_LT(Distance(at, hero), 12);
+  driver.Wait(3);
+  EXPECT_FALSE(wentHome) << "gone beside the hero out of the view";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 }  // namespace

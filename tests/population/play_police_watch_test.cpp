@@ -13,7 +13,9 @@
 #include "platform/physics/physics.h"
 #include "population/police_watch.h"
 #include "population/traffic_probe.h"
+#include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
+#include "population/traffic/traffic_manager.h"
 
 namespace bay {
 namespace {
@@ -122,7 +124,8 @@ void LookRoundSlowly(GameDriver& driver, PoliceWatch& watch) {
 
 // A five-star chase comes to its end: the stars run out with officers on foot about the hero and their cars near,
 // some in his view. All of them went home at once, men and cars gone from the street before his eyes. Now those he
-// sees are called off where they are and go only once he has looked away; after a look round they are all gone.
+// sees are called off where they are: the cars go once he has looked away, so after a look round they are all gone,
+// and the officers walk off with the passers-by.
 TEST_F(PlayCombat, WhenTheStarsRunOutThePoliceInViewGoOnlyOnceOutOfIt) {
   Boot();
   Hero()->Get<HitEntity>()->Immortal = true;  // the watch is over the police, not over how long he lasts
@@ -155,7 +158,11 @@ TEST_F(PlayCombat, WhenTheStarsRunOutThePoliceInViewGoOnlyOnceOutOfIt) {
   EXPECT_GT(PoliceOnFoot() + static_cast<int>(ProbePolice().size()), 0) << "all gone while he looked on";
   LookRoundSlowly(*driver, watch);
   EXPECT_EQ(watch.Seen().inViewDespawns, 0) << watch.Story();
-  EXPECT_EQ(PoliceOnFoot(), 0) << "officers stayed after the look round";
+  // Officers left in the waking part walk off as passers-by do and go home as they do, out of it and out of sight.
+  for (const Ref<BaseNPC>& npc : TrafficManager::Instance().spawnedNpcs)
+    if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police && npc->Owner().ActiveInHierarchy()) {
+      EXPECT_EQ(npc->CurrentControllerType(), NPCControllerType::Pedestrian) << "an officer still after him";
+    }
   EXPECT_TRUE(ProbePolice().empty()) << "police cars stayed after the look round";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }

@@ -1,7 +1,9 @@
 #include "combat/entities/entity_manager.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "camera_input/rig/camera_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "player/damage/hit_entity.h"
@@ -120,10 +122,10 @@ void EntityManager::ReturnAroundPoint(const Vec3& point, float radius, SceneObje
     if (Length(e->Owner().transform.Position() - point) > radius) continue;
     SceneObject* back = homeOf(*e);
     if (!back || !pools) continue;
-    if (!callOff)
-      pools->ReturnToPool(back);
-    else if (!pools->ReturnToPoolOutOfSight(back))
+    if (callOff && CameraManager::IsInSight(back->transform.Position()))
       callOff(*back);
+    else
+      pools->ReturnToPool(back);
   }
   ReturnAllLivingRagdollsAroundPoint(point, radius);
 }
@@ -151,11 +153,15 @@ void EntityManager::ReturnToPoolAllPoliceEnemiesAroundPoint(const Vec3& point, f
     }
     return nullptr;
   }, [](SceneObject& inSight) {
-    // Nobody vanishes before the player's eyes: an officer goes back to his quiet ways and walks off, a car with
-    // its crew aboard drives off with the traffic, and each goes home once the view has left it.
-    if (BaseNPC* officer = inSight.Get<BaseNPC>(); officer && officer->QuietControllerType != NPCControllerType::None)
+    // Nobody vanishes before the player's eyes. An officer goes back to his quiet ways and walks off, to go home as
+    // any walker does, once out of the waking part and out of sight: near the hero he was gone as soon as the view's
+    // cone left him. A car with its crew aboard drives off with the traffic and goes once out of sight.
+    if (BaseNPC* officer = inSight.Get<BaseNPC>(); officer && officer->QuietControllerType != NPCControllerType::None) {
       officer->ChangeController(officer->QuietControllerType);
+      return;
+    }
     if (Autopilot* pilot = inSight.GetInChildren<Autopilot>()) pilot->CallOff();
+    PoolManager::Instance().ReturnToPoolWithDelay(&inSight, 0, std::numeric_limits<float>::infinity());
   });
 }
 

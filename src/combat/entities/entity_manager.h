@@ -65,7 +65,7 @@ class EntityManager {
   static void Insert(std::vector<Ref<HitEntity>>& set, HitEntity* e);
   static void Erase(std::vector<Ref<HitEntity>>& set, const HitEntity* e);
   /// Sends home what `homeOf` names for each active registered entity within the radius (never a player), then the
-  /// living ragdolls there. With `callOff`, what the camera's view holds is handed to it and goes once out of view.
+  /// living ragdolls there. With `callOff`, what the player sees is handed to it instead, to see to its going home.
   void ReturnAroundPoint(const Vec3& point, float radius, SceneObject* (*homeOf)(HitEntity&),
                          void (*callOff)(SceneObject&) = nullptr);
 

@@ -128,7 +128,10 @@ void BaseNPC::SlowUpdate() {
   SectorManager* sectors = SectorManager::TryInstance();
   // Once the player is down in the metro, the streets he left are emptied: he comes up somewhere else.
   const bool playerInMetro = MetroManager::InstanceExists() && MetroManager::Instance().InMetro;
-  if (playerInMetro || (sectors && !sectors->IsInActiveSector(Owner().transform.Position())))
+  const Vec3 at = Owner().transform.Position();
+  // One who walked out of the waking part stays while the player would see him vanish, as a car does.
+  const bool outOfTheWakingPart = sectors && !sectors->IsInActiveSector(at) && !sectors->IsSeenWithinReach(at);
+  if (playerInMetro || outOfTheWakingPart)
     if (PoolManager* pools = PoolManager::TryInstance(); pools && pools->IsInUse(Owner()))
       pools->ReturnToPool(&Owner());
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "camera_input/rig/camera_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -140,6 +141,10 @@ int SectorManager::GetSector(const Vec3& position) const {
 bool SectorManager::IsInActiveSector(const Vec3& position) const {
   int sector = GetSector(position);
   return sector == viewerSector || Contains(activeSectors, sector);
+}
+
+bool SectorManager::IsSeenWithinReach(const Vec3& position) const {
+  return Distance(position, DynamicWorldCenter()) < kSeenReach && CameraManager::IsInSight(position);
 }
 
 std::vector<int> SectorManager::GetAllActiveSectors() const {

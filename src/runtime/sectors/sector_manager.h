@@ -25,6 +25,9 @@ class SectorManager : public Component {
   static constexpr float kAheadComponentThreshold = 0.3f;  ///< Direction share that steps the look-ahead cell.
   static constexpr const char* kMainCameraTag = "MainCamera";
   static constexpr int kExecutionOrder = -850;  ///< Stash sets and respawners ask it in their first callbacks.
+  /// Out of the waking part a body in sight is kept within this reach of the view; farther off, a car is a few pixels
+  /// across and a person less, and their going is not missed (m).
+  static constexpr float kSeenReach = 200;
 
   float SectorUpdateTime = 2;                ///< Update period at rest (s).
   float SectorUpdateTimeSpeedFactor = 0.2f;  ///< How strongly speed (units/s) shortens the period.
@@ -42,6 +45,9 @@ class SectorManager : public Component {
   /// The sector of a world position (height ignored), or -1; logs "Out of sector net" outside the grid.
   int GetSector(const Vec3& position) const;
   bool IsInActiveSector(const Vec3& position) const;
+  /// Whether the player would see a body standing on `position` go: in his sight (the view's cone, not hidden behind
+  /// the city's solids) and within `kSeenReach` of the view. Whatever leaves the waking part stays while this holds.
+  bool IsSeenWithinReach(const Vec3& position) const;
   /// The active sectors followed by the viewer's sector.
   std::vector<int> GetAllActiveSectors() const;
   void GetAllActiveSectorsNonAlloc(std::vector<int>& out) const;

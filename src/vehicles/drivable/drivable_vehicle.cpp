@@ -6,7 +6,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "camera_input/rig/camera_manager.h"
 #include "missions/events/game_event_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -516,7 +515,7 @@ void DrivableVehicle::VerySlowUpdate() {
   // Out of the waking part a car may still be in sight across a sector's edge: it stays while the player would see
   // it vanish, and goes once the view has left it, a building hides it or it is too far off to be missed. Without
   // that reach a traffic car that drove off down a long road in the view would hold its place in the streets.
-  if (Distance(at, sectors->DynamicWorldCenter()) < kSeenReach && CameraManager::IsInSight(at)) return;
+  if (sectors->IsSeenWithinReach(at)) return;
   DestroyVehicle();
 }
 

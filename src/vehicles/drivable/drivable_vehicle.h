@@ -69,9 +69,6 @@ class DrivableVehicle : public Component, public IInitable {
   /// speed comes to rest a car's length or two out, and sinks no faster than about 4 m/s.
   static constexpr float kWaterResistance = 2.5f;
   static constexpr float kVerySlowUpdatePeriod = 10;  ///< s.
-  /// Out of the waking part a car in sight is kept within this reach of the view; farther off, a car is a few pixels
-  /// across and its going is not missed (m).
-  static constexpr float kSeenReach = 200;
   static constexpr float kNoWater = -1000;
   static constexpr float kLoudImpactSpeed = 7;     ///< m/s: people and vehicles below it make no sound.
   static constexpr float kStrongImpactSpeed = 30;  ///< m/s.
