@@ -132,6 +132,38 @@ TEST_F(Respawners, ATakenPickUpWaitsTheRespawnTime) {
   EXPECT_NE(r.ControlledObject(), nullptr);
 }
 
+// A hero who waits beside a spot sees its pick-up again after the respawn time; a killed guard and a spot switched
+// off meanwhile wait for the next enabling.
+TEST_F(Respawners, ATakenPickUpComesBackWhileItsSpotStaysInAndNothingElseDoes) {
+  SceneObject& money = SceneObject::CreateTemplate("Money");
+  money.Add<PickUp>();
+  auto configure = [](ObjectRespawner& r) {
+    r.ObjectType = RespawnedObjectType::Pickup;
+    r.RespawnTime = 5;
+  };
+  auto take = [&](ObjectRespawner& r) {
+    PickUpManager::Instance().MarkTaken(*r.ControlledObject()->Get<PickUp>());
+    pools->ReturnToPool(r.ControlledObject());
+  };
+  auto& staying = Spot(&money, {}, configure);
+  auto& leaving = Spot(&money, {2, 0, 0}, configure);
+  auto& guarded = Spot(guard, {4, 0, 0}, [](ObjectRespawner& r) { r.RespawnTime = 5; });
+  take(staying);
+  take(leaving);
+  EntityManager::Instance().OnDeath(guarded.ControlledObject()->Get<HumanoidStatusNPC>());
+  pools->ReturnToPool(guarded.ControlledObject());
+  leaving.Owner().SetActive(false);
+  Wait(4.5f);
+  EXPECT_EQ(staying.ControlledObject(), nullptr) << "not before its time";
+  Wait(1);
+  ASSERT_NE(staying.ControlledObject(), nullptr);
+  EXPECT_TRUE(staying.ControlledObject()->ActiveInHierarchy());
+  EXPECT_EQ(guarded.ControlledObject(), nullptr);
+  EXPECT_EQ(leaving.ControlledObject(), nullptr);
+  leaving.Owner().SetActive(true);
+  EXPECT_NE(leaving.ControlledObject(), nullptr);
+}
+
 TEST_F(Respawners, TheGarageSwapsTheVehicleAtOnceAndVehicleMarkersAreSet) {
   SceneObject& car = SceneObject::CreateTemplate("Car");
   SceneObject& van = SceneObject::CreateTemplate("Van");

@@ -95,6 +95,9 @@ void ObjectRespawner::OnControlledReturn(SceneObject&) {
   }
   if (gone) lostControllTime = Time::Now();
   controlledObject = nullptr;
+  // A taken pick-up lies at a spot the hero may never leave for long; its return cannot wait for the next enabling.
+  if (gone && ObjectType == RespawnedObjectType::Pickup && IsActiveAndEnabled())
+    Invoke(kPickUpReturnName, RespawnTime, [this] { Respawn(); });
 }
 
 void ControlableObjectRespawner::SetNewObject(SceneObject* prefab, RespawnedObjectType newType, bool instantReturn) {
