@@ -132,8 +132,8 @@ TEST_F(Respawners, ATakenPickUpWaitsTheRespawnTime) {
   EXPECT_NE(r.ControlledObject(), nullptr);
 }
 
-// A hero who waits beside a spot sees its pick-up again after the respawn time; a killed guard and a spot switched
-// off meanwhile wait for the next enabling.
+// A hero who waits beside a spot sees its pick-up again after the respawn time, also when he left its sector for a
+// moment; a killed guard and a spot still switched off wait for the next enabling.
 TEST_F(Respawners, ATakenPickUpComesBackWhileItsSpotStaysInAndNothingElseDoes) {
   SceneObject& money = SceneObject::CreateTemplate("Money");
   money.Add<PickUp>();
@@ -146,22 +146,28 @@ TEST_F(Respawners, ATakenPickUpComesBackWhileItsSpotStaysInAndNothingElseDoes) {
     pools->ReturnToPool(r.ControlledObject());
   };
   auto& staying = Spot(&money, {}, configure);
-  auto& leaving = Spot(&money, {2, 0, 0}, configure);
+  auto& revisited = Spot(&money, {2, 0, 0}, configure);
+  auto& away = Spot(&money, {-2, 0, 0}, configure);
   auto& guarded = Spot(guard, {4, 0, 0}, [](ObjectRespawner& r) { r.RespawnTime = 5; });
-  take(staying);
-  take(leaving);
+  for (ObjectRespawner* r : {&staying, &revisited, &away}) take(*r);
   EntityManager::Instance().OnDeath(guarded.ControlledObject()->Get<HumanoidStatusNPC>());
   pools->ReturnToPool(guarded.ControlledObject());
-  leaving.Owner().SetActive(false);
-  Wait(4.5f);
+  revisited.Owner().SetActive(false);
+  away.Owner().SetActive(false);
+  Wait(2);
+  revisited.Owner().SetActive(true);
+  Wait(2.5f);
   EXPECT_EQ(staying.ControlledObject(), nullptr) << "not before its time";
+  EXPECT_EQ(revisited.ControlledObject(), nullptr) << "not before its time";
   Wait(1);
-  ASSERT_NE(staying.ControlledObject(), nullptr);
-  EXPECT_TRUE(staying.ControlledObject()->ActiveInHierarchy());
+  for (ObjectRespawner* r : {&staying, &revisited}) {
+    ASSERT_NE(r->ControlledObject(), nullptr) << r->Owner().transform.Position().x;
+    EXPECT_TRUE(r->ControlledObject()->ActiveInHierarchy());
+  }
   EXPECT_EQ(guarded.ControlledObject(), nullptr);
-  EXPECT_EQ(leaving.ControlledObject(), nullptr);
-  leaving.Owner().SetActive(true);
-  EXPECT_NE(leaving.ControlledObject(), nullptr);
+  EXPECT_EQ(away.ControlledObject(), nullptr);
+  away.Owner().SetActive(true);
+  EXPECT_NE(away.ControlledObject(), nullptr);
 }
 
 TEST_F(Respawners, TheGarageSwapsTheVehicleAtOnceAndVehicleMarkersAreSet) {

@@ -61,6 +61,8 @@ class ObjectRespawner : public Component, public IPooledParts {
   /// The enabling steps: spawns when nothing stands here and the respawn time has passed.
   void Respawn();
   void OnControlledReturn(SceneObject& object);
+  /// Brings a taken pick-up back at its time while the spot stays enabled.
+  void AwaitPickUpReturn();
 
   Ref<SceneObject> controlledObject;
   Ref<PickUp> controlledPickUp;
