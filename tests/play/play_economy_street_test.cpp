@@ -110,6 +110,29 @@ TEST_F(PlayEconomyStreet, AHealthPackWaitsWhileTheHeroIsWellAndHealsAFifthOnceHu
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// Hurt while he stands on a pack he could not take at full health, the hero takes it where he stands.
+TEST_F(PlayEconomyStreet, AHeroHurtWhileStandingOnAHealthPackTakesItWithoutSteppingOff) {
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  Player* hero = PlayerManager::Instance()->GetPlayer();
+  SceneObject& body = hero->Owner();
+  SceneObject* pack = PackNear(body.transform.Position(), 10);
+  ASSERT_TRUE(pack);
+  const Vec3 packAt = pack->transform.Position();
+  ASSERT_TRUE(WalkTo(
+      driver, body, [&] { return packAt; },
+      [&] {
+        return Length(Vec3(body.transform.Position().x - packAt.x, 0, body.transform.Position().z - packAt.z)) < 0.3f;
+      },
+      15));
+  driver.Step(30);
+  ASSERT_TRUE(pack->ActiveInHierarchy()) << "at full health the pack stays where it lies";
+  hero->Health.Current = 500;
+  EXPECT_TRUE(driver.WaitUntil([&] { return !pack->ActiveInHierarchy(); }, 1)) << "taken where he stands";
+  EXPECT_GT(hero->Health.Current, 500);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST_F(PlayEconomyStreet, ABatLyingByTheHousesMetroIsTakenIntoAFreeSlotAndOwned) {
   ASSERT_TRUE(driver.Boot());
   driver.Step(3);

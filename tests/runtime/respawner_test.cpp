@@ -132,6 +132,44 @@ TEST_F(Respawners, ATakenPickUpWaitsTheRespawnTime) {
   EXPECT_NE(r.ControlledObject(), nullptr);
 }
 
+// A hero who waits beside a spot sees its pick-up again after the respawn time, also when he left its sector for a
+// moment; a killed guard and a spot still switched off wait for the next enabling.
+TEST_F(Respawners, ATakenPickUpComesBackWhileItsSpotStaysInAndNothingElseDoes) {
+  SceneObject& money = SceneObject::CreateTemplate("Money");
+  money.Add<PickUp>();
+  auto configure = [](ObjectRespawner& r) {
+    r.ObjectType = RespawnedObjectType::Pickup;
+    r.RespawnTime = 5;
+  };
+  auto take = [&](ObjectRespawner& r) {
+    PickUpManager::Instance().MarkTaken(*r.ControlledObject()->Get<PickUp>());
+    pools->ReturnToPool(r.ControlledObject());
+  };
+  auto& staying = Spot(&money, {}, configure);
+  auto& revisited = Spot(&money, {2, 0, 0}, configure);
+  auto& away = Spot(&money, {-2, 0, 0}, configure);
+  auto& guarded = Spot(guard, {4, 0, 0}, [](ObjectRespawner& r) { r.RespawnTime = 5; });
+  for (ObjectRespawner* r : {&staying, &revisited, &away}) take(*r);
+  EntityManager::Instance().OnDeath(guarded.ControlledObject()->Get<HumanoidStatusNPC>());
+  pools->ReturnToPool(guarded.ControlledObject());
+  revisited.Owner().SetActive(false);
+  away.Owner().SetActive(false);
+  Wait(2);
+  revisited.Owner().SetActive(true);
+  Wait(2.5f);
+  EXPECT_EQ(staying.ControlledObject(), nullptr) << "not before its time";
+  EXPECT_EQ(revisited.ControlledObject(), nullptr) << "not before its time";
+  Wait(1);
+  for (ObjectRespawner* r : {&staying, &revisited}) {
+    ASSERT_NE(r->ControlledObject(), nullptr) << r->Owner().transform.Position().x;
+    EXPECT_TRUE(r->ControlledObject()->ActiveInHierarchy());
+  }
+  EXPECT_EQ(guarded.ControlledObject(), nullptr);
+  EXPECT_EQ(away.ControlledObject(), nullptr);
+  away.Owner().SetActive(true);
+  EXPECT_NE(away.ControlledObject(), nullptr);
+}
+
 TEST_F(Respawners, TheGarageSwapsTheVehicleAtOnceAndVehicleMarkersAreSet) {
   SceneObject& car = SceneObject::CreateTemplate("Car");
   SceneObject& van = SceneObject::CreateTemplate("Van");

@@ -131,6 +131,8 @@ void HealthPickup::TakePickUp() {
   BaseTake();
 }
 
+void HealthPickup::OnTriggerStay(Collider& other) { OnTouched(other.Owner()); }
+
 void EnergyPickup::TakePickUp() {
   Message(MessageType::Enegry, fmt::format("{:.7g}", enegryCountInPickUp));
   if (Player* player = CurrentPlayer()) player->Stamina.Change(enegryCountInPickUp);

@@ -83,12 +83,14 @@ class PickUpManager : public Component, public IPooledParts {
   static inline Ref<PickUpManager> instance;
 };
 
-/// Heals a fraction of the maximum health; at full health it stays where it lies.
+/// Heals a fraction of the maximum health; at full health it stays where it lies, and a hero who stands on it when
+/// he is hurt takes it then, without stepping off and on again.
 class HealthPickup : public PickUp {
  public:
   PickUpManager::HealthPackType HealthPackType = PickUpManager::HealthPackType::Small;
   static float Fraction(PickUpManager::HealthPackType type);
   void TakePickUp() override;
+  void OnTriggerStay(Collider& other);
 };
 
 }  // namespace bay

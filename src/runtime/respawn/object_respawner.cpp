@@ -95,6 +95,18 @@ void ObjectRespawner::OnControlledReturn(SceneObject&) {
   }
   if (gone) lostControllTime = Time::Now();
   controlledObject = nullptr;
+  AwaitPickUpReturn();
+}
+
+void ObjectRespawner::AwaitPickUpReturn() {
+  // A taken pick-up lies at a spot the hero may never leave for long; its return cannot wait for the next enabling.
+  if (ObjectType != RespawnedObjectType::Pickup || controlledObject || !IsActiveAndEnabled()) return;
+  const double wait = lostControllTime + RespawnTime - Time::Now();
+  // A delay rounded short finds the spawn not yet due and waits again.
+  if (wait > 0) Invoke(kPickUpReturnName, static_cast<float>(wait), [this] {
+      Respawn();
+      AwaitPickUpReturn();
+    });
 }
 
 void ControlableObjectRespawner::SetNewObject(SceneObject* prefab, RespawnedObjectType newType, bool instantReturn) {
@@ -108,6 +120,7 @@ void ControlableObjectRespawner::SetNewObject(SceneObject* prefab, RespawnedObje
 
 void ObjectRespawner::OnEnable() {
   Respawn();
+  AwaitPickUpReturn();
   if (!QuestName.empty()) InvokeRepeating(kCheckName, kCheckPeriod, kCheckPeriod, [this] {
       if (TaskIsCurrent()) Respawn();
     });

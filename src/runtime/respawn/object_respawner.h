@@ -14,12 +14,15 @@ class PickUp;
 enum class RespawnedObjectType { None = -1, Entity = 0, Pickup = 1, CollectionItem = 2 };
 
 /// A fixed place of the city that puts a pooled entity, pick-up or collection item at its spot when it is enabled,
-/// and again `RespawnTime` after the previous one was killed or taken there.
+/// and again `RespawnTime` after the previous one was killed or taken there. A pick-up comes back at that moment
+/// while the spot stays enabled, so a hero who waits beside a taken health pack sees it again; anything else waits
+/// for the spot's next enabling.
 class ObjectRespawner : public Component, public IPooledParts {
  public:
   static constexpr int kExecutionOrder = 100;  ///< After the pools, sectors and collection manager exist.
   static constexpr float kCheckPeriod = 1;     ///< s between looks at the named task.
   static constexpr const char* kCheckName = "CheckTheTask";
+  static constexpr const char* kPickUpReturnName = "PickUpReturn";
 
   Ref<SceneObject> ObjectPrefab;
   bool rewardedVehicle = false;  ///< The first entry of the spawned vehicle goes through a rewarded offer.
@@ -46,7 +49,10 @@ class ObjectRespawner : public Component, public IPooledParts {
   void OnCreate() { Awake(); }
   void OnEnable();
   /// A post switched off with its sector looks no more: it would bring its object out where nobody is about.
-  void OnDisable() { CancelInvoke(kCheckName); }
+  void OnDisable() {
+    CancelInvoke(kCheckName);
+    CancelInvoke(kPickUpReturnName);
+  }
 
  protected:
   void Awake();
@@ -55,6 +61,8 @@ class ObjectRespawner : public Component, public IPooledParts {
   /// The enabling steps: spawns when nothing stands here and the respawn time has passed.
   void Respawn();
   void OnControlledReturn(SceneObject& object);
+  /// Brings a taken pick-up back at its time while the spot stays enabled.
+  void AwaitPickUpReturn();
 
   Ref<SceneObject> controlledObject;
   Ref<PickUp> controlledPickUp;
