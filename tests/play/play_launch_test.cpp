@@ -366,6 +366,15 @@ TEST(PlayRuntimeLaunch, MetroRidesBetweenStationsFromTheHud) {
   EXPECT_EQ(tint(from), MetroPanel::kCurrentTint) << "this station stays yellow";
   EXPECT_GT(tint(to).z, 0.4f) << "the chosen one pulses between white and green, never the current's yellow";
   EXPECT_NE(to.MetroMark->transform.LocalScale().x, 1.0f) << "the destination pulses while paused";
+  driver.Step(20);  // near the pulse's peak
+  SceneObject* nameObject = to.MetroMark->Parent()->FindChild("MetroName" + to.Owner().name.substr(5));
+  ASSERT_NE(nameObject, nullptr) << "each mark has its name";
+  const RectTransform& nameBox = *nameObject->Get<RectTransform>();
+  const Rect swollen = to.MetroMark->Get<RectTransform>()->ScreenRect(), label = nameBox.ScreenRect();
+  const float pixelsPerUnit = label.height / nameBox.LocalRect().height;
+  const float glyphsHalf = nameObject->Get<Text>()->fontSize * 0.5f * pixelsPerUnit;
+  EXPECT_GT(std::abs(label.Center().y - swollen.Center().y) - swollen.height * 0.5f, glyphsHalf)
+      << "the name keeps its size and place under the swollen mark";
   TapOrFail(driver, mark);
   driver.Step(3);
   EXPECT_FALSE(Shows("MetroMap"));

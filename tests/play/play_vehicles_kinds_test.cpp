@@ -574,6 +574,7 @@ TEST_F(PlayVehicles, RidesTheRailTrainFromItsPanelAndStepsOffBesideTheTrack) {
   float stopped = track.Distance();
   driver.Wait(2);
   EXPECT_NEAR(track.Distance(), stopped, 0.01f);
+  EXPECT_TRUE(Shows("TrainButton")) << "standing beside it, he is offered the train again";
   EXPECT_TRUE(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Character)->ActiveInHierarchy());
   EXPECT_FALSE(Shows("TrainAccelerator"));
   Vec3 off = hero->GetTransform().Position();

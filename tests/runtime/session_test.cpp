@@ -186,6 +186,36 @@ TEST_F(Session, AMigrationKilledHalfwayOrJustAfterConvertsTheMoneyOnce) {
   }
 }
 
+// Earlier builds stored the view-distance slider's lowest mark, unasked, the first time the settings opened.
+TEST_F(Session, AnOldProfileForgetsTheViewDistanceTheSliderStoredUnaskedAndKeepsAChosenOne) {
+  struct Case {
+    const char* name;
+    bool mendedBefore;  ///< The profile has been through this mend already.
+    int stored;         ///< The stored far clip (m); 0 for none.
+    int after;          ///< The stored far clip after the launch; 0 for none.
+  };
+  const Case cases[] = {{"the slider's clamp on an old profile", false, 100, 0},
+                        {"a distance chosen on an old profile", false, 250, 250},
+                        {"nothing stored", false, 0, 0},
+                        {"the lowest mark chosen after the mend", true, 100, 100}};
+  constexpr std::string_view key = SystemSettingName(SystemSettingsList::FarClipPlane);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Preferences::DeleteAll();
+    if (c.mendedBefore) Preferences::SetInt(SyncStoredData::kSettingsMendedKey, SyncStoredData::kSettingsMends);
+    if (c.stored) BaseProfile::StoreValue(c.stored, key);
+    Preferences::Save();
+    Migration("v2", 1);
+    prefs->Reopen();  // what reached the disk
+    EXPECT_EQ(BaseProfile::HasKey(key), c.after != 0);
+    if (c.after) {
+      EXPECT_EQ(BaseProfile::ResolveValue<int32_t>(key, -1), c.after);
+    }
+    EXPECT_EQ(Preferences::GetInt(SyncStoredData::kSettingsMendedKey), SyncStoredData::kSettingsMends);
+    SceneObject::DestroyImmediate(PlayerInfoManager::Instance()->Owner());
+  }
+}
+
 TEST_F(Session, TheSocialBonusIsPaidOnceAcrossBothButtons) {
   SceneObject::Create("PlayerInfo").Add<PlayerInfoManager>();
   SceneObject& object = SceneObject::Create("Follow");

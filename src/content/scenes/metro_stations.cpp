@@ -35,6 +35,8 @@ constexpr Vec3 kSignAt{1.2f, 4.0f, -2.2f};  ///< Its middle, from the entrance's
 /// The field's centre on the card: the hint above and the Leave button below keep clear of its edges.
 constexpr Vec2 kMapOffset{0, -10};
 constexpr float kMarkSize = 110;
+constexpr float kNameGap = 36;     ///< From a mark's lower edge to the middle of its name.
+constexpr float kMarkPulse = 1.3f;  ///< The chosen mark swells to this size at its pulse's peak, clear of its name.
 constexpr float kLineWidth = 14;
 /// The part of the field the stations spread over: room for the marks and the names under them.
 constexpr Vec2 kStationSpread{kMapArea.x - 3 * kMarkSize, kMapArea.y - 2.2f * kMarkSize};
@@ -205,7 +207,9 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
     Vec2 at = spots[i];
     Button& mark = MakeButton(map, "MetroMark" + StationTitle(place.name), "", ButtonStyle::Icon, kCenter, at,
                               {kMarkSize, kMarkSize}, static_cast<int>(Icon::Map));
-    AddLabel(mark.Owner(), "Name", StationTitle(place.name), {0.5f, 0}, {0.5f, 0}, {0, -30}, {320, 44}, kBodySize)
+    // The name stands under the mark, not in it: the chosen mark's pulse would swell the name across the rails.
+    AddLabel(map, "MetroName" + StationTitle(place.name), StationTitle(place.name), kCenter, kCenter,
+             at - Vec2(0, kMarkSize / 2 + kNameGap), {320, 44}, kBodySize)
         .raycastTarget = false;
     station.MetroMark = mark.Owner();
     Ref<Metro> s(station);
@@ -222,6 +226,7 @@ void BuildMetro(SceneObject& hudCanvas, SceneObject& gamePanel) {
   });
   MetroPanel& metroPanel = panel.Add<MetroPanel>();
   metroPanel.MetroPaneleAnimator = card;
+  metroPanel.AnimationSettings.Scale = kMarkPulse;
   panel.SetActive(false);
   manager.Panel = metroPanel;
 }

@@ -19,7 +19,7 @@
 namespace bay {
 
 namespace {
-constexpr float kTrainButtonDelay = 1.5f;  ///< s from boarding or leaving to the button's switch.
+constexpr float kTrainButtonDelay = 1.5f;  ///< s from boarding to the button's return as the way off.
 
 Player* Hero() {
   PlayerManager* manager = PlayerManager::Instance();
@@ -128,9 +128,13 @@ void GameManager::DisableEnableTrainComponents(bool riding) {
       body->SetKinematic(riding);
     }
   }
-  // Each boarding or leaving switches the button in its own turn, in the order they were started.
-  Invoke("DisableEnableTrainComponents", kTrainButtonDelay, [this, riding] {
-    if (SceneObject* button = trainGetInBtn.Get()) button->SetActive(riding);
+  // Boarding hides the button while the hero settles into the cab, then brings it back as his way off. Leaving hid
+  // it at once, and from then on his sensor shows it whenever he stands beside the train, at once included: a
+  // late hide would take the offer from a hero who stands right there.
+  if (!riding) return;
+  Invoke("DisableEnableTrainComponents", kTrainButtonDelay, [this] {
+    if (!getInTrain) return;  // off again before it came
+    if (SceneObject* button = trainGetInBtn.Get()) button->SetActive(true);
   });
 }
 

@@ -9,11 +9,13 @@
 #include "platform/storage/preferences.h"
 #include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
+#include "runtime/quality/quality_manager.h"
 
 namespace bay {
 
 void SyncStoredData::OnStart() {
   if (!work) return;
+  MendSettings();
   Migrate();
   Invoke("DisablePanel", kPanelTime, [this] { DisablePanel(); });
 }
@@ -50,6 +52,18 @@ void SyncStoredData::Migrate() {
   }
   debug = fmt::format("old money {0}, new money {1} \n old exp {2}, new exp {3}", currentMoney, newMoney, currentExp,
                       newExp);
+}
+
+void SyncStoredData::MendSettings() {
+  if (Preferences::GetInt(kSettingsMendedKey, 0) >= kSettingsMends) return;
+  // Earlier builds stored the view-distance slider's lowest mark the first time the settings opened, though nobody
+  // had moved it, and that haze stayed for good. A profile from then forgets that one value, so the city's own haze
+  // comes back; any other stored distance was the player's and stays.
+  constexpr std::string_view farClip = SystemSettingName(SystemSettingsList::FarClipPlane);
+  BaseProfile::SaveTogether oneSave;
+  if (BaseProfile::HasKey(farClip) && QualityManager::FarClipPlane() == FloatToInt(QualitySlider::kMinValue))
+    BaseProfile::ClearValue(farClip);
+  Preferences::SetInt(kSettingsMendedKey, kSettingsMends);
 }
 
 void SyncStoredData::ClearAllPrefs() { BaseProfile::ClearBaseProfileWithoutSystemSettings(); }

@@ -9,12 +9,15 @@ namespace bay {
 class SceneObject;
 
 /// Carries money and experience over to a new build once, through exchange rates, when the stored version key
-/// differs from this build's; the rest of the progress is reset.
+/// differs from this build's; the rest of the progress is reset. Settings that earlier builds stored wrongly are
+/// put right once per profile, apart from the progress: a new settings mend never resets progress.
 class SyncStoredData : public Component {
  public:
   static constexpr const char* VersionKeyHesh = "VersionKey";  ///< A plain preference, not a profile entry.
   static constexpr int kOldWeaponPayback = 3000;               ///< Money per weapon owned in the old scheme.
   static constexpr float kPanelTime = 5;                       ///< s the panel shows after start.
+  static constexpr const char* kSettingsMendedKey = "SettingsMended";  ///< A plain preference: the mends done.
+  static constexpr int kSettingsMends = 1;                            ///< The mends this build knows.
 
   bool work = false;            ///< The migration runs only when set.
   std::string VersionKey;       ///< This build's version key.
@@ -32,6 +35,7 @@ class SyncStoredData : public Component {
 
  private:
   void Migrate();
+  static void MendSettings();
 };
 
 }  // namespace bay
