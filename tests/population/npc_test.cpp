@@ -497,7 +497,8 @@ TEST_F(Pedestrians, ABoxedInWalkerStepsAsideAndGoesOnRatherThanPace) {
   EXPECT_EQ(walker->FromPoint(), to) << "turned back again, between the two it would pace";
   ASSERT_TRUE(walker->SteppingAside());
   const Vec3 aside = walker->MovePoint - body.Position();
-  EXPECT_NEAR(Length(Vec3(aside.x, 0, aside.z)), PedestrianHumanoidController::kSideStep, 0.05f);
+  EXPECT_NEAR(Length(Vec3(aside.x, 0, aside.z)), PedestrianHumanoidController::kSideStep + walker->StoppingDistance,
+              0.05f);
   EXPECT_LT(std::abs(Dot(Normalize(aside), Normalize(lineEnd - body.Position()))), 0.2f) << "a step to the side";
   body.SetPosition(walker->MovePoint);
   Steps(80);  // its sensor clears a second after the last touch

@@ -114,7 +114,8 @@ bool PedestrianHumanoidController::StepAside() {
       continue;
     // Where it already stepped aside, it keeps to that side to get on round.
     if (!steppingAside) lineEnd = MovePoint;
-    MovePoint = spot;
+    // A walker stops its stopping distance short of where it heads.
+    MovePoint = spot + right * (sign * StoppingDistance);
     steppingAside = true;
     sideSign = sign;
     stayingTime = 0;

@@ -20,7 +20,9 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   static constexpr float kSlowUpdatePeriod = 0.5f;  ///< s.
   /// Ground covered in one tick below which a walker counts as standing (m); a third of a stroll's pace.
   static constexpr float kMinHeadway = 0.25f;
-  static constexpr float kSideStep = 2;  ///< How far it steps aside to go round what blocks it (m).
+  /// How far it steps aside to go round what blocks it (m): past a person or a lamp post, and from a walking line
+  /// in the middle of the pavement not out over the kerb.
+  static constexpr float kSideStep = 1.25f;
   /// Above the feet, and the radius, of the room that a side step needs (m): a body's chest, clear of kerbs.
   static constexpr float kSideRoomHeight = 1;
   static constexpr float kSideRoomRadius = 0.35f;
