@@ -33,5 +33,27 @@ TEST_F(NpcVoices, EachCryHasTakesAndAWomanCriesInHerOwnVoice) {
   }
 }
 
+// Each person cries out in the voice the figure shows: the officer with her ponytail is a woman, as are the jogger
+// and the woman in teal; the officer in the vest, the gang and the townsmen are men.
+TEST_F(NpcVoices, EachOutfitCriesInTheVoiceOfWhoWearsIt) {
+  const TalkingObject* man = population::BuildNpcTemplate("CivilianOffice").Get<TalkingObject>();
+  const TalkingObject* woman = population::BuildNpcTemplate("CivilianWoman").Get<TalkingObject>();
+  ASSERT_TRUE(man && woman);
+  const struct {
+    const char* outfit;
+    bool female;
+  } cases[] = {{"PoliceOfficer", true}, {"CivilianJogger", true}, {"Police", false},
+               {"GangRed", false},      {"CivilianElder", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outfit);
+    const TalkingObject* voice = population::BuildNpcTemplate(c.outfit).Get<TalkingObject>();
+    ASSERT_TRUE(voice);
+    const TalkingObject& expected = c.female ? *woman : *man;
+    ASSERT_EQ(voice->Phrases.size(), expected.Phrases.size());
+    for (size_t i = 0; i < voice->Phrases.size(); ++i)
+      EXPECT_TRUE(voice->Phrases[i].Clips[0]->Pcm() == expected.Phrases[i].Clips[0]->Pcm()) << "cry " << i;
+  }
+}
+
 }  // namespace
 }  // namespace bay

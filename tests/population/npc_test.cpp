@@ -398,6 +398,13 @@ class Pedestrians : public Npcs {
     traffic->MaxCountPedestrians = 2;
     Steps(2 * 50 + 2);
   }
+  /// The first walker out, with no second to follow it; none when it did not come out as a pedestrian.
+  PedestrianHumanoidController* OnlyWalker() {
+    Steps(1);
+    if (traffic->spawnedNpcs.size() != 1) return nullptr;
+    traffic->MaxCountPedestrians = 1;
+    return dynamic_cast<PedestrianHumanoidController*>(traffic->spawnedNpcs[0]->CurrentController());
+  }
   TrafficManager* traffic = nullptr;
 };
 
@@ -427,10 +434,7 @@ TEST_F(Pedestrians, SpawnOnePerSecondBeyondTheSectorSizeUpToTheCapAndWalk) {
 }
 
 TEST_F(Pedestrians, ANewWalkerKeepsItsFirstEdgeAndABlockedOneTurnsBackAfterFourSeconds) {
-  Steps(1);
-  ASSERT_EQ(traffic->spawnedNpcs.size(), 1u);
-  traffic->MaxCountPedestrians = 1;
-  auto* walker = dynamic_cast<PedestrianHumanoidController*>(traffic->spawnedNpcs[0]->CurrentController());
+  PedestrianHumanoidController* walker = OnlyWalker();
   ASSERT_NE(walker, nullptr);
   RoadPoint* from = walker->FromPoint();
   RoadPoint* to = walker->ToPoint();
@@ -448,10 +452,7 @@ TEST_F(Pedestrians, ANewWalkerKeepsItsFirstEdgeAndABlockedOneTurnsBackAfterFourS
 }
 
 TEST_F(Pedestrians, AWalkerGettingOnKeepsItsWayAndOneWalkingOnTheSpotTurnsBackAfterFourSeconds) {
-  Steps(1);
-  ASSERT_EQ(traffic->spawnedNpcs.size(), 1u);
-  traffic->MaxCountPedestrians = 1;
-  auto* walker = dynamic_cast<PedestrianHumanoidController*>(traffic->spawnedNpcs[0]->CurrentController());
+  PedestrianHumanoidController* walker = OnlyWalker();
   ASSERT_NE(walker, nullptr);
   Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
   RoadPoint* from = walker->FromPoint();
@@ -472,6 +473,37 @@ TEST_F(Pedestrians, AWalkerGettingOnKeepsItsWayAndOneWalkingOnTheSpotTurnsBackAf
   EXPECT_TRUE(walker->ObstacleSensor->CanMove());
   EXPECT_EQ(walker->FromPoint(), to);
   EXPECT_EQ(walker->ToPoint(), from);
+}
+
+// Blocked again before it reaches either end, a walker that turned back is boxed in: rather than pace between the two
+// for ever, it steps aside and goes on to its line's end.
+TEST_F(Pedestrians, ABoxedInWalkerStepsAsideAndGoesOnRatherThanPace) {
+  PedestrianHumanoidController* walker = OnlyWalker();
+  ASSERT_NE(walker, nullptr);
+  Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
+  RoadPoint* to = walker->ToPoint();
+  SceneObject& blocker = SceneObject::Create("Blocker");
+  auto& box = blocker.Add<BoxCollider>();
+  auto blockFor = [&](float seconds) {
+    for (int i = 0; i < seconds * 50; ++i) {
+      walker->ObstacleSensor->OnTriggerStay(box);
+      Steps(1);
+    }
+  };
+  blockFor(4.6f);
+  ASSERT_EQ(walker->FromPoint(), to) << "the first block turns it back";
+  const Vec3 lineEnd = walker->MovePoint;
+  blockFor(4.6f);
+  EXPECT_EQ(walker->FromPoint(), to) << "turned back again, between the two it would pace";
+  ASSERT_TRUE(walker->SteppingAside());
+  const Vec3 aside = walker->MovePoint - body.Position();
+  EXPECT_NEAR(Length(Vec3(aside.x, 0, aside.z)), PedestrianHumanoidController::kSideStep + walker->StoppingDistance,
+              0.05f);
+  EXPECT_LT(std::abs(Dot(Normalize(aside), Normalize(lineEnd - body.Position()))), 0.2f) << "a step to the side";
+  body.SetPosition(walker->MovePoint);
+  Steps(80);  // its sensor clears a second after the last touch
+  EXPECT_FALSE(walker->SteppingAside());
+  EXPECT_NEAR(Distance(walker->MovePoint, lineEnd), 0, 1e-4f) << "on to its line's end";
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 #include "platform/physics/rigidbody.h"
 #include "vehicles/drivable/vehicle_source.h"
 #include "population/npc/base_npc.h"
+#include "population/pedestrians/pedestrian_humanoid_controller.h"
+#include "population/roads/road_point.h"
 #include "population/npc/base_status_npc.h"
 #include "vehicles/autopilot/autopilot.h"
 #include "population/npc/driver_status.h"
@@ -600,6 +602,33 @@ TEST(PlayPopulation, AnOfficerCalledOffBesideTheHeroStaysWhenTheViewTurnsAway) {
   ASSERT_LT(Distance(at, hero), 12);
   driver.Wait(3);
   EXPECT_FALSE(wentHome) << "gone beside the hero out of the view";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// Called off face to face with the hero, an officer whose sidewalk lies beyond the hero stood before him for good:
+// his walk led into the hero, and turning back along his edge led into him again. He steps aside and walks on.
+TEST(PlayPopulation, AnOfficerCalledOffFaceToFaceWithTheHeroGoesRoundHim) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  BaseNPC* officer = FirstWalker(driver);
+  ASSERT_TRUE(officer);
+  officer->StatusNpc->faction = Faction::Police;
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  const Vec3 facing = Normalize(Vec3(-1, 0, -0.3f));
+  officer->NPCRigidbody->Teleport(hero - facing * 1.2f + Vec3(0, 0.1f, 0), LookRotation(facing, kVec3Up), true);
+  officer->ChangeController(NPCControllerType::Smart);  // he was in the fight
+  driver.Step(2);
+  EntityManager::Instance().ReturnToPoolAllPoliceEnemiesAroundPoint(hero, 1000);
+  auto* walker = dynamic_cast<PedestrianHumanoidController*>(officer->CurrentController());
+  ASSERT_TRUE(walker);
+  const Vec3 at = officer->Owner().transform.Position();
+  for (RoadPoint* end : {walker->FromPoint(), walker->ToPoint()}) {
+    ASSERT_TRUE(end);
+    ASSERT_GT(Dot(Normalize(Vec3(end->Point.x - at.x, 0, end->Point.z - at.z)), facing), 0.5f)
+        << "both ends of his edge lie beyond the hero";
+  }
+  EXPECT_TRUE(driver.WaitUntil([&] { return Distance(officer->Owner().transform.Position(), hero) > 5; }, 15))
+      << "he stands before the hero";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

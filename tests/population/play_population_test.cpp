@@ -142,6 +142,13 @@ TEST(PlayPopulation, AHostilePasserByComesOutWithTheHeroInSightNotAsAPersonalTar
   ASSERT_NE(smart, nullptr) << "no hostile passer-by came out on his combat brain";
   EXPECT_EQ(std::count(smart->targetInSightSensor.begin(), smart->targetInSightSensor.end(), Ref<HitEntity>(hero)), 1);
   EXPECT_TRUE(smart->personalTargets.empty());
+  // Once he gives the hero up he walks the sidewalks again, rather than stand where the fight left him.
+  BaseNPC& member = *traffic.spawnedNpcs.back();
+  EXPECT_EQ(member.QuietControllerType, NPCControllerType::Pedestrian);
+  member.ChangeController(member.QuietControllerType);
+  auto* walker = dynamic_cast<PedestrianHumanoidController*>(member.CurrentController());
+  ASSERT_NE(walker, nullptr);
+  EXPECT_NE(walker->FromPoint(), nullptr) << "a walker with no sidewalk to walk stands";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/physics.h"
 #include "population/npc/base_npc.h"
 #include "population/npc/dummy_npc_sensor.h"
 #include "population/roads/road_point.h"
@@ -38,6 +39,7 @@ void PedestrianHumanoidController::InitPedestrianPath(RoadPoint* fromPoint, Road
   currentFromPoint = fromPoint;
   currentToPoint = toPoint;
   currentLine = line;
+  turnedBack = false;
   RecalculateMovePoint();
 }
 
@@ -50,10 +52,13 @@ void PedestrianHumanoidController::RecalculateMovePoint() {
   }
   stayingTime = 0;
   headwayKnown = false;
+  steppingAside = false;
 }
 
 void PedestrianHumanoidController::DeInit() {
   headwayKnown = false;
+  turnedBack = false;
+  steppingAside = false;
   currentFromPoint = nullptr;
   currentToPoint = nullptr;
   SimpleHumanoidController::DeInit();
@@ -66,15 +71,17 @@ void PedestrianHumanoidController::PedestrianTick() {
   // Before its first frame step a new walker reads as standing; only a walker at its line end has arrived.
   const bool arrived = npc && Distance(npc->Owner().transform.Position(), MovePoint) <= StoppingDistance;
   if (!isMoving && clear && arrived) {
-    if (TrafficManager* traffic = TrafficManager::TryInstance()) {
+    if (steppingAside) {
+      steppingAside = false;
+      MovePoint = lineEnd;
+      stayingTime = 0;
+    } else if (TrafficManager* traffic = TrafficManager::TryInstance()) {
       traffic->GetNextRoute(currentFromPoint, currentToPoint, currentLine);
+      turnedBack = false;
       RecalculateMovePoint();
     }
   }
-  if (stayingTime > StayTimeout) {
-    std::swap(currentFromPoint, currentToPoint);
-    RecalculateMovePoint();
-  }
+  if (stayingTime > StayTimeout) GetRoundOrTurnBack();
   // A walker pressing against what it cannot get over (a kerb, a wall) plays its walk on the spot: that is standing
   // too, or it would walk there for ever.
   const Vec3 at = npc ? npc->Owner().transform.Position() : MovePoint;
@@ -85,6 +92,45 @@ void PedestrianHumanoidController::PedestrianTick() {
     stayingTime = 0;
   else
     stayingTime += slowUpdateProc->DeltaTime();
+}
+
+void PedestrianHumanoidController::GetRoundOrTurnBack() {
+  if (turnedBack && StepAside()) return;
+  std::swap(currentFromPoint, currentToPoint);
+  RecalculateMovePoint();
+  turnedBack = true;
+  if (LiesAhead(MovePoint)) StepAside();
+}
+
+bool PedestrianHumanoidController::StepAside() {
+  BaseNPC* npc = CurrentControlledNpc.Get();
+  if (!npc) return false;
+  const Transform& body = npc->Owner().transform;
+  const Vec3 right = Normalize(Vec3(body.Right().x, 0, body.Right().z));
+  for (const float sign : {sideSign, -sideSign}) {
+    const Vec3 spot = body.Position() + right * (sign * kSideStep);
+    if (Physics::CheckSphere(spot + Vec3(0, kSideRoomHeight, 0), kSideRoomRadius, LayerMask::kDefaultRaycast,
+                             TriggerQuery::Ignore))
+      continue;
+    // Where it already stepped aside, it keeps to that side to get on round.
+    if (!steppingAside) lineEnd = MovePoint;
+    // A walker stops its stopping distance short of where it heads.
+    MovePoint = spot + right * (sign * StoppingDistance);
+    steppingAside = true;
+    sideSign = sign;
+    stayingTime = 0;
+    headwayKnown = false;
+    return true;
+  }
+  return false;
+}
+
+bool PedestrianHumanoidController::LiesAhead(const Vec3& point) const {
+  BaseNPC* npc = CurrentControlledNpc.Get();
+  if (!npc) return false;
+  const Transform& body = npc->Owner().transform;
+  const Vec3 to = Normalize(Vec3(point.x - body.Position().x, 0, point.z - body.Position().z));
+  return Dot(to, Normalize(Vec3(body.Forward().x, 0, body.Forward().z))) > kAheadCos;
 }
 
 }  // namespace bay

@@ -11,13 +11,23 @@ struct RoadPoint;
 
 /// The traffic system's pedestrian: walks the sidewalk map's lines from point to point, picks the next line at each
 /// point and turns back when its way stays blocked: by a sensed obstacle, or by a solid that it walks against
-/// without getting on.
+/// without getting on. Where turning back cannot help, it steps aside and goes round: when the other end of its edge
+/// lies ahead too (a walker off its line with both ends beyond the obstacle), or when it is blocked again before it
+/// reaches an end (boxed in between two obstacles, it would pace between them for ever).
 class PedestrianHumanoidController : public SimpleHumanoidController {
  public:
   static constexpr float StayTimeout = 4;           ///< s of standing before it turns back.
   static constexpr float kSlowUpdatePeriod = 0.5f;  ///< s.
   /// Ground covered in one tick below which a walker counts as standing (m); a third of a stroll's pace.
   static constexpr float kMinHeadway = 0.25f;
+  /// How far it steps aside to go round what blocks it (m): past a person or a lamp post, and from a walking line
+  /// in the middle of the pavement not out over the kerb.
+  static constexpr float kSideStep = 1.25f;
+  /// Above the feet, and the radius, of the room that a side step needs (m): a body's chest, clear of kerbs.
+  static constexpr float kSideRoomHeight = 1;
+  static constexpr float kSideRoomRadius = 0.35f;
+  /// Cosine of the widest angle off its heading at which a way still leads into what stands in front of it (60°).
+  static constexpr float kAheadCos = 0.5f;
 
   void OnCreate();
   void OnPhysicsStep();
@@ -29,11 +39,19 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   RoadPoint* FromPoint() const { return currentFromPoint; }
   RoadPoint* ToPoint() const { return currentToPoint; }
   int Line() const { return currentLine; }
+  /// True while it walks to the side of what blocked it, before it goes on to its line's end.
+  bool SteppingAside() const { return steppingAside; }
   /// The pedestrian tick; run by the 0.5 s slow tick.
   void PedestrianTick();
 
  private:
   void RecalculateMovePoint();
+  /// Blocked too long: turns back along its edge, or steps aside where that cannot help.
+  void GetRoundOrTurnBack();
+  /// Heads for a clear spot beside it, on its preferred side first, then on to its line's end; false when neither
+  /// side has room.
+  bool StepAside();
+  bool LiesAhead(const Vec3& point) const;
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;  ///< Remade by each copy's `OnCreate`.
   RoadPoint* currentFromPoint = nullptr;
@@ -42,6 +60,10 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   float stayingTime = 0;
   Vec3 lastTickPosition{0};
   bool headwayKnown = false;  ///< False until a tick has noted where the walker stood.
+  bool turnedBack = false;    ///< Turned back since it last reached a line end or took an edge.
+  bool steppingAside = false;
+  Vec3 lineEnd{0};            ///< Where it goes on to once it has stepped aside.
+  float sideSign = 1;         ///< The side it steps to first: 1 its right, -1 its left.
 };
 
 }  // namespace bay

@@ -272,13 +272,15 @@ bool TrafficManager::SpawnPedestrtianAtPoint(RoadPoint& point) {
   FactionsManager* factions = FactionsManager::TryInstance();
   const bool hostile =
       factions && npc->StatusNpc && factions->GetPlayerRelations(npc->StatusNpc->faction) == Relations::Hostile;
+  // Every spawn walks the sidewalks when calm: a hostile one that gives up the hero as well, rather than stand
+  // where the fight left him on the template's plain walker.
+  npc->QuietControllerType = NPCControllerType::Pedestrian;
   if (hostile) {
     if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart))) {
       smart->AddTarget(EntityManager::Instance().Player(), false);
       smart->InitBackToDummyLogic();
     }
   } else {
-    npc->QuietControllerType = NPCControllerType::Pedestrian;
     if (auto* walker =
             dynamic_cast<PedestrianHumanoidController*>(npc->ChangeController(NPCControllerType::Pedestrian)))
       walker->InitPedestrianPath(&point, destination, line);
