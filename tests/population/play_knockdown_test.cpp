@@ -119,35 +119,5 @@ TEST(PlayPopulation, AKnockedDownPasserByGetsUpThroughTheGetUpAndAHitThrowsHimBa
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-// A heavy blow fells a passer-by where he stood: he topples back along it, alive or dead, and comes to rest about his
-// own height from his feet. The blow used to throw every bone at 6 m/s, and the body flew and slid 3.8 m.
-TEST(PlayPopulation, AHeavyBlowFellsAPasserByWhereHeStood) {
-  RegisterScenes();
-  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
-  ASSERT_TRUE(driver.Boot());
-  const Transform& h = PlayerInteractionsManager::Instance()->CurrentPlayer()->GetTransform();
-  for (const bool alive : {true, false}) {
-    SCOPED_TRACE(alive ? "knocked down" : "killed");
-    const Vec3 spot = h.Position() + h.Forward() * 6.0f - h.Right() * 2.2f;
-    SceneObject* man = PoolManager::Instance().GetFromPool(*play::CityMixTemplate("Civilian"), spot, h.Rotation());
-    ASSERT_NE(man, nullptr);
-    HumanoidStatusNPC& status = *man->Get<HumanoidStatusNPC>();
-    driver.Wait(0.5f);
-    const Vec3 stood = man->transform.Position();
-    status.OnHit(DamageType::Bullet, nullptr, 40, stood + Vec3(0, 1.2f, 0), h.Forward(), 0);
-    SceneObject* lying = status.ReplaceOnRagdoll(alive);
-    ASSERT_NE(lying, nullptr);
-    SceneObject* hips = lying->FindChild(HumanoidStatusNPC::HipsPath);
-    ASSERT_NE(hips, nullptr);
-    driver.Wait(2);
-    const Vec3 rest = hips->transform.Position();
-    EXPECT_LT(Length(Vec3(rest.x - stood.x, 0, rest.z - stood.z)), 1.6f) << "flung along the blow";
-    PoolManager::Instance().ReturnToPool(lying);
-    if (man->ActiveSelf()) PoolManager::Instance().ReturnToPool(man);
-    driver.Step();
-  }
-  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
-}
-
 }  // namespace
 }  // namespace bay

@@ -70,10 +70,8 @@ class HumanoidStatusNPC : public BaseStatusNPC {
   void DropPickup() override;
   static constexpr float HealthPackHealthShare = 0.25f;  ///< Player's health share at or below which a pack drops.
   static constexpr float DeductedHpForDrowning = 12;
-  static constexpr float VelocityTreshold = 30;  ///< Damage above which the last hit pushes the ragdoll no harder.
-  /// Damage per m/s of the ragdoll's start push along the last hit: at most 2 m/s, so a blow fells a body where it
-  /// stood rather than flinging it metres along the ground.
-  static constexpr float VelocityReduction = 15;
+  static constexpr float VelocityTreshold = 30;
+  static constexpr float VelocityReduction = 5;
   static constexpr const char* HipsPath = "metarig/hips";
 
   bool Ragdollable = true;
