@@ -446,6 +446,21 @@ TEST_F(WeaponTest, ShotgunPelletsEachRaiseAHit) {
   EXPECT_EQ(gun.AmmoInCartridgeCount(), gun.AmmoCartridgeCapacity - 1);
 }
 
+TEST_F(WeaponTest, EachShotgunPelletDrawsATraceOfItsOwn) {
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.shotgun);
+  copy->SetParent(hero, false);
+  auto& gun = *copy->Get<RangedWeapon>();
+  Steps(60);
+  gun.AmmoOutOfCartridgeCount = 12;
+  gun.Init();
+  const ParticleSystem& streak = *fx.trace->Get<ParticleSystem>();
+  int perShot = 0;
+  for (const ParticleSystem::Burst& b : streak.bursts) perShot += b.count;
+  gun.Attack(heroEntity);  // down an open street
+  Steps(1);
+  EXPECT_EQ(streak.ParticleCount(), gun.ShotgunBulletsCount * perShot);
+}
+
 }  // namespace
 }  // namespace bay
 
