@@ -540,6 +540,31 @@ TEST_F(WeaponTest, ALauncherAimedAtAWallWithinAMetreBurstsThereAtOnceAndIsHeard)
   EXPECT_EQ(officer.alarms, 1);
 }
 
+// A thin fence between the hand and the muzzle: the tube's mouth is already past it, yet the rocket bursts on the
+// fence, on the shooter's side, and the man beyond it is shielded.
+TEST_F(WeaponTest, ARocketFiredWithTheMuzzlePastAThinFenceBurstsOnTheFence) {
+  SceneObject& fence = SceneObject::Create("Fence");
+  fence.layer = layers::kSimpleStaticObject;
+  fence.transform.SetPosition({0, 1.3f, 0.4f});
+  fence.Add<BoxCollider>(Vec3(4, 2.6f, 0.1f));
+  HitEntity& beyond = Target("Beyond", {0, 1.3f, 4});
+  beyond.Health.Setup(1000, 1000);
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
+  copy->SetParent(hero, false);
+  copy->transform.SetLocalPosition({0, 1.3f, 0});
+  auto& launcher = *copy->Get<RangedWeapon>();
+  launcher.AmmoOutOfCartridgeCount = 1;
+  Steps(100);
+  launcher.Init();
+  ASSERT_GT(launcher.MuzzleTransform()->Position().z, 0.45f) << "the muzzle pokes through";
+  const std::string rockets = weapons.rocket->name;
+  const int vacantRockets = PoolManager::Instance().VacantCount(rockets);
+  launcher.Attack(heroEntity, Vec3(0, 0, 1));
+  EXPECT_EQ(PoolManager::Instance().VacantCount(rockets), vacantRockets) << "no rocket flies on beyond the fence";
+  Steps(30);
+  EXPECT_EQ(beyond.Health.Current, 1000);
+}
+
 TEST_F(WeaponTest, RocketsThatMissReturnToTheirPool) {
   SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
   copy->SetParent(hero, false);
