@@ -26,7 +26,7 @@ void TraceSFX::Emit(const Vec3& pos, const Vec3& direction, float length) {
     p->lifetimeMin = std::min(lifetimes[i].x, p->lifetimeMax);
     // Spawned now, at this shot's pose and reach: a shotgun's pellets, traced one after another in one frame,
     // each leave a streak of their own rather than one burst along the last.
-    for (const ParticleSystem::Burst& burst : p->bursts) p->Emit(burst.count);
+    p->EmitBursts();
   }
 }
 
