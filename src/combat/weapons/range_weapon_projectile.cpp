@@ -9,6 +9,7 @@
 #include "population/npc/body_part_damage_reciever.h"
 #include "player/aiming/target_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -21,11 +22,17 @@ bool RangeWeaponProjectile::MuzzleBehindCover(RaycastHit* hit) {
   const Transform* muzzle = MuzzleTransform();
   const SceneObject* shell = Projectile.Get();
   if (!muzzle || !shell) return false;
+  // The holder's own body and the vehicle that carries the gun are no cover.
+  const HitEntity* holder = WeaponOwner();
+  const DrivableVehicle* carrier = Owner().GetInParent<DrivableVehicle>();
+  auto under = [](const SceneObject& o, const SceneObject* root) {
+    return root && (&o == root || o.transform.IsChildOf(root->transform));
+  };
   const Vec3 grip = GetTransform().Position(), span = muzzle->Position() - grip;
-  const Transform* own = GetTransform().Root();
   for (const RaycastHit& h : Physics::RaycastAll(grip, span, Length(span), Physics::CollisionMaskOf(shell->layer),
                                                  TriggerQuery::Ignore))
-    if (h.transform && h.transform->Root() != own) {
+    if (h.object && !under(*h.object, holder ? &holder->Owner() : nullptr) &&
+        !under(*h.object, carrier ? &carrier->Owner() : nullptr)) {
       *hit = h;
       return true;
     }

@@ -41,7 +41,8 @@ class RangeWeaponProjectile : public RangedWeapon, public IPooledParts {
  private:
   Vec3 BaseVelocity() const;
   void Launch(const Vec3& direction, const Vec3& baseVelocity);
-  /// True when something other than the shooter and what carries him lies between the grip and the muzzle (`hit`).
+  /// True when something other than the holder and the vehicle carrying the gun lies between the grip and the muzzle
+  /// (`hit`).
   bool MuzzleBehindCover(RaycastHit* hit);
   /// The round spent where it stands: the projectile's direct hit on `struck` (may be none), then its blast.
   void BurstAt(const Vec3& point, HitEntity* struck, const Vec3& direction);
