@@ -71,6 +71,17 @@ class WeaponTest : public CombatFixture {
     copy->transform.SetLocalPosition({0, 1, 0.5f});
     return *copy->Get<MeleeWeapon>();
   }
+  /// A pooled launcher in the hero's hands at chest height, loaded with its one rocket and ready to fire.
+  RangedWeapon& LauncherInHand() {
+    SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
+    copy->SetParent(hero, false);
+    copy->transform.SetLocalPosition({0, 1.3f, 0});
+    auto& launcher = *copy->Get<RangedWeapon>();
+    launcher.AmmoOutOfCartridgeCount = 1;
+    Steps(100);
+    launcher.Init();
+    return launcher;
+  }
   /// A man within the bat's reach.
   HitEntity& VictimInReach() {
     HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
@@ -472,13 +483,7 @@ TEST_F(WeaponTest, LauncherRocketHitsTheTargetDirectlyAndItsBlastFinishesIt) {
   HitEntity& bystander = Target("Bystander", {3, 1.3f, 12}, Vec3(0.6f, 1.8f, 0.6f));
   target.Health.Setup(1000, 1000);
   bystander.Health.Setup(1000, 1000);
-  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
-  copy->SetParent(hero, false);
-  copy->transform.SetLocalPosition({0, 1.3f, 0});
-  auto& launcher = *copy->Get<RangedWeapon>();
-  launcher.AmmoOutOfCartridgeCount = 1;
-  Steps(100);
-  launcher.Init();
+  RangedWeapon& launcher = LauncherInHand();
   launcher.Attack(heroEntity, Vec3(0, 0, 1));
   EXPECT_EQ(launcher.AmmoCount(), 0);  // its one round is in flight
   Steps(30);                           // 11 m at 50 m/s
@@ -549,13 +554,7 @@ TEST_F(WeaponTest, ARocketFiredWithTheMuzzlePastAThinFenceBurstsOnTheFence) {
   fence.Add<BoxCollider>(Vec3(4, 2.6f, 0.1f));
   HitEntity& beyond = Target("Beyond", {0, 1.3f, 4});
   beyond.Health.Setup(1000, 1000);
-  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
-  copy->SetParent(hero, false);
-  copy->transform.SetLocalPosition({0, 1.3f, 0});
-  auto& launcher = *copy->Get<RangedWeapon>();
-  launcher.AmmoOutOfCartridgeCount = 1;
-  Steps(100);
-  launcher.Init();
+  RangedWeapon& launcher = LauncherInHand();
   ASSERT_GT(launcher.MuzzleTransform()->Position().z, 0.45f) << "the muzzle pokes through";
   const std::string rockets = weapons.rocket->name;
   const int vacantRockets = PoolManager::Instance().VacantCount(rockets);
