@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "combat/controller/weapon_manager.h"
+#include "combat/effects/gun_sfx.h"
 #include "combat/explosions/explosion_sfx.h"
 #include "combat_fixture.h"
 #include "content/weapons/combat_effects.h"
@@ -36,9 +38,10 @@ TEST_F(HitEffectsTest, BloodShowsAtTheHitPointOnlyAboveTheLowestQuality) {
   QualityManager::SetQualityLevel(stored);
 }
 
-// The scene has one emitter of each kind, moved from point to point: two hits (or blasts) in one frame, the pellets
-// of one shotgun blast or a crowd in one explosion, each leave their own burst.
-TEST_F(HitEffectsTest, TwoHitsInOneFrameEachLeaveTheirOwnBurst) {
+// The scene has one emitter of each kind, moved from point to point: two hits, blasts or shots in one frame (the
+// pellets of one shotgun blast, a crowd in one explosion, the hero and an officer firing at once) each leave their
+// own burst.
+TEST_F(HitEffectsTest, TwoInOneFrameEachLeaveTheirOwnBurst) {
   const int stored = QualityManager::QualityLevel();
   QualityManager::SetQualityLevel(8);
   content::CombatEffects fx = content::BuildCombatEffects();
@@ -51,6 +54,8 @@ TEST_F(HitEffectsTest, TwoHitsInOneFrameEachLeaveTheirOwnBurst) {
       {"blood", fx.blood, [](const Vec3& at) { BloodHitEffect::Instance()->Emit(at); }},
       {"sparks", fx.sparks, [](const Vec3& at) { SparksHitEffect::Instance()->Emit(at); }},
       {"blast", fx.explosionSfx, [](const Vec3& at) { ExplosionSFX::Instance()->Emit(at, nullptr); }},
+      {"muzzle flash", &WeaponManager::Instance()->GunShotSfx->Owner(),
+       [](const Vec3& at) { WeaponManager::Instance()->GunShotSfx->Emit(at, kVec3Forward); }},
   };
   for (const Case& c : cases) {
     std::vector<ParticleSystem*> systems;
