@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/areas/effect_area.h"
 #include "combat/controller/weapon_manager.h"
 #include "content/layers.h"
 #include "platform/physics/layer_names.h"
@@ -71,9 +72,10 @@ class WeaponTest : public CombatFixture {
     copy->transform.SetLocalPosition({0, 1, 0.5f});
     return *copy->Get<MeleeWeapon>();
   }
-  /// A pooled launcher in the hero's hands at chest height, loaded with its one rocket and ready to fire.
-  RangedWeapon& LauncherInHand() {
-    SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
+  /// A pooled launcher (the rocket launcher unless told) in the hero's hands at chest height, loaded with one round
+  /// and ready to fire.
+  RangedWeapon& LauncherInHand(SceneObject* kind = nullptr) {
+    SceneObject* copy = PoolManager::Instance().GetFromPool(kind ? *kind : *weapons.launcher);
     copy->SetParent(hero, false);
     copy->transform.SetLocalPosition({0, 1.3f, 0});
     auto& launcher = *copy->Get<RangedWeapon>();
@@ -81,6 +83,13 @@ class WeaponTest : public CombatFixture {
     Steps(100);
     launcher.Init();
     return launcher;
+  }
+  /// Rounds out of their pool, in flight.
+  static int Flying() {
+    int n = 0;
+    for (Projectile* p : SceneObject::FindAllOfType<Projectile>())
+      if (PoolManager::Instance().IsInUse(p->Owner())) ++n;
+    return n;
   }
   /// A man within the bat's reach.
   HitEntity& VictimInReach() {
@@ -534,34 +543,46 @@ TEST_F(WeaponTest, ALauncherAimedAtAWallWithinAMetreBurstsThereAtOnceAndIsHeard)
   launcher.AmmoOutOfCartridgeCount = 1;
   Steps(100);
   launcher.Init();
-  const std::string rockets = weapons.rocket->name;
-  const int vacantRockets = PoolManager::Instance().VacantCount(rockets);
   launcher.Attack(&shooter);
   EXPECT_EQ(launcher.AmmoCount(), 0) << "the round is spent";
-  EXPECT_EQ(PoolManager::Instance().VacantCount(rockets), vacantRockets) << "no rocket flies";
+  EXPECT_EQ(Flying(), 0) << "no rocket flies";
   const auto* rocket = weapons.rocket->Get<BallisticProjectile>();
   Steps(2);
   EXPECT_LE(wall.Health.Current, 1000 - rocket->ProjectileDamage - rocket->ExplosionDamage / 2) << "hit and blasted";
   EXPECT_EQ(officer.alarms, 1);
 }
 
-// A thin fence between the hand and the muzzle: the tube's mouth is already past it, yet the rocket bursts on the
-// fence, on the shooter's side, and the man beyond it is shielded.
-TEST_F(WeaponTest, ARocketFiredWithTheMuzzlePastAThinFenceBurstsOnTheFence) {
+// A thin fence between the hand and the muzzle: the mouth is already past it, yet the round is spent on the fence,
+// on the shooter's side, as it would be striking it in flight: the rocket bursts and the man beyond it is shielded,
+// the gas shell leaves its cloud there.
+TEST_F(WeaponTest, ARoundFiredWithTheMuzzlePastAThinFenceIsSpentOnTheFence) {
   SceneObject& fence = SceneObject::Create("Fence");
   fence.layer = layers::kSimpleStaticObject;
-  fence.transform.SetPosition({0, 1.3f, 0.4f});
+  fence.transform.SetPosition({0, 1.3f, 0.3f});
   fence.Add<BoxCollider>(Vec3(4, 2.6f, 0.1f));
-  HitEntity& beyond = Target("Beyond", {0, 1.3f, 4});
-  beyond.Health.Setup(1000, 1000);
-  RangedWeapon& launcher = LauncherInHand();
-  ASSERT_GT(launcher.MuzzleTransform()->Position().z, 0.45f) << "the muzzle pokes through";
-  const std::string rockets = weapons.rocket->name;
-  const int vacantRockets = PoolManager::Instance().VacantCount(rockets);
-  launcher.Attack(heroEntity, Vec3(0, 0, 1));
-  EXPECT_EQ(PoolManager::Instance().VacantCount(rockets), vacantRockets) << "no rocket flies on beyond the fence";
-  Steps(30);
-  EXPECT_EQ(beyond.Health.Current, 1000);
+  HitEntity& beyond = Target("Beyond", {0, 1.3f, 6});
+  struct Case {
+    const char* what;
+    SceneObject* launcher;
+    bool cloud;
+  } cases[] = {{"rocket", weapons.launcher, false}, {"gas shell", weapons.gasLauncher, true}};
+  for (const Case& c : cases) {
+    beyond.Health.Setup(1000, 1000);
+    RangedWeapon& launcher = LauncherInHand(c.launcher);
+    ASSERT_GT(launcher.MuzzleTransform()->Position().z, 0.35f) << c.what << ": the muzzle pokes through";
+    launcher.Attack(heroEntity, Vec3(0, 0, 1));
+    EXPECT_EQ(Flying(), 0) << c.what << ": nothing flies on";
+    Steps(30);
+    EXPECT_EQ(beyond.Health.Current, 1000) << c.what;
+    const EffectArea* cloud = nullptr;
+    for (EffectArea* area : SceneObject::FindAllOfType<EffectArea>())
+      if (area->IsActive()) cloud = area;
+    EXPECT_EQ(cloud != nullptr, c.cloud) << c.what;
+    if (cloud) {
+      EXPECT_LT(cloud->GetTransform().Position().z, 0.3f) << "on the shooter's side";
+    }
+    SceneObject::Destroy(launcher.Owner());
+  }
 }
 
 TEST_F(WeaponTest, RocketsThatMissReturnToTheirPool) {
