@@ -1,5 +1,6 @@
 #include "combat/weapons/range_weapon_projectile.h"
 
+#include "combat/explosions/explosion.h"
 #include "combat/projectiles/projectile.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
@@ -39,19 +40,17 @@ bool RangeWeaponProjectile::MuzzleBehindCover(RaycastHit* hit) {
 }
 
 void RangeWeaponProjectile::BurstAt(const Vec3& point, HitEntity* struck, const Vec3& direction) {
-  PoolManager* pool = PoolManager::TryInstance();
-  SceneObject* copy = pool && Projectile ? pool->GetFromPool(*Projectile, point - direction * kBurstStandOff,
-                                                             LookRotation(direction, kVec3Up))
-                                         : nullptr;
-  bay::Projectile* p = copy ? copy->Get<bay::Projectile>() : nullptr;
-  if (!p) return;
-  // Launched and spent at once: its own impact, a shell's blast or a gas shell's cloud, with the launch's damages.
-  p->Init(WeaponOwner(), Projectile::kKeep, Damage, WeaponDamageType, DefenceIgnorence);
+  auto* tmpl = Projectile ? Projectile->Get<bay::Projectile>() : nullptr;
+  if (!tmpl) return;
   if (struck) {
     if (DebugLog) Log::Info("point-blank hit on {}", struck->Owner().name);
-    struck->OnHit(p->HitDamageType, WeaponOwner(), p->ProjectileDamage, point, direction, p->DefenceIgnorance);
+    struck->OnHit(tmpl->HitDamageType, WeaponOwner(), tmpl->ProjectileDamage, point, direction, 0);
   }
-  p->onHit();
+  PoolManager* pool = PoolManager::TryInstance();
+  if (pool && tmpl->ExplosionPrefab)
+    if (SceneObject* e = pool->GetFromPool(*tmpl->ExplosionPrefab, point - direction * kBurstStandOff, kQuatIdentity))
+      if (Explosion* blast = e->Get<Explosion>())
+        blast->Init(WeaponOwner(), tmpl->ExplosionDamage, tmpl->ExplosionRange, tmpl->ExplosionForce);
 }
 
 void RangeWeaponProjectile::Launch(const Vec3& direction, const Vec3& baseVelocity) {

@@ -44,7 +44,7 @@ class RangeWeaponProjectile : public RangedWeapon, public IPooledParts {
   /// True when something other than the holder and the vehicle carrying the gun lies between the grip and the muzzle
   /// (`hit`).
   bool MuzzleBehindCover(RaycastHit* hit);
-  /// The round spent at `point`: its direct hit on `struck` (may be none), then its own impact there.
+  /// The round spent where it stands: the projectile's direct hit on `struck` (may be none), then its blast.
   void BurstAt(const Vec3& point, HitEntity* struck, const Vec3& direction);
   HomingProjectile* TakeHoming();
 };
