@@ -71,6 +71,25 @@ class WeaponTest : public CombatFixture {
     copy->transform.SetLocalPosition({0, 1, 0.5f});
     return *copy->Get<MeleeWeapon>();
   }
+  /// A pooled launcher (the rocket launcher unless told) in the hero's hands at chest height, loaded with one round
+  /// and ready to fire.
+  RangedWeapon& LauncherInHand(SceneObject* kind = nullptr) {
+    SceneObject* copy = PoolManager::Instance().GetFromPool(kind ? *kind : *weapons.launcher);
+    copy->SetParent(hero, false);
+    copy->transform.SetLocalPosition({0, 1.3f, 0});
+    auto& launcher = *copy->Get<RangedWeapon>();
+    launcher.AmmoOutOfCartridgeCount = 1;
+    Steps(100);
+    launcher.Init();
+    return launcher;
+  }
+  /// Rounds out of their pool, in flight.
+  static int Flying() {
+    int n = 0;
+    for (Projectile* p : SceneObject::FindAllOfType<Projectile>())
+      if (PoolManager::Instance().IsInUse(p->Owner())) ++n;
+    return n;
+  }
   /// A man within the bat's reach.
   HitEntity& VictimInReach() {
     HitEntity& victim = Target("Victim", {0, 1.3f, 0.8f});
@@ -446,6 +465,21 @@ TEST_F(WeaponTest, ShotgunPelletsEachRaiseAHit) {
   EXPECT_EQ(gun.AmmoInCartridgeCount(), gun.AmmoCartridgeCapacity - 1);
 }
 
+TEST_F(WeaponTest, EachShotgunPelletDrawsATraceOfItsOwn) {
+  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.shotgun);
+  copy->SetParent(hero, false);
+  auto& gun = *copy->Get<RangedWeapon>();
+  Steps(60);
+  gun.AmmoOutOfCartridgeCount = 12;
+  gun.Init();
+  const ParticleSystem& streak = *fx.trace->Get<ParticleSystem>();
+  int perShot = 0;
+  for (const ParticleSystem::Burst& b : streak.bursts) perShot += b.count;
+  gun.Attack(heroEntity);  // down an open street
+  Steps(1);
+  EXPECT_EQ(streak.ParticleCount(), gun.ShotgunBulletsCount * perShot);
+}
+
 }  // namespace
 }  // namespace bay
 
@@ -457,13 +491,7 @@ TEST_F(WeaponTest, LauncherRocketHitsTheTargetDirectlyAndItsBlastFinishesIt) {
   HitEntity& bystander = Target("Bystander", {3, 1.3f, 12}, Vec3(0.6f, 1.8f, 0.6f));
   target.Health.Setup(1000, 1000);
   bystander.Health.Setup(1000, 1000);
-  SceneObject* copy = PoolManager::Instance().GetFromPool(*weapons.launcher);
-  copy->SetParent(hero, false);
-  copy->transform.SetLocalPosition({0, 1.3f, 0});
-  auto& launcher = *copy->Get<RangedWeapon>();
-  launcher.AmmoOutOfCartridgeCount = 1;
-  Steps(100);
-  launcher.Init();
+  RangedWeapon& launcher = LauncherInHand();
   launcher.Attack(heroEntity, Vec3(0, 0, 1));
   EXPECT_EQ(launcher.AmmoCount(), 0);  // its one round is in flight
   Steps(30);                           // 11 m at 50 m/s
@@ -514,15 +542,33 @@ TEST_F(WeaponTest, ALauncherAimedAtAWallWithinAMetreBurstsThereAtOnceAndIsHeard)
   launcher.AmmoOutOfCartridgeCount = 1;
   Steps(100);
   launcher.Init();
-  const std::string rockets = weapons.rocket->name;
-  const int vacantRockets = PoolManager::Instance().VacantCount(rockets);
   launcher.Attack(&shooter);
   EXPECT_EQ(launcher.AmmoCount(), 0) << "the round is spent";
-  EXPECT_EQ(PoolManager::Instance().VacantCount(rockets), vacantRockets) << "no rocket flies";
+  EXPECT_EQ(Flying(), 0) << "no rocket flies";
   const auto* rocket = weapons.rocket->Get<BallisticProjectile>();
   Steps(2);
   EXPECT_LE(wall.Health.Current, 1000 - rocket->ProjectileDamage - rocket->ExplosionDamage / 2) << "hit and blasted";
   EXPECT_EQ(officer.alarms, 1);
+}
+
+// A thin fence between the hand and the muzzle: the mouth is already past it, yet the round is spent on the fence,
+// on the shooter's side, as at point-blank range, and the man beyond it is shielded.
+TEST_F(WeaponTest, ARoundFiredWithTheMuzzlePastAThinFenceIsSpentOnTheFence) {
+  SceneObject& fence = SceneObject::Create("Fence");
+  fence.layer = layers::kSimpleStaticObject;
+  fence.transform.SetPosition({0, 1.3f, 0.3f});
+  fence.Add<BoxCollider>(Vec3(4, 2.6f, 0.1f));
+  HitEntity& beyond = Target("Beyond", {0, 1.3f, 6});
+  for (SceneObject* kind : {weapons.launcher, weapons.gasLauncher}) {
+    beyond.Health.Setup(1000, 1000);
+    RangedWeapon& launcher = LauncherInHand(kind);
+    ASSERT_GT(launcher.MuzzleTransform()->Position().z, 0.35f) << kind->name << ": the muzzle pokes through";
+    launcher.Attack(heroEntity, Vec3(0, 0, 1));
+    EXPECT_EQ(Flying(), 0) << kind->name << ": nothing flies on";
+    Steps(30);
+    EXPECT_EQ(beyond.Health.Current, 1000) << kind->name;
+    SceneObject::Destroy(launcher.Owner());
+  }
 }
 
 TEST_F(WeaponTest, RocketsThatMissReturnToTheirPool) {

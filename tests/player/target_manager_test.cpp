@@ -100,16 +100,15 @@ TEST_F(HitScan, ClassifiesWhatTheRayStrikes) {
   }
 }
 
-TEST_F(HitScan, ShooterIsNeverItsOwnTargetAndARayFromInsideMissesIt) {
+TEST_F(HitScan, ShooterIsNeverItsOwnTargetNorHisOwnCover) {
   // From inside its own box the ray passes out of it and strikes what lies beyond.
   HitEntity& victim = Body("Victim", Vec3(0, 1, 6), Faction::Civilian);
   const CastResult& r = targets->ShootAt(shooter, Vec3(0, 0, 1), 30);
   EXPECT_EQ(r.HitEntity.Get(), &victim);
-  // Struck from outside, the shooter's own collider gives Default with no entity.
-  const CastResult& self = targets->ShootFromAt(shooter, Vec3(0, 1, -5), Vec3(0, 0, 1), 30);
-  EXPECT_EQ(self.TargetType, TargetType::Default);
-  EXPECT_EQ(self.TargetObject.Get(), &shooter->Owner());
-  EXPECT_FALSE(self.HitEntity);
+  // From a muzzle held against his side, with his man beyond him, the round passes through his own body too.
+  const CastResult& across = targets->ShootFromAt(shooter, Vec3(0, 1, -0.55f), Vec3(0, 0, 1), 30);
+  EXPECT_EQ(across.HitEntity.Get(), &victim);
+  EXPECT_EQ(across.TargetType, TargetType::Enemy);
 }
 
 // An armoured hull stops the shot: it strikes the vehicle, whose driver cannot be hurt through it.

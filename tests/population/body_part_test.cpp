@@ -88,15 +88,14 @@ TEST_F(BodyParts, ShotsStrikeTheBodyThroughThePartTheyCross) {
     EXPECT_EQ(r.TargetType, TargetType::Enemy) << c.what;
     EXPECT_NEAR(r.HitPosition.z, c.hitZ, 0.01f) << c.what;
   }
-  // A dead body's head is no target, and neither is the shooter's own.
+  // A dead body's head is no target, and the shooter's own head and box do not even stop his round.
   body.Dead = true;
   EXPECT_EQ(targets->ShootFromAt(shooter, Vec3(0, 1.6f, 0), Vec3(0, 0, 1), 50).TargetType, TargetType::Default);
-  BodyPartDamageReciever& own = Part(*shooter, Vec3(0, 0.7f, 0), 4);
+  Part(*shooter, Vec3(0, 0.7f, 0), 4);
   Steps(1);
   const CastResult& self = targets->ShootFromAt(shooter, Vec3(0, 1.6f, -6), Vec3(0, 0, 1), 5);
-  EXPECT_EQ(self.TargetType, TargetType::Default);
-  EXPECT_EQ(self.TargetObject.Get(), &own.Owner());
-  EXPECT_FALSE(self.HitEntity);
+  EXPECT_EQ(self.TargetType, TargetType::None);
+  EXPECT_FALSE(self.TargetObject);
 }
 
 TEST_F(BodyParts, AWeaponHeldInAPartBelongsToTheBody) {

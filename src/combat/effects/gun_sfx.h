@@ -1,5 +1,6 @@
 #pragma once
-/// A muzzle-flash emitter: moved to the muzzle and turned along the shot, then all its particle systems play.
+/// A muzzle-flash emitter: moved to the muzzle and turned along the shot, then all its particle systems burst, so
+/// that two guns fired in one frame (the hero's and an officer's) each flash.
 
 #include <vector>
 
@@ -16,7 +17,7 @@ class GunSFX : public Component {
     GetTransform().SetPositionAndRotation(point, LookRotation(direction, kVec3Up));
     std::vector<ParticleSystem*> systems;
     Owner().GetAllInChildren(systems, true);
-    for (ParticleSystem* ps : systems) ps->Play();
+    for (ParticleSystem* ps : systems) ps->EmitBursts();
   }
 };
 

@@ -17,8 +17,9 @@ void ParticleHitEffect::Gather() {
 
 void ParticleHitEffect::Emit(const Vec3& position) {
   GetTransform().SetPosition(position);
+  // Each hit of a frame (the pellets of one blast, a crowd in one explosion) leaves its own spurt.
   for (auto& e : emmiters)
-    if (ParticleSystem* p = e.Get()) p->Play();
+    if (ParticleSystem* p = e.Get()) p->EmitBursts();
 }
 
 void BloodHitEffect::Emit(const Vec3& position) {

@@ -14,7 +14,7 @@ namespace bay {
 class ParticleSystem;
 class SceneObject;
 
-/// Moves to the point and plays every particle system below it.
+/// Moves to the point and bursts every particle system below it.
 class ParticleHitEffect : public BaseHitEffect {
  public:
   std::vector<Ref<ParticleSystem>> emmiters;

@@ -24,7 +24,9 @@ void TraceSFX::Emit(const Vec3& pos, const Vec3& direction, float length) {
     const float reach = p->speedMax > 0 ? length / p->speedMax : lifetimes[i].y;
     p->lifetimeMax = std::min(lifetimes[i].y, reach);
     p->lifetimeMin = std::min(lifetimes[i].x, p->lifetimeMax);
-    p->Play();
+    // Spawned now, at this shot's pose and reach: a shotgun's pellets, traced one after another in one frame,
+    // each leave a streak of their own rather than one burst along the last.
+    p->EmitBursts();
   }
 }
 

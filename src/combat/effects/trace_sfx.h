@@ -1,5 +1,6 @@
 #pragma once
-/// The scene's one bullet-trace emitter: moved to the muzzle, turned along the shot, and its particles played.
+/// The scene's one bullet-trace emitter: moved to the muzzle, turned along the shot, and its particles' bursts
+/// spawned at once, one set a shot.
 
 #include <vector>
 

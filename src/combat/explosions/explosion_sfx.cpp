@@ -26,8 +26,9 @@ void ExplosionSFX::Emit(const Vec3& point, SceneObject* flashPrefab, std::shared
     Owner().GetAllInChildren(found, true);
     for (ParticleSystem* p : found) emmiters.emplace_back(p);
   }
+  // Two blasts in one frame (a car set off by a rocket) each show their own fire.
   for (auto& e : emmiters)
-    if (ParticleSystem* p = e.Get()) p->Play();
+    if (ParticleSystem* p = e.Get()) p->EmitBursts();
 }
 
 Routine ExplosionSFX::Flash(Ref<SceneObject> prefab, Vec3 point) {

@@ -3,11 +3,13 @@
 #include "combat/explosions/explosion.h"
 #include "combat/projectiles/projectile.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "population/npc/body_part_damage_reciever.h"
 #include "player/aiming/target_manager.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -16,10 +18,50 @@ Vec3 RangeWeaponProjectile::BaseVelocity() const {
   return b ? b->Velocity() : kVec3Zero;
 }
 
+bool RangeWeaponProjectile::MuzzleBehindCover(RaycastHit* hit) {
+  const Transform* muzzle = MuzzleTransform();
+  const SceneObject* shell = Projectile.Get();
+  if (!muzzle || !shell) return false;
+  // The holder's own body and the vehicle that carries the gun are no cover.
+  const HitEntity* holder = WeaponOwner();
+  const DrivableVehicle* carrier = Owner().GetInParent<DrivableVehicle>();
+  auto under = [](const SceneObject& o, const SceneObject* root) {
+    return root && (&o == root || o.transform.IsChildOf(root->transform));
+  };
+  const Vec3 grip = GetTransform().Position(), span = muzzle->Position() - grip;
+  for (const RaycastHit& h : Physics::RaycastAll(grip, span, Length(span), Physics::CollisionMaskOf(shell->layer),
+                                                 TriggerQuery::Ignore))
+    if (h.object && !under(*h.object, holder ? &holder->Owner() : nullptr) &&
+        !under(*h.object, carrier ? &carrier->Owner() : nullptr)) {
+      *hit = h;
+      return true;
+    }
+  return false;
+}
+
+void RangeWeaponProjectile::BurstAt(const Vec3& point, HitEntity* struck, const Vec3& direction) {
+  auto* tmpl = Projectile ? Projectile->Get<bay::Projectile>() : nullptr;
+  if (!tmpl) return;
+  if (struck) {
+    if (DebugLog) Log::Info("point-blank hit on {}", struck->Owner().name);
+    struck->OnHit(tmpl->HitDamageType, WeaponOwner(), tmpl->ProjectileDamage, point, direction, 0);
+  }
+  PoolManager* pool = PoolManager::TryInstance();
+  if (pool && tmpl->ExplosionPrefab)
+    if (SceneObject* e = pool->GetFromPool(*tmpl->ExplosionPrefab, point - direction * kBurstStandOff, kQuatIdentity))
+      if (Explosion* blast = e->Get<Explosion>())
+        blast->Init(WeaponOwner(), tmpl->ExplosionDamage, tmpl->ExplosionRange, tmpl->ExplosionForce);
+}
+
 void RangeWeaponProjectile::Launch(const Vec3& direction, const Vec3& baseVelocity) {
   PoolManager* pool = PoolManager::TryInstance();
   Transform* muzzle = MuzzleTransform();
   if (!pool || !Projectile || !muzzle) return;
+  // A mouth already past a thin wall or fence would send the round off from the far side of it.
+  if (RaycastHit cover; MuzzleBehindCover(&cover)) {
+    BurstAt(cover.point, cover.object ? cover.object->Get<HitEntity>() : nullptr, direction);
+    return;
+  }
   SceneObject* copy = pool->GetFromPool(*Projectile, muzzle->Position(), muzzle->Rotation());
   bay::Projectile* p = copy ? copy->Get<bay::Projectile>() : nullptr;
   if (!p) return;
@@ -42,17 +84,7 @@ void RangeWeaponProjectile::Attack(HitEntity* owner) {
   // nobody, would use up his turn.
   OnShootAlarm(nullptr);
   if (r.RayLength < MinDistanceForShoot) {
-    auto* tmpl = Projectile ? Projectile->Get<bay::Projectile>() : nullptr;
-    if (!tmpl) return;
-    if (HitEntity* victim = r.HitEntity.Get()) {
-      if (DebugLog) Log::Info("point-blank hit on {}", victim->Owner().name);
-      victim->OnHit(tmpl->HitDamageType, WeaponOwner(), tmpl->ProjectileDamage, p, dir, 0);
-    }
-    PoolManager* pool = PoolManager::TryInstance();
-    if (pool && tmpl->ExplosionPrefab)
-      if (SceneObject* e = pool->GetFromPool(*tmpl->ExplosionPrefab, p, kQuatIdentity))
-        if (Explosion* blast = e->Get<Explosion>())
-          blast->Init(WeaponOwner(), tmpl->ExplosionDamage, tmpl->ExplosionRange, tmpl->ExplosionForce);
+    BurstAt(p, r.HitEntity.Get(), dir);
   } else {
     Transform* muzzle = MuzzleTransform();
     Vec3 d = muzzle ? p - muzzle->Position() : dir;

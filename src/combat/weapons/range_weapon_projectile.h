@@ -8,11 +8,15 @@ namespace bay {
 
 class Rigidbody;
 class HomingProjectile;
+struct RaycastHit;
 
 class RangeWeaponProjectile : public RangedWeapon, public IPooledParts {
  public:
   static constexpr float MinDistanceForShoot = 1;  ///< Closer aim points explode at once (m).
   static constexpr float kSkyAimDistance = 100;    ///< Aim point of a shot at nothing, from the camera (m).
+  /// A round spent at once bursts this far back from the surface it meets, as a flying one would, on the near side
+  /// of it: a burst on the surface itself is not shielded by it (m).
+  static constexpr float kBurstStandOff = 0.1f;
 
   RangeWeaponProjectile() = default;
   RangeWeaponProjectile(const RangeWeaponProjectile& other) = default;
@@ -37,6 +41,11 @@ class RangeWeaponProjectile : public RangedWeapon, public IPooledParts {
  private:
   Vec3 BaseVelocity() const;
   void Launch(const Vec3& direction, const Vec3& baseVelocity);
+  /// True when something other than the holder and the vehicle carrying the gun lies between the grip and the muzzle
+  /// (`hit`).
+  bool MuzzleBehindCover(RaycastHit* hit);
+  /// The round spent where it stands: the projectile's direct hit on `struck` (may be none), then its blast.
+  void BurstAt(const Vec3& point, HitEntity* struck, const Vec3& direction);
   HomingProjectile* TakeHoming();
 };
 

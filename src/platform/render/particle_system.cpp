@@ -69,6 +69,14 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) Spawn();
 }
 
+void ParticleSystem::EmitBursts() {
+  if (bursts.empty()) {
+    Play();
+    return;
+  }
+  for (const Burst& b : bursts) Emit(b.count);
+}
+
 void ParticleSystem::Spawn() {
   if (static_cast<int>(particles.size()) >= maxParticles) return;
   Random& r = random;

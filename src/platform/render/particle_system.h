@@ -56,6 +56,9 @@ class ParticleSystem : public EffectRenderer {
   void Clear() { particles.clear(); }
   /// Emits `count` particles now, playing or not.
   void Emit(int count);
+  /// Spawns a cycle's bursts now, where the emitter stands, without starting a cycle: an emitter moved from point to
+  /// point within one frame leaves a burst at each. One with no bursts plays a cycle instead.
+  void EmitBursts();
   bool IsPlaying() const { return playing; }
   /// Playing, or particles still alive.
   bool IsAlive() const { return playing || !particles.empty(); }

@@ -161,7 +161,12 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, const Ray& ray, f
   std::vector<RaycastHit> hits = Physics::RaycastAll(ray.origin, ray.direction, range, ShootingLayerMask);
   // A trigger that carries no damage entity is a sensor (a vehicle's marker box, a sight or obstacle sensor): a
   // shot passes through it. Body parts are triggers too, and they are struck.
-  std::erase_if(hits, [](const RaycastHit& h) { return h.isTrigger && !(h.object && h.object->Get<HitEntity>()); });
+  // The shooter's own body, parts and ride never stop his round: it leaves them from the muzzle, which an officer
+  // turning to his man may hold against his own side.
+  std::erase_if(hits, [owner](const RaycastHit& h) {
+    HitEntity* e = h.object ? h.object->Get<HitEntity>() : nullptr;
+    return (h.isTrigger && !e) || IsOwnBody(owner, h.object) || (owner && BodyPartDamageReciever::Owning(e) == owner);
+  });
   if (hits.empty()) return castResult;
   const RaycastHit& hit = StruckPart(hits.cbegin(), hits.cend());
   castResult.TargetObject = hit.object;
@@ -172,7 +177,6 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, const Ray& ray, f
   HitEntity* struck = hit.object ? hit.object->Get<HitEntity>() : nullptr;
   // A body part takes the hit (with its multiplier); who is hit, friend or foe, alive or dead, is its body.
   HitEntity* entity = BodyPartDamageReciever::Owning(struck);
-  if (entity && entity == owner) return castResult;
   castResult.HitEntity = struck;
   if (!entity || entity->IsDead()) return castResult;
   if (!IsFriendly(owner, *entity)) castResult.TargetType = TargetType::Enemy;
