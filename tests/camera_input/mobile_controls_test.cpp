@@ -9,6 +9,8 @@
 #include "../platform/ui/ui_fixture.h"
 #include "camera_input/config/config.h"
 #include "camera_input/touch/mobile_controls.h"
+#include "camera_input/utils/io.h"
+#include "camera_input/utils/text_faults.h"
 #include "platform/core/log.h"
 
 namespace bay {
@@ -207,6 +209,25 @@ TEST_F(TouchLayer, AMalformedLayoutFileIsLoggedByNameAndTheControlsStay) {
   EXPECT_EQ(stick->InputKey0, "MoveX");
   EXPECT_FLOAT_EQ(stick->CircleSize, 160);
   EXPECT_FLOAT_EQ(stick->Sensitivity, 1);
+  // A swollen layout of thousands of controls, each with a refused field, makes no more than a layout holds and
+  // tells a few of its faults and the count of the rest; one too large to be a layout is not read at all.
+  std::string swollen = "{";
+  for (int i = 0; i < 3000; ++i) swollen += fmt::format("{}\"{}\":{{\"Type\":3,\"SizeX\":\"wide\"}}", i ? "," : "", i);
+  swollen += "}";
+  write(swollen);
+  warnings.clear();
+  EXPECT_TRUE(layer->LoadLayout(MobileControls::Layout::FPS));
+  Frame();
+  EXPECT_EQ(layer->GetControls().size(), MobileControls::kMaxControls);
+  ASSERT_EQ(warnings.size(), TextFaults::kToldInFull + 1u);
+  EXPECT_NE(warnings.back().find("Config/MobileLayouts/FPSLayout"), std::string::npos) << warnings.back();
+  EXPECT_NE(warnings.back().find("more"), std::string::npos) << warnings.back();
+  write(fmt::format(R"({{"0": {{"Type": 3, "InputKey0": "{}"}}}})", std::string(IO::kMaxSettingText, 'x')));
+  warnings.clear();
+  EXPECT_FALSE(layer->LoadLayout(MobileControls::Layout::FPS));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("FPSLayout.json"), std::string::npos) << warnings[0];
+  EXPECT_EQ(layer->GetControls().size(), MobileControls::kMaxControls) << "the controls in place stay";
   Log::RemoveListener(h);
   TextAssets::SetRoot("data");
   fs::remove_all(root);

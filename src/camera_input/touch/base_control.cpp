@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "camera_input/utils/camera_math.h"
+#include "camera_input/utils/text_faults.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -19,7 +20,10 @@ Vec2 ScreenSize() {
 /// A layout writes only the fields it sets, so a missing one is normal; one that is there and cannot be taken was
 /// damaged or mistyped, and is told once as the layout loads before its default serves.
 void Refused(const char* key, const char* wanted, const char* instead = "its default") {
-  Log::Warning("touch layout: the field \"{}\" is not {}; {} serves", key, wanted, instead);
+  if (touch::layoutFaults)
+    touch::layoutFaults->Warn("the field \"{}\" is not {}; {} serves", key, wanted, instead);
+  else
+    Log::Warning("touch layout: the field \"{}\" is not {}; {} serves", key, wanted, instead);
 }
 float Num(const JsonValue& m, const char* key, float fallback) {
   const JsonValue* v = m.Find(key);
