@@ -140,6 +140,34 @@ TEST_F(TouchLayer, AStickAndACameraPanelFollowATwoThumbGrip) {
   EXPECT_EQ(layer->GetAxis("Vertical"), 0);
 }
 
+// The mouse held as a finger on the stick, and a real finger landing on a button: the stick the mouse held lets
+// go as the finger takes over, and the button still presses under the finger.
+TEST_F(TouchLayer, AFingerLandingWhileTheMouseHoldsTheStickPressesItsButton) {
+  using K = InputEvent::Kind;
+  layer->CreateMasterControl("Horizontal", "Vertical", ControlType::Stick, ControlSide::Left);
+  auto& b = layer->CreateButton("Jump");
+  b.Position = {0.5f, 0};
+  b.Size = {0.5f, 1};
+  input.InjectMouse(K::MouseDown, {300, 300});
+  Frame();
+  input.InjectMouse(K::MouseMove, {300, 364});
+  Frame();
+  ASSERT_FLOAT_EQ(layer->GetAxis("Vertical"), 1) << "the mouse pushes the stick";
+  Finger(5, K::FingerDown, {1500, 500});
+  bool down = false;
+  for (int i = 0; i < 3; ++i) {
+    Frame();
+    down = down || layer->GetButtonDown("Jump");
+  }
+  EXPECT_TRUE(down) << "the finger's press is seen";
+  EXPECT_TRUE(layer->GetButton("Jump")) << "and held";
+  EXPECT_EQ(layer->GetAxis("Vertical"), 0) << "the stick the mouse held lets go";
+  Finger(5, K::FingerUp, {1500, 500});
+  input.InjectMouse(K::MouseUp, {300, 364});
+  Frame(2);
+  EXPECT_FALSE(layer->GetButton("Jump"));
+}
+
 TEST_F(TouchLayer, LayoutRoundTripsKeepsOrderAndFollowsNoUnknownFinger) {
   auto& b = layer->CreateButton("Fire");
   b.TextureDefault = "fire";
