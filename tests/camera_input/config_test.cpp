@@ -8,6 +8,7 @@
 #include "camera_input/utils/interpolation.h"
 #include "camera_input/utils/gui_utils.h"
 #include "camera_input/utils/io.h"
+#include "camera_input/utils/text_faults.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -247,6 +248,55 @@ TEST_F(CameraConfig, MalformedFilesAreLoggedByNameAndDefaultsServe) {
     EXPECT_FLOAT_EQ(c.GetFloat("Default", "Distance"), 2);
   }
   EXPECT_FLOAT_EQ(c.GetFloat("Bike", "FOV"), 67) << "a set's parameter keeps its kind too";
+  Log::RemoveListener(h);
+}
+
+// A file swollen with thousands of parameters, sets or faults adds no more than a camera holds, so the blend of
+// every frame stays as quick as ever, and tells a few of its faults and the count of the rest. One too large to be
+// a parameter file is not read: the packaged values serve.
+TEST_F(CameraConfig, SwollenOrOversizedFilesAreCutDownAndToldInAFewLines) {
+  std::vector<std::string> lines;
+  int h = Log::AddListener([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Warning) lines.emplace_back(m);
+  });
+  /// Five thousand entries of the form, each given its comma and its number.
+  auto many = [](const char* format) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += fmt::format(fmt::runtime(format), i ? "," : "", i);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"parameters", fmt::format(R"({{"Default":{{"FOV":["Range",70,20,100],{}}}}})", many(R"({}"p{}":["Range",1,0,1])"))},
+      {"sets", fmt::format("{{{}}}", many(R"({}"s{}":{{"FOV":["Range",1,0,1]}})"))},
+      {"faults", fmt::format(R"({{"Default":{{{}}}}})", many(R"({}"p{}":["Range","x",0,1])"))},
+  };
+  for (const Case& k : cases) {
+    lines.clear();
+    auto& c = Make<DeadConfig>();
+    c.DeserializeText(k.text, "Config/DeadConfig");
+    EXPECT_LE(c.Sets().size(), Config::kMaxSets) << k.name;
+    for (const auto& [name, set] : c.Sets()) EXPECT_LE(set.size(), Config::kMaxSetParams) << k.name;
+    EXPECT_LE(lines.size(), TextFaults::kToldInFull + 1u) << k.name;
+    ASSERT_FALSE(lines.empty()) << k.name;
+    EXPECT_NE(lines.back().find("Config/DeadConfig"), std::string::npos) << lines.back();
+  }
+  EXPECT_FLOAT_EQ(Make<DeadConfig>().GetFloat("Default", "FOV"), 60);
+  // The parameters' file kept its first values.
+  auto& kept = Make<DeadConfig>();
+  kept.DeserializeText(cases[0].text, "Config/DeadConfig");
+  EXPECT_FLOAT_EQ(kept.GetFloat("Default", "FOV"), 70);
+
+  IO::WriteTextFile((dir / "packaged" / "Config" / "DeadConfig.json").string(), R"({"Default":{"Angle":["Range",33,0,80]}})");
+  IO::WriteTextFile((dir / "Resources" / "DeadConfig.json").string(),
+                    fmt::format(R"({{"Default":{{"Angle":["Range",44,0,80],"Pad":["String","{}"]}}}})",
+                                std::string(IO::kMaxSettingText, 'x')));
+  lines.clear();
+  EXPECT_FLOAT_EQ(Make<DeadConfig>().GetFloat("Angle"), 33);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("DeadConfig.json"), std::string::npos) << lines[0];
   Log::RemoveListener(h);
 }
 

@@ -9,6 +9,8 @@
 #include "../platform/ui/ui_fixture.h"
 #include "camera_input/config/config.h"
 #include "camera_input/touch/mobile_controls.h"
+#include "camera_input/utils/io.h"
+#include "camera_input/utils/text_faults.h"
 #include "platform/core/log.h"
 
 namespace bay {
@@ -138,6 +140,34 @@ TEST_F(TouchLayer, AStickAndACameraPanelFollowATwoThumbGrip) {
   EXPECT_EQ(layer->GetAxis("Vertical"), 0);
 }
 
+// The mouse held as a finger on the stick, and a real finger landing on a button: the stick the mouse held lets
+// go as the finger takes over, and the button still presses under the finger.
+TEST_F(TouchLayer, AFingerLandingWhileTheMouseHoldsTheStickPressesItsButton) {
+  using K = InputEvent::Kind;
+  layer->CreateMasterControl("Horizontal", "Vertical", ControlType::Stick, ControlSide::Left);
+  auto& b = layer->CreateButton("Jump");
+  b.Position = {0.5f, 0};
+  b.Size = {0.5f, 1};
+  input.InjectMouse(K::MouseDown, {300, 300});
+  Frame();
+  input.InjectMouse(K::MouseMove, {300, 364});
+  Frame();
+  ASSERT_FLOAT_EQ(layer->GetAxis("Vertical"), 1) << "the mouse pushes the stick";
+  Finger(5, K::FingerDown, {1500, 500});
+  bool down = false;
+  for (int i = 0; i < 3; ++i) {
+    Frame();
+    down = down || layer->GetButtonDown("Jump");
+  }
+  EXPECT_TRUE(down) << "the finger's press is seen";
+  EXPECT_TRUE(layer->GetButton("Jump")) << "and held";
+  EXPECT_EQ(layer->GetAxis("Vertical"), 0) << "the stick the mouse held lets go";
+  Finger(5, K::FingerUp, {1500, 500});
+  input.InjectMouse(K::MouseUp, {300, 364});
+  Frame(2);
+  EXPECT_FALSE(layer->GetButton("Jump"));
+}
+
 TEST_F(TouchLayer, LayoutRoundTripsKeepsOrderAndFollowsNoUnknownFinger) {
   auto& b = layer->CreateButton("Fire");
   b.TextureDefault = "fire";
@@ -207,6 +237,25 @@ TEST_F(TouchLayer, AMalformedLayoutFileIsLoggedByNameAndTheControlsStay) {
   EXPECT_EQ(stick->InputKey0, "MoveX");
   EXPECT_FLOAT_EQ(stick->CircleSize, 160);
   EXPECT_FLOAT_EQ(stick->Sensitivity, 1);
+  // A swollen layout of thousands of controls, each with a refused field, makes no more than a layout holds and
+  // tells a few of its faults and the count of the rest; one too large to be a layout is not read at all.
+  std::string swollen = "{";
+  for (int i = 0; i < 3000; ++i) swollen += fmt::format("{}\"{}\":{{\"Type\":3,\"SizeX\":\"wide\"}}", i ? "," : "", i);
+  swollen += "}";
+  write(swollen);
+  warnings.clear();
+  EXPECT_TRUE(layer->LoadLayout(MobileControls::Layout::FPS));
+  Frame();
+  EXPECT_EQ(layer->GetControls().size(), MobileControls::kMaxControls);
+  ASSERT_EQ(warnings.size(), TextFaults::kToldInFull + 1u);
+  EXPECT_NE(warnings.back().find("Config/MobileLayouts/FPSLayout"), std::string::npos) << warnings.back();
+  EXPECT_NE(warnings.back().find("more"), std::string::npos) << warnings.back();
+  write(fmt::format(R"({{"0": {{"Type": 3, "InputKey0": "{}"}}}})", std::string(IO::kMaxSettingText, 'x')));
+  warnings.clear();
+  EXPECT_FALSE(layer->LoadLayout(MobileControls::Layout::FPS));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("FPSLayout.json"), std::string::npos) << warnings[0];
+  EXPECT_EQ(layer->GetControls().size(), MobileControls::kMaxControls) << "the controls in place stay";
   Log::RemoveListener(h);
   TextAssets::SetRoot("data");
   fs::remove_all(root);

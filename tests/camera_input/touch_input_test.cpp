@@ -236,6 +236,38 @@ TEST_F(TouchInput, TheKnobShowsHowFarTheKeysHavePushedTheLever) {
   EXPECT_NEAR(Length(knobOffset()), 0, 1e-3f);
 }
 
+// The mouse pressed on the look pad while a panel had the cursor, and still held as the panel goes and the cursor
+// is taken for looking: from then on every motion turns the view by the mouse's own scale, with no jump to the
+// screen's middle, as a press made while the cursor was held does.
+TEST_F(TouchInput, AMouseHeldOnTheLookPadAsTheCursorIsTakenLooksRoundAtOnce) {
+  auto& pad = Pad("Look", {960, 540}, {1920, 1080}).Add<TouchPad>();
+  pad.HorizontalAxisName = "Horizontal_R";
+  pad.VerticalAxisName = "Vertical_R";
+  pad.SetEnabled(false);
+  pad.SetEnabled(true);
+  input.AddCursorNeed();  // a panel that needs the cursor shows
+  Frame();
+  ASSERT_FALSE(input.CursorCaptured());
+  input.InjectMouse(InputEvent::Kind::MouseMove, {1400, 300});
+  input.InjectMouse(InputEvent::Kind::MouseDown, {1400, 300});
+  Frame();
+  input.RemoveCursorNeed();  // and goes while the button is still down
+  Frame();
+  ASSERT_TRUE(input.CursorCaptured());
+  EXPECT_FLOAT_EQ(Axis("Horizontal_R"), 0) << "the cursor's move to the middle turns nothing";
+  for (int i = 0; i < 5; ++i) {
+    InputEvent move;
+    move.kind = InputEvent::Kind::MouseMove;
+    move.position = input.MousePosition();
+    move.delta = {20, 0};
+    input.Inject(move);
+    Frame();
+    EXPECT_NEAR(Axis("Horizontal_R"), 20 * TouchPad::kMouseSensitivity, 1e-7f) << "frame " << i;
+  }
+  input.InjectMouse(InputEvent::Kind::MouseUp, input.MousePosition());
+  Frame();
+}
+
 // The car's panel as a desktop sees it: a look pad that wants the mouse for looking, beside the pedal lever. While
 // the mouse looks round it holds the cursor and cannot press the lever; with mouse-look off the mouse is a finger,
 // and a drag up the lever opens the throttle and a drag down brakes.

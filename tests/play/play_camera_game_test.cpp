@@ -751,6 +751,40 @@ TEST(PlayCameraDemoTouch, AFingerDraggedOverTheOrbitViewPansItOnlyWhereTheMouseI
   }
 }
 
+// Where the mouse is a finger on the touch layer, the keys still walk him: W held while the mouse drags the look
+// panel moves and turns at once in the first-person view. The mouse's button is the finger's, and fires nothing.
+TEST(PlayCameraDemoTouch, WHeldWhileTheMouseDragsTheLookPanelWalksAndTurnsAtOnce) {
+  RegisterScenes();
+  GameDriver driver{{.scene = "CameraDemo", .touch = true}};
+  CameraManager* rig = play::BootTheCameraDemo(driver);
+  ASSERT_NE(rig, nullptr);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("ModeFPS", &why)) << why;
+  driver.Wait(1.5f);
+  InputManager& slots = InputManager::Instance();
+  Input& in = *Input::Current();
+  driver.SetKey(Key::W, true);
+  Vec2 p{900, 300};
+  in.InjectMouse(InputEvent::Kind::MouseDown, p);
+  driver.Step();
+  bool walked = true, turned = false, fired = false;
+  for (int i = 0; i < 20; ++i) {
+    p.x += 10;
+    in.InjectMouse(InputEvent::Kind::MouseMove, p);
+    driver.Step();
+    walked = walked && slots.GetInput<Vec2>(InputType::Move, Vec2(0)).y > 0.5f;
+    turned = turned || slots.GetInput<Vec2>(InputType::Rotate, Vec2(0)).x > 0;
+    fired = fired || slots.GetInput<bool>(InputType::Fire, false);
+  }
+  in.InjectMouse(InputEvent::Kind::MouseUp, p);
+  driver.SetKey(Key::W, false);
+  driver.Step(2);
+  EXPECT_TRUE(walked) << "W walks him all the while";
+  EXPECT_TRUE(turned) << "while the mouse drags the look panel";
+  EXPECT_FALSE(fired) << "the mouse's button is the finger's";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 // S turns him round to walk at the view, which stays put, also once the player has turned it: the swing back behind
 // him waits while he walks that way (else the two chase each other round and he spins on the spot), then comes.
 TEST_F(PlayCameraGame, HoldingSWalksHimAtTheViewWithoutSpinningAndTheViewSwingsBehindHimWhenHeStops) {

@@ -7,6 +7,7 @@
 #include "camera_input/utils/gui_utils.h"
 #include "camera_input/utils/interpolation.h"
 #include "camera_input/utils/io.h"
+#include "camera_input/utils/text_faults.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/system/application.h"
@@ -273,7 +274,7 @@ void Config::LoadDefault() {
 }
 
 void Config::Deserialize(const std::string& path) {
-  std::optional<std::string> text = IO::ReadTextFile(path);
+  std::optional<std::string> text = IO::ReadTextFile(path, IO::kMaxSettingText);
   std::string source = path;
   // An empty file holds no text, so it leaves the packaged tuning in force rather than the bare built-in values.
   if (!text || text->empty()) {
@@ -297,10 +298,11 @@ void Config::DeserializeText(const std::string& text, const std::string& source)
     Log::Warning("camera parameters: {} holds no map of parameter sets; the built-in values serve", source);
     return;
   }
+  TextFaults faults("camera parameters: " + source);
   for (const auto& [key, rawEntry] : root.Members()) {
     const JsonValue& entry = Unwrap(rawEntry);
     if (!entry.IsObject()) {
-      Log::Warning("camera parameters: {}: entry \"{}\" is not a map and is skipped", source, key);
+      faults.Warn("entry \"{}\" is not a map and is skipped", key);
       continue;
     }
     if (key == "Transitions") {
@@ -309,36 +311,50 @@ void Config::DeserializeText(const std::string& text, const std::string& source)
         if (seconds && *seconds >= 0) {
           transitions[set] = *seconds;
         } else {
-          Log::Warning("camera parameters: {}: transition of \"{}\" is not a time and is skipped", source, set);
+          faults.Warn("transition of \"{}\" is not a time and is skipped", set);
         }
       }
       continue;
     }
     ParamSet* set = FindSet(key);
     if (!set) {
+      if (params.size() >= kMaxSets) {
+        faults.Warn("set \"{}\" is one more than the {} a camera may hold and is skipped", key, kMaxSets);
+        continue;
+      }
       params.emplace_back(key, ParamSet{});
       set = &params.back().second;
     }
-    for (const auto& [name, value] : entry.Members()) {
-      std::optional<Param> p = Param::Deserialize(value);
-      if (!p) {
-        Log::Warning("camera parameters: {}: \"{}\" of set \"{}\" is malformed and is skipped", source, name, key);
-        continue;
-      }
-      // A name the built-in sets hold keeps its kind: the views read it as that kind, and a field of view turned into
-      // a text would read as nothing.
-      const Param* known = FindNamed(*set, name);
-      if (!known && !params.empty()) known = FindNamed(params.front().second, name);
-      if (known && known->type != p->type) {
-        Log::Warning("camera parameters: {}: \"{}\" of set \"{}\" is a {}, not a {}, and is skipped", source, name, key,
-                     KindName(p->type), KindName(known->type));
-        continue;
-      }
-      if (Param* existing = FindNamed(*set, name)) {
-        *existing = std::move(*p);
-      } else {
-        set->emplace_back(name, std::move(*p));
-      }
+    MergeSet(*set, key, entry, faults);
+  }
+}
+
+void Config::MergeSet(ParamSet& set, const std::string& setName, const JsonValue& entry, TextFaults& faults) {
+  bool full = false;
+  for (const auto& [name, value] : entry.Members()) {
+    std::optional<Param> p = Param::Deserialize(value);
+    if (!p) {
+      faults.Warn("\"{}\" of set \"{}\" is malformed and is skipped", name, setName);
+      continue;
+    }
+    Param* existing = FindNamed(set, name);
+    // A name the built-in sets hold keeps its kind: the views read it as that kind, and a field of view turned into
+    // a text would read as nothing.
+    const Param* known = existing ? existing : FindNamed(params.front().second, name);
+    if (known && known->type != p->type) {
+      faults.Warn("\"{}\" of set \"{}\" is a {}, not a {}, and is skipped", name, setName, KindName(p->type),
+                  KindName(known->type));
+      continue;
+    }
+    if (existing) {
+      *existing = std::move(*p);
+    } else if (set.size() < kMaxSetParams) {
+      set.emplace_back(name, std::move(*p));
+    } else if (!full) {
+      // Each frame's blend looks every parameter up by name: a swollen set would slow every frame of the game.
+      full = true;
+      faults.Warn("set \"{}\" holds the {} parameters a set may hold; the ones beyond are skipped", setName,
+                  kMaxSetParams);
     }
   }
 }
@@ -601,7 +617,7 @@ void Config::GUIWindow(int id) {
 }
 
 std::optional<std::string> TextAssets::Load(const std::string& key) {
-  if (!root.empty()) return IO::ReadTextFile(root + "/" + key + ".json");
+  if (!root.empty()) return IO::ReadTextFile(root + "/" + key + ".json", IO::kMaxSettingText);
   for (const auto& [name, text] : BuiltIn())
     if (name == key) return std::string(text);
   return std::nullopt;

@@ -17,6 +17,7 @@
 namespace bay {
 
 class JsonValue;
+class TextFaults;
 
 class Config : public Component {
  public:
@@ -57,6 +58,9 @@ class Config : public Component {
 
   static constexpr float kDefaultTransition = 0.25f;  ///< Blend time of every built-in set (s).
   static constexpr const char* kDefaultSet = "Default";
+  /// What a file may add: a camera has a dozen sets of a few dozen parameters at most.
+  static constexpr size_t kMaxSets = 64;
+  static constexpr size_t kMaxSetParams = 128;
 
   Config() = default;
   Config(const Config&) = default;
@@ -162,6 +166,8 @@ class Config : public Component {
 
  private:
   void CopyInto(std::map<std::string, Param>& dst, const ParamSet& src);
+  /// Stores a file's parameters of one set over the set's own.
+  void MergeSet(ParamSet& set, const std::string& setName, const JsonValue& entry, TextFaults& faults);
   Param* FindSettable(const std::string& set, const std::string& key, ConfigValue kind);
 
   std::vector<std::pair<std::string, ParamSet>> params;

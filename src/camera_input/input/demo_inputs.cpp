@@ -15,24 +15,26 @@ float KeyAxis(Input& in, Key neg, Key pos, Key neg2, Key pos2) {
   return (in.GetKey(pos) || in.GetKey(pos2) ? 1.0f : 0.0f) - (in.GetKey(neg) || in.GetKey(neg2) ? 1.0f : 0.0f);
 }
 
-/// The desktop's named axes and buttons: keys and the mouse.
-float DesktopAxis(const std::string& n) {
+/// The desktop's named axes and buttons: keys and the mouse. With `keysOnly` the mouse's motion and buttons read
+/// nothing: where the mouse is a finger on the touch layer they are that finger's, not a desktop hand's.
+float DesktopAxis(const std::string& n, bool keysOnly = false) {
   Input* in = Input::Current();
   if (!in) return 0;
   if (n == "Horizontal") return KeyAxis(*in, Key::A, Key::D, Key::Left, Key::Right);
   if (n == "Vertical") return KeyAxis(*in, Key::S, Key::W, Key::Down, Key::Up);
+  if (n == "ZoomIn") return in->GetKey(Key::Equals) ? 1.0f : 0.0f;
+  if (n == "ZoomOut") return in->GetKey(Key::Minus) ? 1.0f : 0.0f;
+  if (keysOnly) return 0;
   // Mouse motion in tenths of a pixel turn: a 10 px move reads 1.
   if (n == "Mouse X") return in->MouseDelta().x * 0.1f;
   if (n == "Mouse Y") return in->MouseDelta().y * 0.1f;
   if (n == "Mouse ScrollWheel") return in->MouseWheel().y * 0.1f;
-  if (n == "ZoomIn") return in->GetKey(Key::Equals) ? 1.0f : 0.0f;
-  if (n == "ZoomOut") return in->GetKey(Key::Minus) ? 1.0f : 0.0f;
   if (n == "Aim") return in->GetMouseButton(MouseButton::Right) ? 1.0f : 0.0f;
   if (n == "Fire") return in->GetMouseButton(MouseButton::Left) ? 1.0f : 0.0f;
   return 0;
 }
 
-bool DesktopButton(const std::string& n, int phase) {
+bool DesktopButton(const std::string& n, int phase, bool keysOnly = false) {
   Input* in = Input::Current();
   if (!in) return false;
   auto key = [&](Key k) { return phase == 0 ? in->GetKey(k) : phase == 1 ? in->GetKeyDown(k) : in->GetKeyUp(k); };
@@ -43,32 +45,37 @@ bool DesktopButton(const std::string& n, int phase) {
   if (n == "Crouch") return key(Key::C);
   if (n == "Sprint") return key(Key::LeftShift);
   if (n == "Walk") return key(Key::LeftControl);
+  if (n == "RotateLeft") return key(Key::LeftBracket);
+  if (n == "RotateRight") return key(Key::RightBracket);
+  if (keysOnly) return false;
   if (n == "Aim" || n == "Waypoint") return mouse(MouseButton::Right);
   if (n == "Fire" || n == "Pan") return mouse(MouseButton::Left);
   if (n == "RotatePan") return mouse(MouseButton::Middle);
-  if (n == "RotateLeft") return key(Key::LeftBracket);
-  if (n == "RotateRight") return key(Key::RightBracket);
   return false;
 }
 
 MobileControls* Layer() { return MobileControls::Existing(); }
 }  // namespace
 
+// Where the mouse is a finger on the touch layer, the keyboard still stands in for the controls the layer has
+// nothing on: a player can walk by the keys while the mouse drags the look panel. A touch screen's fingers press no
+// keys, so there the layer alone answers.
 float InputWrapper::GetAxis(const std::string& n) {
   if (!Mobile) return DesktopAxis(n);
-  return Layer() ? Layer()->GetAxis(n) : 0.0f;
+  const float touch = Layer() ? Layer()->GetAxis(n) : 0.0f;
+  return touch != 0 ? touch : DesktopAxis(n, true);
 }
 bool InputWrapper::GetButton(const std::string& n) {
   if (!Mobile) return DesktopButton(n, 0);
-  return Layer() && Layer()->GetButton(n);
+  return (Layer() && Layer()->GetButton(n)) || DesktopButton(n, 0, true);
 }
 bool InputWrapper::GetButtonDown(const std::string& n) {
   if (!Mobile) return DesktopButton(n, 1);
-  return Layer() && Layer()->GetButtonDown(n);
+  return (Layer() && Layer()->GetButtonDown(n)) || DesktopButton(n, 1, true);
 }
 bool InputWrapper::GetButtonUp(const std::string& n) {
   if (!Mobile) return DesktopButton(n, 2);
-  return Layer() && Layer()->GetButtonUp(n);
+  return (Layer() && Layer()->GetButtonUp(n)) || DesktopButton(n, 2, true);
 }
 float InputWrapper::GetZoom(const std::string& n) { return Mobile && Layer() ? Layer()->GetZoom(n) : 0.0f; }
 float InputWrapper::GetRotation(const std::string& n) { return Mobile && Layer() ? Layer()->GetRotation(n) : 0.0f; }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "camera_input/utils/camera_math.h"
+#include "camera_input/utils/text_faults.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -19,7 +20,10 @@ Vec2 ScreenSize() {
 /// A layout writes only the fields it sets, so a missing one is normal; one that is there and cannot be taken was
 /// damaged or mistyped, and is told once as the layout loads before its default serves.
 void Refused(const char* key, const char* wanted, const char* instead = "its default") {
-  Log::Warning("touch layout: the field \"{}\" is not {}; {} serves", key, wanted, instead);
+  if (touch::layoutFaults)
+    touch::layoutFaults->Warn("the field \"{}\" is not {}; {} serves", key, wanted, instead);
+  else
+    Log::Warning("touch layout: the field \"{}\" is not {}; {} serves", key, wanted, instead);
 }
 float Num(const JsonValue& m, const char* key, float fallback) {
   const JsonValue* v = m.Find(key);
@@ -98,9 +102,12 @@ void SimTouch::UpdateTouchInput(const Touch* host, float dt) {
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
       if (Status == TouchStatus::Invalid || Status == TouchStatus::End) {
-        // A finger first seen mid-drag starts here.
+        // A finger first seen mid-drag lands here, so a button under it still presses.
+        Status = TouchStatus::Start;
         StartPosition = lastPosition = Position;
         DeltaPosition = Vec2(0);
+        PressTime = 0;
+        break;
       }
       Status = glm::length(DeltaPosition) > MoveThreshold ? TouchStatus::Moving : TouchStatus::Stationary;
       if (Status == TouchStatus::Moving) lastPosition = Position;
@@ -124,9 +131,11 @@ void TouchProcessor::Update() {
   const float dt = Time::Delta();
   for (SimTouch& t : touches) {
     const Touch* host = nullptr;
+    // A finger that lands while the mouse is held as one takes the mouse's number as the mouse lets go: the mouse's
+    // end is seen first, so what it held lets go, and the finger lands in the next frame.
     if (in)
       for (const Touch& h : in->Touches())
-        if (h.fingerId == t.FingerId) host = &h;
+        if (h.fingerId == t.FingerId && (!host || h.fromMouse)) host = &h;
     t.UpdateTouchInput(host, dt);
   }
 }

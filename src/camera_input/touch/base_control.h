@@ -15,6 +15,8 @@
 
 namespace bay {
 
+class TextFaults;
+
 enum class ControlType { None = 0, Stick = 1, CameraPanel = 2, Button = 3, Zoom = 4, Rotate = 5, Pan = 6 };
 enum class ControlSide { Left = 0, Right = 1, Arbitrary = 2 };
 enum class TouchStatus { Invalid = 0, Start = 1, Stationary = 2, Moving = 3, End = 4 };
@@ -26,6 +28,9 @@ inline constexpr int kTrackedFingers = 2;  ///< The fingers the layer follows.
 
 /// A whole-number field of a layout entry: the fallback when it is missing, not a number or out of range.
 int LayoutInt(const JsonValue& entry, const char* key, int fallback);
+
+/// Where the faults of the layout being read are told; with none, each field refused is logged as it comes.
+inline TextFaults* layoutFaults = nullptr;
 
 /// One tracked finger.
 struct SimTouch {

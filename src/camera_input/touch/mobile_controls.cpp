@@ -1,11 +1,13 @@
 #include "camera_input/touch/mobile_controls.h"
 
 #include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "camera_input/config/config.h"
 #include "camera_input/rig/camera_instance.h"
+#include "camera_input/utils/text_faults.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -122,16 +124,31 @@ JsonValue MobileControls::Serialize() const {
   return root;
 }
 
-void MobileControls::Deserialize(const JsonValue& map) {
+void MobileControls::Deserialize(const JsonValue& map, const std::string& source) {
   for (BaseControl* c : GetControls()) RemoveControl(*c);
   LeftPanelIndex = RightPanelIndex = 0;
   if (!map.IsObject()) return;
+  TextFaults faults(source);
+  TextFaults* outer = std::exchange(touch::layoutFaults, &faults);
+  size_t made = 0;
   for (const auto& [index, entry] : map.Members()) {
-    if (!entry.IsObject()) continue;
-    int type = touch::LayoutInt(entry, "Type", 0);
-    if (type < 1 || type > 6) continue;
-    if (BaseControl* c = AddControl(static_cast<ControlType>(type))) c->DeserializeJSON(entry);
+    int type = entry.IsObject() ? touch::LayoutInt(entry, "Type", 0) : 0;
+    if (type < 1 || type > 6) {
+      faults.Warn("entry \"{}\" is no control and is skipped", index);
+      continue;
+    }
+    // Each control reads the fingers every frame: a text of thousands is damaged, not a layout.
+    if (made == kMaxControls) {
+      faults.Warn("entry \"{}\" is one more control than the {} a layout may hold; the rest are skipped", index,
+                  kMaxControls);
+      break;
+    }
+    if (BaseControl* c = AddControl(static_cast<ControlType>(type))) {
+      c->DeserializeJSON(entry);
+      ++made;
+    }
   }
+  touch::layoutFaults = outer;
 }
 
 bool MobileControls::LoadLayout(Layout layout) {
@@ -150,11 +167,7 @@ bool MobileControls::LoadLayout(Layout layout) {
     Log::Warning("touch layout {}: holds no map of controls; the controls stay as they are", name);
     return false;
   }
-  for (const auto& [index, entry] : doc.Members()) {
-    int type = entry.IsObject() ? touch::LayoutInt(entry, "Type", 0) : 0;
-    if (type < 1 || type > 6) Log::Warning("touch layout {}: entry \"{}\" is no control and is skipped", name, index);
-  }
-  Deserialize(doc);
+  Deserialize(doc, "touch layout " + name);
   return true;
 }
 

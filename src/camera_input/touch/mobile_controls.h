@@ -51,10 +51,14 @@ class MobileControls : public Component {
   std::vector<BaseControl*> GetControls() const;
 
   JsonValue Serialize() const;
-  /// Replaces the controls by those of the map; a malformed entry is skipped.
-  void Deserialize(const JsonValue& map);
-  /// Loads the packaged layout when there is one. A file that is not readable or holds no map of controls is
-  /// logged by name and the controls stay as they are; an entry that is no control is logged and skipped.
+  /// A layout holds a handful of controls; the entries past this many are not made.
+  static constexpr size_t kMaxControls = 64;
+  /// Replaces the controls by those of the map; an entry that is no control is skipped. `source` names the text
+  /// in the log lines that tell what was skipped or refused.
+  void Deserialize(const JsonValue& map, const std::string& source = "touch layout");
+  /// Loads the packaged layout when there is one. A file that is too large, not readable or holds no map of
+  /// controls is logged by name and the controls stay as they are; an entry that is no control is logged and
+  /// skipped.
   bool LoadLayout(Layout layout);
   Button& CreateButton(const std::string& name);
   Zoom& CreateZoom(const std::string& name);

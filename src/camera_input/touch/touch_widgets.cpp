@@ -246,6 +246,14 @@ void TouchPad::OnPointerUp(PointerEvent&) {
 }
 
 void TouchPad::OnFrame() {
+  Input* in = Input::Current();
+  // A mouse that pressed on the pad while the cursor was free, and is still held when the cursor is taken for
+  // looking, stands pinned at the screen's centre: left to drag, it would jump the view there once and then hold it
+  // still however the mouse moved, until let go. From the capture on it looks, as a press made then does.
+  if (dragging && MouseLook && pointerData && pointerData->pointerId == kMousePointerId && in && in->CursorCaptured()) {
+    dragging = false;
+    pointerData = nullptr;
+  }
   if (dragging) {
     Vec2 pos = pointerData ? pointerData->position : lastInput;
     lastInput = pos;
@@ -254,7 +262,6 @@ void TouchPad::OnFrame() {
     Write(pointerDelta * Sensitivity);
     return;
   }
-  Input* in = Input::Current();
   // A freed cursor looks nowhere: the last motion must not go on turning the view behind a panel.
   if (MouseLook) Write(in && in->CursorCaptured() ? in->LookDelta() * MouseSensitivity : Vec2(0));
 }

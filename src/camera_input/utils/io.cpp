@@ -4,11 +4,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/log.h"
+
 namespace bay {
 
-std::optional<std::string> IO::ReadTextFile(const std::string& path) {
+std::optional<std::string> IO::ReadTextFile(const std::string& path, size_t maxBytes) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > maxBytes) {
+    Log::Warning("{}: {} bytes, more than the {} such a text may hold; it is not read", path, size, maxBytes);
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
