@@ -167,6 +167,8 @@ class PlayerInteractionsManager : public Component {
   bool StandsFreeAfterExit() const;
   void GetInVehicleEvent();
   void RestoreOnFootView(bool followPlayer);
+  /// A rider killed on a two-wheeler falls from it as a dead body, in the pose he sat in and at its speed.
+  void FallDeadFromTheSaddle(bay::Player& player, DrivableVehicle& vehicle);
   /// Slides the player a share of the way to the entry point; `finish` puts him there.
   void WalkInLerp(bool finish = false);
   /// Sends the player walking to entry point `index` (0 when the vehicle lacks it), or takes over at once when the

@@ -11,6 +11,7 @@
 #include "player/character/player.h"
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
+#include "player/ragdoll/game_stat.h"
 #include "population/animals/animals.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/sound/radio_manager.h"
@@ -132,6 +133,10 @@ void PlayerInteractionsManager::DieInCar() {
   // The body leaves the vehicle before anything may pool it, so the throw-out below has a body to throw.
   player->Owner().SetParent(nullptr, true);
   ResetCharacterHipsParent();
+  if (kind == VehicleType::Motorbike || kind == VehicleType::Bicycle) {
+    FallDeadFromTheSaddle(*player, *vehicle);
+    return;
+  }
   GetOutFromVehicle(false);
   switch (kind) {
     case VehicleType::Car:
@@ -140,20 +145,32 @@ void PlayerInteractionsManager::DieInCar() {
       player->JumpOutFromVehicle(false, keep->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false,
                                  false, false, keep.Get());
       return;
-    case VehicleType::Motorbike:
     case VehicleType::Copter:
-      // A rider or pilot falls from the saddle as a dead body.
+      // The pilot falls from his seat as a dead body.
       player->Owner().SetParent(nullptr, true);
       ResetCharacterHipsParent();
-      player->ReplaceOnRagdoll(false, false);
-      return;
-    case VehicleType::Bicycle:
-      SwitchSkeletons(false, true);
       player->ReplaceOnRagdoll(false, false);
       return;
     default:
       return;
   }
+}
+
+void PlayerInteractionsManager::FallDeadFromTheSaddle(bay::Player& player, DrivableVehicle& vehicle) {
+  // The body is taken before the exit: getting off puts a cyclist's skeleton back in his model in its standing
+  // pose, and a body taken after it stood stiff beside the bicycle before it toppled.
+  SwitchSkeletons(false, false);
+  const Rigidbody* body = vehicle.MainRigidbody();
+  player.CarriedVelocity = body ? body->Velocity() : kVec3Zero;
+  SceneObject* ragdoll = player.ReplaceOnRagdoll(false, false);
+  player.CarriedVelocity.reset();
+  GetOutFromVehicle(true);
+  // The exit hands the view back to its on-foot mode; the dead camera circles the body, as after any death.
+  CameraManager* camera = CameraManager::Instance();
+  Transform* hips = ragdoll ? GameStat::FindHips(ragdoll->transform) : nullptr;
+  if (!camera || !hips || !camera->HasMode(Modes::Type::Dead)) return;
+  camera->SetCameraTarget(&hips->Owner());
+  camera->SetMode(Modes::Type::Dead);
 }
 
 void PlayerInteractionsManager::InstantExitVehicle() {
