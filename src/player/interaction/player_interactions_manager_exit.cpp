@@ -66,7 +66,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     switch (vehicle.GetVehicleType()) {
       case VehicleType::Car:
         Log::Info("GetOutTo{}", vehicle.carName);
-        GetInOutCar(false);
+        GetInOutCar(false, isRaggdol);
         break;
       case VehicleType::Motorbike:
         Log::Info("GetOutTo{}", vehicle.carName);
@@ -128,38 +128,38 @@ void PlayerInteractionsManager::DieInCar() {
   }
   DrivableVehicle* vehicle = LastDrivableVehicle.Get();
   if (!vehicle) return;
-  Ref<DrivableVehicle> keep = vehicle;
   VehicleType kind = vehicle->GetVehicleType();
   // The body leaves the vehicle before anything may pool it, so the throw-out below has a body to throw.
   player->Owner().SetParent(nullptr, true);
   ResetCharacterHipsParent();
-  if (kind == VehicleType::Motorbike || kind == VehicleType::Bicycle) {
-    FallDeadFromTheSaddle(*player, *vehicle);
+  if (kind == VehicleType::Car || kind == VehicleType::Motorbike || kind == VehicleType::Bicycle) {
+    FallDeadFromTheSeat(*player, *vehicle);
     return;
   }
   GetOutFromVehicle(false);
-  switch (kind) {
-    case VehicleType::Car:
-      if (!keep) return;
-      ResetCharacterHipsParent();
-      player->JumpOutFromVehicle(false, keep->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false,
-                                 false, false, keep.Get());
-      return;
-    case VehicleType::Copter:
-      // The pilot falls from his seat as a dead body.
-      player->Owner().SetParent(nullptr, true);
-      ResetCharacterHipsParent();
-      player->ReplaceOnRagdoll(false, false);
-      return;
-    default:
-      return;
-  }
+  if (kind != VehicleType::Copter) return;
+  // The pilot falls from his seat as a dead body.
+  player->Owner().SetParent(nullptr, true);
+  ResetCharacterHipsParent();
+  player->ReplaceOnRagdoll(false, false);
 }
 
-void PlayerInteractionsManager::FallDeadFromTheSaddle(bay::Player& player, DrivableVehicle& vehicle) {
-  // The body is taken before the exit: getting off puts a cyclist's skeleton back in his model in its standing
-  // pose, and a body taken after it stood stiff beside the bicycle before it toppled.
+void PlayerInteractionsManager::FallDeadFromTheSeat(bay::Player& player, DrivableVehicle& vehicle) {
+  // The body is taken before the exit, from the seat: getting off puts a cyclist's skeleton back in his model in its
+  // standing pose, and a body taken after it stood stiff beside the bicycle before it toppled; and a dead driver
+  // played through the car's exit stepped out and stood in the road for a second before he fell.
   SwitchSkeletons(false, false);
+  if (vehicle.GetVehicleType() == VehicleType::Car) {
+    // Out through the free door, as the crash exit puts him: his hips beside the car, or over its roof when both
+    // sides are blocked. The seated body sits where the seat is, not where the player's own transform stands.
+    Vec3 door;
+    vehicle.IsDoorBlockedOffset(player.BlockedLayerMask, player.GetTransform(), &door, false);
+    Transform& t = player.GetTransform();
+    const Vec3 seated = characterHips ? characterHips->transform.Position() : t.Position();
+    Vec3 out = vehicle.GetTransform().Position() + door - seated;
+    out.y = door.y;
+    t.SetPosition(t.Position() + out);
+  }
   const Rigidbody* body = vehicle.MainRigidbody();
   player.CarriedVelocity = body ? body->Velocity() : kVec3Zero;
   SceneObject* ragdoll = player.ReplaceOnRagdoll(false, false);
