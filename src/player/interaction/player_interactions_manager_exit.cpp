@@ -137,8 +137,8 @@ void PlayerInteractionsManager::DieInCar() {
     return;
   }
   GetOutFromVehicle(false);
-  if (kind != VehicleType::Copter) return;
-  // The pilot falls from his seat as a dead body.
+  // The pilot falls from his seat as a dead body, and so does the hero put out beside a tank or a mech, where
+  // nothing of him showed: left to the exit alone, he stood there dead in his bind pose through the whole fade.
   player->Owner().SetParent(nullptr, true);
   ResetCharacterHipsParent();
   player->ReplaceOnRagdoll(false, false);
