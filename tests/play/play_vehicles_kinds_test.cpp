@@ -123,13 +123,9 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
 
 // The tank in the park: turn on the spot with the steering alone, then fire the cannon.
 TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
-  SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
+  SceneObject* tank = BoardTheTank();
   ASSERT_NE(tank, nullptr);
   Transform& t = tank->transform;
-  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3));
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
   EXPECT_EQ(Panel(), ControlsType::Tank);
   driver.Wait(0.5f);
   EXPECT_GT(t.Up().y, 0.95f) << "stands on its tracks";
@@ -220,18 +216,12 @@ SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
 // Killed in the tank, the hero is put out beside it and falls there as a dead body under the dead camera. Before, he
 // was only put out, and stood dead beside it with his arms spread through the whole fade.
 TEST_F(PlayVehicles, KilledInTheTankHeFallsBesideIt) {
-  SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
+  SceneObject* tank = BoardTheTank();
   ASSERT_NE(tank, nullptr);
-  Transform& t = tank->transform;
-  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3));
-  Press(Key::F);
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 8)) << "inside";
-  driver.SetKey(Key::KeypadMinus, true);  // the debug kill key
-  driver.Step();
-  driver.SetKey(Key::KeypadMinus, false);
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("NoReviveButton"); }, 3));
-  const Vec3 at = t.Position();
+  KillToTheReviveOffer();
+  if (HasFatalFailure()) return;
+  const Vec3 at = tank->transform.Position();
   ASSERT_TRUE(driver.Tap("NoReviveButton"));
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.1f)) << "falls at once";
   Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);

@@ -545,11 +545,9 @@ TEST_P(PlayVehiclesSaddleDeath, TheBodyFallsFromTheSaddleAtTheRidesSpeed) {
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 8)) << "seated";
   driver.SetKey(Key::W, true);
   ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) > c.speed; }, 10)) << "up to speed";
-  driver.SetKey(Key::KeypadMinus, true);  // the debug kill key
-  driver.Step();
-  driver.SetKey(Key::KeypadMinus, false);
+  KillToTheReviveOffer();
   driver.SetKey(Key::W, false);
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("NoReviveButton"); }, 3));
+  if (HasFatalFailure()) return;
   Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
   ASSERT_NE(hips, nullptr);
   const Vec3 sat = hips->Position(), speed = bike->Get<Rigidbody>()->Velocity();

@@ -811,7 +811,8 @@ TEST_F(PlayVehicles, ABusCalledByPhoneIsBoardedDrivenRoundAndLeft) {
 /// holds his body (still, unsolid to the world's pushes) when this returns.
 class PlayVehiclesJumpOut : public PlayVehicles {
  protected:
-  void JumpOutAtSpeed() {
+  /// The hero at the wheel of the car put out on the spawn street, facing east.
+  void AtTheWheelFacingEast() {
     const Vec3 start = play::DownTheSpawnStreet(46) + Vec3(0, 0.8f, 0);
     car->transform.SetPositionAndRotation(start, east);
     if (Rigidbody* b = car->Get<Rigidbody>()) b->Teleport(start, east, true);
@@ -819,6 +820,10 @@ class PlayVehiclesJumpOut : public PlayVehicles {
     driver.Wait(1);
     GetIn();
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  }
+  void JumpOutAtSpeed() {
+    AtTheWheelFacingEast();
+    if (HasFatalFailure()) return;
     driver.SetKey(Key::W, true);
     ASSERT_TRUE(
         driver.WaitUntil([&] { return ForwardSpeed(*car) >= PlayerInteractionsManager::DropFromSpeedCar + 1; }, 20))
@@ -891,20 +896,13 @@ class PlayVehiclesDeathAtTheWheel : public PlayVehiclesJumpOut, public testing::
 
 TEST_P(PlayVehiclesDeathAtTheWheel, TheBodyFallsOutByTheDoorAtOnceAtTheCarsSpeed) {
   const float pace = GetParam();
-  const Vec3 start = play::DownTheSpawnStreet(46) + Vec3(0, 0.8f, 0);
-  car->transform.SetPositionAndRotation(start, east);
-  if (Rigidbody* b = car->Get<Rigidbody>()) b->Teleport(start, east, true);
-  hero->GetTransform().SetPosition(start - c().Right() * 2.6f + c().Forward() * 1.5f);
-  driver.Wait(1);
-  GetIn();
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  AtTheWheelFacingEast();
+  if (HasFatalFailure()) return;
   driver.SetKey(Key::W, pace > 0);
   ASSERT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) >= pace; }, 20)) << "up to speed";
-  driver.SetKey(Key::KeypadMinus, true);  // the debug kill key
-  driver.Step();
-  driver.SetKey(Key::KeypadMinus, false);
+  KillToTheReviveOffer();
   driver.SetKey(Key::W, false);
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("NoReviveButton"); }, 3));
+  if (HasFatalFailure()) return;
   const Vec3 at = c().Position(), speed = car->Get<Rigidbody>()->Velocity();
   ASSERT_TRUE(driver.Tap("NoReviveButton"));
   ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.1f)) << "falls at once";
