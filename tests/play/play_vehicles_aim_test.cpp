@@ -117,13 +117,9 @@ Vec3 LayOn(GameDriver& driver, const SceneObject& vehicle, const Board& board, f
 // The cannon lays on the crosshair: at 100, 50 and 20 m the shell strikes within a metre of where the crosshair lay
 // when it was fired. The shot rocks the tank on its tracks but does not shove it back.
 TEST_F(PlayVehicles, TheTankShellStrikesWhereTheCrosshairLies) {
-  SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
+  SceneObject* tank = BoardTheTank();
   ASSERT_NE(tank, nullptr);
   Transform& t = tank->transform;
-  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3));
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
   driver.Wait(1);
   auto* drivable = tank->Get<DrivableTank>();
   ASSERT_TRUE(drivable && drivable->MainGunOut);

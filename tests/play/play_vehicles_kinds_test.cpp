@@ -123,13 +123,9 @@ TEST_F(PlayVehicles, FliesTheHelicopterOnceTheRotorIsUp) {
 
 // The tank in the park: turn on the spot with the steering alone, then fire the cannon.
 TEST_F(PlayVehicles, TurnsTheTankOnTheSpotAndFires) {
-  SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
+  SceneObject* tank = BoardTheTank();
   ASSERT_NE(tank, nullptr);
   Transform& t = tank->transform;
-  hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
-  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 3));
-  Press(Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->inVehicle; }, 8));
   EXPECT_EQ(Panel(), ControlsType::Tank);
   driver.Wait(0.5f);
   EXPECT_GT(t.Up().y, 0.95f) << "stands on its tracks";
@@ -217,6 +213,26 @@ SmartHumanoidController* ArmedOfficer(RangedWeapon** gun) {
 
 // The tank is armoured: the police who come for a wanted hero in it take the tank for their target, and their
 // pistols wear down the hull while the crew inside is never hurt.
+// Killed in the tank, the hero is put out beside it and falls there as a dead body under the dead camera. Before, he
+// was only put out, and stood dead beside it with his arms spread through the whole fade.
+TEST_F(PlayVehicles, KilledInTheTankHeFallsBesideIt) {
+  SceneObject* tank = BoardTheTank();
+  ASSERT_NE(tank, nullptr);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 8)) << "inside";
+  KillToTheReviveOffer();
+  if (HasFatalFailure()) return;
+  const Vec3 at = tank->transform.Position();
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.1f)) << "falls at once";
+  Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  ASSERT_NE(hips, nullptr);
+  EXPECT_GT(Length((hips->Position() - at) * Vec3(1, 0, 1)), 1.5f) << "beside the tank, not in it";
+  EXPECT_EQ(CameraMode(), Modes::Type::Dead);
+  EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), &hips->Owner()) << "the dead camera circles the body";
+  driver.Wait(0.8f);
+  Shot(driver, "tank_death");
+}
+
 TEST_F(PlayVehicles, ThePoliceShootAtTheTankNotAtTheHeroInside) {
   SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
   ASSERT_NE(tank, nullptr);

@@ -520,6 +520,60 @@ TEST_F(PlayVehicles, ABicycleRiderThrownAtSpeedFallsFromTheSaddleAtItsSpeedAndGe
   Shot(driver, "bicycle_thrown_up");
 }
 
+// Killed riding a two-wheeler, the rider falls from its saddle as a dead body, as he sat there and on at the ride's
+// speed, and the dead camera circles him. Before, a cyclist's body was taken only after getting off had put his
+// skeleton back in its standing pose: it stood stiff a metre over the saddle before it toppled; and a motorcyclist's
+// stopped dead in the air as the bike rolled on.
+struct SaddleDeath {
+  const char* spot;
+  VehicleType kind;
+  float speed;  ///< m/s ridden up to before the death.
+};
+
+class PlayVehiclesSaddleDeath : public PlayVehicles, public testing::WithParamInterface<SaddleDeath> {};
+
+TEST_P(PlayVehiclesSaddleDeath, TheBodyFallsFromTheSaddleAtTheRidesSpeed) {
+  const SaddleDeath& c = GetParam();
+  SceneObject* bike = KindAtSpot(c.spot, c.kind);
+  ASSERT_NE(bike, nullptr);
+  PutOutOnTheOpenStreet(*bike);
+  driver.Wait(1);
+  Transform& b = bike->transform;
+  hero->GetTransform().SetPosition(b.Position() - b.Right() * 1.5f - Vec3(0, 0.2f, 0));
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetInVehicle"); }, 2));
+  Press(Key::F);
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 8)) << "seated";
+  driver.SetKey(Key::W, true);
+  ASSERT_TRUE(driver.WaitUntil([&] { return BodySpeed(*bike) > c.speed; }, 10)) << "up to speed";
+  KillToTheReviveOffer();
+  driver.SetKey(Key::W, false);
+  if (HasFatalFailure()) return;
+  Transform* hips = interactions->characterHips ? &interactions->characterHips->transform : nullptr;
+  ASSERT_NE(hips, nullptr);
+  const Vec3 sat = hips->Position(), speed = bike->Get<Rigidbody>()->Velocity();
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 1)) << "falls as a body";
+  Transform* body = GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  ASSERT_NE(body, nullptr);
+  Rigidbody* bodyHips = body->Owner().Get<Rigidbody>();
+  ASSERT_NE(bodyHips, nullptr);
+  EXPECT_LT(Distance(body->Position(), sat), 0.3f) << "from where he sat, as he sat";
+  EXPECT_NEAR(Dot(bodyHips->Velocity(), Normalize(speed)), Length(speed), 2) << "at the ride's speed";
+  EXPECT_FALSE(interactions->inVehicle);
+  CameraManager* rig = CameraManager::Instance();
+  EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::Dead);
+  EXPECT_EQ(rig->CameraTarget.Get(), &body->Owner()) << "the dead camera circles the body";
+  driver.Wait(0.5f);
+  Shot(driver, c.kind == VehicleType::Bicycle ? "bicycle_death" : "moto_death");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlayVehiclesSaddleDeath,
+                         testing::Values(SaddleDeath{"BicycleSpot", VehicleType::Bicycle, 6},
+                                         SaddleDeath{"MotorbikeSpot", VehicleType::Motorbike, 10}),
+                         [](const testing::TestParamInfo<SaddleDeath>& i) {
+                           return i.param.kind == VehicleType::Bicycle ? "Bicycle" : "Motorbike";
+                         });
+
 // The bicycle pitched by its lean lever while pedalling rears up as fast whatever the frame rate: the lean is read
 // each frame and pushed in every physics step. Before, it was pushed once a frame and so applied in one step only:
 // at 20 frames a second the bicycle never reared 20 degrees, which it does in a fifth of a second at 60.

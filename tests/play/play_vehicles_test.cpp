@@ -811,7 +811,8 @@ TEST_F(PlayVehicles, ABusCalledByPhoneIsBoardedDrivenRoundAndLeft) {
 /// holds his body (still, unsolid to the world's pushes) when this returns.
 class PlayVehiclesJumpOut : public PlayVehicles {
  protected:
-  void JumpOutAtSpeed() {
+  /// The hero at the wheel of the car put out on the spawn street, facing east.
+  void AtTheWheelFacingEast() {
     const Vec3 start = play::DownTheSpawnStreet(46) + Vec3(0, 0.8f, 0);
     car->transform.SetPositionAndRotation(start, east);
     if (Rigidbody* b = car->Get<Rigidbody>()) b->Teleport(start, east, true);
@@ -819,6 +820,10 @@ class PlayVehiclesJumpOut : public PlayVehicles {
     driver.Wait(1);
     GetIn();
     ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  }
+  void JumpOutAtSpeed() {
+    AtTheWheelFacingEast();
+    if (HasFatalFailure()) return;
     driver.SetKey(Key::W, true);
     ASSERT_TRUE(
         driver.WaitUntil([&] { return ForwardSpeed(*car) >= PlayerInteractionsManager::DropFromSpeedCar + 1; }, 20))
@@ -883,6 +888,41 @@ TEST_F(PlayVehiclesJumpOut, AMoveAskedForWhileHeJumpsOutWaitsForTheJumpAndLeaves
   WalksOn();
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
+
+// Killed at the wheel, parked or at speed, his body falls out by the free door at once and tumbles on at the car's
+// speed under the dead camera. Before, the dead man stepped out through the exit clip and stood a second beside the
+// car before he fell; at speed he stood where he died while the car went on.
+class PlayVehiclesDeathAtTheWheel : public PlayVehiclesJumpOut, public testing::WithParamInterface<float> {};
+
+TEST_P(PlayVehiclesDeathAtTheWheel, TheBodyFallsOutByTheDoorAtOnceAtTheCarsSpeed) {
+  const float pace = GetParam();
+  AtTheWheelFacingEast();
+  if (HasFatalFailure()) return;
+  driver.SetKey(Key::W, pace > 0);
+  ASSERT_TRUE(driver.WaitUntil([&] { return ForwardSpeed(*car) >= pace; }, 20)) << "up to speed";
+  KillToTheReviveOffer();
+  driver.SetKey(Key::W, false);
+  if (HasFatalFailure()) return;
+  const Vec3 at = c().Position(), speed = car->Get<Rigidbody>()->Velocity();
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.1f)) << "falls at once";
+  Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  ASSERT_NE(hips, nullptr);
+  Rigidbody* bodyHips = hips->Owner().Get<Rigidbody>();
+  ASSERT_NE(bodyHips, nullptr);
+  const Vec3 off = hips->Position() - at - speed * 0.1f;
+  EXPECT_GT(std::fabs(Dot(off, c().Right())), 1.2f) << "out beside the car";
+  EXPECT_LT(Length(Vec3(off.x, 0, off.z)), 3) << "by its door";
+  EXPECT_NEAR(Dot(bodyHips->Velocity(), east * Vec3(0, 0, 1)), Length(speed), 2.5f) << "at the car's speed";
+  CameraManager* rig = CameraManager::Instance();
+  EXPECT_EQ(rig->GetCurrentCameraMode()->Type(), Modes::Type::Dead);
+  EXPECT_EQ(rig->CameraTarget.Get(), &hips->Owner()) << "the dead camera circles the body";
+  driver.Wait(0.8f);
+  Shot(driver, pace > 0 ? "death_at_the_wheel_fast" : "death_at_the_wheel_parked");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, PlayVehiclesDeathAtTheWheel, testing::Values(0.0f, 16.0f),
+                         [](const testing::TestParamInfo<float>& i) { return i.param > 0 ? "Fast" : "Parked"; });
 
 namespace {
 

@@ -152,6 +152,24 @@ class PlayVehicles : public play::HeroInTheCity {
     driver.WaitUntil([&] { return parked() != nullptr; }, 5);
     return parked();
   }
+  /// The tank at its spot with the hero boarded; nullptr when it is not there or he did not get in.
+  SceneObject* BoardTheTank() {
+    SceneObject* tank = KindAtSpot("TankSpot", VehicleType::Tank);
+    if (!tank) return nullptr;
+    Transform& t = tank->transform;
+    hero->GetTransform().SetPosition(t.Position() - t.Right() * 2.8f - Vec3(0, 0.4f, 0));
+    if (!driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 3)) return nullptr;
+    Press(Key::F);
+    return driver.WaitUntil([&] { return interactions->inVehicle; }, 8) ? tank : nullptr;
+  }
+  /// Kills the hero with the debug kill key, as anything does that takes his last health, and waits for the revive
+  /// offer, where time stands still; its "no" makes the death final.
+  void KillToTheReviveOffer() {
+    driver.SetKey(Key::KeypadMinus, true);
+    driver.Step();
+    driver.SetKey(Key::KeypadMinus, false);
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoReviveButton"); }, 3)) << "the revive offer";
+  }
   /// The next parked car ahead of the one nearest the spawn.
   SceneObject* CarAhead() {
     SceneObject* ahead = NearestCar(c().Position() + c().Forward() * 13.0f);

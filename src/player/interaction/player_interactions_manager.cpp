@@ -296,7 +296,7 @@ void PlayerInteractionsManager::GetInVehicleFun() {
   if (LastDrivableVehicle && player->MoveToCar) AddObstacle(*LastDrivableVehicle);
 }
 
-void PlayerInteractionsManager::GetInOutCar(bool isIn) {
+void PlayerInteractionsManager::GetInOutCar(bool isIn, bool thrown) {
   DrivableVehicle* vehicle = LastDrivableVehicle.Get();
   bay::Player* player = CurrentPlayer();
   if (!vehicle || !player) return;
@@ -313,6 +313,13 @@ void PlayerInteractionsManager::GetInOutCar(bool isIn) {
   float speed = body ? Length(body->Velocity()) : 0;
   VehicleController* controller = vehicle->controller.Get();
   bool crash = !controller || !controller->EnabledToExit();
+  if (thrown) {
+    // His body has already left the seat: he is put out by the door at once, and the car rolls on without him.
+    ResetCharacterHipsParent();
+    player->GetInOutVehicle(false, false, *vehicle, true);
+    player->ResetRotation();
+    return;
+  }
   if (speed >= DropFromSpeedCar && vehicle->HasExitAnimation()) {
     ResetCharacterHipsParent();
     player->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false, vehicle);

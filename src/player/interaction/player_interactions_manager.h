@@ -107,12 +107,14 @@ class PlayerInteractionsManager : public Component {
   void GetInVehicleFun();
   /// The take-over once the player has reached the door (or at once when the door is blocked).
   void InteractionWithVehicle();
-  /// The get-out button's action; `isRaggdol` when a two-wheeler throws its rider off.
+  /// The get-out button's action; `isRaggdol` when the body has already left the seat as a ragdoll (a two-wheeler
+  /// threw its rider off, or he died seated).
   void GetOutFromVehicle(bool isRaggdol = false);
   /// Whether leaving `vehicle` puts the player into the water, swimming: deep in water, or off a boat afloat when
   /// `thrown` or moving at the motorbike's jump-off speed.
   bool LeavesIntoWater(DrivableVehicle& vehicle, bool thrown) const;
-  void GetInOutCar(bool isIn);
+  /// A car; left at 15 m/s or more it is jumped out of. `thrown` when the body has already left the seat as a ragdoll.
+  void GetInOutCar(bool isIn, bool thrown = false);
   /// A motorbike: righted before the walk to the nearer side; left fast it is jumped off (into ragdoll from 20 m/s).
   void GetInOutMoto(bool isIn, bool isRagdoll);
   /// A bicycle; `crash` when it threw its rider off.
@@ -167,6 +169,9 @@ class PlayerInteractionsManager : public Component {
   bool StandsFreeAfterExit() const;
   void GetInVehicleEvent();
   void RestoreOnFootView(bool followPlayer);
+  /// A driver or rider killed seated falls from his seat as a dead body, in the pose he sat in and at the vehicle's
+  /// speed: off a two-wheeler's saddle, out of a car by its free door.
+  void FallDeadFromTheSeat(bay::Player& player, DrivableVehicle& vehicle);
   /// Slides the player a share of the way to the entry point; `finish` puts him there.
   void WalkInLerp(bool finish = false);
   /// Sends the player walking to entry point `index` (0 when the vehicle lacks it), or takes over at once when the

@@ -11,6 +11,7 @@
 #include "player/character/player.h"
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
+#include "player/ragdoll/game_stat.h"
 #include "population/animals/animals.h"
 #include "runtime/hub/game_manager.h"
 #include "runtime/sound/radio_manager.h"
@@ -65,7 +66,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     switch (vehicle.GetVehicleType()) {
       case VehicleType::Car:
         Log::Info("GetOutTo{}", vehicle.carName);
-        GetInOutCar(false);
+        GetInOutCar(false, isRaggdol);
         break;
       case VehicleType::Motorbike:
         Log::Info("GetOutTo{}", vehicle.carName);
@@ -127,33 +128,49 @@ void PlayerInteractionsManager::DieInCar() {
   }
   DrivableVehicle* vehicle = LastDrivableVehicle.Get();
   if (!vehicle) return;
-  Ref<DrivableVehicle> keep = vehicle;
   VehicleType kind = vehicle->GetVehicleType();
   // The body leaves the vehicle before anything may pool it, so the throw-out below has a body to throw.
   player->Owner().SetParent(nullptr, true);
   ResetCharacterHipsParent();
-  GetOutFromVehicle(false);
-  switch (kind) {
-    case VehicleType::Car:
-      if (!keep) return;
-      ResetCharacterHipsParent();
-      player->JumpOutFromVehicle(false, keep->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false,
-                                 false, false, keep.Get());
-      return;
-    case VehicleType::Motorbike:
-    case VehicleType::Copter:
-      // A rider or pilot falls from the saddle as a dead body.
-      player->Owner().SetParent(nullptr, true);
-      ResetCharacterHipsParent();
-      player->ReplaceOnRagdoll(false, false);
-      return;
-    case VehicleType::Bicycle:
-      SwitchSkeletons(false, true);
-      player->ReplaceOnRagdoll(false, false);
-      return;
-    default:
-      return;
+  if (kind == VehicleType::Car || kind == VehicleType::Motorbike || kind == VehicleType::Bicycle) {
+    FallDeadFromTheSeat(*player, *vehicle);
+    return;
   }
+  GetOutFromVehicle(false);
+  // The pilot falls from his seat as a dead body, and so does the hero put out beside a tank or a mech, where
+  // nothing of him showed: left to the exit alone, he stood there dead in his bind pose through the whole fade.
+  player->Owner().SetParent(nullptr, true);
+  ResetCharacterHipsParent();
+  player->ReplaceOnRagdoll(false, false);
+}
+
+void PlayerInteractionsManager::FallDeadFromTheSeat(bay::Player& player, DrivableVehicle& vehicle) {
+  // The body is taken before the exit, from the seat: getting off puts a cyclist's skeleton back in his model in its
+  // standing pose, and a body taken after it stood stiff beside the bicycle before it toppled; and a dead driver
+  // played through the car's exit stepped out and stood in the road for a second before he fell.
+  SwitchSkeletons(false, false);
+  if (vehicle.GetVehicleType() == VehicleType::Car) {
+    // Out through the free door, as the crash exit puts him: his hips beside the car, or over its roof when both
+    // sides are blocked. The seated body sits where the seat is, not where the player's own transform stands.
+    Vec3 door;
+    vehicle.IsDoorBlockedOffset(player.BlockedLayerMask, player.GetTransform(), &door, false);
+    Transform& t = player.GetTransform();
+    const Vec3 seated = characterHips ? characterHips->transform.Position() : t.Position();
+    Vec3 out = vehicle.GetTransform().Position() + door - seated;
+    out.y = door.y;
+    t.SetPosition(t.Position() + out);
+  }
+  const Rigidbody* body = vehicle.MainRigidbody();
+  player.CarriedVelocity = body ? body->Velocity() : kVec3Zero;
+  SceneObject* ragdoll = player.ReplaceOnRagdoll(false, false);
+  player.CarriedVelocity.reset();
+  GetOutFromVehicle(true);
+  // The exit hands the view back to its on-foot mode; the dead camera circles the body, as after any death.
+  CameraManager* camera = CameraManager::Instance();
+  Transform* hips = ragdoll ? GameStat::FindHips(ragdoll->transform) : nullptr;
+  if (!camera || !hips || !camera->HasMode(Modes::Type::Dead)) return;
+  camera->SetCameraTarget(&hips->Owner());
+  camera->SetMode(Modes::Type::Dead);
 }
 
 void PlayerInteractionsManager::InstantExitVehicle() {
