@@ -87,9 +87,10 @@ constexpr float kMrecGap = 20;  ///< Between the MREC's top and the shelves' foo
 /// The slot dialogs stand on this line, above the MREC in the shop's lower left corner: centred, dialogs this wide
 /// reach down under the ad.
 constexpr float kDialogFoot = ServicesOverlayView::kShopMrecTop + kMrecGap;
+// Only the daily bonus pays gems (no job or achievement does), so the texts send the player nowhere else for them.
 constexpr const char* kNoGemsToExchange =
-    "Not enough gems to exchange. Street fights and jobs pay money; missions and daily bonuses pay gems.";
-constexpr const char* kWhereGemsComeFrom = "Missions and daily bonuses pay gems.";
+    "Not enough gems to exchange. Street fights and jobs pay money; the daily bonus pays gems.";
+constexpr const char* kWhereGemsComeFrom = "The daily bonus pays gems: come back each day.";
 
 /// The shelves end above the MREC while it stands in the shop's lower left corner, so no card hides under the ad;
 /// without one they reach down to the margin.
