@@ -712,6 +712,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   for (int i = 0; i < static_cast<int>(Loadout::kPassiveSlots); ++i) powerSlot(false, i, {-460.0f + 230 * i, -170});
   Button& powerClose = MakeButton(powerDialog, "ClosePowerDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
                                   {90, 90}, static_cast<int>(Icon::Close));
+  powerClose.Owner().Add<BackButton>();
   powerDialog.SetActive(false);
 
   // What the hero wears now, slot by slot; opened by the "Outfit" button of the buy bar.
@@ -744,6 +745,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   }
   Button& outfitClose = MakeButton(outfitDialog, "CloseOutfitDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
                                    {90, 90}, static_cast<int>(Icon::Close));
+  outfitClose.Owner().Add<BackButton>();
   outfitDialog.SetActive(false);
 
   SceneObject& exchangePanel = Element("ExchangePanel", dialogs, kCenter, kCenter, {0, 0}, {900, 440});
@@ -756,6 +758,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
                                   {150, 90}, {360, kButtonHeight}, static_cast<int>(Icon::Gem));
   Button& noExchange = MakeButton(exchangePanel, "CancelExchange", "Cancel", ButtonStyle::Secondary, {0.5f, 0},
                                   {-250, 90}, {280, kButtonHeight});
+  noExchange.Owner().Add<BackButton>();
   exchangePanel.SetActive(false);
 
   SceneObject& gemsPanel = Element("GemsPanel", dialogs, kCenter, kCenter, {0, 0}, {900, 400});
@@ -767,6 +770,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   gemsText.horizontalOverflow = HorizontalOverflow::Wrap;
   Button& gemsOk = MakeButton(gemsPanel, "GemsOk", "OK", ButtonStyle::Primary, {0.5f, 0}, {0, 90}, {320, kButtonHeight},
                               static_cast<int>(Icon::Check));
+  gemsOk.Owner().Add<BackButton>();
   gemsPanel.SetActive(false);
   dialogs.SetActive(false);
 
