@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/game_driver.h"
+#include "app/player_hands.h"
 #include "content/art/humanoid.h"
 #include "content/layers.h"
 #include "economy/items/game_item_ability.h"
@@ -871,6 +872,38 @@ TEST_F(PlayEconomyShop, GetMoneyWithoutGemsSaysHowMuchMoneyIsMissingAndGetGemsHo
   EXPECT_EQ(said().find("exchange"), std::string::npos) << "nothing is exchanged for gems: " << said();
   const int gemsShort = ShopManager::ChargedPrice(*ItemsManager::GetItem(kCashSmall)) - 2;  // on sale too, some days
   EXPECT_NE(said().find("You need " + std::to_string(gemsShort) + " gems more"), std::string::npos) << said();
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Every dialog over the shop answers the back key as its cross or its cancel does: it goes, and the shop stays open.
+TEST_F(PlayEconomyShop, EveryDialogOverTheShopLeavesByTheBackKeyAndTheShopStaysOpen) {
+  auto driver = Boot(1000);
+  Open(*driver);
+  Select(*driver, "Powers", "Wall Climb", kWallClimb);
+  Tap(*driver, "BuyButton");
+  ASSERT_TRUE(ShopManager::BoughtAlredy(kWallClimb));
+  auto shortOfTheJacket = [&](int gems) {
+    PlayerInfoManager::SetMoney(30);
+    PlayerInfoManager::SetGems(gems);
+    Select(*driver, "Clothes", "Leather Jacket", kLeatherJacket);
+    Tap(*driver, "GetMoneyButton");
+  };
+  const std::pair<const char*, std::function<void()>> dialogs[] = {
+      {"PowerDialog", [&] { Tap(*driver, "EquipButton"); }},
+      {"OutfitDialog", [&] { Tap(*driver, "OutfitButton"); }},
+      {"ExchangePanel", [&] { shortOfTheJacket(20); }},
+      {"GemsPanel", [&] { shortOfTheJacket(0); }},
+  };
+  for (const auto& [name, open] : dialogs) {
+    SCOPED_TRACE(name);
+    open();
+    SceneObject* dialog = SceneObject::Find(name);
+    ASSERT_TRUE(dialog && dialog->ActiveInHierarchy());
+    Press(*driver, Key::Escape);
+    driver->Step(2);
+    EXPECT_FALSE(dialog->ActiveInHierarchy());
+    EXPECT_TRUE(ShopManager::IsOpen() && play::Shows("CloseShopButton")) << "the shop stays under it";
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/game_driver.h"
+#include "app/player_hands.h"
 #include "camera_input/rig/view_lens.h"
 #include "economy/booth/ammo_shop.h"
 #include "economy/booth/weapon_booth.h"
@@ -12,6 +13,7 @@
 #include "economy/pickups/pick_up_manager.h"
 #include "missions/authoring/qwest_maker.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -210,9 +212,12 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
     return fire && Ui::Current()->IsVisible(*fire);
   };
   ASSERT_TRUE(controlsShow());
+  const Input& in = *Input::Current();
+  ASSERT_TRUE(in.CursorCaptured()) << "in play the mouse looks round";
   tap("PauseButton");
   tap("PauseOutfitButton");
   EXPECT_FALSE(controlsShow());
+  EXPECT_FALSE(in.CursorCaptured()) << "the mouse is free to press the buttons, Back among them";
   tap("NextHair");
   EXPECT_EQ(Shown(dress->hair), 1);
   tap("NextBag");
@@ -240,8 +245,14 @@ TEST_F(PlayEconomyStreet, ThePauseOutfitButtonsPutTheNextPieceOnTheHeroAndACapTa
   play::ShotIfAsked(driver, "outfit_buttons");
   tap("OutfitBack");
   EXPECT_TRUE(play::Shows("ResumeButton"));
+  // The back key leaves the buttons for the pause card too, as it leaves every other screen.
+  tap("PauseOutfitButton");
+  Press(driver, Key::Escape);
+  driver.Step(2);
+  EXPECT_TRUE(play::Shows("ResumeButton")) << "Escape goes back to the pause card";
   tap("ResumeButton");
   EXPECT_TRUE(controlsShow());
+  EXPECT_TRUE(in.CursorCaptured()) << "and back in play it looks round again";
   // Knocked over, he lies in the cap and bag he walked in.
   Player* hero = PlayerManager::Instance()->Player.Get();
   ASSERT_TRUE(hero);

@@ -87,9 +87,10 @@ constexpr float kMrecGap = 20;  ///< Between the MREC's top and the shelves' foo
 /// The slot dialogs stand on this line, above the MREC in the shop's lower left corner: centred, dialogs this wide
 /// reach down under the ad.
 constexpr float kDialogFoot = ServicesOverlayView::kShopMrecTop + kMrecGap;
+// Only the daily bonus pays gems (no job or achievement does), so the texts send the player nowhere else for them.
 constexpr const char* kNoGemsToExchange =
-    "Not enough gems to exchange. Street fights and jobs pay money; missions and daily bonuses pay gems.";
-constexpr const char* kWhereGemsComeFrom = "Missions and daily bonuses pay gems.";
+    "Not enough gems to exchange. Street fights and jobs pay money; the daily bonus pays gems.";
+constexpr const char* kWhereGemsComeFrom = "The daily bonus pays gems: come back each day.";
 
 /// The shelves end above the MREC while it stands in the shop's lower left corner, so no card hides under the ad;
 /// without one they reach down to the margin.
@@ -711,6 +712,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   for (int i = 0; i < static_cast<int>(Loadout::kPassiveSlots); ++i) powerSlot(false, i, {-460.0f + 230 * i, -170});
   Button& powerClose = MakeButton(powerDialog, "ClosePowerDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
                                   {90, 90}, static_cast<int>(Icon::Close));
+  powerClose.Owner().Add<BackButton>();
   powerDialog.SetActive(false);
 
   // What the hero wears now, slot by slot; opened by the "Outfit" button of the buy bar.
@@ -743,6 +745,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   }
   Button& outfitClose = MakeButton(outfitDialog, "CloseOutfitDialog", "", ButtonStyle::Icon, kTopRight, {-60, -60},
                                    {90, 90}, static_cast<int>(Icon::Close));
+  outfitClose.Owner().Add<BackButton>();
   outfitDialog.SetActive(false);
 
   SceneObject& exchangePanel = Element("ExchangePanel", dialogs, kCenter, kCenter, {0, 0}, {900, 440});
@@ -755,6 +758,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
                                   {150, 90}, {360, kButtonHeight}, static_cast<int>(Icon::Gem));
   Button& noExchange = MakeButton(exchangePanel, "CancelExchange", "Cancel", ButtonStyle::Secondary, {0.5f, 0},
                                   {-250, 90}, {280, kButtonHeight});
+  noExchange.Owner().Add<BackButton>();
   exchangePanel.SetActive(false);
 
   SceneObject& gemsPanel = Element("GemsPanel", dialogs, kCenter, kCenter, {0, 0}, {900, 400});
@@ -766,6 +770,7 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   gemsText.horizontalOverflow = HorizontalOverflow::Wrap;
   Button& gemsOk = MakeButton(gemsPanel, "GemsOk", "OK", ButtonStyle::Primary, {0.5f, 0}, {0, 90}, {320, kButtonHeight},
                               static_cast<int>(Icon::Check));
+  gemsOk.Owner().Add<BackButton>();
   gemsPanel.SetActive(false);
   dialogs.SetActive(false);
 

@@ -27,6 +27,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -371,8 +372,10 @@ void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject
   if (PlayerDressManager* dress = hero.Get<PlayerDressManager>()) CopyOutfitPieces(hub, *dress);
   // The buttons down the right, clear of the hero in the middle of the view.
   SceneObject& panel = Fill("OutfitPanel", canvas);
-  // The hero shows with no veil over the view, so the controls go while the buttons are up.
+  // The hero shows with no veil over the view, so the controls go while the buttons are up, and the mouse that
+  // looks round in play is let go to press them.
   panel.Add<HidesTouchControls>();
+  panel.Add<FreesCursor>();
   SceneObject& column = Element("OutfitButtons", panel, {1, 0.5f}, {1, 0.5f}, {-kMargin - 190, 0}, {380, 960});
   Panel(column);
   OutfitHandler& handler = panel.Add<OutfitHandler>();
@@ -380,6 +383,7 @@ void BuildOutfitButtons(SceneObject& canvas, SceneObject& pauseCard, SceneObject
                                                         .size = {320, 96}, .step = 110});
   Button& back = MakeButton(column, "OutfitBack", "Back", ButtonStyle::Primary, {0.5f, 0.5f}, {0, y - 10}, {320, 96},
                             static_cast<int>(textures::Icon::Check));
+  back.Owner().Add<BackButton>();
   panel.SetActive(false);
 
   // The last of the pause card's column, on its step and with an icon like the others.
