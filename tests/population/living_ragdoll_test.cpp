@@ -134,6 +134,43 @@ TEST_F(LivingRagdolls, HardImpactsHurtByTheirSpeedSoftOnesAndTheOwnLimbsDoNot) {
   }
 }
 
+// A car that runs over a body lying in the road is its driver's blow, as it is to one standing: the hero at the
+// wheel is blamed for the hurt, and a run-over that kills is his kill and his crime. Nobody's blow it was before.
+TEST_F(LivingRagdolls, ARunOverIsLaidAtTheDoorOfTheStrikingCarsDriver) {
+  SceneObject& car = SceneObject::Create("Car");
+  auto& vehicle = car.Add<DrivableVehicle>();
+  SceneObject& hull = SceneObject::Create("Hull", &car);
+  hull.layer = layers::kBigDynamic;
+  Collider& body = hull.Add<BoxCollider>();
+  auto& hero = SceneObject::Create("Hero").Add<HitEntity>();
+  hero.faction = Faction::Player;
+  EntityManager::Instance().RegisterPlayer(&hero);
+  int kills = 0;
+  EntityManager::Instance().PlayerKillEvent.Add(nullptr, 1, [&](HitEntity*) { ++kills; });
+  FactionsManager& factions = FactionsManager::Instance();
+  RagdollDamageReciever& hips = *Receiver("hips");
+  auto runOver = [&](float speed) {
+    Collision hit;
+    hit.collider = &body;
+    hit.object = &hull;
+    hit.relativeVelocity = Vec3(0, speed, 0);
+    hit.contacts.push_back({Vec3(0), Vec3(0, 1, 0), 0, nullptr, &body});
+    hips.OnCollisionEnter(hit);
+  };
+  runOver(8);  // nobody at the wheel
+  EXPECT_EQ(status_->LastHitOwner.Get(), nullptr);
+  vehicle.CurrentDriver = &hero;
+  runOver(8);
+  EXPECT_EQ(status_->LastHitOwner.Get(), &hero) << "the driver is not blamed";
+  const float police = factions.GetPlayerRelationsValue(Faction::Police);
+  runOver(150);  // the body has 84 left
+  EXPECT_TRUE(npc->Dead);
+  EXPECT_EQ(npc->LastHitOwner.Get(), &hero) << "the kill is not his";
+  EXPECT_EQ(kills, 1);
+  EXPECT_FLOAT_EQ(factions.GetPlayerRelationsValue(Faction::Police), police - 1) << "no crime";
+  EntityManager::Instance().PlayerKillEvent.RemoveAll(nullptr);
+}
+
 TEST_F(LivingRagdolls, AThrowingBlastKnocksAStandingNpcOverButNotOneSeatedInAVehicle) {
   SceneObject& car = SceneObject::Create("Car");
   car.transform.SetPosition({-20, 0, 0});

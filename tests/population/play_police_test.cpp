@@ -710,3 +710,42 @@ TEST(PlayPopulation, APoliceDriverShotDeadAtTheWheelFreesHisSlotAndFallsOut) {
 
 }  // namespace
 }  // namespace bay
+
+namespace bay {
+namespace {
+
+// The stars run out with an officer on foot beside the hero: he walks off as a passer-by, and the police car he
+// came in is free for the next crime. His slot stayed taken until he went home, so fewer police came next time.
+TEST(PlayPopulation, AnOfficerCalledOffWhenTheStarsRunOutGivesBackHisCarsSlot) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  DrivableVehicle* car = nullptr;
+  Autopilot* pilot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FirstPoliceCar(driver, car, pilot));
+  ASSERT_TRUE(driver.WaitUntil([] { return PoliceOnFoot() > 0; }, 25)) << "no officer got out";
+  TrafficManager& traffic = TrafficManager::Instance();
+  ASSERT_EQ(traffic.currentCopsVehicleCount, 1);
+  BaseNPC* officer = nullptr;
+  for (const Ref<BaseNPC>& npc : traffic.spawnedNpcs)
+    if (npc && npc->StatusNpc && npc->StatusNpc->faction == Faction::Police) officer = npc.Get();
+  ASSERT_NE(officer, nullptr);
+  Ref<BaseNPC> kept(officer);
+  // He looks at the officer, so that the officer walks off rather than go home at once.
+  const Vec3 hero = SceneObject::FindWithTag("Player")->transform.Position();
+  const Vec3 at = officer->Owner().transform.Position();
+  const Vec3 toHim = Normalize(Vec3(at.x - hero.x, 0, at.z - hero.z));
+  PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(hero, LookRotation(toHim, kVec3Up));
+  play::TurnViewTowards(driver, toHim);
+  FactionsManager::Instance().ChangePlayerRelations(Faction::Police, Relations::Neutral);
+  driver.Wait(1);
+  ASSERT_TRUE(kept && officer->Owner().ActiveInHierarchy()) << "he went home; the case is one who walks off";
+  EXPECT_EQ(officer->CurrentControllerType(), NPCControllerType::Pedestrian);
+  EXPECT_EQ(traffic.currentCopsVehicleCount, 0) << "the walker still holds the police car's slot";
+  // When he does go home, the slot is not given back a second time.
+  PoolManager::Instance().ReturnToPool(&officer->Owner());
+  EXPECT_EQ(traffic.currentCopsVehicleCount, 0);
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+}  // namespace
+}  // namespace bay

@@ -12,6 +12,7 @@
 #include "population/npc/base_npc.h"
 #include "population/npc/base_status_npc.h"
 #include "population/ragdoll/ragdoll_status.h"
+#include "population/traffic/traffic_manager.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/autopilot/autopilot.h"
 #include "vehicles/damage/vehicle_status.h"
@@ -157,7 +158,10 @@ void EntityManager::ReturnToPoolAllPoliceEnemiesAroundPoint(const Vec3& point, f
     // any walker does, once out of the waking part and out of sight: near the hero he was gone as soon as the view's
     // cone left him. A car with its crew aboard drives off with the traffic and goes once out of sight.
     if (BaseNPC* officer = inSight.Get<BaseNPC>(); officer && officer->QuietControllerType != NPCControllerType::None) {
-      officer->ChangeController(officer->QuietControllerType);
+      if (TrafficManager* traffic = TrafficManager::TryInstance())
+        traffic->CallOffOfficer(*officer);
+      else
+        officer->ChangeController(officer->QuietControllerType);
       return;
     }
     if (Autopilot* pilot = inSight.GetInChildren<Autopilot>()) pilot->CallOff();

@@ -18,6 +18,7 @@
 #include "population/npc/character_water_sensor.h"
 #include "population/ragdoll/ragdoll_mark.h"
 #include "runtime/pools/pool_manager.h"
+#include "vehicles/drivable/drivable_vehicle.h"
 
 namespace bay {
 
@@ -420,7 +421,10 @@ void RagdollDamageReciever::OnCollisionEnter(const Collision& collision) {
   const float h = Dot(collision.relativeVelocity, contact.normal);
   if (std::abs(h) < kCollisionThreshold) return;
   if (faction == Faction::Player && other.layer == kVehicleLayer) return;
-  status->OnHit(DamageType::Collision, nullptr, h, contact.point, Normalize(contact.normal), 0);
+  // A car that runs over the lying body is its driver's blow, as it is to one standing: his crime, his kill.
+  const DrivableVehicle* vehicle = other.GetInParent<DrivableVehicle>();
+  HitEntity* driver = vehicle ? vehicle->CurrentDriver.Get() : nullptr;
+  status->OnHit(DamageType::Collision, driver, h, contact.point, Normalize(contact.normal), 0);
 }
 
 }  // namespace bay

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,12 @@ class TrafficManager : public Component {
   bool SendAnEmptyPoliceCarHome();
   void TakeCopVehicleSlot() { ++currentCopsVehicleCount; }
   void FreeCopVehicleSlot() { --currentCopsVehicleCount; }
+  /// The living crew that got out of a police car holds its slot while on duty on foot.
+  void HoldCopVehicleSlotBy(const SceneObject& crew);
+  /// Gives back the slot that `crew` holds, once: when he goes home, or when he is called off and walks away.
+  void FreeCopVehicleSlotOf(const SceneObject& crew);
+  /// Sends a police officer on foot back to his quiet ways; the police car he came in is free for the next crime.
+  void CallOffOfficer(BaseNPC& officer);
 
   /// The robot-car cap for the player's level.
   int TransformersMaxCount() const;
@@ -227,6 +234,7 @@ class TrafficManager : public Component {
   bool awaked = false;
   bool isAllowedSpawnTraffic = true;
   int calmings = 0;
+  std::set<ObjectId> crewOnDuty;  ///< Officers out of a police car who still hold its slot.
   std::unique_ptr<SlowUpdateProc> slowUpdateProc;
   std::vector<int> currentActiveSectors;
 

@@ -322,12 +322,22 @@ void TrafficManager::ChangeTrafficDensity(float value) {
   MaxCountVehicles = static_cast<int>(value);
 }
 
+void TrafficManager::HoldCopVehicleSlotBy(const SceneObject& crew) { crewOnDuty.insert(crew.Id()); }
+
+void TrafficManager::FreeCopVehicleSlotOf(const SceneObject& crew) {
+  if (crewOnDuty.erase(crew.Id())) FreeCopVehicleSlot();
+}
+
+void TrafficManager::CallOffOfficer(BaseNPC& officer) {
+  officer.ChangeController(officer.QuietControllerType);
+  FreeCopVehicleSlotOf(officer.Owner());
+}
+
 void TrafficManager::CalmDownCops() {
   ++calmings;
   std::vector<Ref<BaseNPC>> npcs = spawnedNpcs;
   for (const Ref<BaseNPC>& npc : npcs)
-    if (BaseNPC* n = npc.Get(); n && n->StatusNpc && n->StatusNpc->faction == Faction::Police)
-      n->ChangeController(n->QuietControllerType);
+    if (BaseNPC* n = npc.Get(); n && n->StatusNpc && n->StatusNpc->faction == Faction::Police) CallOffOfficer(*n);
   std::vector<Ref<DrivableVehicle>> vehicles = spawnedVehicle;
   PoolManager* pools = PoolManager::TryInstance();
   for (const Ref<DrivableVehicle>& v : vehicles) {

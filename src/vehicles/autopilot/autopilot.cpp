@@ -415,10 +415,11 @@ void Autopilot::DropPassangers() {
         if (self) self->DropedCopKillEvent();
       });
       Ref<HitEntity> dropped(crew);
+      if (alive && traffic) traffic->HoldCopVehicleSlotBy(crew->Owner());
       if (alive)
         pools->AddBeforeReturnEvent(&crew->Owner(),
-                                    PoolEventProcessor::PoolEvent::Of(this, kCrewSlotTag, [self, dropped](SceneObject&) {
-                                      if (TrafficManager* t = TrafficManager::TryInstance()) t->FreeCopVehicleSlot();
+                                    PoolEventProcessor::PoolEvent::Of(this, kCrewSlotTag, [self, dropped](SceneObject& o) {
+                                      if (TrafficManager* t = TrafficManager::TryInstance()) t->FreeCopVehicleSlotOf(o);
                                       // Only while this car still waits on him: a pooled autopilot may chase again.
                                       if (self && self->instanceDriver.Get() == dropped.Get())
                                         self->DroppedCrewHome = true;
