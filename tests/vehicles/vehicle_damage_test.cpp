@@ -4,6 +4,7 @@
 #include "content/layers.h"
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/kind_templates.h"
+#include "platform/input/virtual_input.h"
 #include "platform/physics/layer_names.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -89,8 +90,14 @@ TEST_F(VehicleDamageTest, SmokeWorsensWithEachStepAndTheLastOneSetsItBurningUnti
   EXPECT_TRUE(status.burned);
   EXPECT_FALSE(controller->engineEnabled);
   EXPECT_FLOAT_EQ(status.Health.Current, before - VehicleStatus::kFireDamage);
+  // The fire keeps the engine dead: the throttle moves nothing while it burns.
+  VirtualInput::RegisterAxis(CarController::kThrottleAxeName);
+  VirtualInput::SetAxis(CarController::kThrottleAxeName, 1);
   Seconds(2.1f);
+  VirtualInput::Clear();
   EXPECT_FLOAT_EQ(status.Health.Current, before - 3 * VehicleStatus::kFireDamage);
+  EXPECT_FALSE(controller->engineEnabled);
+  EXPECT_LT(car.Speed(), 1.0f);
 
   // A repair that leaves it critical still puts the fire out and restarts the engine.
   status.Repair(10);

@@ -14,6 +14,7 @@
 #include "runtime/sound/radio_manager.h"
 #include "vehicles/controllers/vehicle_sound.h"
 #include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/drivable/vehicle_source.h"
 
@@ -115,7 +116,13 @@ bool VehicleController::StepWater() {
     }
     return true;
   }
-  EnableEngine();
+  // A fire keeps the engine dead until it is put out (`VehicleStatus::Repair` starts it again), also in a car
+  // that was already burning when the player got in.
+  const VehicleStatus* status = DrivableVehicle ? DrivableVehicle->GetVehicleStatus() : nullptr;
+  if (!status || !status->burned)
+    EnableEngine();
+  else if (engineEnabled)
+    DisableEngine();
   if (drowningShown) {
     drowningShown = false;
     if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
