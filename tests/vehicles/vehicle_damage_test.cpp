@@ -224,6 +224,30 @@ TEST_F(VehicleDamageTest, MotorKindsSmokeBurnAndBlowUpAndTheBicycleOnlyBreaks) {
   }
 }
 
+// A motorbike on fire, even one got on already burning, rolls only on what it had: the throttle drives it no more.
+TEST_F(VehicleDamageTest, ABurningMotorbikeIsNotDrivenByItsThrottle) {
+  const KindTemplates kinds = BuildKindTemplates(nullptr);
+  VirtualInput::RegisterAxis(CarController::kThrottleAxeName);
+  for (bool burningFirst : {false, true}) {
+    SCOPED_TRACE(burningFirst ? "got on burning" : "set on fire while ridden");
+    SceneObject& o = Instantiate(*kinds.motorbike, Vec3(burningFirst ? 10.0f : -10.0f, 0.6f, 0), kQuatIdentity);
+    Steps(20);
+    auto& bike = *o.Get<DrivableVehicle>();
+    VehicleStatus& status = *bike.GetVehicleStatus();
+    if (burningFirst) Hurt(status, status.Health.Max * 0.85f);
+    bike.Drive(nullptr);
+    if (!burningFirst) Hurt(status, status.Health.Max * 0.85f);
+    ASSERT_TRUE(status.burned);
+    VirtualInput::SetAxis(CarController::kThrottleAxeName, 1);
+    Seconds(2);
+    EXPECT_LT(bike.Speed(), 1.0f);
+    bike.GetOut();
+    SceneObject::Destroy(o);
+    Steps(1);
+  }
+  VirtualInput::Clear();
+}
+
 /// A car body whose vertices lie on a line straight in from the front, at known distances from the impact.
 class CarDamageTest : public PhysicsFixture {
  protected:

@@ -105,6 +105,11 @@ bool VehicleController::StepBase(bool resting) {
   return StepWater();
 }
 
+bool VehicleController::Burning() const {
+  const VehicleStatus* status = DrivableVehicle ? DrivableVehicle->GetVehicleStatus() : nullptr;
+  return status && status->burned;
+}
+
 bool VehicleController::StepWater() {
   if (DrivableVehicle && DrivableVehicle->DeepInWater) {
     Drowning();
@@ -118,8 +123,7 @@ bool VehicleController::StepWater() {
   }
   // A fire keeps the engine dead until it is put out (`VehicleStatus::Repair` starts it again), also in a car
   // that was already burning when the player got in.
-  const VehicleStatus* status = DrivableVehicle ? DrivableVehicle->GetVehicleStatus() : nullptr;
-  if (!status || !status->burned)
+  if (!Burning())
     EnableEngine();
   else if (engineEnabled)
     DisableEngine();

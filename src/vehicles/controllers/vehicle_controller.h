@@ -52,6 +52,8 @@ class VehicleController : public Component {
   virtual void EnableEngine() { engineEnabled = true; }
   virtual void DisableEngine() { engineEnabled = false; }
   virtual void Drowning() { DisableEngine(); }
+  /// The driven vehicle is on fire: its engine is dead until the fire is put out.
+  bool Burning() const;
   /// Throws the rider off a two-wheeler; nothing on the other kinds.
   virtual void DropFrom() {}
   void SetInitialization(bool value) { IsInitialized = value; }

@@ -186,6 +186,8 @@ bool MotorcycleController::ReadInput() {
   leanInput = VirtualInput::GetAxis(kLeanAxisName);
   MotorInput = IsInitialized ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
   reversing = MotorInput < 0 && forward < 0.1f;
+  // On fire the engine is dead: the brakes still hold, but nothing drives the bike on or back.
+  if (Burning() && (MotorInput > 0 || reversing)) MotorInput = 0;
   return true;
 }
 
@@ -197,7 +199,7 @@ void MotorcycleController::DriveFrame() {
     RearWheelCollider->motorTorque = 0;
   } else if (!reversing) {
     float p = 0;
-    float vertical = IsInitialized ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
+    float vertical = IsInitialized && !Burning() ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
     if (vertical > 0 && AnyWheelGrounded()) {
       float acceleration = DrivableVehicle ? DrivableVehicle->Acceleration : 1;
       p = acceleration * PlayerStat(StatsList::CarAcceleration) * vertical;
