@@ -77,10 +77,7 @@ void VehicleController::SetCameraFollowTarget(bay::DrivableVehicle& drivableVehi
 
 void VehicleController::DeInit(std::function<void()> callbackAfterDeInit) {
   IsInitialized = false;
-  if (drowningShown) {
-    drowningShown = false;
-    if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
-  }
+  EndDrowningWarning();
   if (EngineAudioSource) {
     EngineAudioSource->Stop();
     EngineAudioSource->clip = nullptr;
@@ -110,15 +107,25 @@ bool VehicleController::Burning() const {
   return status && status->burned;
 }
 
+void VehicleController::WarnOfDrowning() {
+  // A controller is attached only while the player drives, so the radio in the cabin goes quiet with the engine.
+  if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+  if (DangerIndicator* danger = DangerIndicator::Instance()) {
+    danger->Activate(kDrowningMessage);
+    drowningShown = true;
+  }
+}
+
+void VehicleController::EndDrowningWarning() {
+  if (!drowningShown) return;
+  drowningShown = false;
+  if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
+}
+
 bool VehicleController::StepWater() {
   if (DrivableVehicle && DrivableVehicle->DeepInWater) {
     Drowning();
-    // A controller is attached only while the player drives, so the radio in the cabin goes quiet with the engine.
-    if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
-    if (DangerIndicator* danger = DangerIndicator::Instance()) {
-      danger->Activate(kDrowningMessage);
-      drowningShown = true;
-    }
+    WarnOfDrowning();
     return true;
   }
   // A fire keeps the engine dead until it is put out (`VehicleStatus::Repair` starts it again), also in a car
@@ -127,10 +134,7 @@ bool VehicleController::StepWater() {
     EnableEngine();
   else if (engineEnabled)
     DisableEngine();
-  if (drowningShown) {
-    drowningShown = false;
-    if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
-  }
+  EndDrowningWarning();
   return false;
 }
 

@@ -72,6 +72,12 @@ class VehicleController : public Component {
   bool StepBase(bool resting = true);
   virtual void OnPhysicsStep() { StepBase(); }
 
+ protected:
+  /// The vehicle is going under: the warning "You are drowning." shows and the radio goes quiet. The warning goes
+  /// with `EndDrowningWarning`, or when the ride ends.
+  void WarnOfDrowning();
+  void EndDrowningWarning();
+
  private:
   /// Turns the engine off while the vehicle is deep in water or on fire; returns whether it is deep in water.
   bool StepWater();

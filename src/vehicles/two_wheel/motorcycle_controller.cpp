@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hud/values/danger_indicator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
@@ -18,7 +17,6 @@
 #include "player/managers/player_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/stats/stats_manager.h"
-#include "runtime/sound/radio_manager.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -169,10 +167,10 @@ bool MotorcycleController::ReadInput() {
   if (vehicle && vehicle->DeepInWater) {
     MotorInput = 0;
     if (EngineAudioSource) EngineAudioSource->Stop();
-    if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Activate(kDrowningMessage);
-    if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+    WarnOfDrowning();
     return false;
   }
+  EndDrowningWarning();
   float forward = Dot(MainRigidbody->Velocity(), GetTransform().Forward());
   handsOff = HandsOff();
   if (handsOff) {
