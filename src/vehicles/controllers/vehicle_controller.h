@@ -67,8 +67,8 @@ class VehicleController : public Component {
   /// The engine idles from the moment the player takes the controls: its loop starts on the model's first clip.
   void StartEngineLoop(const bay::DrivableVehicle& drivableVehicle);
   /// The step that every controller runs first: the driver's stamina and health go on regenerating, and the engine
-  /// turns off while the vehicle is deep in water or burns. Returns whether it is deep in water. `resting`: false while the ride itself
-  /// costs the driver his breath, which then does not come back meanwhile.
+  /// turns off while the vehicle is deep in water or burns. Returns whether it is deep in water. `resting`: false
+  /// while the ride itself costs the driver his breath, which then does not come back meanwhile.
   bool StepBase(bool resting = true);
   virtual void OnPhysicsStep() { StepBase(); }
 
