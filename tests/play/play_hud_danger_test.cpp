@@ -1,5 +1,6 @@
 // The danger warning in play: a motorbike in deep water off the port raises "You are drowning.", whose panel
-// pulses, down in a second and up in the next, and stands still while the game is paused; the bike's radio goes quiet.
+// pulses, down in a second and up in the next, and stands still while the game is paused; the bike's radio goes quiet,
+// and the warning goes once the rider is off.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,14 @@ TEST(PlayHudDanger, ABikeInDeepWaterRaisesTheDrowningWarningWhichPulsesOnGameTim
   float held = image->Alpha();
   driver.Wait(0.5f);
   EXPECT_FLOAT_EQ(image->Alpha(), held);
+
+  // Off the sunk bike, the warning goes with the ride.
+  ASSERT_TRUE(driver.Tap("ResumeButton"));
+  driver.Step(2);
+  ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 3));
+  Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 6)) << "got off";
+  EXPECT_TRUE(driver.WaitUntil([&] { return !warning->IsActive(); }, 1));
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

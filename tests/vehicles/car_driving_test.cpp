@@ -324,6 +324,37 @@ TEST_F(CarDrivingTest, AKnockedCarSettlesOnAllFourWheelsWithinASecond) {
   }
 }
 
+TEST_F(CarDrivingTest, EveryCarDrivenHeadOnIntoAWallNearItsTopSpeedBurstsItsFrontTyresAndAtTownSpeedNone) {
+  std::vector<CarSpec> specs = CityCars();
+  specs.push_back(CityBus());
+  StaticBox("Wall", Vec3(0, 1.5f, 0), Vec3(20, 3, 1));
+  for (const CarSpec& spec : specs)
+    for (float share : {0.95f, 0.4f}) {
+      SCOPED_TRACE(testing::Message() << spec.name << " at " << share << " of its top speed");
+      DrivableCar& car = Place(spec, Vec3(0, 0.5f, -30));
+      Rigidbody& body = *car.MainRigidbody();
+      car.Drive(nullptr);
+      Axes(1, 0);
+      const float speed = car.MaxSpeed * share / 3.6f;
+      while (body.Position().z < -12) {
+        body.SetVelocity(Vec3(0, body.Velocity().y, speed));
+        Steps(1);
+      }
+      Seconds(1.5f);
+      std::vector<TireDamageScript*> sensors;
+      car.Owner().GetAllInChildren<TireDamageScript>(sensors, true);
+      ASSERT_EQ(sensors.size(), 4u);
+      int front = 0, rear = 0;
+      for (TireDamageScript* s : sensors)
+        if (!s->Owner().ActiveSelf()) ++(s->Owner().transform.LocalPosition().z > 0 ? front : rear);
+      EXPECT_EQ(front, share > 0.5f ? 2 : 0);
+      EXPECT_EQ(rear, 0);
+      car.GetOut();
+      SceneObject::Destroy(car.Owner());
+      Steps(1);
+    }
+}
+
 TEST_F(CarDrivingTest, PlayerStatsScaleTopSpeedAndMissingStatsStopTheCar) {
   struct Case {
     float maxSpeedStat, accelerationStat, expectTop;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../platform/physics/physics_fixture.h"
+#include "content/layers.h"
 #include "content/vehicles/car_templates.h"
+#include "platform/physics/layer_names.h"
 #include "runtime/pools/pool_manager.h"
 #include "vehicles/drivable/drivable_car.h"
 #include "vehicles/parts/car_parts.h"
@@ -33,11 +35,14 @@ TEST_F(CarPartsTest, ATyreBurstsOnceWhenTouchedFasterThanItsLimit) {
     const char* tag;
     bool trigger;  ///< The post is a zone or a sensor, not something solid.
     bool bursts;
+    bool person = false;  ///< The post is someone run down.
   } cases[] = {{60, "", false, false},
                {60.5f, "", false, true},
                {90, "Player", false, false},
                {90, "Trigger", false, false},
-               {90, "", true, false}};
+               {90, "", true, false},
+               {90, "", false, false, true}};
+  LayerNames::Set(layers::kCharacter, "Character");
   PoolManager& pools = SceneObject::Create("Pools").Add<PoolManager>();
   SceneObject& loose = SceneObject::CreateTemplate("LooseTyre");
   for (const Case& c : cases) {
@@ -58,6 +63,7 @@ TEST_F(CarPartsTest, ATyreBurstsOnceWhenTouchedFasterThanItsLimit) {
     burst.PopedTireSpawnPos = wheel;
     SceneObject& post = SceneObject::Create("Post");
     post.tag = c.tag;
+    if (c.person) post.layer = layers::kCharacter;
     auto& postCollider = post.Add<BoxCollider>();
     postCollider.SetTrigger(c.trigger);
     burst.OnTriggerEnter(postCollider);

@@ -4,6 +4,7 @@
 #include "content/layers.h"
 #include "content/vehicles/car_templates.h"
 #include "content/vehicles/kind_templates.h"
+#include "platform/input/virtual_input.h"
 #include "platform/physics/layer_names.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -89,8 +90,14 @@ TEST_F(VehicleDamageTest, SmokeWorsensWithEachStepAndTheLastOneSetsItBurningUnti
   EXPECT_TRUE(status.burned);
   EXPECT_FALSE(controller->engineEnabled);
   EXPECT_FLOAT_EQ(status.Health.Current, before - VehicleStatus::kFireDamage);
+  // The fire keeps the engine dead: the throttle moves nothing while it burns.
+  VirtualInput::RegisterAxis(CarController::kThrottleAxeName);
+  VirtualInput::SetAxis(CarController::kThrottleAxeName, 1);
   Seconds(2.1f);
+  VirtualInput::Clear();
   EXPECT_FLOAT_EQ(status.Health.Current, before - 3 * VehicleStatus::kFireDamage);
+  EXPECT_FALSE(controller->engineEnabled);
+  EXPECT_LT(car.Speed(), 1.0f);
 
   // A repair that leaves it critical still puts the fire out and restarts the engine.
   status.Repair(10);
@@ -215,6 +222,30 @@ TEST_F(VehicleDamageTest, MotorKindsSmokeBurnAndBlowUpAndTheBicycleOnlyBreaks) {
       EXPECT_TRUE(status.Dead) << "the broken bicycle stays where it fell";
     }
   }
+}
+
+// A motorbike on fire, even one got on already burning, rolls only on what it had: the throttle drives it no more.
+TEST_F(VehicleDamageTest, ABurningMotorbikeIsNotDrivenByItsThrottle) {
+  const KindTemplates kinds = BuildKindTemplates(nullptr);
+  VirtualInput::RegisterAxis(CarController::kThrottleAxeName);
+  for (bool burningFirst : {false, true}) {
+    SCOPED_TRACE(burningFirst ? "got on burning" : "set on fire while ridden");
+    SceneObject& o = Instantiate(*kinds.motorbike, Vec3(burningFirst ? 10.0f : -10.0f, 0.6f, 0), kQuatIdentity);
+    Steps(20);
+    auto& bike = *o.Get<DrivableVehicle>();
+    VehicleStatus& status = *bike.GetVehicleStatus();
+    if (burningFirst) Hurt(status, status.Health.Max * 0.85f);
+    bike.Drive(nullptr);
+    if (!burningFirst) Hurt(status, status.Health.Max * 0.85f);
+    ASSERT_TRUE(status.burned);
+    VirtualInput::SetAxis(CarController::kThrottleAxeName, 1);
+    Seconds(2);
+    EXPECT_LT(bike.Speed(), 1.0f);
+    bike.GetOut();
+    SceneObject::Destroy(o);
+    Steps(1);
+  }
+  VirtualInput::Clear();
 }
 
 /// A car body whose vertices lie on a line straight in from the front, at known distances from the impact.

@@ -70,6 +70,14 @@ TEST_F(WheelFollowerTest, TheRadiusGrowsInTheAirShrinksOnTheGroundAndTheModelFol
   EXPECT_FLOAT_EQ(wheel->radius, 0.4f);
 }
 
+// A burst tyre has lost its radius for good: however long the wheel is in the air, it does not grow back.
+TEST_F(WheelFollowerTest, ABurstTyreStaysFlatInTheAir) {
+  wheel->radius = 0;
+  Seconds(2);
+  EXPECT_FALSE(wheel->IsGrounded());
+  EXPECT_EQ(wheel->radius, 0);
+}
+
 // A bike's front wheel model keeps the fork's x and z wherever the collider is, and its height.
 TEST_F(WheelFollowerTest, ABikeWheelModelHoldsToItsForkPoint) {
   SceneObject& fork = SceneObject::Create("Fork", &body->Owner());

@@ -56,7 +56,9 @@ bool PlaytestRunner::RunVehicles(const std::string& dir) {
   auto getOff = [&] {
     auto off = [&] { return interactions && !interactions->inVehicle && !hero->transform.Parent(); };
     // A mech still on the move may not let its rider off at the first press: he asks again once it stands.
+    // A break or an ad that came up meanwhile holds the keys: he answers it first, as a player would.
     for (int attempt = 0; attempt < 3 && !off(); ++attempt) {
+      AnswerWhatCameUp(driver);
       Press(driver, Key::F);
       driver.WaitUntil(off, 4);
     }

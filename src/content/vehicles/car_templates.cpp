@@ -368,7 +368,10 @@ constexpr float kWreckWheelMass = 25;       ///< kg.
 constexpr float kWreckWheelPush = 9000;     ///< N for one step: the wheels fly a few metres.
 constexpr float kWreckFireRadius = 0.8f;    ///< m across the wreck's flames.
 constexpr float kTyreTriggerHeight = 0.36f;  ///< The burst sensor spans the hub, clear of the road.
-constexpr float kTirePopSpeed = 75;         ///< mph: only a hard scrape at speed bursts a tyre.
+/// Share of its own top speed above which a touch bursts a car's tyre: only a hard knock at speed does, and every
+/// car, the slow van and bus as well as the police car, can go that fast.
+constexpr float kTirePopShare = 0.7f;
+constexpr float kTyreReachPastNose = 0.1f;  ///< m the front sensors reach past the body, so a head-on blow meets them.
 
 /// One corner of a triangle with everything that is carried along when it is split.
 struct Corner {
@@ -569,8 +572,10 @@ SceneObject& Wreck(const CarSpec& spec, const ShapeSize& s, const MeshData& body
   return root;
 }
 
-/// A trigger across each wheel's hub that bursts the tyre on a hard touch, read off the car's speed.
-void AddTyreBursts(SceneObject& root, DrivableCar& car, SpeedCalculator& speed, const CarKit& kit) {
+/// A trigger across each wheel's hub that bursts the tyre on a hard touch, read off the car's speed. A front wheel's
+/// reaches forward past the nose: the body stops the car at what it hits before the hub gets there.
+void AddTyreBursts(SceneObject& root, DrivableCar& car, SpeedCalculator& speed, const CarKit& kit, const ShapeSize& s,
+                   float topSpeed) {
   if (!car.Wheels || !kit.looseTyre) return;
   for (Transform* t : car.Wheels->transform.Children()) {
     SceneObject& w = t->Owner();
@@ -580,7 +585,10 @@ void AddTyreBursts(SceneObject& root, DrivableCar& car, SpeedCalculator& speed, 
     sensor.layer = layers::kBigDynamic;
     Vec3 hub = w.transform.LocalPosition() - Vec3(0, kSuspensionDistance * 0.5f, 0);
     sensor.transform.SetLocalPosition(hub);
-    auto& box = sensor.Add<BoxCollider>(Vec3(kWheelWidth + 0.1f, kTyreTriggerHeight, kWheelRadius * 2 + 0.1f));
+    const float back = hub.z - kWheelRadius - 0.05f;
+    const float ahead = hub.z > 0 ? s.length * 0.5f + kTyreReachPastNose : hub.z + kWheelRadius + 0.05f;
+    auto& box = sensor.Add<BoxCollider>(Vec3(kWheelWidth + 0.1f, kTyreTriggerHeight, ahead - back),
+                                        Vec3(0, 0, (ahead + back) * 0.5f - hub.z));
     box.SetTrigger(true);
     auto& burst = sensor.Add<TireDamageScript>();
     burst.Player = speed;
@@ -588,7 +596,7 @@ void AddTyreBursts(SceneObject& root, DrivableCar& car, SpeedCalculator& speed, 
     burst.TireRigid = kit.looseTyre;
     burst.TheWheelCollider = *wheel;
     burst.PopedTireSpawnPos = sensor;
-    burst.TirePopSpeed = kTirePopSpeed;
+    burst.TirePopSpeed = topSpeed * kTirePopShare / 3.6f * SpeedCalculator::kMilesPerHourPerMetrePerSecond;
   }
 }
 
@@ -774,7 +782,7 @@ SceneObject& BuildCar(const CarKit& kit, const CarSpec& spec) {
   auto& grip = root.Add<DriverGrip>();
   grip.SidewaysStiffness = kDriversSidewaysStiffness;
   grip.ForwardSkid = kDriversForwardSkid;
-  AddTyreBursts(root, car, speedometer, kit);
+  AddTyreBursts(root, car, speedometer, kit, s, spec.top_speed);
   if (spec.roof == RoofSign::PoliceLights) AddSiren(root, s);
   car.VehicleSpecificPrefab = Specific(spec, s).Get<CarSpecific>();
   return root;

@@ -45,7 +45,8 @@ void SimpleWheelController::RadiusRule() {
   float dt = Time::Delta();
   if (Wheel->IsGrounded()) {
     if (Wheel->radius > startWheelRadius) Wheel->radius = std::max(Wheel->radius - kShrinkRate * dt, startWheelRadius);
-  } else if (Wheel->radius < maxWheelRadius) {
+  } else if (Wheel->radius > 0 && Wheel->radius < maxWheelRadius) {
+    // A burst tyre (radius 0) rides on its rim: it is not blown up again by every leap off a kerb.
     Wheel->radius += dt;
   }
 }

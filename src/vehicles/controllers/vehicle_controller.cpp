@@ -14,6 +14,7 @@
 #include "runtime/sound/radio_manager.h"
 #include "vehicles/controllers/vehicle_sound.h"
 #include "vehicles/controllers/vehicle_specific.h"
+#include "vehicles/damage/vehicle_status.h"
 #include "vehicles/drivable/drivable_vehicle.h"
 #include "vehicles/drivable/vehicle_source.h"
 
@@ -76,10 +77,7 @@ void VehicleController::SetCameraFollowTarget(bay::DrivableVehicle& drivableVehi
 
 void VehicleController::DeInit(std::function<void()> callbackAfterDeInit) {
   IsInitialized = false;
-  if (drowningShown) {
-    drowningShown = false;
-    if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
-  }
+  EndDrowningWarning();
   if (EngineAudioSource) {
     EngineAudioSource->Stop();
     EngineAudioSource->clip = nullptr;
@@ -104,22 +102,39 @@ bool VehicleController::StepBase(bool resting) {
   return StepWater();
 }
 
+bool VehicleController::Burning() const {
+  const VehicleStatus* status = DrivableVehicle ? DrivableVehicle->GetVehicleStatus() : nullptr;
+  return status && status->burned;
+}
+
+void VehicleController::WarnOfDrowning() {
+  // A controller is attached only while the player drives, so the radio in the cabin goes quiet with the engine.
+  if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+  if (DangerIndicator* danger = DangerIndicator::Instance()) {
+    danger->Activate(kDrowningMessage);
+    drowningShown = true;
+  }
+}
+
+void VehicleController::EndDrowningWarning() {
+  if (!drowningShown) return;
+  drowningShown = false;
+  if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
+}
+
 bool VehicleController::StepWater() {
   if (DrivableVehicle && DrivableVehicle->DeepInWater) {
     Drowning();
-    // A controller is attached only while the player drives, so the radio in the cabin goes quiet with the engine.
-    if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
-    if (DangerIndicator* danger = DangerIndicator::Instance()) {
-      danger->Activate(kDrowningMessage);
-      drowningShown = true;
-    }
+    WarnOfDrowning();
     return true;
   }
-  EnableEngine();
-  if (drowningShown) {
-    drowningShown = false;
-    if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Deactivate();
-  }
+  // A fire keeps the engine dead until it is put out (`VehicleStatus::Repair` starts it again), also in a car
+  // that was already burning when the player got in.
+  if (!Burning())
+    EnableEngine();
+  else if (engineEnabled)
+    DisableEngine();
+  EndDrowningWarning();
   return false;
 }
 

@@ -52,6 +52,8 @@ class VehicleController : public Component {
   virtual void EnableEngine() { engineEnabled = true; }
   virtual void DisableEngine() { engineEnabled = false; }
   virtual void Drowning() { DisableEngine(); }
+  /// The driven vehicle is on fire: its engine is dead until the fire is put out.
+  bool Burning() const;
   /// Throws the rider off a two-wheeler; nothing on the other kinds.
   virtual void DropFrom() {}
   void SetInitialization(bool value) { IsInitialized = value; }
@@ -65,13 +67,19 @@ class VehicleController : public Component {
   /// The engine idles from the moment the player takes the controls: its loop starts on the model's first clip.
   void StartEngineLoop(const bay::DrivableVehicle& drivableVehicle);
   /// The step that every controller runs first: the driver's stamina and health go on regenerating, and the engine
-  /// turns off while the vehicle is deep in water. Returns whether it is. `resting`: false while the ride itself
-  /// costs the driver his breath, which then does not come back meanwhile.
+  /// turns off while the vehicle is deep in water or burns. Returns whether it is deep in water. `resting`: false
+  /// while the ride itself costs the driver his breath, which then does not come back meanwhile.
   bool StepBase(bool resting = true);
   virtual void OnPhysicsStep() { StepBase(); }
 
+ protected:
+  /// The vehicle is going under: the warning "You are drowning." shows and the radio goes quiet. The warning goes
+  /// with `EndDrowningWarning`, or when the ride ends.
+  void WarnOfDrowning();
+  void EndDrowningWarning();
+
  private:
-  /// Turns the engine off while the vehicle is deep in water; returns whether it is.
+  /// Turns the engine off while the vehicle is deep in water or on fire; returns whether it is deep in water.
   bool StepWater();
   bool drowningShown = false;  ///< This controller raised the drowning warning.
 };

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/layer_names.h"
 #include "runtime/pools/pool_manager.h"
 
 namespace bay {
@@ -21,6 +22,8 @@ void TireDamageScript::OnTriggerEnter(Collider& other) {
   if (other.Owner().CompareTag("Player") || other.Owner().CompareTag("Trigger")) return;
   // Only something solid bursts a tyre: not a zone of the city nor the car's own sensors ahead and beside it.
   if (other.IsTrigger()) return;
+  // Nor is a person run down: the front sensors reach past the nose, which meets a pedestrian as often as a wall.
+  if (other.Owner().layer == LayerNames::NameToLayer("Character")) return;
   if (TireMesh) TireMesh->SetActive(false);
   // Lent by its pool and taken back a while later: a tyre left in the street for good would pile up over a game.
   PoolManager* pools = PoolManager::TryInstance();

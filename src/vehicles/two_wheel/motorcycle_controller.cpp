@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hud/values/danger_indicator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
@@ -18,7 +17,6 @@
 #include "player/managers/player_manager.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "player/stats/stats_manager.h"
-#include "runtime/sound/radio_manager.h"
 #include "vehicles/car/simple_wheel_controller.h"
 #include "vehicles/controllers/vehicle_specific.h"
 #include "vehicles/drivable/drivable_car.h"
@@ -169,10 +167,10 @@ bool MotorcycleController::ReadInput() {
   if (vehicle && vehicle->DeepInWater) {
     MotorInput = 0;
     if (EngineAudioSource) EngineAudioSource->Stop();
-    if (DangerIndicator* danger = DangerIndicator::Instance()) danger->Activate(kDrowningMessage);
-    if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+    WarnOfDrowning();
     return false;
   }
+  EndDrowningWarning();
   float forward = Dot(MainRigidbody->Velocity(), GetTransform().Forward());
   handsOff = HandsOff();
   if (handsOff) {
@@ -186,6 +184,8 @@ bool MotorcycleController::ReadInput() {
   leanInput = VirtualInput::GetAxis(kLeanAxisName);
   MotorInput = IsInitialized ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
   reversing = MotorInput < 0 && forward < 0.1f;
+  // On fire the engine is dead: the brakes still hold, but nothing drives the bike on or back.
+  if (Burning() && (MotorInput > 0 || reversing)) MotorInput = 0;
   return true;
 }
 
@@ -197,7 +197,7 @@ void MotorcycleController::DriveFrame() {
     RearWheelCollider->motorTorque = 0;
   } else if (!reversing) {
     float p = 0;
-    float vertical = IsInitialized ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
+    float vertical = IsInitialized && !Burning() ? VirtualInput::GetAxis(kThrottleAxeName) : 0;
     if (vertical > 0 && AnyWheelGrounded()) {
       float acceleration = DrivableVehicle ? DrivableVehicle->Acceleration : 1;
       p = acceleration * PlayerStat(StatsList::CarAcceleration) * vertical;
