@@ -97,7 +97,6 @@ void InGameLogManager::OnFrame() {
   }
   if (static_cast<int>(showedMessage.size()) >= MaxMessageCount && !showedMessage.empty()) {
     SceneObject* oldest = showedMessage.front().Get();
-    if (auto it = oldest ? removals.find(oldest->Id()) : removals.end(); it != removals.end()) StopRoutine(it->second);
     RemoveMessageImmediate(oldest);
     if (!oldest) showedMessage.pop_front();
   }
@@ -150,7 +149,11 @@ Routine InGameLogManager::Removal(Ref<SceneObject> message, float lifeTime) {
 void InGameLogManager::RemoveMessageImmediate(SceneObject* message) {
   if (!message) return;
   std::erase_if(showedMessage, [&](auto& m) { return m.Get() == message; });
-  removals.erase(message->Id());
+  // The line goes back to the pool and may come up again for another message: its old removal must not take it.
+  if (auto it = removals.find(message->Id()); it != removals.end()) {
+    StopRoutine(it->second);
+    removals.erase(it);
+  }
   if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(message);
 }
 
