@@ -143,6 +143,36 @@ TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes)
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// A short line, a pick-up's sum, posted while the warning shows comes up beside it at once: its words stay clear of
+// the warning all the way up, on every screen.
+TEST_P(PlayHudFeedOnScreen, AShortLineClearOfTheDangerWarningComesUpBesideIt) {
+  const play::ScreenSize s = GetParam();
+  GameDriver driver(play::At("Game", s));
+  ASSERT_TRUE(driver.Boot());
+  driver.Step(3);
+  InGameLogManager& feed = InGameLogManager::Instance();
+  DangerIndicator* warning = DangerIndicator::Instance();
+  SceneObject* panel = SceneObject::Find("DangerPanel", true);
+  ASSERT_TRUE(warning && panel);
+  warning->Activate("You are drowning.");
+  driver.Step(2);
+  feed.RegisterNewMessage(MessageType::Money, "250");
+  Ui& ui = *Ui::Current();
+  bool cameUp = false;
+  for (int frame = 0; frame < 150; ++frame) {
+    driver.Step();
+    ui.UpdateLayout();
+    for (const Ref<SceneObject>& line : feed.ShownMessages())
+      if (SceneObject* o = line.Get(); o && ui.IsVisible(*o)) {
+        cameUp = true;
+        EXPECT_FALSE(Meet(o->Get<Text>()->WordsScreenRect(), panel->Get<RectTransform>()->ScreenRect()))
+            << s.w << "x" << s.h << ": the line runs under the warning";
+      }
+  }
+  EXPECT_TRUE(cameUp) << s.w << "x" << s.h << ": the line waits under the warning";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 // A long line is up when the warning comes and stays longer than the line's lifetime: the line hides where it would
 // run under the warning, and once the warning goes it shows for the rest of its time rather than having spent it
 // unseen.

@@ -72,6 +72,8 @@ class InGameLogManager : public Component {
   static std::string Format(MessageType type, const std::string& text);
   static Vec4 ColorOf(MessageType type);
   size_t Queued() const { return messageStack.size(); }
+  /// The words of the message that comes up next, if one waits.
+  const std::string* NextText() const { return messageStack.empty() ? nullptr : &messageStack.front().text; }
   size_t Shown() const { return showedMessage.size(); }
   const std::deque<Ref<SceneObject>>& ShownMessages() const { return showedMessage; }
 
