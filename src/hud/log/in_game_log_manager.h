@@ -79,9 +79,16 @@ class InGameLogManager : public Component {
 
  private:
   Routine Removal(Ref<SceneObject> message, float lifeTime);
+  bool WouldPushOutUnread() const;
   std::vector<Message> messages;
   double lastMessageShowedTime = 0;
-  std::map<ObjectId, RoutineHandle> removals;
+  /// A shown line's pending removal, with when it came up and how long it has been out of sight since.
+  struct Pending {
+    RoutineHandle routine;
+    double shownAt = 0;
+    double unseen = 0;
+  };
+  std::map<ObjectId, Pending> removals;
   /// A message waiting to come up; it takes its line from the pool only then, so a burst holds no more lines
   /// than are on show.
   struct Waiting {
