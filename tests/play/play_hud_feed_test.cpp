@@ -162,6 +162,7 @@ TEST_P(PlayHudFeedOnScreen, AShortLineClearOfTheDangerWarningComesUpBesideIt) {
   for (int frame = 0; frame < 150; ++frame) {
     driver.Step();
     ui.UpdateLayout();
+    if (frame == 30) play::ShotIfAsked(driver, fmt::format("feed_short_line_beside_the_warning_at_{}x{}", s.w, s.h));
     for (const Ref<SceneObject>& line : feed.ShownMessages())
       if (SceneObject* o = line.Get(); o && ui.IsVisible(*o)) {
         cameUp = true;
