@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,21 @@ TEST(PlayHudFeed, NotesTakenOneAfterAnotherEachComeUpNoMoreThanThreeAtOnce) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-class PlayHudFeedOnScreen : public ::testing::TestWithParam<play::ScreenSize> {};
+/// Play on one screen size, with the feed and the danger warning at hand.
+class PlayHudFeedOnScreen : public ::testing::TestWithParam<play::ScreenSize> {
+ protected:
+  void SetUp() override {
+    driver = std::make_unique<GameDriver>(play::At("Game", GetParam()));
+    ASSERT_TRUE(driver->Boot());
+    driver->Step(3);
+    warning = DangerIndicator::Instance();
+    panel = SceneObject::Find("DangerPanel", true);
+    ASSERT_TRUE(warning && panel);
+  }
+  std::unique_ptr<GameDriver> driver;
+  DangerIndicator* warning = nullptr;
+  SceneObject* panel = nullptr;
+};
 
 bool Meet(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -95,13 +110,8 @@ bool Meet(const Rect& a, const Rect& b) {
 // it goes.
 TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes) {
   const play::ScreenSize s = GetParam();
-  GameDriver driver(play::At("Game", s));
-  ASSERT_TRUE(driver.Boot());
-  driver.Step(3);
+  GameDriver& driver = *this->driver;
   InGameLogManager& feed = InGameLogManager::Instance();
-  DangerIndicator* warning = DangerIndicator::Instance();
-  SceneObject* panel = SceneObject::Find("DangerPanel", true);
-  ASSERT_TRUE(warning && panel);
   const std::vector<std::string> before = {"Knock down the yard's three men and its boss with the bat: 1/4", "Phone"};
   const std::vector<std::string> during = {"Take three phones from the gang: 3/3", "Harbour run"};
   for (const std::string& text : before) feed.RegisterNewMessage(MessageType::QuestItem, text);
@@ -147,13 +157,8 @@ TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes)
 // the warning all the way up, on every screen.
 TEST_P(PlayHudFeedOnScreen, AShortLineClearOfTheDangerWarningComesUpBesideIt) {
   const play::ScreenSize s = GetParam();
-  GameDriver driver(play::At("Game", s));
-  ASSERT_TRUE(driver.Boot());
-  driver.Step(3);
+  GameDriver& driver = *this->driver;
   InGameLogManager& feed = InGameLogManager::Instance();
-  DangerIndicator* warning = DangerIndicator::Instance();
-  SceneObject* panel = SceneObject::Find("DangerPanel", true);
-  ASSERT_TRUE(warning && panel);
   warning->Activate("You are drowning.");
   driver.Step(2);
   feed.RegisterNewMessage(MessageType::Money, "250");
