@@ -122,6 +122,24 @@ TEST_F(MessageFeed, ABurstTakesALineOnlyForEachMessageOnShow) {
   EXPECT_EQ(ShownTexts().back(), "+11 EXP") << "the last came up";
 }
 
+TEST_F(MessageFeed, ALineRemovedAtOnceTakesItsLifetimeWithItAndItsReusedLineStaysItsFullTime) {
+  feed->RegisterNewMessage(MessageType::Money, "100");
+  Frames(11);
+  ASSERT_EQ(ShownTexts(), std::vector<std::string>{"100$"});
+  SceneObject* line = feed->ShownMessages().front().Get();
+  Frames(10);
+  feed->RemoveMessageImmediate(line);  // two seconds into its five
+  EXPECT_TRUE(ShownTexts().empty());
+  feed->RegisterNewMessage(MessageType::Gems, "5");
+  Frames(2);
+  ASSERT_EQ(ShownTexts(), std::vector<std::string>{"+5 Gems"});
+  ASSERT_EQ(feed->ShownMessages().front().Get(), line) << "the pool hands the same line out again";
+  Frames(40);  // past the end of the first message's lifetime, short of the second's
+  EXPECT_EQ(ShownTexts(), std::vector<std::string>{"+5 Gems"});
+  Frames(15);
+  EXPECT_TRUE(ShownTexts().empty()) << "it goes at the end of its own lifetime";
+}
+
 TEST_F(MessageFeed, EachTypeFillsItsFormatAndTakesItsColour) {
   struct Case {
     MessageType type;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,21 @@ TEST(PlayHudFeed, NotesTakenOneAfterAnotherEachComeUpNoMoreThanThreeAtOnce) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-class PlayHudFeedOnScreen : public ::testing::TestWithParam<play::ScreenSize> {};
+/// Play on one screen size, with the feed and the danger warning at hand.
+class PlayHudFeedOnScreen : public ::testing::TestWithParam<play::ScreenSize> {
+ protected:
+  void SetUp() override {
+    driver = std::make_unique<GameDriver>(play::At("Game", GetParam()));
+    ASSERT_TRUE(driver->Boot());
+    driver->Step(3);
+    warning = DangerIndicator::Instance();
+    panel = SceneObject::Find("DangerPanel", true);
+    ASSERT_TRUE(warning && panel);
+  }
+  std::unique_ptr<GameDriver> driver;
+  DangerIndicator* warning = nullptr;
+  SceneObject* panel = nullptr;
+};
 
 bool Meet(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -95,13 +110,8 @@ bool Meet(const Rect& a, const Rect& b) {
 // it goes.
 TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes) {
   const play::ScreenSize s = GetParam();
-  GameDriver driver(play::At("Game", s));
-  ASSERT_TRUE(driver.Boot());
-  driver.Step(3);
+  GameDriver& driver = *this->driver;
   InGameLogManager& feed = InGameLogManager::Instance();
-  DangerIndicator* warning = DangerIndicator::Instance();
-  SceneObject* panel = SceneObject::Find("DangerPanel", true);
-  ASSERT_TRUE(warning && panel);
   const std::vector<std::string> before = {"Knock down the yard's three men and its boss with the bat: 1/4", "Phone"};
   const std::vector<std::string> during = {"Take three phones from the gang: 3/3", "Harbour run"};
   for (const std::string& text : before) feed.RegisterNewMessage(MessageType::QuestItem, text);
@@ -140,6 +150,32 @@ TEST_P(PlayHudFeedOnScreen, LinesNeverRunUnderTheDangerWarningAndWaitTillItGoes)
   watch(2);
   EXPECT_EQ(cameUp, (std::vector<std::string>{before[0], before[1], during[0], during[1]})) << "in posting order";
   EXPECT_GT(checked, 0) << "lines that stay clear of the warning show on";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A short line, a pick-up's sum, posted while the warning shows comes up beside it at once: its words stay clear of
+// the warning all the way up, on every screen.
+TEST_P(PlayHudFeedOnScreen, AShortLineClearOfTheDangerWarningComesUpBesideIt) {
+  const play::ScreenSize s = GetParam();
+  GameDriver& driver = *this->driver;
+  InGameLogManager& feed = InGameLogManager::Instance();
+  warning->Activate("You are drowning.");
+  driver.Step(2);
+  feed.RegisterNewMessage(MessageType::Money, "250");
+  Ui& ui = *Ui::Current();
+  bool cameUp = false;
+  for (int frame = 0; frame < 150; ++frame) {
+    driver.Step();
+    ui.UpdateLayout();
+    if (frame == 30) play::ShotIfAsked(driver, fmt::format("feed_short_line_beside_the_warning_at_{}x{}", s.w, s.h));
+    for (const Ref<SceneObject>& line : feed.ShownMessages())
+      if (SceneObject* o = line.Get(); o && ui.IsVisible(*o)) {
+        cameUp = true;
+        EXPECT_FALSE(Meet(o->Get<Text>()->WordsScreenRect(), panel->Get<RectTransform>()->ScreenRect()))
+            << s.w << "x" << s.h << ": the line runs under the warning";
+      }
+  }
+  EXPECT_TRUE(cameUp) << s.w << "x" << s.h << ": the line waits under the warning";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

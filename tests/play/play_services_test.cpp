@@ -960,6 +960,45 @@ TEST(PlayServices, ALinePostedUnderAnMrecThatStaysUpInPlayWaitsAndComesUpOnceThe
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
+// Lines on show when an MREC comes up beside play go out of sight beneath it and keep their time, and lines posted
+// meanwhile wait. Once the ad goes, the lines that were up are each in sight for as long as the feed's rhythm gives
+// any line, rather than being pushed out by the waiting ones the moment they show again.
+TEST(PlayServices, LinesUpWhenAnMrecComesAreReadOnceItGoesBeforeTheWaitingOnesPushThemOut) {
+  GameDriver driver(Quiet());
+  LaunchIntoPlay(driver);
+  if (HasFatalFailure()) return;
+  driver.Wait(1);
+  InGameLogManager& feed = InGameLogManager::Instance();
+  const std::vector<std::string> first = {"100$", "200$", "300$"};
+  std::vector<float> inSight(first.size(), 0);
+  Ui& ui = *Ui::Current();
+  auto watch = [&](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      driver.Step();
+      ui.UpdateLayout();
+      for (const Ref<SceneObject>& line : feed.ShownMessages())
+        for (size_t i = 0; i < first.size(); ++i)
+          if (line->Get<Text>()->text == first[i] && ui.IsVisible(*line.Get())) inSight[i] += 1.0f / 60;
+    }
+  };
+  for (const char* sum : {"100", "200", "300"}) feed.RegisterNewMessage(MessageType::Money, sum);
+  watch(1.4f);
+  ASSERT_EQ(feed.Shown(), 3u);
+  AdsManager::ShowMrec("test_mrec");
+  watch(0.5f);
+  ASSERT_TRUE(Shows("MrecPlaceholder"));
+  for (const char* sum : {"400", "500", "600"}) feed.RegisterNewMessage(MessageType::Money, sum);
+  watch(3.5f);
+  ASSERT_EQ(feed.Queued(), 3u) << "the lines posted under the ad wait";
+  ASSERT_EQ(feed.Shown(), 3u) << "those up keep their time";
+  AdsManager::HideMrec();
+  watch(6);
+  const float share = (feed.MaxMessageCount - 1) * feed.StartedShowTime - 0.1f;
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_GE(inSight[i], share) << first[i] << " in sight for its share";
+  EXPECT_EQ(feed.Queued(), 0u) << "the waiting lines came up";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
 TEST(PlayServices, FreeMoneyPaysAfterTheWatchedAdAndRightAfterItTheOfferIsRefused) {
   GameDriver driver(Quiet());  // the shipped values
   LaunchIntoPlay(driver);

@@ -366,7 +366,8 @@ void BuildGameScene(Scene& scene) {
                                    {kFeedRightOfCentre - kFeedLeft, kFeedRise + kFeedLineHeight}, {0, 1});
   SceneObject& start = Element("StartTextPosition", feedPanel, {0, 0}, {1, 0}, {0, kFeedLineHeight / 2},
                                {0, kFeedRowHeight}, {0, 0.5f});
-  feedPanel.Add<FeedWaitsUnderCover>().start = start;
+  FeedWaitsUnderCover& waits = feedPanel.Add<FeedWaitsUnderCover>();
+  waits.start = start;
   SceneObject& sample = SceneObject::CreateTemplate("FeedLine");
   sample.Add<RectTransform>().Place({0, 0}, {1, 0}, {0, 0}, {0, kFeedRowHeight}, {0, 0.5f});
   Text& sampleText = Label(sample, "", kFeedTextSize, TextAnchor::MiddleLeft, Rgba(palette::kUiText), FontFace::Bold);
@@ -379,6 +380,11 @@ void BuildGameScene(Scene& scene) {
   shade.effectColor = {0, 0, 0, 0.8f};
   FeedLineMotion& motion = sample.Add<FeedLineMotion>();
   sample.Add<HidesLineUnderCover>();
+  SceneObject& gauge = Instantiate(sample, &feedPanel);
+  gauge.name = "FeedGauge";
+  gauge.SetActive(false);
+  gauge.Get<RectTransform>()->SetAnchoredPosition(start.Get<RectTransform>()->AnchoredPosition());
+  waits.gauge = gauge.Get<Text>();
   InGameLogManager& feed = canvas.Add<InGameLogManager>();
   feed.TextSample = sampleText;
   feed.InGameLogPanel = feedPanel;

@@ -25,6 +25,7 @@
 #include "economy/shop/shop_manager.h"
 #include "hud/menus/back_button.h"
 #include "hud/menus/shows_with_keys.h"
+#include "hud/log/in_game_log_manager.h"
 #include "hud/values/danger_indicator.h"
 #include "services/ads/ads_manager.h"
 #include "services/offline/offline_ads_mediation.h"
@@ -263,11 +264,18 @@ void FeedWaitsUnderCover::OnLateFrame() {
   bool covered = false;
   if (std::optional<Rect> ad = ServicesOverlayView::MrecOnShow()) covered = Overlap(place, *ad);
   for (const Rect& card : OverPlayScreen::CardsOnShow()) covered = covered || Overlap(place, card);
-  // The danger warning stands across the way the lines rise, above the place where they come up: a line would
-  // reach it within a moment and run under it.
-  if (std::optional<Rect> warning = DangerIndicator::PanelOnShow())
-    if (RectTransform* column = Owner().Get<RectTransform>())
-      covered = covered || Overlap(column->ScreenRect(), *warning);
+  // The danger warning stands across the way the lines rise, above the place where they come up: the next line
+  // waits if its words would reach it within a moment and run under it.
+  const InGameLogManager* feed = InGameLogManager::TryInstance();
+  const std::string* next = feed ? feed->NextText() : nullptr;
+  Text* gauge = this->gauge.Get();
+  RectTransform* column = Owner().Get<RectTransform>();
+  if (std::optional<Rect> warning = DangerIndicator::PanelOnShow(); warning && next && gauge && column) {
+    gauge->text = *next;
+    const Rect words = gauge->WordsScreenRect();
+    const Rect rise = column->ScreenRect();
+    covered = covered || Overlap({words.x, rise.y, words.width, rise.height}, *warning);
+  }
   if (o->ActiveSelf() == covered) o->SetActive(!covered);
 }
 

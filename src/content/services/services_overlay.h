@@ -95,13 +95,15 @@ class HidesLineUnderCover : public Component {
 };
 
 /// Stands the message feed still while the MREC or a card over play covers the place where its lines come up, or
-/// the danger warning crosses the feed's column (the object it is on), which the lines rise through: the start
-/// position goes out of the hierarchy, so new lines wait in the feed's queue and come up one by one once the cover
-/// goes. Hiding them as they came up would let the lifetime of every line run out unseen beneath an MREC that stays
-/// up while play goes on. The lines already up keep their time.
+/// the danger warning stands in the way that the next line's words would rise through the feed's column (the
+/// object it is on): the start position goes out of the hierarchy, so new lines wait in the feed's queue and come
+/// up one by one once the cover goes. A short line clear of the warning comes up beside it. Hiding them as they
+/// came up would let the lifetime of every line run out unseen beneath an MREC that stays up while play goes on.
+/// The lines already up keep their time.
 class FeedWaitsUnderCover : public Component {
  public:
   Ref<SceneObject> start;  ///< The feed's start position.
+  Ref<Text> gauge;         ///< A line never shown, placed as lines come up, that measures the next line's words.
 
   void OnLateFrame();
   void OnDisable();

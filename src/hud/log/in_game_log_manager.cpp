@@ -90,17 +90,27 @@ bool InGameLogManager::LogFree() const { return Time::Now() > lastMessageShowedT
 void InGameLogManager::OnFrame() {
   RectTransform* start = StartTextPosition.Get();
   if (!start || !start->Owner().ActiveInHierarchy()) return;
-  if (!messageStack.empty() && LogFree()) {
+  if (!messageStack.empty() && LogFree() && !WouldPushOutUnread()) {
     SceneObject* line = TakeLine(messageStack.front());
     messageStack.pop_front();
     if (line) Show(*line, start->AnchoredPosition());
   }
   if (static_cast<int>(showedMessage.size()) >= MaxMessageCount && !showedMessage.empty()) {
     SceneObject* oldest = showedMessage.front().Get();
-    if (auto it = oldest ? removals.find(oldest->Id()) : removals.end(); it != removals.end()) StopRoutine(it->second);
     RemoveMessageImmediate(oldest);
     if (!oldest) showedMessage.pop_front();
   }
+}
+
+bool InGameLogManager::WouldPushOutUnread() const {
+  // A line that comes up while the list is one short of full pushes out the oldest. If that one spent part of its
+  // time out of sight, it first gets the time in sight that the rhythm of the feed gives any line.
+  if (showedMessage.empty() || static_cast<int>(showedMessage.size()) + 1 < MaxMessageCount) return false;
+  const SceneObject* oldest = showedMessage.front().Get();
+  auto it = oldest ? removals.find(oldest->Id()) : removals.end();
+  if (it == removals.end() || it->second.unseen <= 0) return false;
+  const double inSight = Time::Now() - it->second.shownAt - it->second.unseen;
+  return inSight < (MaxMessageCount - 1) * StartedShowTime;
 }
 
 SceneObject* InGameLogManager::TakeLine(Waiting& message) {
@@ -128,7 +138,7 @@ void InGameLogManager::Show(SceneObject& line, Vec2 at) {
     std::string text = line.Get<Text>() ? line.Get<Text>()->text : "";
     Log::Warning("InGameLogManager: Unexpected logic, skipping message: {}", text);
   } else {
-    removals[line.Id()] = handle;
+    removals[line.Id()] = {handle, Time::Now(), 0};
     lastMessageShowedTime = Time::Now();
   }
 }
@@ -143,6 +153,7 @@ Routine InGameLogManager::Removal(Ref<SceneObject> message, float lifeTime) {
     co_await NextFrame();
     if (!message.Get()) co_return;
     if (InSight(*message.Get())) left -= Time::Delta();
+    else if (auto it = removals.find(message->Id()); it != removals.end()) it->second.unseen += Time::Delta();
   } while (left > 0);
   RemoveMessageImmediate(message.Get());
 }
@@ -150,7 +161,11 @@ Routine InGameLogManager::Removal(Ref<SceneObject> message, float lifeTime) {
 void InGameLogManager::RemoveMessageImmediate(SceneObject* message) {
   if (!message) return;
   std::erase_if(showedMessage, [&](auto& m) { return m.Get() == message; });
-  removals.erase(message->Id());
+  // The line goes back to the pool and may come up again for another message: its old removal must not take it.
+  if (auto it = removals.find(message->Id()); it != removals.end()) {
+    StopRoutine(it->second.routine);
+    removals.erase(it);
+  }
   if (PoolManager* pools = PoolManager::TryInstance()) pools->ReturnToPool(message);
 }
 

@@ -72,14 +72,23 @@ class InGameLogManager : public Component {
   static std::string Format(MessageType type, const std::string& text);
   static Vec4 ColorOf(MessageType type);
   size_t Queued() const { return messageStack.size(); }
+  /// The words of the message that comes up next, if one waits.
+  const std::string* NextText() const { return messageStack.empty() ? nullptr : &messageStack.front().text; }
   size_t Shown() const { return showedMessage.size(); }
   const std::deque<Ref<SceneObject>>& ShownMessages() const { return showedMessage; }
 
  private:
   Routine Removal(Ref<SceneObject> message, float lifeTime);
+  bool WouldPushOutUnread() const;
   std::vector<Message> messages;
   double lastMessageShowedTime = 0;
-  std::map<ObjectId, RoutineHandle> removals;
+  /// A shown line's pending removal, with when it came up and how long it has been out of sight since.
+  struct Pending {
+    RoutineHandle routine;
+    double shownAt = 0;
+    double unseen = 0;
+  };
+  std::map<ObjectId, Pending> removals;
   /// A message waiting to come up; it takes its line from the pool only then, so a burst holds no more lines
   /// than are on show.
   struct Waiting {
