@@ -11,6 +11,7 @@
 #include "economy/items/game_item_ability.h"
 #include "economy/items/items_manager.h"
 #include "economy/loadout/stuff_manager.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -277,6 +278,38 @@ TEST_F(PlayPlayerFlight, ASprintTakeOffFacingAWallKeepsHimOutOfItAndAboveTheStre
   driver.SetKey(Key::LeftShift, false);
   EXPECT_EQ(into, "") << "his body was laid into the wall";
   EXPECT_GT(lowest, street - 0.1f) << "sank into the street";
+}
+
+// Skimming the street at a sprint, flight toggled off sets him down running. The flying poses carry no root motion,
+// and through the fade from them to the fall he stood stock-still for 0.3 s before the run took him on.
+TEST_F(PlayPlayerFlight, FlightEndedAtASprintAlongTheStreetRunsOnWithoutAStop) {
+  auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::GetItem(content::item_ids::kFlight));
+  ASSERT_NE(flight, nullptr);
+  StuffManager::Instance()->EquipAbility(flight, 0);
+  AnimationController& motor = *hero->animController;
+  const Rigidbody& body = *motor.Body();
+  play::TapAwayWhatHoldsTheGame(driver);
+  driver.Wait(0.5f);
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return motor.IsSuperFlying; }, 1)) << "V takes off";
+  driver.SetKey(Key::W, true);
+  driver.SetKey(Key::LeftShift, true);
+  driver.Wait(1.2f);  // the fly buttons swap at most once a second
+  ASSERT_TRUE(motor.AnimOnGround) << "skims the street";
+  ASSERT_GT(Length(body.Velocity()), motor.SuperFlySprintSpeed * 0.9f) << "at a sprint";
+  play::Press(driver, Key::V);
+  ASSERT_TRUE(driver.WaitUntil([&] { return !motor.IsSuperFlying; }, 1)) << "V again ends flight";
+  const double landed = Time::Now();
+  float slowest = 1e9f;
+  while (Time::Now() - landed < 0.5) {
+    driver.Step();
+    const Vec3 v = body.Velocity();
+    if (Time::Now() - landed > 0.12) slowest = std::min(slowest, Length(Vec3(v.x, 0, v.z)));
+  }
+  driver.SetKey(Key::W, false);
+  driver.SetKey(Key::LeftShift, false);
+  EXPECT_TRUE(motor.AnimOnGround);
+  EXPECT_GT(slowest, 5) << "runs on from the flight without standing still";
 }
 
 }  // namespace

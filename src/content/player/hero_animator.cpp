@@ -123,7 +123,12 @@ std::shared_ptr<AnimatorController> BuildHeroAnimator() {
     base.Transition(from, "Flight").If("IsFlying").FixedDuration(0.3f);
   base.Transition("Flight", "FlySprint").If("Sprint").FixedDuration(0.25f);
   base.Transition("FlySprint", "Flight").IfNot("Sprint").FixedDuration(0.3f);
-  for (const char* from : {"Flight", "FlySprint"}) base.Transition(from, "Airborne").IfNot("IsFlying").FixedDuration(0.3f);
+  // Set down on the street he runs on from the flight: the flying poses have no root motion, so a fade through the
+  // fall would hold him stock-still for its length before the run took over.
+  for (const char* from : {"Flight", "FlySprint"}) {
+    base.Transition(from, "Grounded").IfNot("IsFlying").If("OnGround").FixedDuration(0.1f);
+    base.Transition(from, "Airborne").IfNot("IsFlying").FixedDuration(0.3f);
+  }
 
   // The rope: hanging on the line while it pulls the hero to the wall.
   base.AnyTransition("RopeFly").If("ShootRopeFly").FixedDuration(0.15f).NoSelf();
