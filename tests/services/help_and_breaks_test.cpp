@@ -263,6 +263,25 @@ TEST_F(Play, OfferWithoutCallbackIsDroppedWhileAnAdRuns) {
   EXPECT_FLOAT_EQ(stamina.Current, 2);
 }
 
+TEST_F(Play, NoOfferComesUpOverAVideoShownForSomethingElse) {
+  Launch();
+  HelpTargets::repairLastVehicleOfMax = [](float) {};
+  int answers = 0;
+  AdsManager::ShowRewardedAd("Env_Weapons", {});
+  Real(0.5f);
+  ASSERT_TRUE(Mediation().Current().showing);
+  Help().OfferAssistance(HelpfullAdsType::Stamina, {});
+  Help().OfferAssistance(HelpfullAdsType::VehicleRepair, [&](bool ok) { answers += ok ? 1 : 100; });
+  EXPECT_FALSE(Panel().IsOpen()) << "the video is on screen";
+  WatchToTheEnd();
+  ASSERT_FALSE(Mediation().Current().showing);
+  ASSERT_TRUE(Panel().IsOpen()) << "the offer that waits for an answer comes once the video has gone";
+  EXPECT_EQ(Panel().Message(), "Watch a video to repair your vehicle?");
+  Panel().Answer(false);
+  EXPECT_EQ(answers, 100);
+  EXPECT_FALSE(Panel().IsOpen()) << "the stamina offer came again by itself or not at all";
+}
+
 TEST_F(Play, FailedOrSkippedAdAnswersNoExactlyOnce) {
   Launch();
   int yes = 0, no = 0;
