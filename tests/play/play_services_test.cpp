@@ -34,7 +34,9 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "missions/engine/qwest.h"
 #include "missions/engine/qwest_timer_manager.h"
+#include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "missions/training/training_manager.h"
 #include "player/character/player.h"
@@ -540,6 +542,7 @@ TEST(PlayServices, ADueTimedBreakWaitsOutAJobAgainstTheClockAChaseAndADriveThenC
   PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
   ASSERT_NE(hero, nullptr);
   const Vec3 spot = hero->GetPlayerPosition();
+  Qwest* job = nullptr;
   auto police = [](float value) {
     FactionsManager* f = FactionsManager::TryInstance();
     if (f) f->ChangePlayerRelations(Faction::Police, value - f->GetPlayerRelationsValue(Faction::Police));
@@ -553,6 +556,23 @@ TEST(PlayServices, ADueTimedBreakWaitsOutAJobAgainstTheClockAChaseAndADriveThenC
        [] { QwestTimerManager::TryInstance()->EndCountdown(); }},
       // Short of a star, so that no patrol comes; held there against the police's cooling off.
       {"the police onto him", [] {}, [&] { police(-1.5f); }, [&] { police(0); }},
+      // A job without a clock, such as a drive to the beach that stops at a junction, is still under way.
+      {"a job without a clock",
+       [&] {
+         GameEventManager* events = GameEventManager::TryInstance();
+         ASSERT_NE(events, nullptr);
+         job = events->FindQwest(missions::kFirstWheels);
+         ASSERT_NE(job, nullptr);
+         ASSERT_FALSE(job->IsTimeQwest());
+         events->StartQwest(job);
+         ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{job});
+         for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {  // the giver's lines
+           driver.Tap("DialogPanel");
+           driver.Step();
+         }
+         ASSERT_EQ(Time::Scale(), 1);
+       },
+       [] {}, [&] { GameEventManager::TryInstance()->QwestCancel(job); }},
       {"carried round a ring at 12 m/s, as in a car", [] {},
        [&] {
          const float a = static_cast<float>(Time::Now()) * 1.2f;  // 10 m out
