@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -387,6 +388,43 @@ TEST(PlayServices, TheWayHomeShowsItsAdBehindTheLoadingCoverOnlyWhileItsSwitchIs
       EXPECT_EQ(ActiveScene(), "Game") << "the menu waits for the cover";
     }
     EXPECT_TRUE(driver.WaitUntil([] { return ActiveScene() == "Menu"; }, on ? 10 : 2));
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+}
+
+TEST(PlayServices, LeavingAGunStandsGunBringsAnInterstitialOnlyWhereItsButtonSaysSo) {
+  struct Case {
+    const char* name;
+    const char* remote;  ///< nullptr: the shipped values
+    bool ad;
+  };
+  for (const Case& c : {Case{"switch on", R"({"Inter_weapon_pnlclos": true, "Inter_timer_ad": 600,
+                                              "Rate_us_popup": 900, "adDelayTime_sdk": 0})",
+                             true},
+                        Case{"the shipped values", nullptr, false}}) {
+    SCOPED_TRACE(c.name);
+    std::optional<DataFolder> data;
+    if (c.remote) data.emplace(c.remote);
+    GameDriver driver(data ? WithData(*data) : Quiet());
+    LaunchIntoPlay(driver);
+    if (HasFatalFailure()) return;
+    driver.Wait(2);
+    SceneObject* stand = SceneObject::Find("GunStandPark");
+    ASSERT_NE(stand, nullptr);
+    const Vec3 at = stand->transform.Position();
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at - Vec3(4, 0, 0),
+                                                                    LookRotation(kVec3Right, kVec3Up));
+    driver.Step(3);
+    SceneObject& hero = PlayerManager::Instance()->GetPlayer()->Owner();
+    ASSERT_TRUE(WalkTo(driver, hero, [&] { return at; }, [] { return Shows("LeaveGunButton"); }, 6));
+    SceneObject* label = SceneObject::Find("LeaveGunButton")->FindChild("AdLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->ActiveInHierarchy(), c.ad);
+    TapOrFail(driver, "LeaveGunButton");
+    EXPECT_EQ(driver.WaitUntil([] { return Ads().Current().showing; }, 3), c.ad);
+    if (c.ad) {
+      EXPECT_EQ(Ads().Current().placement, "Inter_weapon_pnlclos");
+    }
     EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
   }
 }
