@@ -790,7 +790,8 @@ TEST_F(PlayMissions, FirstWheelsIsDrivenRoundTwoCornersByKeysPaidAndStaysDoneAft
   play::ShotIfAsked(*driver, "first_wheels_paid");
   Tap("CompleteOkButton");
   driver->Step(2);
-  EXPECT_EQ(Time::Scale(), 1);
+  // A timed break that came due during the job waited for its end and for the pay: it comes now, between jobs.
+  EXPECT_TRUE(driver->WaitUntil([&] { return putOffTheBreaks(), Time::Scale() == 1; }, 8));
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 
   // Quit and start again: the pay and the finished job are kept.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -34,7 +35,9 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "missions/engine/qwest.h"
 #include "missions/engine/qwest_timer_manager.h"
+#include "missions/events/game_event_manager.h"
 #include "missions/qwest/qwest_profile.h"
 #include "missions/training/training_manager.h"
 #include "player/character/player.h"
@@ -389,6 +392,43 @@ TEST(PlayServices, TheWayHomeShowsItsAdBehindTheLoadingCoverOnlyWhileItsSwitchIs
   }
 }
 
+TEST(PlayServices, LeavingAGunStandsGunBringsAnInterstitialOnlyWhereItsButtonSaysSo) {
+  struct Case {
+    const char* name;
+    const char* remote;  ///< nullptr: the shipped values
+    bool ad;
+  };
+  for (const Case& c : {Case{"switch on", R"({"Inter_weapon_pnlclos": true, "Inter_timer_ad": 600,
+                                              "Rate_us_popup": 900, "adDelayTime_sdk": 0})",
+                             true},
+                        Case{"the shipped values", nullptr, false}}) {
+    SCOPED_TRACE(c.name);
+    std::optional<DataFolder> data;
+    if (c.remote) data.emplace(c.remote);
+    GameDriver driver(data ? WithData(*data) : Quiet());
+    LaunchIntoPlay(driver);
+    if (HasFatalFailure()) return;
+    driver.Wait(2);
+    SceneObject* stand = SceneObject::Find("GunStandPark");
+    ASSERT_NE(stand, nullptr);
+    const Vec3 at = stand->transform.Position();
+    PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(at - Vec3(4, 0, 0),
+                                                                    LookRotation(kVec3Right, kVec3Up));
+    driver.Step(3);
+    SceneObject& hero = PlayerManager::Instance()->GetPlayer()->Owner();
+    ASSERT_TRUE(WalkTo(driver, hero, [&] { return at; }, [] { return Shows("LeaveGunButton"); }, 6));
+    SceneObject* label = SceneObject::Find("LeaveGunButton")->FindChild("AdLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->ActiveInHierarchy(), c.ad);
+    TapOrFail(driver, "LeaveGunButton");
+    EXPECT_EQ(driver.WaitUntil([] { return Ads().Current().showing; }, 3), c.ad);
+    if (c.ad) {
+      EXPECT_EQ(Ads().Current().placement, "Inter_weapon_pnlclos");
+    }
+    EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+  }
+}
+
 TEST(PlayServices, AnInterstitialRightAfterAnotherIsCappedAndComesAgainAfterTenSeconds) {
   // The built-in capping of 10 s, with the shipped timed break and rate popup out of the way.
   DataFolder data(R"({"Inter_timer_ad": 600, "Rate_us_popup": 900, "adDelayTime_sdk": 10})");
@@ -540,6 +580,7 @@ TEST(PlayServices, ADueTimedBreakWaitsOutAJobAgainstTheClockAChaseAndADriveThenC
   PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
   ASSERT_NE(hero, nullptr);
   const Vec3 spot = hero->GetPlayerPosition();
+  Qwest* job = nullptr;
   auto police = [](float value) {
     FactionsManager* f = FactionsManager::TryInstance();
     if (f) f->ChangePlayerRelations(Faction::Police, value - f->GetPlayerRelationsValue(Faction::Police));
@@ -553,6 +594,23 @@ TEST(PlayServices, ADueTimedBreakWaitsOutAJobAgainstTheClockAChaseAndADriveThenC
        [] { QwestTimerManager::TryInstance()->EndCountdown(); }},
       // Short of a star, so that no patrol comes; held there against the police's cooling off.
       {"the police onto him", [] {}, [&] { police(-1.5f); }, [&] { police(0); }},
+      // A job without a clock, such as a drive to the beach that stops at a junction, is still under way.
+      {"a job without a clock",
+       [&] {
+         GameEventManager* events = GameEventManager::TryInstance();
+         ASSERT_NE(events, nullptr);
+         job = events->FindQwest(missions::kFirstWheels);
+         ASSERT_NE(job, nullptr);
+         ASSERT_FALSE(job->IsTimeQwest());
+         events->StartQwest(job);
+         ASSERT_EQ(events->ActiveQwests, std::vector<Qwest*>{job});
+         for (int taps = 0; taps < 12 && DialogManager::Instance().Playing(); ++taps) {  // the giver's lines
+           driver.Tap("DialogPanel");
+           driver.Step();
+         }
+         ASSERT_EQ(Time::Scale(), 1);
+       },
+       [] {}, [&] { GameEventManager::TryInstance()->QwestCancel(job); }},
       {"carried round a ring at 12 m/s, as in a car", [] {},
        [&] {
          const float a = static_cast<float>(Time::Now()) * 1.2f;  // 10 m out

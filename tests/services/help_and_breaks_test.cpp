@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/services/services_objects.h"
+#include "economy/menu_profile/remove_ads_panel.h"
 #include "economy/shop/shop_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/panels/universal_yes_no_panel.h"
@@ -263,6 +264,25 @@ TEST_F(Play, OfferWithoutCallbackIsDroppedWhileAnAdRuns) {
   EXPECT_FLOAT_EQ(stamina.Current, 2);
 }
 
+TEST_F(Play, NoOfferComesUpOverAVideoShownForSomethingElse) {
+  Launch();
+  HelpTargets::repairLastVehicleOfMax = [](float) {};
+  int answers = 0;
+  AdsManager::ShowRewardedAd("Env_Weapons", {});
+  Real(0.5f);
+  ASSERT_TRUE(Mediation().Current().showing);
+  Help().OfferAssistance(HelpfullAdsType::Stamina, {});
+  Help().OfferAssistance(HelpfullAdsType::VehicleRepair, [&](bool ok) { answers += ok ? 1 : 100; });
+  EXPECT_FALSE(Panel().IsOpen()) << "the video is on screen";
+  WatchToTheEnd();
+  ASSERT_FALSE(Mediation().Current().showing);
+  ASSERT_TRUE(Panel().IsOpen()) << "the offer that waits for an answer comes once the video has gone";
+  EXPECT_EQ(Panel().Message(), "Watch a video to repair your vehicle?");
+  Panel().Answer(false);
+  EXPECT_EQ(answers, 100);
+  EXPECT_FALSE(Panel().IsOpen()) << "the stamina offer came again by itself or not at all";
+}
+
 TEST_F(Play, FailedOrSkippedAdAnswersNoExactlyOnce) {
   Launch();
   int yes = 0, no = 0;
@@ -511,12 +531,27 @@ TEST_F(Play, ABreakCalledUpBeforeItsTimeLeavesOneIntervalCounting) {
   EXPECT_TRUE(breakUp());
 }
 
-TEST_F(Play, NoTimedBreakWhenTheRemoteIntervalIsZero) {
-  Launch();
-  Real(120);
+struct NoBreakCase {
+  const char* name;
+  const char* remote;
+  bool adsRemoved;  ///< The player has switched interstitials off for this run.
+};
+class NoTimedBreak : public Play, public ::testing::WithParamInterface<NoBreakCase> {};
+
+TEST_P(NoTimedBreak, InTheWholeScene) {
+  RemoveAdsPanel::removeAds = GetParam().adsRemoved;
+  Launch(GetParam().remote);
+  RateUsPopup::SetIsRated(true);  // the break alone, as above
+  Real(125);
   EXPECT_FALSE(InGameAd::Instance()->adLoadingPanel->ActiveSelf());
+  EXPECT_FALSE(InGameAd::Instance()->BreakShowing());
   EXPECT_FALSE(InGameAd::Instance()->Waiting());
 }
+
+INSTANTIATE_TEST_SUITE_P(Breaks, NoTimedBreak,
+                         ::testing::Values(NoBreakCase{"RemoteIntervalZero", Play::kQuiet, false},
+                                           NoBreakCase{"AdsRemovedForTheRun", "{}", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Play, RatePopupLowAndHighRatings) {
   Launch(R"({"Inter_timer_ad": 0, "Rate_us_popup": 90, "deviceIds": ["device-under-test"]})");

@@ -242,6 +242,7 @@ GameManager& HubPanels(SceneObject& canvas, SceneObject& gamePanel, SceneObject&
   bind(gun.yes, &GameManager::RewardedVideoGunPickUp);
   bind(gun.no, &GameManager::GunPickUpNo);
   gun.no.Owner().Add<BackButton>();
+  hub.GunpickupnoAdText = AdLabel(gun.no.Owner());  // leaving may bring an interstitial: the button says so
   gun.panel.SetActive(false);
   hub.pickupGunPanel = gun.panel;
   return hub;

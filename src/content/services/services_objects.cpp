@@ -136,16 +136,19 @@ class HeroPace : public Component {
   double sampleAt = 0;
 };
 
-/// Whether the hero is in the middle of something that a frozen game and a card would cut into: a race or a job
-/// against the clock, a fight or a chase, a question on screen or another screen in place of the play view, a video
-/// ad in front of the game (its reward may let the game run again), getting into or out of a vehicle, or going
-/// faster than a walk.
+/// Whether the hero is in the middle of something that a frozen game and a card would cut into: a race, a job (one
+/// without a clock too: a drive to the beach that stops at a junction is still the job), a clock that counts down, a
+/// fight or a chase, a question on screen, a card that holds the game's keys (the pay for the job just done) or another
+/// screen in place of the play view, a video ad in front of the game (its reward may let the game run again), getting
+/// into or out of a vehicle, or going faster than a walk.
 bool InTheMiddleOfSomething(const Ref<SceneObject>& playView, bool hasPlayView, const HeroPace* pace) {
   if (AdConstants::resumeFromAds) return true;
   if (RaceManager* races = RaceManager::TryInstance(); races && races->Running()) return true;
   if (QwestTimerManager* clock = QwestTimerManager::TryInstance(); clock && clock->Counting()) return true;
+  if (GameEventManager* jobs = GameEventManager::TryInstance(); jobs && !jobs->ActiveQwests.empty()) return true;
   if (InAFight()) return true;
   if (UniversalYesNoPanel* question = UniversalYesNoPanel::Instance(); question && question->IsOpen()) return true;
+  if (Input* input = Input::Current(); input && input->GameKeysHeld()) return true;
   if (hasPlayView && !(playView && playView->ActiveInHierarchy())) return true;
   if (pace && pace->Fast()) return true;
   PlayerInteractionsManager* hero = PlayerInteractionsManager::Instance();
@@ -459,7 +462,7 @@ SceneObject& BuildGameplayServices(SceneObject* hudPanel) {
   // (whose panels hold the game's keys), for one about to come, and for the notice before an interstitial; a break
   // that comes due while the popup or its thank-you card shows waits for it to be closed. Should both ever show, the
   // break, which stops the game, is drawn above.
-  // A break that comes due in the middle of a race, a timed job, a chase or a drive waits for it to be over: the
+  // A break that comes due in the middle of a race, a job, a chase or a drive at speed waits for it to be over: the
   // frozen game would cut into it, and the keys he holds would be lost to it.
   Ref<SceneObject> rateUp(bg), thanksUp(thanks);
   Ref<HeroPace> pace(breakRoot.Add<HeroPace>());

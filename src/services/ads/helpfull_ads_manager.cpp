@@ -9,6 +9,7 @@
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/ad_constants.h"
 
 namespace bay {
 
@@ -73,9 +74,12 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType helpType, std::function
   if (!help)
     throw std::runtime_error(std::string("HelpfullAds for ") + HelpfullAdsTypeName(helpType) + " type not found!");
   if (Repeats(helpType) && Time::Now() < QuietUntil(helpType)) return;
-  if (Busy()) {
-    // Offers that wait for an answer are shown once the current one is resolved; the others come again by themselves.
-    if (helpCallback) pending.push_back({helpType, std::move(helpCallback)});
+  if (!Free()) {
+    // Offers that wait for an answer are shown once the current one is resolved, or once a video that another
+    // caller put up has gone; the others come again by themselves.
+    if (!helpCallback) return;
+    pending.push_back({helpType, std::move(helpCallback)});
+    if (!Busy()) WaitForTheVideo();
     return;
   }
   Show(helpType, help, std::move(helpCallback));
@@ -179,8 +183,23 @@ void HelpfullAdsManager::SelectionChoosed(bool accepted) {
   if (!accepted && lastCallback) lastCallback(false);
 }
 
+bool HelpfullAdsManager::Free() const { return !Busy() && !AdConstants::resumeFromAds; }
+
+void HelpfullAdsManager::WaitForTheVideo() {
+  if (!videoWait.IsRunning()) videoWait = StartRoutine(AfterTheVideo(this));
+}
+
+Routine HelpfullAdsManager::AfterTheVideo(HelpfullAdsManager* self) {
+  co_await Until([] { return !AdConstants::resumeFromAds; });
+  self->ShowNextPending();
+}
+
 void HelpfullAdsManager::ShowNextPending() {
   while (!pending.empty() && !Busy()) {
+    if (AdConstants::resumeFromAds) {
+      WaitForTheVideo();
+      return;
+    }
     Pending p = std::move(pending.front());
     pending.pop_front();
     if (Repeats(p.type) && Time::Now() < QuietUntil(p.type)) {

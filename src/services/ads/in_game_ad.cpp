@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/menu_profile/remove_ads_panel.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
@@ -31,6 +32,9 @@ void InGameAd::CheckScenerio() {
   // One interval at a time: a break called up before its interval was over must not leave that interval running
   // to bring a second break.
   if (scenario.IsRunning()) StopRoutine(scenario);
+  // A run in which the player has switched interstitials off has no breaks either: a break is an interstitial's
+  // frame, and stopping the game for it without its ad would only take back what he earned.
+  if (RemoveAdsPanel::removeAds) return;
   int time = QuorvRemoteConfig::Inter_timer_ad;
   if (time <= 0) return;
   dueAt = Time::Now() + time;

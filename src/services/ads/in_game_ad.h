@@ -1,7 +1,8 @@
 #pragma once
 /// The timed ad break of the gameplay scene: after `Inter_timer_ad` seconds of play the game freezes, a loading
 /// panel shows for 1.2 s of real time, then the break panel with an MREC; its button resumes play through the
-/// placement interstitial and starts the next interval. Also switches the scene's in-world ad boards on.
+/// placement interstitial and starts the next interval. A run without interstitials has no breaks. Also switches
+/// the scene's in-world ad boards on.
 
 #include <functional>
 #include <string>
