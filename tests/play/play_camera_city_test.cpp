@@ -325,6 +325,32 @@ TEST_F(PlayCameraCity, APersonKnockedDownRightBehindTheHeroLeavesTheViewAtItsDis
   EXPECT_LT(faintest, 0.9f) << "the body fades";
 }
 
+// Knocked down with his back to a facade, the hero lies right under the view, which the wall keeps close to him:
+// his own body fades, as a passer-by's knocked down there does, and is whole again once he is up. It stayed solid
+// and filled the picture, though the view left it alone from its usual distance.
+TEST_F(PlayCameraCity, TheHerosOwnBodyKnockedDownByAWallFadesUnderTheViewCloseToIt) {
+  const Vec3 start = Body().Position();
+  auto spot = InFrontOfAnEastFacade({start.x, start.z}, 0.8f);
+  ASSERT_TRUE(spot) << "a building with open pavement on its east side";
+  StandAt(*spot);
+  Body().SetPosition(Body().Position() + Vec3(0, 7, 0));  // a landing too hard to stay on his feet
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 4)) << "knocked down";
+  SceneObject* body = hero->CurrentRagdoll();
+  auto* skin = body->GetInChildren<SkinnedMeshRenderer>();
+  ASSERT_TRUE(skin && !skin->materials.empty());
+  const std::shared_ptr<Material> own = skin->materials.front();
+  float faintest = 1;
+  for (int frame = 0; frame < 90 && hero->CurrentRagdoll(); ++frame) {
+    driver.Step();
+    if (!skin->materials.empty()) faintest = std::min(faintest, skin->materials.front()->color.w);
+  }
+  play::ShotIfAsked(driver, "camera_city_own_body_by_the_wall");
+  EXPECT_LT(faintest, 0.9f) << "his body fades under the view";
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() == nullptr; }, 15)) << "he gets up";
+  driver.Wait(0.5f);
+  EXPECT_EQ(own->color.w, 1.0f) << "the material he falls in is left whole";
+}
+
 // One who hands out jobs stands in the street as the passers-by do: with the hero's back to him, the view looks
 // through him and he fades. The views passed through him without fading, and at the lens showed his insides.
 TEST_F(PlayCameraCity, AJobGiverRightBehindTheHeroFadesAsAPasserByDoes) {

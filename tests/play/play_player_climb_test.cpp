@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "camera_input/modes/third_person_camera_mode.h"
+#include "camera_input/rig/camera_manager.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "content/scenes/city_scene.h"
@@ -304,6 +306,28 @@ TEST_F(PlayPlayerClimb, TurningTheViewOutFromTheWallHeClingsToKeepsHimInThePictu
     driver.Wait(3);
     driver.SetKey(Key::Space, false);
   }
+}
+
+// Clinging to a facade with the view turned out from it, the picture looks down over his head. The player raises
+// his line to aim a rope shot up the face across the street: the view comes up onto that line, where the shot goes,
+// instead of staying on the pavement below.
+TEST_F(PlayPlayerClimb, RaisingTheViewTurnedOutFromTheWallBringsItUpOntoThePlayersLine) {
+  Vec3 wall(0), normal(0);
+  ASSERT_NO_FATAL_FAILURE(ClimbTheNearestFacade(2.5f, &wall, &normal));
+  play::TurnViewTowards(driver, normal);
+  driver.Wait(0.5f);
+  auto* view = dynamic_cast<ThirdPersonCameraMode*>(CameraManager::Instance()->GetCurrentCameraMode());
+  ASSERT_NE(view, nullptr);
+  auto shownPitch = [] {
+    return std::asin(std::clamp(CameraManager::Instance()->Camera().transform.Forward().y, -1.0f, 1.0f));
+  };
+  ASSERT_LT(shownPitch(), view->Pitch() - 0.3f) << "turned out from the wall, the view looks down over his head";
+  const IVec2 screen = Camera::ScreenSize();
+  play::DragOnTheLookPad(driver, Vec2(screen.x * 0.62f, screen.y * 0.3f), Vec2(0, screen.y * 0.5f), 30);
+  driver.Wait(0.3f);
+  ASSERT_GT(view->Pitch(), 0.35f) << "the player raised his line";
+  EXPECT_NEAR(shownPitch(), view->Pitch(), 0.02f) << "the view looks along the raised line";
+  EXPECT_EQ(hero->animController->CurAnimState(), AnimationController::AnimState::WallClimb) << "he still clings";
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ class CameraCollision : public Component {
   static constexpr int kExecutionOrder = -40;                 ///< Before the rig, whose first mode binds it.
   /// Metres from the view line within which see-through obstacles (tree crowns, trunks) fade as well as those on it.
   static constexpr float kFadeMargin = 1.2f;
+  /// Metres from the eye within which the followed body's own see-through parts fade (his lying limbs): nearer
+  /// than about half the on-foot view's working distance, they fill the bottom of the picture.
+  static constexpr float kOwnBodyFadeReach = 2;
   /// Radius kept clear round the eye (m): the corners of the close-up near clip plane, at the widest view.
   static constexpr float kEyeRadius = 0.12f;
   /// How far past the eye the far face of a solid that holds the look-at point is looked for (m).

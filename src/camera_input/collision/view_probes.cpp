@@ -95,6 +95,19 @@ void ViewCollision::FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& came
       UpdateTransparency(*h.collider);
 }
 
+void ViewCollision::FadeFollowedBodyNear(const SceneObject& body, const Vec3& eye, float reach) {
+  // Most followed bodies (the standing hero, a car) have nothing to fade: they are looked through, not faded.
+  if (!MarkerOn<TransparentCollision>(body) || !(reach > 0) || !IsFinite(eye)) return;
+  for (Collider* c : Physics::OverlapSphere(eye, reach, kQueryMask, TriggerQuery::Ignore)) {
+    if (!c || !MarkerOn<TransparentCollision>(c->Owner())) continue;
+    for (const SceneObject* o = &c->Owner(); o; o = o->Parent())
+      if (o == &body) {
+        UpdateTransparency(*c);
+        break;
+      }
+  }
+}
+
 float ViewCollision::Resolve(std::span<RaycastHit> found, float distance, float tolerance) {
   SortByDistance(found);
   float best = distance;

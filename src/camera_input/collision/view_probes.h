@@ -72,6 +72,10 @@ class ViewCollision {
   /// camera `distance` away: a tree crown hanging beside the line fills the screen as surely as one on it.
   static void FadeBesideTheLine(const Vec3& cameraTarget, const Vec3& cameraDir, float distance, float margin,
                                 Config* config);
+  /// Fades the see-through parts of `body`, the body the view follows, that lie within `reach` of the eye at `eye`.
+  /// The probes pass through that body without fading it, since the line starts over it; seen from close by, his
+  /// own lying limbs fill the picture as anyone's do.
+  static void FadeFollowedBodyNear(const SceneObject& body, const Vec3& eye, float reach);
   /// How far along the last probe the nearest solid stood (m); infinity when none was in reach.
   float SolidDistance() const { return solidDistance; }
   /// The collider of that solid, valid until the frame ends; none when none was in reach.

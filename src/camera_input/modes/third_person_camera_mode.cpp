@@ -338,7 +338,8 @@ void ThirdPersonCameraMode::UpdateDir() {
   // While he aims, the climb lifts the eye over his head and the view still looks along his own line: the sights
   // stay where he put them.
   aimHold = MoveTowards(aimHold, AimHeld() ? 1.0f : 0.0f, Time::Delta() / kAimHoldBlend);
-  const Vec3 look = Climbed(line, LookClimb(line, climb * (1 - aimHold), ClearedEye(pos)));
+  const float ownLine = std::max(aimHold, RaisedShare(line));
+  const Vec3 look = Climbed(line, LookClimb(line, climb * (1 - ownLine), ClearedEye(pos)));
   float lineYaw, linePitch, shownYaw, shownPitch;
   Math::ToSpherical(line, lineYaw, linePitch);
   Math::ToSpherical(look, shownYaw, shownPitch);
@@ -347,6 +348,13 @@ void ThirdPersonCameraMode::UpdateDir() {
   if (IsFinite(look) && IsFinite(pos) && SqrLength(look) > 0)
     cam->transform.SetPositionAndRotation(pos, LookRotation(look));
   lastTargetPos = FollowPointDrawn(followBeforeStep, targetPos);
+}
+
+float ThirdPersonCameraMode::RaisedShare(const Vec3& line) const {
+  float yaw, pitch;
+  Math::ToSpherical(line, yaw, pitch);
+  const float rest = -Param("DefaultYRotation") * kDeg2Rad;
+  return Clamp01((pitch - rest) / kRaiseToOwnLine);
 }
 
 Vec3 ThirdPersonCameraMode::PlayersLine(const Vec3& shown) const {

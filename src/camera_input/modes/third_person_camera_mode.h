@@ -56,6 +56,10 @@ class ThirdPersonCameraMode : public CameraMode {
   /// Seconds over which an aim press brings a climbed view's sights up to the player's line, and a release lets
   /// them tilt down again.
   static constexpr float kAimHoldBlend = 0.1f;
+  /// Radians the player raises his line above the resting one over which a climbed view comes up from looking down
+  /// at his head onto that line: clinging to a wall with the view turned out from it, the picture looked down at the
+  /// pavement however far up he turned it, while the sights and a rope shot went along his raised line.
+  static constexpr float kRaiseToOwnLine = 20 * kDeg2Rad;
   /// Degrees down that a climbed view looks at most. High up the wall behind him, its eye looks only as far down as
   /// keeps his head low in the picture, and out over it at the street, rather than down on his head; pressed to the
   /// wall, with his head right under the eye, it would have to look straight down to show all of it, and shows the
@@ -129,6 +133,9 @@ class ThirdPersonCameraMode : public CameraMode {
   /// line `direction`: as much as keeps his head inside the bottom of the picture, up to the steepest a climbed view
   /// looks.
   float LookClimb(const Vec3& direction, float by, const Vec3& eye);
+  /// How far (0 to 1) the player's line `line` is raised above the resting one towards `kRaiseToOwnLine`: as far
+  /// the climbed view looks along it instead of down at his head.
+  float RaisedShare(const Vec3& line) const;
   /// The middle of the followed character's head, as his pose has it; his head point when he has no head bone.
   Vec3 HeadMiddle();
   /// Where the rig will let the eye at `eye` stand, once kept off the walls, while the view climbs.

@@ -283,6 +283,9 @@ void CameraManager::OnLateFrame() {
   ViewLens::Of(Camera()).drawOffset = offset;
   KeepEyeClear(*m, offset, blending && transition ? &own : nullptr);
   ViewKeepOut::HideWhatHoldsTheEye(Camera().transform.Position() + offset);
+  if (const SceneObject* followed = m->Target.Get())
+    ViewCollision::FadeFollowedBodyNear(*followed, Camera().transform.Position() + offset,
+                                        CameraCollision::kOwnBodyFadeReach);
 }
 
 Vec3 CameraManager::DrawOffsetOf(const SceneObject* target) {

@@ -22,6 +22,7 @@
 #include "content/weapons/weapon_templates.h"
 #include "platform/audio/audio_source.h"
 #include "content/templates/humanoid_rig.h"
+#include "content/templates/view_pass.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
@@ -142,8 +143,10 @@ SceneObject& BuildHeroRagdoll(const humanoid::Outfit& look, bool wardrobe) {
     if (p.kind == ColliderKind::Box) bone.Add<BoxCollider>(p.size, p.center);
     if (p.kind == ColliderKind::Sphere) bone.Add<SphereCollider>(p.size.x, p.center);
     if (p.kind == ColliderKind::Capsule) bone.Add<CapsuleCollider>(p.size.x, p.size.y, p.center);
-    // The view follows the lying body: its own limbs must not pull the view in.
+    // The view follows the lying body: its own limbs must not pull the view in, and they fade as anyone's knocked
+    // down does where the view comes close to them.
     bone.Add<IgnoreCollision>();
+    SeeThroughPerson(bone, root);
     Rigidbody* parentBody = nullptr;
     for (SceneObject* up = bone.Parent(); up && !parentBody; up = up->Parent()) parentBody = up->Get<Rigidbody>();
     if (!parentBody) continue;
