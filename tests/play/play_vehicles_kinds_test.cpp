@@ -797,5 +797,27 @@ TEST_P(ScooterLeftAfloat, PutsTheRiderInTheWaterBesideIt) {
 INSTANTIATE_TEST_SUITE_P(Ways, ScooterLeftAfloat, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "Thrown" : "JumpedOffAtSpeed"; });
 
+// Killed aboard the scooter, he falls into the sea and his body floats there through the death screen. Before, his
+// own water sensor, off while he rode, knew no water, and the body sank to the sea bed.
+TEST_F(PlayVehicles, KilledOnTheScooterHisBodyFloats) {
+  SceneObject* boat = BoardTheMooredScooter();
+  ASSERT_NE(boat, nullptr) << "got on the moored scooter";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  KillToTheReviveOffer();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.1f)) << "falls at once";
+  Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  ASSERT_NE(hips, nullptr);
+  float lowest = hips->Position().y;
+  for (int i = 0; i < 25 && hero->CurrentRagdoll(); ++i) {
+    driver.Wait(0.1f);
+    lowest = std::min(lowest, hips->Position().y);
+    if (i == 8) Shot(driver, "boat_death");  // before the death screen fades out
+  }
+  EXPECT_GT(lowest, CityPlan::kSeaLevel - 2) << "afloat, not sunk";
+  EXPECT_LT(hips->Position().y, CityPlan::kSeaLevel + 0.5f) << "in the water, not on the deck";
+}
+
 }  // namespace
 }  // namespace bay

@@ -808,7 +808,7 @@ TEST_F(PlayVehicles, ABusCalledByPhoneIsBoardedDrivenRoundAndLeft) {
 }
 
 /// Drives the car east down the spawn street up to jumping speed and leaves it: he jumps out, and the jump still
-/// holds his body (still, unsolid to the world's pushes) when this returns.
+/// holds his body (kinematic, unsolid to the world's pushes) when this returns.
 class PlayVehiclesJumpOut : public PlayVehicles {
  protected:
   /// The hero at the wheel of the car put out on the spawn street, facing east.
@@ -830,8 +830,8 @@ class PlayVehiclesJumpOut : public PlayVehicles {
         << "up to jumping speed";
     Press(Key::F);
     driver.SetKey(Key::W, false);
-    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
-        << "off the car";
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->JumpOutHoldsBody(); }, 2))
+        << "jumping out";
     body = hero->Owner().Get<Rigidbody>();
     ASSERT_NE(body, nullptr);
     ASSERT_TRUE(body->IsKinematic()) << "the jump still holds him";
@@ -848,28 +848,42 @@ class PlayVehiclesJumpOut : public PlayVehicles {
   Rigidbody* body = nullptr;
 };
 
-// He leaves a car at speed, so he jumps out; before the jump has let go of his body, another car comes at him from
-// the side and knocks him down. When he gets up he must be his own man again: a body that moves, on foot under the
-// keys.
+// He leaves a car at speed, so he jumps out; before the jump has let go of his body, a blow knocks him down. When he
+// gets up he must be his own man again: a body that moves, on foot under the keys.
 TEST_F(PlayVehiclesJumpOut, KnockedDownWhileJumpingOutOfACarHeGetsUpAndWalksOn) {
-  SceneObject* other = CarAhead();
-  ASSERT_NE(other, nullptr);
   JumpOutAtSpeed();
   if (HasFatalFailure()) return;
-  // The other car, fast from behind him along the street.
-  const Vec3 from = hero->GetTransform().Position() - east * Vec3(0, 0, 4) + Vec3(0, 0.3f, 0);
-  other->transform.SetPositionAndRotation(from, east);
-  Rigidbody* otherBody = other->Get<Rigidbody>();
-  ASSERT_NE(otherBody, nullptr);
-  otherBody->Teleport(from, east, true);
-  otherBody->SetVelocity(east * Vec3(0, 0, 14));
-  // Sooner than the jump's own fall at its end.
-  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.2f)) << "knocked down";
+  ASSERT_NE(hero->ReplaceOnRagdoll(true, false), nullptr) << "knocked down";
   ASSERT_TRUE(driver.WaitUntil([&] { return !hero->CurrentRagdoll() && hero->Owner().ActiveInHierarchy(); }, 10))
       << "got up";
   driver.Wait(0.5f);
   EXPECT_FALSE(body->IsKinematic()) << "his body is moved by the world again";
   WalksOn();
+}
+
+// Out of a car at speed he leaps clear and tumbles on as the car went, in one movement. Before, the exit dropped
+// him off the moving car part way through the leap to stand still in the road, and then his body was flung off at
+// a speed of its own.
+TEST_F(PlayVehiclesJumpOut, JumpingOutAtSpeedHeGoesOnAtTheCarsSpeedIntoHisFall) {
+  JumpOutAtSpeed();
+  if (HasFatalFailure()) return;
+  Rigidbody* carBody = car->Get<Rigidbody>();
+  const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  Vec3 was = hero->GetTransform().Position(), carWas = car->transform.Position();
+  while (!hero->CurrentRagdoll() && hero->JumpOutHoldsBody()) {
+    driver.Wait(0.1f);
+    if (hero->CurrentRagdoll()) break;
+    const Vec3 at = hero->GetTransform().Position(), carAt = car->transform.Position();
+    EXPECT_GT(Length(flat(at - was)), 0.8f * Length(flat(carAt - carWas))) << "he keeps up with the car in his leap";
+    was = at;
+    carWas = carAt;
+  }
+  ASSERT_NE(hero->CurrentRagdoll(), nullptr) << "the leap ends in a fall";
+  Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  ASSERT_NE(hips, nullptr);
+  const Vec3 thrown = flat(hips->Owner().Get<Rigidbody>()->Velocity()), rolling = flat(carBody->Velocity());
+  EXPECT_LT(Length(thrown - rolling), 1.5f) << "falls on at the car's " << Length(rolling) << " m/s, not "
+                                            << Length(thrown);
 }
 
 // A move of the hero asked for in the middle of the jump (a job's lift, a race's start) waits for the jump to let go
@@ -1243,3 +1257,4 @@ TEST_F(PlayVehicles, TheDriverGetsHisBreathBackAtTheWheelAsOnFoot) {
 
 }  // namespace
 }  // namespace bay
+

@@ -258,14 +258,13 @@ void Human::LayDead(SceneObject& ragdoll) {
     RagdollMark::MarkCorpse(ragdoll);
 }
 
-void Human::FloatDrownedRagdoll(SceneObject& ragdoll) {
-  SurfaceSensor* sensor = Sensor();
+void Human::FloatDrownedRagdoll(SceneObject& ragdoll, float surface) {
   Transform* hips = GameStat::FindHips(ragdoll.transform);
   Rigidbody* hipsBody = hips ? hips->Owner().Get<Rigidbody>() : nullptr;
-  if (!sensor || !hipsBody) return;
+  if (!hipsBody) return;
   RagdollDrowning* floating = ragdoll.Get<RagdollDrowning>();
   if (!floating) floating = &ragdoll.Add<RagdollDrowning>();
-  floating->Init(*hipsBody, sensor->CurrWaterSurfaceHeight());
+  floating->Init(*hipsBody, surface);
   ragdollDrowning = floating;
 }
 
@@ -295,7 +294,8 @@ SceneObject* Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
   Owner().SetActive(false);
   if (Rigidbody* b = MainRigidbody()) b->SetVelocity(Vec3(0));
   if (animController) animController->Reset();
-  if (isDrowning) FloatDrownedRagdoll(*ragdoll);
+  if (SurfaceSensor* sensor = isDrowning ? Sensor() : nullptr)
+    FloatDrownedRagdoll(*ragdoll, sensor->CurrWaterSurfaceHeight());
   if (!canWakeUp) {
     LayDead(*ragdoll);
     if (DestroyTime > 0) DestroyRagdollTime = Time::Now() + DestroyTime;

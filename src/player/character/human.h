@@ -125,6 +125,8 @@ class Human : public HitEntity {
   /// When set, a ragdoll started now has its bones move off with this velocity in place of the blow's push: the
   /// body's own motion carried on (a hard landing hands over its fall). Set around the knock-down by its caller.
   std::optional<Vec3> CarriedVelocity;
+  /// Holds the ragdoll's hips at the water surface `surface` (m): a drowned body floats there.
+  void FloatDrownedRagdoll(SceneObject& ragdoll, float surface);
 
   /// Remote: an outside driver moves the character and the player's own input is skipped.
   bool Remote = false;
@@ -151,8 +153,6 @@ class Human : public HitEntity {
 
  private:
   void CopyTransformRecurse(Transform& source, Transform& ragdoll);
-  /// Holds the ragdoll's hips at the water surface the sensor reports.
-  void FloatDrownedRagdoll(SceneObject& ragdoll);
 };
 
 }  // namespace bay

@@ -54,10 +54,12 @@ void Player::PlayFallEffect(float impactVelocity) {
 
 SceneObject* Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
   // Knocked down in the middle of a jump out of a vehicle: hiding the hero stops the jump before it lets go of his
-  // body, so it lets go now, or he would get up from the ragdoll held still, deaf to the keys and to physics.
+  // body and ends the exit, so both happen now, or he would get up from the ragdoll held still, deaf to the keys and
+  // to physics.
   if (jumpOutHoldsBody && jumpOut.IsRunning()) {
     StopRoutine(jumpOut);
     ReleaseBodyFromJumpOut();
+    if (animController) animController->ExitAnimEnd();
   }
   StopSprintShake();
   if (animController && !animController->KeepFlyingAfterRagdoll) ResetMoveState();

@@ -26,6 +26,7 @@ namespace {
 
 constexpr float kRoundingMargin = 0.9f;  ///< How far beyond the nose or tail the walk rounds a vehicle (m).
 constexpr int kProxyForgetTag = 71;      ///< The proxy's return makes the player forget it.
+constexpr float kJumpOutLift = 0.2f;     ///< The little hop up that a jump out at speed leaves with (m/s).
 
 Vec3 FlatNormalized(Vec3 v) {
   v.y = 0;
@@ -260,8 +261,12 @@ Routine Player::JumpOutSequence(bool canWakeUp, float animationTimeLength, bool 
     animController->ExitAnimStart();
   }
   if (animator) animator->SetEnabled(true);
-  if (animController && vehicle)
+  if (animController && vehicle) {
     animController->GetInOutVehicle(vehicle->GetVehicleType(), false, false, true, true, jumpInAir);
+    // The jump itself ends the exit when it lets go of him: ended on the clip's own time, the exit dropped him off
+    // the moving car before that, to stand still in the road until the jump let go.
+    if (!jumpInAir) animController->CancelInvoke("ExitAnimEnd");
+  }
   co_await NextFrame();
   if (vehicle && vehicle->VehiclePoints.JumpOutPosition && !Dead)
     GetTransform().SetPosition(vehicle->VehiclePoints.JumpOutPosition->transform.Position());
@@ -273,13 +278,14 @@ Routine Player::JumpOutSequence(bool canWakeUp, float animationTimeLength, bool 
   SetEnabled(true);
   if (animController) animController->ExitAnimEnd();
   if (isReplaceOnRagdoll) {
-    if (SceneObject* ragdoll = ReplaceOnRagdoll(canWakeUp, false)) {
+    // He tumbles on, the whole body, at the speed he left with: the vehicle's, which he rode to the last.
+    const Rigidbody* carBody = vehicle ? vehicle->MainRigidbody() : nullptr;
+    CarriedVelocity = (carBody ? carBody->Velocity() : kVec3Zero) + kVec3Up * kJumpOutLift;
+    SceneObject* ragdoll = ReplaceOnRagdoll(canWakeUp, false);
+    CarriedVelocity.reset();
+    if (ragdoll) {
       Transform* hips = GameStat::FindHips(ragdoll->transform);
       if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(hips ? &hips->Owner() : ragdoll);
-      Rigidbody* hipsBody = hips ? hips->Owner().Get<Rigidbody>() : nullptr;
-      Rigidbody* carBody = vehicle ? vehicle->MainRigidbody() : nullptr;
-      if (hipsBody && carBody)
-        hipsBody->AddForce(carBody->Velocity() * 3.0f + kVec3Up * 0.2f, ForceMode::VelocityChange);
     }
   }
   if (revertYRotateOnFinish) {

@@ -113,6 +113,9 @@ class PlayerInteractionsManager : public Component {
   /// Whether leaving `vehicle` puts the player into the water, swimming: deep in water, or off a boat afloat when
   /// `thrown` or moving at the motorbike's jump-off speed.
   bool LeavesIntoWater(DrivableVehicle& vehicle, bool thrown) const;
+  /// The surface of the water that a boat afloat or a vehicle deep in water is in (m); DrivableVehicle::kNoWater
+  /// on land.
+  static float WaterSurfaceUnder(const DrivableVehicle& vehicle);
   /// A car; left at 15 m/s or more it is jumped out of. `thrown` when the body has already left the seat as a ragdoll.
   void GetInOutCar(bool isIn, bool thrown = false);
   /// A motorbike: righted before the walk to the nearer side; left fast it is jumped off (into ragdoll from 20 m/s).

@@ -44,6 +44,13 @@ bool PlayerInteractionsManager::LeavesIntoWater(DrivableVehicle& vehicle, bool t
   return thrown || (body && Length(body->Velocity()) >= DropFromSpeedMoto);
 }
 
+float PlayerInteractionsManager::WaterSurfaceUnder(const DrivableVehicle& vehicle) {
+  const Boat* boat = vehicle.Owner().Get<Boat>();
+  const BoatWaterSensor* sensor = boat ? boat->waterSensor.Get() : nullptr;
+  if (sensor && sensor->InWater) return sensor->WaterHeight;
+  return vehicle.DeepInWater ? vehicle.waterDepth : DrivableVehicle::kNoWater;
+}
+
 void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
   if (!IsPossibleGetOut()) return;
   DrivableVehicle& vehicle = *LastDrivableVehicle;
@@ -164,6 +171,10 @@ void PlayerInteractionsManager::FallDeadFromTheSeat(bay::Player& player, Drivabl
   player.CarriedVelocity = body ? body->Velocity() : kVec3Zero;
   SceneObject* ragdoll = player.ReplaceOnRagdoll(false, false);
   player.CarriedVelocity.reset();
+  // Killed afloat, he falls into the water and floats there as the drowned do, at the surface the vehicle rides
+  // on: his own sensor, off while he sits aboard, knows no water.
+  if (const float surface = WaterSurfaceUnder(vehicle); ragdoll && surface > DrivableVehicle::kNoWater)
+    player.FloatDrownedRagdoll(*ragdoll, surface);
   GetOutFromVehicle(true);
   // The exit hands the view back to its on-foot mode; the dead camera circles the body, as after any death.
   CameraManager* camera = CameraManager::Instance();

@@ -48,6 +48,7 @@ void BoatWaterSensor::OnTriggerEnter(Collider& other) {
   if (water) {
     CancelInvoke(kWaterExitCall);
     InWater = true;
+    WaterHeight = other.Owner().transform.Position().y;
   }
   if (temp) return;
   temp = true;

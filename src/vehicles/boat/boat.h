@@ -35,6 +35,7 @@ class BoatWaterSensor : public Component {
   Ref<Rigidbody> rb;
   bool temp = false;  ///< The first contact since creation has been handled.
   bool InWater = false;
+  float WaterHeight = -1000;  ///< The surface of the water it last entered (m); -1000 before any.
 
   void OnEnable();
   void OnTriggerEnter(Collider& other);
