@@ -325,12 +325,6 @@ TEST(PlayPopulation, TheSecondPoliceCarPullsUpBehindTheFirstInsteadOfRammingIt) 
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-}  // namespace
-}  // namespace bay
-
-namespace bay {
-namespace {
-
 // A hero at five stars holds his ground, turning about as he shoots down each officer who gets out. The first wave's
 // cars stood on, empty, where they had let their crews out, and filled the five-star cap of six cars between them:
 // no police car came after the first wave, however long he fought on. Each wave is followed by the next, and an
@@ -374,12 +368,6 @@ TEST(PlayPopulation, AFiveStarChaseKeepsComingForAHeroWhoStandsAndFights) {
   EXPECT_EQ(goneInView, 0) << "police cars went while he looked at them";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
-
-}  // namespace
-}  // namespace bay
-
-namespace bay {
-namespace {
 
 // Calling the police off, as the end of a massacre does, sent every police car home at once, the one the hero was
 // looking at too. That one now stops chasing and drives on with the traffic, and goes once he looks away.
@@ -632,12 +620,6 @@ TEST(PlayPopulation, AnOfficerCalledOffFaceToFaceWithTheHeroGoesRoundHim) {
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
-}  // namespace
-}  // namespace bay
-
-namespace bay {
-namespace {
-
 // The park's lawn is on the navigation mesh for its animals, among trees the mesh knows nothing of. A police car's
 // way to a hero beyond the park went straight across it, and the car ran into a trunk and stood there, its crew
 // getting out 60 m short of him. Its way goes round by the roads.
@@ -707,12 +689,6 @@ TEST(PlayPopulation, APoliceDriverShotDeadAtTheWheelFreesHisSlotAndFallsOut) {
   EXPECT_TRUE(besideTheCar) << "no body lies beside the car";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
-
-}  // namespace
-}  // namespace bay
-
-namespace bay {
-namespace {
 
 // The stars run out with an officer on foot beside the hero: he walks off as a passer-by, and the police car he
 // came in is free for the next crime. His slot stayed taken until he went home, so fewer police came next time.
