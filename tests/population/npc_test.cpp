@@ -506,5 +506,37 @@ TEST_F(Pedestrians, ABoxedInWalkerStepsAsideAndGoesOnRatherThanPace) {
   EXPECT_NEAR(Distance(walker->MovePoint, lineEnd), 0, 1e-4f) << "on to its line's end";
 }
 
+// Its side step keeps to the pavement, which reaches a metre beyond the walking lines (here along z = 10): beside
+// the kerb it steps inwards, and out in the road, where neither side is pavement, it turns back as before.
+TEST_F(Pedestrians, ABoxedInWalkerStepsAsideOnlyOntoThePavement) {
+  struct Case {
+    float across;  // from the middle of its edge's walking lines
+    int side;      // the sign of the side step across the lines; 0 for none
+  };
+  PedestrianHumanoidController* walker = OnlyWalker();
+  ASSERT_NE(walker, nullptr);
+  Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
+  RoadPoint* from = walker->FromPoint();
+  RoadPoint* to = walker->ToPoint();
+  SceneObject& blocker = SceneObject::Create("Blocker");
+  auto& box = blocker.Add<BoxCollider>();
+  for (const Case c : {Case{0.5f, -1}, Case{-0.5f, 1}, Case{3, 0}}) {
+    SCOPED_TRACE(c.across);
+    walker->InitPedestrianPath(from, to, 1);
+    body.SetPosition({160, 0, 10 + c.across});
+    for (int i = 0; i < 2 * 4.6f * 50; ++i) {
+      walker->ObstacleSensor->OnTriggerStay(box);
+      Steps(1);
+    }
+    EXPECT_EQ(walker->SteppingAside(), c.side != 0);
+    if (c.side == 0) {
+      EXPECT_EQ(walker->FromPoint(), from) << "turned back twice";
+    } else {
+      const float step = walker->MovePoint.z - body.Position().z;
+      EXPECT_NEAR(step, c.side * (PedestrianHumanoidController::kSideStep + walker->StoppingDistance), 0.1f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bay

@@ -109,8 +109,8 @@ bool PedestrianHumanoidController::StepAside() {
   const Vec3 right = Normalize(Vec3(body.Right().x, 0, body.Right().z));
   for (const float sign : {sideSign, -sideSign}) {
     const Vec3 spot = body.Position() + right * (sign * kSideStep);
-    if (Physics::CheckSphere(spot + Vec3(0, kSideRoomHeight, 0), kSideRoomRadius, LayerMask::kDefaultRaycast,
-                             TriggerQuery::Ignore))
+    if (!OnPavement(spot) || Physics::CheckSphere(spot + Vec3(0, kSideRoomHeight, 0), kSideRoomRadius,
+                                                  LayerMask::kDefaultRaycast, TriggerQuery::Ignore))
       continue;
     // Where it already stepped aside, it keeps to that side to get on round.
     if (!steppingAside) lineEnd = MovePoint;
@@ -131,6 +131,14 @@ bool PedestrianHumanoidController::LiesAhead(const Vec3& point) const {
   const Transform& body = npc->Owner().transform;
   const Vec3 to = Normalize(Vec3(point.x - body.Position().x, 0, point.z - body.Position().z));
   return Dot(to, Normalize(Vec3(body.Forward().x, 0, body.Forward().z))) > kAheadCos;
+}
+
+bool PedestrianHumanoidController::OnPavement(const Vec3& spot) const {
+  const TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic) return false;
+  for (const RoadPoint* point : {currentFromPoint, currentToPoint})
+    if (point && traffic->NearSidewalkLines(spot, *point, kPavementBeyondLines)) return true;
+  return false;
 }
 
 }  // namespace bay

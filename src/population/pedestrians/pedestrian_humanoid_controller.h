@@ -13,7 +13,8 @@ struct RoadPoint;
 /// point and turns back when its way stays blocked: by a sensed obstacle, or by a solid that it walks against
 /// without getting on. Where turning back cannot help, it steps aside and goes round: when the other end of its edge
 /// lies ahead too (a walker off its line with both ends beyond the obstacle), or when it is blocked again before it
-/// reaches an end (boxed in between two obstacles, it would pace between them for ever).
+/// reaches an end (boxed in between two obstacles, it would pace between them for ever). It steps only onto the
+/// pavement; where neither side is pavement it turns back all the same.
 class PedestrianHumanoidController : public SimpleHumanoidController {
  public:
   static constexpr float StayTimeout = 4;           ///< s of standing before it turns back.
@@ -26,6 +27,9 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   /// Above the feet, and the radius, of the room that a side step needs (m): a body's chest, clear of kerbs.
   static constexpr float kSideRoomHeight = 1;
   static constexpr float kSideRoomRadius = 0.35f;
+  /// How far the pavement reaches at least beyond the walking lines of the sidewalk map (m): a side step goes no
+  /// farther out, so beside a kerb it keeps off the road.
+  static constexpr float kPavementBeyondLines = 1;
   /// Cosine of the widest angle off its heading at which a way still leads into what stands in front of it (60°).
   static constexpr float kAheadCos = 0.5f;
 
@@ -48,10 +52,12 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   void RecalculateMovePoint();
   /// Blocked too long: turns back along its edge, or steps aside where that cannot help.
   void GetRoundOrTurnBack();
-  /// Heads for a clear spot beside it, on its preferred side first, then on to its line's end; false when neither
-  /// side has room.
+  /// Heads for a clear spot of pavement beside it, on its preferred side first, then on to its line's end; false
+  /// when neither side has room on the pavement.
   bool StepAside();
   bool LiesAhead(const Vec3& point) const;
+  /// Whether a spot lies on the pavement along the edge it walks or one that meets it at either end.
+  bool OnPavement(const Vec3& spot) const;
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;  ///< Remade by each copy's `OnCreate`.
   RoadPoint* currentFromPoint = nullptr;

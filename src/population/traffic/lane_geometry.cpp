@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/random.h"
@@ -60,6 +61,20 @@ void TrafficManager::CalcTargetPoint(const RoadPoint& from, const RoadPoint& to,
 void TrafficManager::CalcTargetSidewalkPoint(const RoadPoint& from, const RoadPoint& to, int line, Vec3& startLine,
                                              Vec3& endLine) const {
   CalcLine(from, to, line, SideWalkLineSize, 0, startLine, endLine);
+}
+
+bool TrafficManager::NearSidewalkLines(const Vec3& spot, const RoadPoint& point, float margin) const {
+  const Vec2 at(spot.x, spot.z), a(point.Point.x, point.Point.z);
+  for (const RoadLink& link : point.RoadLinks) {
+    if (!link.Link) continue;
+    const RoadPoint& other = *link.Link;
+    // The outer side of the outermost line, either way of travel, from the line between the two points.
+    const float band = CalculateSpacerLineWidth(point, other) +
+                       static_cast<float>(std::max(point.LineCount, other.LineCount)) * SideWalkLineSize;
+    const Vec2 b(other.Point.x, other.Point.z);
+    if (glm::length(at - ClosestOnSegment(at, a, b)) <= band + margin) return true;
+  }
+  return false;
 }
 
 void TrafficManager::GetNextRoute(RoadPoint*& from, RoadPoint*& to, int& line) const {

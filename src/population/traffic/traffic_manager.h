@@ -132,6 +132,9 @@ class TrafficManager : public Component {
   void CalcTargetPoint(const RoadPoint& from, const RoadPoint& to, int line, Vec3& startLine, Vec3& endLine) const;
   void CalcTargetSidewalkPoint(const RoadPoint& from, const RoadPoint& to, int line, Vec3& startLine,
                                Vec3& endLine) const;
+  /// Whether `spot` lies, on the ground plan, within `margin` of the walking lines of an edge of sidewalk point
+  /// `point`: on the pavement those lines run along.
+  bool NearSidewalkLines(const Vec3& spot, const RoadPoint& point, float margin) const;
   /// How far a hub of more than four edges keeps lane ends from its centre; zero elsewhere.
   static Vec3 CrossRoadShift(const RoadPoint& atPoint, const Vec3& lineDirection, float shiftValue = 0);
   /// The outward lane direction at end `normalPoint` of its edge with `oppositePoint`, and the corner factor.
