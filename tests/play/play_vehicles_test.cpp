@@ -20,10 +20,12 @@
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "play/drive_support.h"
 #include "platform/render/mesh_renderer.h"
 #include "play/vehicles_fixture.h"
+#include "population/npc/base_status_npc.h"
 #include "population/traffic_probe.h"
 #include "services/remote/quorv_remote_config.h"
 #include "vehicles/damage/vehicle_status.h"
@@ -937,6 +939,46 @@ TEST_P(PlayVehiclesDeathAtTheWheel, TheBodyFallsOutByTheDoorAtOnceAtTheCarsSpeed
 
 INSTANTIATE_TEST_SUITE_P(Paces, PlayVehiclesDeathAtTheWheel, testing::Values(0.0f, 16.0f),
                          [](const testing::TestParamInfo<float>& i) { return i.param > 0 ? "Fast" : "Parked"; });
+
+// Killed at the wheel, he is seen lying dead beside his car under the greying veil; the car and the people round him
+// go home only once the black cover hides the street. Before, they vanished under the veil in plain view.
+TEST_F(PlayVehiclesJumpOut, KilledAtTheWheelHisCarAndThePeopleRoundHimGoHomeOnlyUnderTheBlackCover) {
+  constexpr float kSeenFor = 1.5f;  // s after the death: the car he died in still stands beside his body
+  AtTheWheelFacingEast();
+  if (HasFatalFailure()) return;
+  KillToTheReviveOffer();
+  if (HasFatalFailure()) return;
+  struct Round {
+    Ref<SceneObject> object;
+    bool gone = false;
+  };
+  std::vector<Round> round{{car}};
+  for (BaseStatusNPC* npc : SceneObject::FindAllOfType<BaseStatusNPC>())
+    if (Distance(npc->GetTransform().Position(), c().Position()) < 40) round.push_back({&npc->Owner()});
+  Image* cover = GameManager::Instance()->fadeInImage.Get();
+  ASSERT_NE(cover, nullptr);
+  const auto darkness = [&] { return cover->Owner().ActiveInHierarchy() ? cover->color.w : 0.0f; };
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  const double died = Time::Now();
+  bool seen = false;
+  while (hero->Dead && Time::Now() < died + 8) {
+    driver.Step();
+    if (!seen && Time::Now() >= died + kSeenFor) {
+      seen = true;
+      EXPECT_TRUE(car->ActiveInHierarchy()) << "his car still stands there";
+      EXPECT_EQ(darkness(), 0) << "the street still shows under the veil";
+      Shot(driver, "death_at_the_wheel_seen");
+    }
+    for (Round& r : round) {
+      if (r.gone || (r.object && r.object->ActiveInHierarchy())) continue;
+      r.gone = true;
+      EXPECT_FLOAT_EQ(darkness(), 1) << (r.object ? r.object->Name() : "one") << " went home in view, "
+                                     << Time::Now() - died << " s after the death";
+    }
+  }
+  EXPECT_FALSE(hero->Dead) << "comes round";
+  EXPECT_TRUE(round.front().gone) << "the car he died in went home";
+}
 
 namespace {
 
