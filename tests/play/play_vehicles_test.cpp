@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "combat/explosions/explosion.h"
 #include "combat/phone/phone_call_cheats_manager.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
@@ -887,6 +888,47 @@ TEST_F(PlayVehiclesJumpOut, JumpingOutAtSpeedHeGoesOnAtTheCarsSpeedIntoHisFall) 
   EXPECT_LT(Length(thrown - rolling), 1.5f) << "falls on at the car's " << Length(rolling) << " m/s, not "
                                             << Length(thrown);
 }
+
+// Late in his leap out of a car at speed, once the exit has ended on the clip's own time, he is solid to the world
+// again while he still rides clear with the car: a blast beside him or a car driven into him knocks him down. Before,
+// the jump held him unsolid to the end, so the blast passed him by and the car drove through him.
+enum class MidLeapBlow { Blast, Car };
+
+class PlayVehiclesStruckMidLeap : public PlayVehiclesJumpOut, public testing::WithParamInterface<MidLeapBlow> {};
+
+TEST_P(PlayVehiclesStruckMidLeap, LateInHisLeapOutOfACarABlowKnocksHimDown) {
+  constexpr float kLateInTheLeap = 0.75f;  // s after he jumps: past the exit's end, 0.3 s before the jump lets go
+  JumpOutAtSpeed();
+  if (HasFatalFailure()) return;
+  driver.Wait(kLateInTheLeap);
+  ASSERT_TRUE(hero->JumpOutHoldsBody()) << "still in his leap";
+  const float health = hero->Health.Current;
+  const Transform& at = hero->GetTransform();
+  const Vec3 side = Normalize(at.Position() - c().Position()) * Vec3(1, 0, 1);
+  if (GetParam() == MidLeapBlow::Blast) {
+    SceneObject* o = PoolManager::Instance().GetFromPool(*hero->LandingExplosionPrefab,
+                                                         at.Position() + side * 3.0f, kQuatIdentity);
+    ASSERT_NE(o, nullptr);
+    o->Get<Explosion>()->Init(nullptr);
+  } else {
+    SceneObject* other = CarAhead();
+    ASSERT_NE(other, nullptr);
+    Rigidbody* otherBody = other->Get<Rigidbody>();
+    const Quat towardHim = LookRotation(-side);
+    const Vec3 from = at.Position() + side * 4.0f + car->Get<Rigidbody>()->Velocity() * 0.15f + Vec3(0, 0.5f, 0);
+    other->transform.SetPositionAndRotation(from, towardHim);
+    otherBody->Teleport(from, towardHim, true);
+    otherBody->SetVelocity(-side * 22.0f);
+  }
+  // The leap ends in a fall of its own, which costs nothing, 0.3 s on.
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.2f)) << "knocked down";
+  EXPECT_LT(hero->Health.Current, health) << "by the blow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blows, PlayVehiclesStruckMidLeap, testing::Values(MidLeapBlow::Blast, MidLeapBlow::Car),
+                         [](const testing::TestParamInfo<MidLeapBlow>& i) {
+                           return i.param == MidLeapBlow::Blast ? "Blast" : "Car";
+                         });
 
 // A move of the hero asked for in the middle of the jump (a job's lift, a race's start) waits for the jump to let go
 // of his body: moved at once, he came out of it hidden and shown again, still held, and stood there for good.

@@ -261,12 +261,8 @@ Routine Player::JumpOutSequence(bool canWakeUp, float animationTimeLength, bool 
     animController->ExitAnimStart();
   }
   if (animator) animator->SetEnabled(true);
-  if (animController && vehicle) {
+  if (animController && vehicle)
     animController->GetInOutVehicle(vehicle->GetVehicleType(), false, false, true, true, jumpInAir);
-    // The jump itself ends the exit when it lets go of him: ended on the clip's own time, the exit dropped him off
-    // the moving car before that, to stand still in the road until the jump let go.
-    if (!jumpInAir) animController->CancelInvoke("ExitAnimEnd");
-  }
   co_await NextFrame();
   if (vehicle && vehicle->VehiclePoints.JumpOutPosition && !Dead)
     GetTransform().SetPosition(vehicle->VehiclePoints.JumpOutPosition->transform.Position());
