@@ -142,8 +142,8 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_GT(b.Up().y, 0.9f) << "the left bike stands";
 }
 
-// Left at speed, the motorbike is jumped off: the hero lands on his feet (no ragdoll below 20 m/s) and the bike,
-// its lean lock gone, rolls on without him.
+// Left at speed, the motorbike is jumped off: the hero leaps on at its speed and lands on his feet (no ragdoll below
+// 20 m/s), and the bike, its lean lock gone, rolls on without him.
 TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr);
@@ -167,7 +167,14 @@ TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
   driver.SetKey(Key::W, false);
   ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle && hero->GetTransform().Parent() == nullptr; }, 2))
       << "jumped off";
-  driver.Wait(0.3f);
+  // He leaps on with the bike: held still where he left the saddle for the length of the jump, he stood in the air
+  // while it rode away, and then dropped.
+  const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  const Vec3 leftAt = hero->GetTransform().Position(), bikeAt = b.Position();
+  driver.Wait(0.15f);
+  EXPECT_GT(Length(flat(hero->GetTransform().Position() - leftAt)), 0.8f * Length(flat(b.Position() - bikeAt)))
+      << "leaps on at the bike's speed";
+  driver.Wait(0.15f);
   Shot(driver, "moto_jump_off");
   EXPECT_FALSE(body->Locks() & kLockRotationZ) << "the bike is let go";
   EXPECT_FALSE(hero->CurrentRagdoll()) << "below 20 m/s he stays on his feet";

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "combat/explosions/explosion.h"
 #include "combat/phone/phone_call_cheats_manager.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
@@ -20,10 +21,12 @@
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "play/drive_support.h"
 #include "platform/render/mesh_renderer.h"
 #include "play/vehicles_fixture.h"
+#include "population/npc/base_status_npc.h"
 #include "population/traffic_probe.h"
 #include "services/remote/quorv_remote_config.h"
 #include "vehicles/damage/vehicle_status.h"
@@ -886,6 +889,47 @@ TEST_F(PlayVehiclesJumpOut, JumpingOutAtSpeedHeGoesOnAtTheCarsSpeedIntoHisFall) 
                                             << Length(thrown);
 }
 
+// Late in his leap out of a car at speed, once the exit has ended on the clip's own time, he is solid to the world
+// again while he still rides clear with the car: a blast beside him or a car driven into him knocks him down. Before,
+// the jump held him unsolid to the end, so the blast passed him by and the car drove through him.
+enum class MidLeapBlow { Blast, Car };
+
+class PlayVehiclesStruckMidLeap : public PlayVehiclesJumpOut, public testing::WithParamInterface<MidLeapBlow> {};
+
+TEST_P(PlayVehiclesStruckMidLeap, LateInHisLeapOutOfACarABlowKnocksHimDown) {
+  constexpr float kLateInTheLeap = 0.75f;  // s after he jumps: past the exit's end, 0.3 s before the jump lets go
+  JumpOutAtSpeed();
+  if (HasFatalFailure()) return;
+  driver.Wait(kLateInTheLeap);
+  ASSERT_TRUE(hero->JumpOutHoldsBody()) << "still in his leap";
+  const float health = hero->Health.Current;
+  const Transform& at = hero->GetTransform();
+  const Vec3 side = Normalize(at.Position() - c().Position()) * Vec3(1, 0, 1);
+  if (GetParam() == MidLeapBlow::Blast) {
+    SceneObject* o = PoolManager::Instance().GetFromPool(*hero->LandingExplosionPrefab,
+                                                         at.Position() + side * 3.0f, kQuatIdentity);
+    ASSERT_NE(o, nullptr);
+    o->Get<Explosion>()->Init(nullptr);
+  } else {
+    SceneObject* other = CarAhead();
+    ASSERT_NE(other, nullptr);
+    Rigidbody* otherBody = other->Get<Rigidbody>();
+    const Quat towardHim = LookRotation(-side);
+    const Vec3 from = at.Position() + side * 4.0f + car->Get<Rigidbody>()->Velocity() * 0.15f + Vec3(0, 0.5f, 0);
+    other->transform.SetPositionAndRotation(from, towardHim);
+    otherBody->Teleport(from, towardHim, true);
+    otherBody->SetVelocity(-side * 22.0f);
+  }
+  // The leap ends in a fall of its own, which costs nothing, 0.3 s on.
+  EXPECT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.2f)) << "knocked down";
+  EXPECT_LT(hero->Health.Current, health) << "by the blow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blows, PlayVehiclesStruckMidLeap, testing::Values(MidLeapBlow::Blast, MidLeapBlow::Car),
+                         [](const testing::TestParamInfo<MidLeapBlow>& i) {
+                           return i.param == MidLeapBlow::Blast ? "Blast" : "Car";
+                         });
+
 // A move of the hero asked for in the middle of the jump (a job's lift, a race's start) waits for the jump to let go
 // of his body: moved at once, he came out of it hidden and shown again, still held, and stood there for good.
 TEST_F(PlayVehiclesJumpOut, AMoveAskedForWhileHeJumpsOutWaitsForTheJumpAndLeavesHimFree) {
@@ -937,6 +981,46 @@ TEST_P(PlayVehiclesDeathAtTheWheel, TheBodyFallsOutByTheDoorAtOnceAtTheCarsSpeed
 
 INSTANTIATE_TEST_SUITE_P(Paces, PlayVehiclesDeathAtTheWheel, testing::Values(0.0f, 16.0f),
                          [](const testing::TestParamInfo<float>& i) { return i.param > 0 ? "Fast" : "Parked"; });
+
+// Killed at the wheel, he is seen lying dead beside his car under the greying veil; the car and the people round him
+// go home only once the black cover hides the street. Before, they vanished under the veil in plain view.
+TEST_F(PlayVehiclesJumpOut, KilledAtTheWheelHisCarAndThePeopleRoundHimGoHomeOnlyUnderTheBlackCover) {
+  constexpr float kSeenFor = 1.5f;  // s after the death: the car he died in still stands beside his body
+  AtTheWheelFacingEast();
+  if (HasFatalFailure()) return;
+  KillToTheReviveOffer();
+  if (HasFatalFailure()) return;
+  struct Round {
+    Ref<SceneObject> object;
+    bool gone = false;
+  };
+  std::vector<Round> round{{car}};
+  for (BaseStatusNPC* npc : SceneObject::FindAllOfType<BaseStatusNPC>())
+    if (Distance(npc->GetTransform().Position(), c().Position()) < 40) round.push_back({&npc->Owner()});
+  Image* cover = GameManager::Instance()->fadeInImage.Get();
+  ASSERT_NE(cover, nullptr);
+  const auto darkness = [&] { return cover->Owner().ActiveInHierarchy() ? cover->color.w : 0.0f; };
+  ASSERT_TRUE(driver.Tap("NoReviveButton"));
+  const double died = Time::Now();
+  bool seen = false;
+  while (hero->Dead && Time::Now() < died + 8) {
+    driver.Step();
+    if (!seen && Time::Now() >= died + kSeenFor) {
+      seen = true;
+      EXPECT_TRUE(car->ActiveInHierarchy()) << "his car still stands there";
+      EXPECT_EQ(darkness(), 0) << "the street still shows under the veil";
+      Shot(driver, "death_at_the_wheel_seen");
+    }
+    for (Round& r : round) {
+      if (r.gone || (r.object && r.object->ActiveInHierarchy())) continue;
+      r.gone = true;
+      EXPECT_FLOAT_EQ(darkness(), 1) << (r.object ? r.object->Name() : "one") << " went home in view, "
+                                     << Time::Now() - died << " s after the death";
+    }
+  }
+  EXPECT_FALSE(hero->Dead) << "comes round";
+  EXPECT_TRUE(round.front().gone) << "the car he died in went home";
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "player/character/human.h"
+#include "player/character/player.h"
 #include "player/damage/hit_entity.h"
 #include "player/ragdoll/game_stat.h"
 #include "population/npc/base_status_npc.h"
@@ -77,8 +78,11 @@ void Explosion::StrikeEntity(HitEntity* entity) {
 
 void Explosion::Throw(HitEntity& entity) {
   const Vec3 personForce = currentDirection * currentForce * ForceMultipliers.human + kVec3Up;
-  // Someone seated in a vehicle rides its push; the vehicle's own ways out take him off it.
-  const bool seated = entity.Owner().GetInParent<DrivableVehicle>() != nullptr;
+  // Someone seated in a vehicle rides its push; the vehicle's own ways out take him off it. The hero leaping clear of
+  // a car rides on with it, but no longer in it.
+  const auto* leaping = dynamic_cast<const Player*>(&entity);
+  const bool seated =
+      entity.Owner().GetInParent<DrivableVehicle>() != nullptr && !(leaping && leaping->JumpOutHoldsBody());
   if (auto* human = dynamic_cast<Human*>(&entity)) {
     if (seated || human->Dead || human->RDExpInvul()) return;
     SceneObject* ragdoll = human->ReplaceOnRagdoll(true, false);

@@ -480,7 +480,8 @@ void Player::OnPhysicsStep() {
   }
   IsDrowning = CheckDrowning();
   UpdateWaterEffect();
-  if (Remote || !animController) return;
+  // Held by a jump out of a car, he rides clear with it: the keys move no body until the jump lets go of him.
+  if (Remote || !animController || JumpOutHoldsBody()) return;
   ReadInputs();
   UpdateStamina();
   Health.DoFixedUpdate();

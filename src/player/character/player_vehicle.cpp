@@ -261,18 +261,20 @@ Routine Player::JumpOutSequence(bool canWakeUp, float animationTimeLength, bool 
     animController->ExitAnimStart();
   }
   if (animator) animator->SetEnabled(true);
-  if (animController && vehicle) {
+  if (animController && vehicle)
     animController->GetInOutVehicle(vehicle->GetVehicleType(), false, false, true, true, jumpInAir);
-    // The jump itself ends the exit when it lets go of him: ended on the clip's own time, the exit dropped him off
-    // the moving car before that, to stand still in the road until the jump let go.
-    if (!jumpInAir) animController->CancelInvoke("ExitAnimEnd");
-  }
   co_await NextFrame();
   if (vehicle && vehicle->VehiclePoints.JumpOutPosition && !Dead)
     GetTransform().SetPosition(vehicle->VehiclePoints.JumpOutPosition->transform.Position());
   if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(&self);
-  // Out of a vehicle in the air he falls at once while the clip plays, rather than hang where he left it.
-  if (jumpInAir) ReleaseBodyFromJumpOut();
+  // Out of a vehicle in the air he falls at once while the clip plays, rather than hang where he left it. Off one
+  // that no longer carries him (a motorbike's saddle) he leaps on at its speed: held, he stood still in the air
+  // while it rode away.
+  const bool carried = self.Parent() != nullptr;
+  if (jumpInAir || !carried) ReleaseBodyFromJumpOut();
+  if (!carried && vehicle)
+    if (Rigidbody* body = MainRigidbody(); body && vehicle->MainRigidbody())
+      body->SetVelocity(vehicle->MainRigidbody()->Velocity() + kVec3Up * kJumpOutLift);
   co_await Seconds(animationTimeLength);
   ReleaseBodyFromJumpOut();
   SetEnabled(true);

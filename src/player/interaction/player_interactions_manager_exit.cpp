@@ -156,15 +156,22 @@ void PlayerInteractionsManager::FallDeadFromTheSeat(bay::Player& player, Drivabl
   // standing pose, and a body taken after it stood stiff beside the bicycle before it toppled; and a dead driver
   // played through the car's exit stepped out and stood in the road for a second before he fell.
   SwitchSkeletons(false, false);
+  Transform& t = player.GetTransform();
+  // The seated body sits where the seat is, not where the player's own transform stands.
+  const Vec3 seated = characterHips ? characterHips->transform.Position() : t.Position();
+  const float surface = WaterSurfaceUnder(vehicle);
   if (vehicle.GetVehicleType() == VehicleType::Car) {
     // Out through the free door, as the crash exit puts him: his hips beside the car, or over its roof when both
-    // sides are blocked. The seated body sits where the seat is, not where the player's own transform stands.
+    // sides are blocked.
     Vec3 door;
-    vehicle.IsDoorBlockedOffset(player.BlockedLayerMask, player.GetTransform(), &door, false);
-    Transform& t = player.GetTransform();
-    const Vec3 seated = characterHips ? characterHips->transform.Position() : t.Position();
+    vehicle.IsDoorBlockedOffset(player.BlockedLayerMask, t, &door, false);
     Vec3 out = vehicle.GetTransform().Position() + door - seated;
     out.y = door.y;
+    t.SetPosition(t.Position() + out);
+  } else if (surface > DrivableVehicle::kNoWater) {
+    // Afloat, over the side where he steps off, into the water: he would lie on the deck.
+    Vec3 out = vehicle.GetExitPosition(true) - seated;
+    out.y = 0;
     t.SetPosition(t.Position() + out);
   }
   const Rigidbody* body = vehicle.MainRigidbody();
@@ -173,8 +180,7 @@ void PlayerInteractionsManager::FallDeadFromTheSeat(bay::Player& player, Drivabl
   player.CarriedVelocity.reset();
   // Killed afloat, he falls into the water and floats there as the drowned do, at the surface the vehicle rides
   // on: his own sensor, off while he sits aboard, knows no water.
-  if (const float surface = WaterSurfaceUnder(vehicle); ragdoll && surface > DrivableVehicle::kNoWater)
-    player.FloatDrownedRagdoll(*ragdoll, surface);
+  if (ragdoll && surface > DrivableVehicle::kNoWater) player.FloatDrownedRagdoll(*ragdoll, surface);
   GetOutFromVehicle(true);
   // The exit hands the view back to its on-foot mode; the dead camera circles the body, as after any death.
   CameraManager* camera = CameraManager::Instance();

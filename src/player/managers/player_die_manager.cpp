@@ -66,6 +66,9 @@ void PlayerDieManager::OnPlayerDie() {
   StartRoutine(DeathRoutine());
 }
 
+static_assert(GameManager::kFadeInCoverRise < PlayerDieManager::kFadeInWait,
+              "the cover is black before the clearing and the respawn");
+
 Routine PlayerDieManager::DeathRoutine() {
   GameManager::SetGrayscale(true);
   SoundManager::Instance().SetGameSoundMute(true);
@@ -79,12 +82,14 @@ Routine PlayerDieManager::DeathRoutine() {
     co_await NextFrame();
   }
 
-  if (Player* p = player())
-    EntityManager::Instance().ReturnToPoolAllEnemiesAroundPoint(p->Owner().transform.Position(), kEnemyClearRadius);
   co_await Seconds(kFirstWait);
   GameManager::fadeinImg = true;
   co_await Seconds(kFadeInWait);
 
+  // The people and the vehicles round him go home under the black cover: the veil still shows the street, where
+  // they vanished in plain view while he lay there.
+  if (Player* p = player())
+    EntityManager::Instance().ReturnToPoolAllEnemiesAroundPoint(p->Owner().transform.Position(), kEnemyClearRadius);
   RessurectPlayer();
   deadEventTriggered = false;
   if (menus && rememberedPanel) menus->OpenPanel(*rememberedPanel);

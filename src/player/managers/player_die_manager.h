@@ -21,8 +21,8 @@ class Text;
 class PlayerDieManager : public Component {
  public:
   static constexpr float kEnemyClearRadius = 160;  ///< NPCs, vehicles and ragdolls this near are pooled (m).
-  static constexpr float kFirstWait = 2;           ///< After the clearing (s).
-  static constexpr float kFadeInWait = 1;          ///< With the fade-in image shown (s).
+  static constexpr float kFirstWait = 2;           ///< The death is seen under the veil this long (s).
+  static constexpr float kFadeInWait = 1;          ///< With the fade-in image shown, before the clearing (s).
   static constexpr float kRespawnWait = 2;         ///< After the respawn (s).
 
   struct UILinks {

@@ -104,7 +104,10 @@ void AnimationController::ExitAnimEnd() {
   p.SetEnabled(true);
   if (Collider* c = p.Owner().Get<Collider>()) c->SetEnabled(true);
   if (WeaponController* weapons = p.Owner().GetInChildren<WeaponController>(true)) weapons->ShowWeapon();
-  if (!p.IsTransformer) {
+  // Ended on the clip's own time in the middle of a jump out of a car, the exit makes him solid to the world's blows
+  // again but leaves him riding clear with the car: the jump lets go of him when it ends. Dropped off here, he stood
+  // still in the road until then.
+  if (!p.IsTransformer && !p.JumpOutHoldsBody()) {
     p.Owner().SetParent(nullptr, true);
     SettleOnGroundBelow();
   }
