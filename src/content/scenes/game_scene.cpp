@@ -275,8 +275,9 @@ void SceneEffectsAndDebugTools(SceneObject& canvas) {
 
 /// The death screen, which takes the HUD's place while the hero lies dead: the view darkens to grey under a veil,
 /// a line says where he will come round, and a black cover hides the people and vehicles round him going home and
-/// the cut to the respawn point, and clears again over his first moments back. The game's keys are held meanwhile, so nothing he presses acts on the dead, and the
-/// touch controls, which a dead hero cannot use, go with the HUD until he is back.
+/// the cut to the respawn point, and clears again over his first moments back. The game's keys are held meanwhile,
+/// so nothing he presses acts on the dead, and the touch controls, which a dead hero cannot use, go with the HUD
+/// until he is back.
 void DeathScreen(SceneObject& canvas, MenuPanelManager& panels, PlayerDieManager& deaths, GameManager& hub) {
   constexpr float kVeilLevel = 0.55f;  // opacity the death's veil darkens the greyed view to
   SceneObject& panel = OverPlayPanel("DeadPanel", canvas, "BlackScreen");
