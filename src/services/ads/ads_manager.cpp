@@ -5,7 +5,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "services/ads/ad_controller.h"
+#include "services/ads/helpfull_ads_manager.h"
 #include "services/ads/quorv_admob.h"
+#include "services/analytics/ad_constants.h"
 #include "services/analytics/quorv_analysis_manager.h"
 #include "services/prompts/firebase_manager.h"
 #include "services/remote/quorv_remote_config.h"
@@ -68,9 +70,17 @@ void AdsManager::ShowInterstitilAd(const std::string& placement, bool showAdBrea
   if (AdsManager* m = instance.Get()) m->StartRoutine(AdBreak(m, placement));
 }
 
+bool AdsManager::NoticeMustWait() {
+  return RateUsPopup::AnyShowing() || HelpfullAdsManager::AnyBusy() || AdConstants::resumeFromAds;
+}
+
 Routine AdsManager::AdBreak(AdsManager* self, std::string placement) {
-  // The notice and its ad never come up on the rate card: they wait until the player has answered it.
-  while (RateUsPopup::AnyShowing()) co_await NextFrame();
+  // The notice and its ad never come up on the rate card, on a help offer's question or its video, nor on a video
+  // that something else put up: they wait until that is over, and are dropped if the ad can no longer show then.
+  if (NoticeMustWait()) {
+    while (NoticeMustWait()) co_await NextFrame();
+    if (!IsInterstitialAvailable()) co_return;
+  }
   if (self->adBreakPanel) self->adBreakPanel->SetActive(true);
   co_await RealSeconds(kAdBreakSeconds);
   if (self->adBreakPanel) self->adBreakPanel->SetActive(false);

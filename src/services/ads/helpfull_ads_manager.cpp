@@ -27,6 +27,8 @@ bool Repeats(HelpfullAdsType t) {
   return t == HelpfullAdsType::Time || t == HelpfullAdsType::Stamina || t == HelpfullAdsType::Ammo;
 }
 constexpr int kNoAdTag = 1, kCancelTag = 2;
+/// A video is on screen, or the notice that comes before an interstitial, which a question must not come up under.
+bool AdOnScreen() { return AdConstants::resumeFromAds || AdsManager::AdBreakShowing(); }
 }  // namespace
 
 HelpfullAdsManager* HelpfullAdsManager::Instance() {
@@ -183,20 +185,20 @@ void HelpfullAdsManager::SelectionChoosed(bool accepted) {
   if (!accepted && lastCallback) lastCallback(false);
 }
 
-bool HelpfullAdsManager::Free() const { return !Busy() && !AdConstants::resumeFromAds; }
+bool HelpfullAdsManager::Free() const { return !Busy() && !AdOnScreen(); }
 
 void HelpfullAdsManager::WaitForTheVideo() {
   if (!videoWait.IsRunning()) videoWait = StartRoutine(AfterTheVideo(this));
 }
 
 Routine HelpfullAdsManager::AfterTheVideo(HelpfullAdsManager* self) {
-  co_await Until([] { return !AdConstants::resumeFromAds; });
+  co_await Until([] { return !AdOnScreen(); });
   self->ShowNextPending();
 }
 
 void HelpfullAdsManager::ShowNextPending() {
   while (!pending.empty() && !Busy()) {
-    if (AdConstants::resumeFromAds) {
+    if (AdOnScreen()) {
       WaitForTheVideo();
       return;
     }
