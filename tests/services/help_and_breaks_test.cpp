@@ -576,6 +576,36 @@ TEST_F(Play, ABreakDueUnderAnInterstitialNoticeWaitsForItsAd) {
   EXPECT_TRUE(breakUp()) << "the break once the interstitial has gone";
 }
 
+// An offer that waited behind a video and a break that came due under it are both free to come once it has gone:
+// the break comes first, and the question once it is over.
+TEST_F(Play, AnOfferWaitingBehindAVideoDoesNotComeUpWithTheBreak) {
+  Launch("{}");
+  RateUsPopup::SetIsRated(true);  // the break alone, as above
+  HelpTargets::repairLastVehicleOfMax = [](float) {};
+  InGameAd& adBreak = *InGameAd::Instance();
+  auto breakUp = [&] { return adBreak.adLoadingPanel->ActiveSelf() || adBreak.BreakShowing(); };
+  Real(58);
+  while (adBreak.SecondsToBreak() > 0.015f) Real(0.01f, 0.01f);
+  AdsManager::ShowRewardedAd("Env_Weapons", {});
+  Real(1);
+  ASSERT_TRUE(Mediation().Current().showing);
+  int answers = 0;
+  Help().OfferAssistance(HelpfullAdsType::VehicleRepair, [&](bool ok) { answers += ok ? 1 : 100; });
+  Real(3.1f);
+  ASSERT_FALSE(Mediation().Current().showing);
+  ASSERT_TRUE(breakUp());
+  EXPECT_FALSE(Panel().IsOpen()) << "no question with the break";
+  Real(2);
+  ASSERT_TRUE(adBreak.BreakShowing());
+  EXPECT_FALSE(Panel().IsOpen());
+  adBreak.ShowTimerInterstitial();
+  Real(0.1f);
+  EXPECT_FALSE(AdsManager::AdBreakShowing()) << "the video started the interstitials' capping";
+  EXPECT_TRUE(Panel().IsOpen()) << "the question once the break is over";
+  Panel().Answer(false);
+  EXPECT_EQ(answers, 100);
+}
+
 TEST_F(Play, ABreakCalledUpBeforeItsTimeLeavesOneIntervalCounting) {
   Launch("{}");
   RateUsPopup::SetIsRated(true);  // the break alone, as above

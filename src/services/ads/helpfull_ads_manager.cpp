@@ -9,6 +9,7 @@
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/in_game_ad.h"
 #include "services/analytics/ad_constants.h"
 
 namespace bay {
@@ -27,8 +28,11 @@ bool Repeats(HelpfullAdsType t) {
   return t == HelpfullAdsType::Time || t == HelpfullAdsType::Stamina || t == HelpfullAdsType::Ammo;
 }
 constexpr int kNoAdTag = 1, kCancelTag = 2;
-/// A video is on screen, or the notice that comes before an interstitial, which a question must not come up under.
-bool AdOnScreen() { return AdConstants::resumeFromAds || AdsManager::AdBreakShowing(); }
+/// A video is on screen, the notice that comes before an interstitial or the timed break: a question must not come
+/// up with any of them.
+bool AdOnScreen() {
+  return AdConstants::resumeFromAds || AdsManager::AdBreakShowing() || InGameAd::AnyBreakUp();
+}
 }  // namespace
 
 HelpfullAdsManager* HelpfullAdsManager::Instance() {
