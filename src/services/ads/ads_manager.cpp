@@ -1,11 +1,11 @@
 #include "services/ads/ads_manager.h"
 
 #include "economy/menu_profile/remove_ads_panel.h"
+#include "hud/panels/universal_yes_no_panel.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "services/ads/ad_controller.h"
-#include "services/ads/helpfull_ads_manager.h"
 #include "services/ads/quorv_admob.h"
 #include "services/analytics/ad_constants.h"
 #include "services/analytics/quorv_analysis_manager.h"
@@ -71,12 +71,13 @@ void AdsManager::ShowInterstitilAd(const std::string& placement, bool showAdBrea
 }
 
 bool AdsManager::NoticeMustWait() {
-  return RateUsPopup::AnyShowing() || HelpfullAdsManager::AnyBusy() || AdConstants::resumeFromAds;
+  UniversalYesNoPanel* question = UniversalYesNoPanel::Instance();
+  return RateUsPopup::AnyShowing() || (question && question->IsOpen()) || AdConstants::resumeFromAds;
 }
 
 Routine AdsManager::AdBreak(AdsManager* self, std::string placement) {
-  // The notice and its ad never come up on the rate card, on a help offer's question or its video, nor on a video
-  // that something else put up: they wait until that is over, and are dropped if the ad can no longer show then.
+  // The notice and its ad never come up on the rate card, on a question (a help offer's among them) or on a video:
+  // they wait until that is over, and are dropped if the ad can no longer show then.
   if (NoticeMustWait()) {
     while (NoticeMustWait()) co_await NextFrame();
     if (!IsInterstitialAvailable()) co_return;

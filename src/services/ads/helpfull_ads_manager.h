@@ -30,8 +30,6 @@ class HelpfullAdsManager : public Component {
   static HelpfullAdsManager* Instance();
   /// For callers that ask every step where a scene may have no manager: no log.
   static bool Exists() { return instance.Get() != nullptr; }
-  /// Whether the registered manager has a question open or the ad of an accepted offer unresolved; no log.
-  static bool AnyBusy() { return instance && instance->Busy(); }
 
   void OnCreate();
   void OnDestroy();
