@@ -140,8 +140,7 @@ class HeroPace : public Component {
 /// without a clock too: a drive to the beach that stops at a junction is still the job), a clock that counts down, a
 /// fight or a chase, a question on screen, a card that holds the game's keys (the pay for the job just done) or another
 /// screen in place of the play view, a video ad or an interstitial's notice in front of the game (a video's reward may
-/// let the game run again), getting
-/// into or out of a vehicle, or going faster than a walk.
+/// let the game run again), getting into or out of a vehicle, or going faster than a walk.
 bool InTheMiddleOfSomething(const Ref<SceneObject>& playView, bool hasPlayView, const HeroPace* pace) {
   if (AdConstants::resumeFromAds || AdsManager::AdBreakShowing()) return true;
   if (RaceManager* races = RaceManager::TryInstance(); races && races->Running()) return true;
