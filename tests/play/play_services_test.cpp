@@ -1251,13 +1251,16 @@ TEST(PlayServices, TheAdsTestScenesHouseAdsAndItsOwnBannerComeUpFromTheirButtons
   EXPECT_FALSE(Shows("HouseAd"));
   EXPECT_EQ(skipped, 1);
 
-  // The linked one opens the game's store page from its picture.
+  // The linked one opens the game's store page from its picture. The back key closes it as its cross does: not
+  // before the cross shows.
   TapOrFail(driver, "Link house ad");
   TapOrFail(driver, "LinkHouseAdPoster");
   EXPECT_EQ(Application::LastOpenedUrl(),
             std::string(FirebaseManager::kStorePrefix) + FirebaseManager::applicationIdentifier);
+  Press(driver, Key::Escape);
+  EXPECT_TRUE(Shows("LinkHouseAd"));
   driver.Wait(5.5f);
-  TapOrFail(driver, "LinkHouseAdClose");
+  Press(driver, Key::Escape);
   EXPECT_FALSE(Shows("LinkHouseAd"));
   EXPECT_EQ(skipped, 2);
 

@@ -516,6 +516,96 @@ TEST_F(Play, ADueBreakWaitsForTheVideoOnScreenAndItsReward) {
   EXPECT_EQ(Time::Scale(), 0);
 }
 
+// The notice before an interstitial and a help offer never meet: an offer asked for while the notice shows waits
+// for its ad, and a notice asked for while an offer is open waits for the offer's answer and its video.
+TEST_F(Play, AHelpOfferAndAnInterstitialNoticeNeverMeet) {
+  Launch("{}");
+  RateUsPopup::SetIsRated(true);  // the break alone, as above
+  HelpTargets::repairLastVehicleOfMax = [](float) {};
+  InGameAd& adBreak = *InGameAd::Instance();
+  int answers = 0;
+  Real(61.5f);
+  ASSERT_TRUE(adBreak.BreakShowing());
+  adBreak.ShowTimerInterstitial();
+  Real(0.5f);
+  ASSERT_TRUE(AdsManager::AdBreakShowing());
+  Help().OfferAssistance(HelpfullAdsType::Stamina, {});
+  Help().OfferAssistance(HelpfullAdsType::VehicleRepair, [&](bool ok) { answers += ok ? 1 : 100; });
+  EXPECT_FALSE(Panel().IsOpen()) << "no question under the notice";
+  Real(1.2f);
+  ASSERT_TRUE(Mediation().Current().showing);
+  EXPECT_EQ(Mediation().Current().placement, "Inter_timer_ad");
+  EXPECT_FALSE(Panel().IsOpen()) << "nor under its interstitial";
+  Real(4);
+  ASSERT_FALSE(Mediation().Current().showing);
+  ASSERT_TRUE(Panel().IsOpen()) << "the offer that waits for an answer comes once the interstitial has gone";
+  EXPECT_EQ(Panel().Message(), "Watch a video to repair your vehicle?");
+
+  WallClock::Advance(600'000);  // past the interstitial's capping
+  AdsManager::ShowInterstitilAd("Inter_player_dead", true);
+  Real(2);
+  EXPECT_FALSE(AdsManager::AdBreakShowing()) << "no notice over the open question";
+  EXPECT_FALSE(Mediation().Current().showing) << "nor its ad";
+  Panel().Answer(true);
+  Real(2);
+  ASSERT_TRUE(Mediation().Current().showing);
+  EXPECT_EQ(Mediation().Current().placement, "Help_VehicleRepair");
+  EXPECT_FALSE(AdsManager::AdBreakShowing()) << "nor over the help's video";
+  Real(4);
+  EXPECT_EQ(answers, 1) << "the video was watched to the end";
+  EXPECT_FALSE(AdsManager::AdBreakShowing()) << "the video started the interstitials' capping: no empty notice";
+  EXPECT_FALSE(Mediation().Current().showing);
+}
+
+TEST_F(Play, ABreakDueUnderAnInterstitialNoticeWaitsForItsAd) {
+  Launch(R"({"adDelayTime_sdk": 0, "deviceIds": ["device-under-test"]})");
+  RateUsPopup::SetIsRated(true);  // the break alone, as above
+  InGameAd& adBreak = *InGameAd::Instance();
+  auto breakUp = [&] { return adBreak.adLoadingPanel->ActiveSelf() || adBreak.BreakShowing(); };
+  Real(59.5f);
+  AdsManager::ShowInterstitilAd("Inter_mobile_leave", true);
+  Real(1);
+  ASSERT_TRUE(AdsManager::AdBreakShowing());
+  EXPECT_FALSE(breakUp()) << "the break came due under the notice";
+  Real(1);
+  ASSERT_TRUE(Mediation().Current().showing);
+  EXPECT_FALSE(breakUp());
+  Real(4);
+  ASSERT_FALSE(Mediation().Current().showing);
+  Real(0.1f);
+  EXPECT_TRUE(breakUp()) << "the break once the interstitial has gone";
+}
+
+// An offer that waited behind a video and a break that came due under it are both free to come once it has gone:
+// the break comes first, and the question once it is over.
+TEST_F(Play, AnOfferWaitingBehindAVideoDoesNotComeUpWithTheBreak) {
+  Launch("{}");
+  RateUsPopup::SetIsRated(true);  // the break alone, as above
+  HelpTargets::repairLastVehicleOfMax = [](float) {};
+  InGameAd& adBreak = *InGameAd::Instance();
+  auto breakUp = [&] { return adBreak.adLoadingPanel->ActiveSelf() || adBreak.BreakShowing(); };
+  Real(58);
+  while (adBreak.SecondsToBreak() > 0.015f) Real(0.01f, 0.01f);
+  AdsManager::ShowRewardedAd("Env_Weapons", {});
+  Real(1);
+  ASSERT_TRUE(Mediation().Current().showing);
+  int answers = 0;
+  Help().OfferAssistance(HelpfullAdsType::VehicleRepair, [&](bool ok) { answers += ok ? 1 : 100; });
+  Real(3.1f);
+  ASSERT_FALSE(Mediation().Current().showing);
+  ASSERT_TRUE(breakUp());
+  EXPECT_FALSE(Panel().IsOpen()) << "no question with the break";
+  Real(2);
+  ASSERT_TRUE(adBreak.BreakShowing());
+  EXPECT_FALSE(Panel().IsOpen());
+  adBreak.ShowTimerInterstitial();
+  Real(0.1f);
+  EXPECT_FALSE(AdsManager::AdBreakShowing()) << "the video started the interstitials' capping";
+  EXPECT_TRUE(Panel().IsOpen()) << "the question once the break is over";
+  Panel().Answer(false);
+  EXPECT_EQ(answers, 100);
+}
+
 TEST_F(Play, ABreakCalledUpBeforeItsTimeLeavesOneIntervalCounting) {
   Launch("{}");
   RateUsPopup::SetIsRated(true);  // the break alone, as above

@@ -11,6 +11,7 @@
 #include "content/services/ad_boards.h"
 #include "content/services/services_objects.h"
 #include "content/ui/theme.h"
+#include "hud/menus/back_button.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -81,6 +82,7 @@ Ad& HouseAd(SceneObject& house, const std::string& name, const std::string& titl
   OnClick(close, [handle] {
     if (Ad* a = handle.Get()) a->CloseButtonClick();
   });
+  close.Owner().Add<BackButton>();  // the back key closes it too, once the ad brings its cross up
   close.Owner().SetActive(false);
   ad.CloseButton = close.Owner();
   page.SetActive(false);

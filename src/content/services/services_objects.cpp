@@ -139,10 +139,10 @@ class HeroPace : public Component {
 /// Whether the hero is in the middle of something that a frozen game and a card would cut into: a race, a job (one
 /// without a clock too: a drive to the beach that stops at a junction is still the job), a clock that counts down, a
 /// fight or a chase, a question on screen, a card that holds the game's keys (the pay for the job just done) or another
-/// screen in place of the play view, a video ad in front of the game (its reward may let the game run again), getting
-/// into or out of a vehicle, or going faster than a walk.
+/// screen in place of the play view, a video ad or an interstitial's notice in front of the game (a video's reward may
+/// let the game run again), getting into or out of a vehicle, or going faster than a walk.
 bool InTheMiddleOfSomething(const Ref<SceneObject>& playView, bool hasPlayView, const HeroPace* pace) {
-  if (AdConstants::resumeFromAds) return true;
+  if (AdConstants::resumeFromAds || AdsManager::AdBreakShowing()) return true;
   if (RaceManager* races = RaceManager::TryInstance(); races && races->Running()) return true;
   if (QwestTimerManager* clock = QwestTimerManager::TryInstance(); clock && clock->Counting()) return true;
   if (GameEventManager* jobs = GameEventManager::TryInstance(); jobs && !jobs->ActiveQwests.empty()) return true;

@@ -1,11 +1,13 @@
 #include "services/ads/ads_manager.h"
 
 #include "economy/menu_profile/remove_ads_panel.h"
+#include "hud/panels/universal_yes_no_panel.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/quorv_admob.h"
+#include "services/analytics/ad_constants.h"
 #include "services/analytics/quorv_analysis_manager.h"
 #include "services/prompts/firebase_manager.h"
 #include "services/remote/quorv_remote_config.h"
@@ -68,9 +70,18 @@ void AdsManager::ShowInterstitilAd(const std::string& placement, bool showAdBrea
   if (AdsManager* m = instance.Get()) m->StartRoutine(AdBreak(m, placement));
 }
 
+bool AdsManager::NoticeMustWait() {
+  UniversalYesNoPanel* question = UniversalYesNoPanel::Instance();
+  return RateUsPopup::AnyShowing() || (question && question->IsOpen()) || AdConstants::resumeFromAds;
+}
+
 Routine AdsManager::AdBreak(AdsManager* self, std::string placement) {
-  // The notice and its ad never come up on the rate card: they wait until the player has answered it.
-  while (RateUsPopup::AnyShowing()) co_await NextFrame();
+  // The notice and its ad never come up on the rate card, on a question (a help offer's among them) or on a video:
+  // they wait until that is over, and are dropped if the ad can no longer show then.
+  if (NoticeMustWait()) {
+    while (NoticeMustWait()) co_await NextFrame();
+    if (!IsInterstitialAvailable()) co_return;
+  }
   if (self->adBreakPanel) self->adBreakPanel->SetActive(true);
   co_await RealSeconds(kAdBreakSeconds);
   if (self->adBreakPanel) self->adBreakPanel->SetActive(false);

@@ -53,6 +53,8 @@ class AdsManager : public Component {
 
  private:
   static Routine AdBreak(AdsManager* self, std::string placement);
+  /// Something on screen that the notice and its interstitial would come up over.
+  static bool NoticeMustWait();
   bool registered = false;
   static inline Ref<AdsManager> instance;
   static inline bool mrecShown = false;

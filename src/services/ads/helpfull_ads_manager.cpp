@@ -9,6 +9,7 @@
 #include "runtime/threading/main_thread_executer.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/in_game_ad.h"
 #include "services/analytics/ad_constants.h"
 
 namespace bay {
@@ -27,6 +28,11 @@ bool Repeats(HelpfullAdsType t) {
   return t == HelpfullAdsType::Time || t == HelpfullAdsType::Stamina || t == HelpfullAdsType::Ammo;
 }
 constexpr int kNoAdTag = 1, kCancelTag = 2;
+/// A video is on screen, the notice that comes before an interstitial or the timed break: a question must not come
+/// up with any of them.
+bool AdOnScreen() {
+  return AdConstants::resumeFromAds || AdsManager::AdBreakShowing() || InGameAd::AnyBreakUp();
+}
 }  // namespace
 
 HelpfullAdsManager* HelpfullAdsManager::Instance() {
@@ -183,20 +189,20 @@ void HelpfullAdsManager::SelectionChoosed(bool accepted) {
   if (!accepted && lastCallback) lastCallback(false);
 }
 
-bool HelpfullAdsManager::Free() const { return !Busy() && !AdConstants::resumeFromAds; }
+bool HelpfullAdsManager::Free() const { return !Busy() && !AdOnScreen(); }
 
 void HelpfullAdsManager::WaitForTheVideo() {
   if (!videoWait.IsRunning()) videoWait = StartRoutine(AfterTheVideo(this));
 }
 
 Routine HelpfullAdsManager::AfterTheVideo(HelpfullAdsManager* self) {
-  co_await Until([] { return !AdConstants::resumeFromAds; });
+  co_await Until([] { return !AdOnScreen(); });
   self->ShowNextPending();
 }
 
 void HelpfullAdsManager::ShowNextPending() {
   while (!pending.empty() && !Busy()) {
-    if (AdConstants::resumeFromAds) {
+    if (AdOnScreen()) {
       WaitForTheVideo();
       return;
     }

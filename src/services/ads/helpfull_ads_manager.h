@@ -1,8 +1,8 @@
 #pragma once
 /// Offers rewarded help in tight spots: finds the help of the asked kind among its children, asks in the yes/no
 /// panel with that help's message and, once the ad was watched to the end, grants the help and answers the caller.
-/// One offer is open at a time, and none over a video on screen; a declined or failed Time, Stamina or Ammo offer is not repeated for
-/// `HelpTimerLength` seconds of game time.
+/// One offer is open at a time, and none over a video, an interstitial's notice or the timed break; a declined or
+/// failed Time, Stamina or Ammo offer is not repeated for `HelpTimerLength` seconds of game time.
 
 #include <deque>
 #include <functional>
@@ -59,7 +59,7 @@ class HelpfullAdsManager : public Component {
   void Resolve(const std::shared_ptr<Request>& request, AdsResult result);
   void Quiet(HelpfullAdsType type);
   void ShowNextPending();
-  /// No panel and no ad of ours in the way, and no video of another caller on screen.
+  /// No panel and no ad of ours in the way, and no video of another caller, interstitial notice or break on screen.
   bool Free() const;
   void WaitForTheVideo();
   static Routine AfterTheVideo(HelpfullAdsManager* self);

@@ -65,6 +65,11 @@ void InGameAd::ActiveAdBreakPanel() {
 
 bool InGameAd::BreakShowing() const { return adBreakPanel && adBreakPanel->ActiveSelf(); }
 
+bool InGameAd::AnyBreakUp() {
+  const InGameAd* b = instance.Get();
+  return b && ((b->adLoadingPanel && b->adLoadingPanel->ActiveSelf()) || b->BreakShowing());
+}
+
 void InGameAd::ShowTimerInterstitial() {
   Time::SetScale(1);
   AdsManager::ShowInterstitilAd(kPlacement, true);

@@ -43,6 +43,8 @@ class InGameAd : public Component {
   void SetAllImmersive(bool value);
   void CheckImmersiveRemoteConfig() {}
   bool BreakShowing() const;
+  /// Whether the registered break has its loading cover or its card up.
+  static bool AnyBreakUp();
   bool Waiting() const { return scenario.IsRunning(); }
   /// Seconds of play until the break comes due (0 once due, while its loading panel shows); negative when none is
   /// counting down.
