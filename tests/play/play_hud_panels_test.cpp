@@ -250,6 +250,12 @@ TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
   ASSERT_FALSE(metro.Metros.empty());
   Metro& station = *metro.Metros[0].Get();
   SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
+  // Each station's mark on the city map, in the colour the map's key gives it before any ride.
+  std::vector<std::pair<MetroMarkForMiniMap*, Vec4>> cityMarks;
+  for (const Ref<Metro>& m : metro.Metros)
+    if (auto* mark = m->Owner().GetInChildren<MetroMarkForMiniMap>(true))
+      cityMarks.emplace_back(mark, mark->IconColorNow());
+  ASSERT_GE(cityMarks.size(), 2u);
   for (Way way : {Way::Finger, Way::Mouse, Way::BackKey, Way::Escape}) {
     SCOPED_TRACE(NameOf(way));
     hero.transform.SetPosition(station.EnterPoint->transform.Position() + Vec3(30, 0, 0));
@@ -277,6 +283,8 @@ TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
     ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 5)) << "back in the street";
     EXPECT_FALSE(Shows("LeaveMetroButton"));
     EXPECT_EQ(Time::Scale(), 1);
+    // The metro map's roles (this station yellow, the others white) stay on it: the city map is as its key says.
+    for (auto [mark, own] : cityMarks) EXPECT_EQ(mark->IconColorNow(), own) << mark->MainMetro->Owner().Name();
   }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
