@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/game_driver.h"
 #include "content/missions/island_missions.h"
 #include "missions/dialogs/dialog_manager.h"
@@ -269,6 +271,21 @@ TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
     auto* here = station.Owner().GetInChildren<MetroMarkForMiniMap>(true);
     ASSERT_NE(here, nullptr);
     EXPECT_EQ(here->IconColorNow(), MetroMarkForMiniMap::kCurrentColor);
+    // The stations lie on the metro map as in the city, north up like the city map: one farther north or east
+    // stands higher or farther right.
+    for (const Ref<Metro>& a : metro.Metros)
+      for (const Ref<Metro>& b : metro.Metros) {
+        const Vec3 d = b->Owner().transform.Position() - a->Owner().transform.Position();
+        const Vec2 shown = b->MetroMark->Get<RectTransform>()->AnchoredPosition() -
+                           a->MetroMark->Get<RectTransform>()->AnchoredPosition();
+        SCOPED_TRACE(a->Owner().Name() + " to " + b->Owner().Name());
+        if (std::fabs(d.z) > 1) {
+          EXPECT_EQ(shown.y > 0, d.z > 0);
+        }
+        if (std::fabs(d.x) > 1) {
+          EXPECT_EQ(shown.x > 0, d.x > 0);
+        }
+      }
     // The way out stands clear of the map's field, not on its edge.
     Ui::Current()->UpdateLayout();
     SceneObject* field = SceneObject::Find("MetroMap")->FindDeep("Island");
