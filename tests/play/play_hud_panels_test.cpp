@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/game_driver.h"
 #include "content/missions/island_missions.h"
 #include "missions/dialogs/dialog_manager.h"
@@ -250,6 +252,12 @@ TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
   ASSERT_FALSE(metro.Metros.empty());
   Metro& station = *metro.Metros[0].Get();
   SceneObject& hero = PlayerInteractionsManager::Instance()->Owner();
+  // Each station's mark on the city map, in the colour the map's key gives it before any ride.
+  std::vector<std::pair<MetroMarkForMiniMap*, Vec4>> cityMarks;
+  for (const Ref<Metro>& m : metro.Metros)
+    if (auto* mark = m->Owner().GetInChildren<MetroMarkForMiniMap>(true))
+      cityMarks.emplace_back(mark, mark->IconColorNow());
+  ASSERT_GE(cityMarks.size(), 2u);
   for (Way way : {Way::Finger, Way::Mouse, Way::BackKey, Way::Escape}) {
     SCOPED_TRACE(NameOf(way));
     hero.transform.SetPosition(station.EnterPoint->transform.Position() + Vec3(30, 0, 0));
@@ -263,6 +271,21 @@ TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
     auto* here = station.Owner().GetInChildren<MetroMarkForMiniMap>(true);
     ASSERT_NE(here, nullptr);
     EXPECT_EQ(here->IconColorNow(), MetroMarkForMiniMap::kCurrentColor);
+    // The stations lie on the metro map as in the city, north up like the city map: one farther north or east
+    // stands higher or farther right.
+    for (const Ref<Metro>& a : metro.Metros)
+      for (const Ref<Metro>& b : metro.Metros) {
+        const Vec3 d = b->Owner().transform.Position() - a->Owner().transform.Position();
+        const Vec2 shown = b->MetroMark->Get<RectTransform>()->AnchoredPosition() -
+                           a->MetroMark->Get<RectTransform>()->AnchoredPosition();
+        SCOPED_TRACE(a->Owner().Name() + " to " + b->Owner().Name());
+        if (std::fabs(d.z) > 1) {
+          EXPECT_EQ(shown.y > 0, d.z > 0);
+        }
+        if (std::fabs(d.x) > 1) {
+          EXPECT_EQ(shown.x > 0, d.x > 0);
+        }
+      }
     // The way out stands clear of the map's field, not on its edge.
     Ui::Current()->UpdateLayout();
     SceneObject* field = SceneObject::Find("MetroMap")->FindDeep("Island");
@@ -277,6 +300,8 @@ TEST_F(PlayHudPanels, TheMetroMapLeavesByFingerMouseAndBackKeyWithTimeRunning) {
     ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 5)) << "back in the street";
     EXPECT_FALSE(Shows("LeaveMetroButton"));
     EXPECT_EQ(Time::Scale(), 1);
+    // The metro map's roles (this station yellow, the others white) stay on it: the city map is as its key says.
+    for (auto [mark, own] : cityMarks) EXPECT_EQ(mark->IconColorNow(), own) << mark->MainMetro->Owner().Name();
   }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }

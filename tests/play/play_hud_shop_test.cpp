@@ -12,6 +12,7 @@
 #include "app/player_hands.h"
 #include "content/missions/island_missions.h"
 #include "content/shop/shop_catalogue.h"
+#include "economy/items/items_manager.h"
 #include "economy/shop/shop_element.h"
 #include "hud/game/winner_stars_controller.h"
 #include "missions/levels/level_select.h"
@@ -172,6 +173,37 @@ TEST(PlayHudShop, ABuyingJobRingsTheWayToItsItemAndOutAgain) {
   driver.Step(2);
   EXPECT_FALSE(Lit(h.m_ExitShopButton)) << "leaving the shop puts it out";
   EXPECT_TRUE(QwestProfile::QwestStatus().contains(std::string(missions::kBatRun)));
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A job that asks for rounds leaves only their tab and the money's: the shop opens on a tab the player can see,
+// not on the hidden weapons' list with no tab lit, and the ring goes round the rounds' tab.
+TEST(PlayHudShop, AGuidedShopOpensOnATabThatShows) {
+  GameDriver driver(play::At("Game"));
+  ASSERT_TRUE(driver.Boot());
+  Preferences::SetInt("POLICY_ACCEPTED", 1);
+  driver.Step(3);
+  ASSERT_NE(UIHighlightsManager::Instance(), nullptr);
+  UIHighlightsManager& h = *UIHighlightsManager::Instance();
+  h.SetTargetItem(ItemsManager::GetItem(content::item_ids::kRounds9mm));
+  h.ActivateShopButtonsHighlights(true);
+  std::string why;
+  ASSERT_TRUE(driver.Tap("ShopButton", &why)) << why;
+  driver.Wait(1);
+  ShopManager* shop = ShopManager::Instance();
+  ASSERT_NE(shop, nullptr);
+  ShopCategory* open = shop->activeCategory.Get();
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(open->Owner().ActiveInHierarchy()) << open->Owner().Name() << "'s list shows under no tab";
+  ShopItem* rounds = nullptr;
+  ShopCategory* roundsTab = nullptr;
+  ASSERT_TRUE(shop->GetShopItem(content::item_ids::kRounds9mm, rounds, roundsTab));
+  if (open != roundsTab) {
+    SceneObject* guide = h.m_DinamicHighLights.Get();
+    ASSERT_TRUE(guide && guide->ActiveInHierarchy());
+    EXPECT_TRUE(GoesRound(*guide, roundsTab->Owner()));
+  }
+  h.SetTargetItem(nullptr);
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 

@@ -7,9 +7,11 @@
 
 #include "app/game_driver.h"
 #include "content/shop/shop_catalogue.h"
+#include "economy/shop/shop_element.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/image.h"
 #include "play_support.h"
 #include "runtime/benchmark/performance_detecting.h"
 #include "runtime/profile/base_profile.h"
@@ -51,6 +53,12 @@ TEST(PlayShopJumps, TheMoneyCounterAndTheVipBadgeSelectTheirOffers) {
   shop->SelectItem(silver);
   driver.Step(2);
   ASSERT_TRUE(play::Shows("VIPImage"));
+  // The badge shows that pass as its own card does, so it is not taken for the gold one.
+  ShopItem* pass = nullptr;
+  ASSERT_TRUE(shop->GetShopItem(content::item_ids::kVip1, pass, tab));
+  const Image* badge = SceneObject::Find("VIPImage")->Get<Image>();
+  EXPECT_EQ(badge->sprite, pass->Icon->sprite);
+  EXPECT_EQ(badge->color, pass->Icon->color);
   ASSERT_TRUE(driver.Tap("VIPImage", &why)) << why;
   EXPECT_TRUE(selected(content::item_ids::kVip1)) << "the pass that lifts the lock";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();

@@ -54,8 +54,8 @@ std::vector<Vec2> StationSpots(const std::vector<Vec2>& places) {
     Vec2 t{0.5f};
     for (int axis = 0; axis < 2; ++axis)
       if (hi[axis] - lo[axis] > 1) t[axis] = (p[axis] - lo[axis]) / (hi[axis] - lo[axis]);
-    // The plan's y runs down the map, as on the full map.
-    spots.push_back({(t.x - 0.5f) * kStationSpread.x, (0.5f - t.y) * kStationSpread.y});
+    // The plan's y is the city's north, up the full map: so up this one too.
+    spots.push_back({(t.x - 0.5f) * kStationSpread.x, (t.y - 0.5f) * kStationSpread.y});
   }
   return spots;
 }

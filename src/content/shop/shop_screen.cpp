@@ -630,9 +630,9 @@ ShopParts BuildShop(SceneObject& canvas, const WeaponTemplates& weapons, SceneOb
   wording.caption = reach;
   wording.level = lvl;
   wording.vip = vipLvl;
+  // The VIP badge of the lock shows the VIP pass that lifts it, untinted so it reads as that pass's own card, and
+  // opens it.
   Image& vip = Picture(blocked, "VIPImage", {1, 0.5f}, {-80, 0}, {90, 90});
-  vip.color = Rgba(palette::kUiStar);
-  // The VIP badge of the lock opens the VIP pass that lifts it.
   vip.raycastTarget = true;
   OnClick(vip.Owner().Add<Button>(), [] {
     if (ShopInfoPanelManager* info = ShopInfoPanelManager::Instance()) info->JumpToVIP();

@@ -460,9 +460,14 @@ bool ShopManager::GetShopItem(int id, ShopItem*& item, ShopCategory*& category) 
 ShopCategory* ShopManager::GetFirstCategory() const {
   SceneObject* categories = Links.Categories.Get();
   if (!categories) return nullptr;
+  // A tab that a guided purchase has hidden is skipped: its list would show under no tab the player can see.
+  ShopCategory* first = nullptr;
   for (Transform* child : categories->transform.Children())
-    if (ShopCategory* c = child->Owner().Get<ShopCategory>()) return c;
-  return nullptr;
+    if (ShopCategory* c = child->Owner().Get<ShopCategory>()) {
+      if (child->Owner().ActiveSelf()) return c;
+      if (!first) first = c;
+    }
+  return first;
 }
 
 ShopItem* ShopManager::GetFirstItemInCategory(ShopCategory* category) {

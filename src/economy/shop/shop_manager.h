@@ -172,6 +172,7 @@ class ShopManager : public Component {
     ShopItem* entry;
     return GetShopItemByType<T>(type, parametrs, category, entry);
   }
+  /// The first category whose tab shows, else the first of all.
   ShopCategory* GetFirstCategory() const;
   /// The first active entry under the category's container, depth first.
   static ShopItem* GetFirstItemInCategory(ShopCategory* category);

@@ -31,7 +31,7 @@ void MetroMarkForMiniMap::MarckOnClick() {
 }
 
 void MetroMarkForMiniMap::SetIconColor(Vec4 color) {
-  Color = color;
+  // The tint goes on the drawn icon only: `Color` stays the mark's own, for the map once the metro map is shut.
   if (SpriteRenderer* r = IconRenderer()) r->color = color;
 }
 
@@ -47,7 +47,7 @@ void MetroMarkForMiniMap::DisableSelected() { SetIconColor(kNormalColor); }
 void MetroMarkForMiniMap::SetNormalSprite(const std::shared_ptr<Texture>&) {
   if (SpriteRenderer* r = IconRenderer()) r->sprite = IconImage;
   if (SceneObject* o = Icon()) o->transform.SetLocalScale(Vec3(IconScale));
-  SetIconColor(kNormalColor);
+  SetIconColor(Color);
 }
 
 void MetroMarkForMiniMap::SetMetroSprite(const std::shared_ptr<Texture>& sprite) {

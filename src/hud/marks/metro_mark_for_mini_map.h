@@ -1,5 +1,5 @@
 #pragma once
-/// A metro station's map mark: clickable on the map, recoloured by the metro map to show the current, the
+/// A metro station's map mark: clickable on the map, recoloured while the metro map shows to mark the current, the
 /// selected and the other stations.
 
 #include <memory>
@@ -26,7 +26,7 @@ class MetroMarkForMiniMap : public MarkForMiniMap {
   void Select();
   void SetCurrent();
   void DisableSelected();
-  /// Back to the mark's own icon, scale and white.
+  /// Back to the mark's own icon, scale and colour (the map key's, not the metro map's white).
   void SetNormalSprite(const std::shared_ptr<Texture>& sprite);
   void SetMetroSprite(const std::shared_ptr<Texture>& sprite);
   Vec4 IconColorNow() const;

@@ -26,6 +26,9 @@ Image* MarkImage(Metro& m) {
   SceneObject* mark = m.MetroMark.Get();
   return mark ? mark->Get<Image>() : nullptr;
 }
+
+/// The station's mark on the city map, which takes the metro map's roles while that shows.
+MetroMarkForMiniMap* MapMark(Metro& m) { return m.Owner().GetInChildren<MetroMarkForMiniMap>(true); }
 }  // namespace
 
 // ---- Metro ----
@@ -237,6 +240,11 @@ void MetroPanel::OnDisable() {
     if (SceneObject* mark = m->MetroMark.Get()) mark->transform.SetLocalScale(Vec3(NormalScale));
   animatedMetro = nullptr;
   timer = 0;
+  // Back on the city map the stations wear the map key's colour again, not the roles of the ride just chosen.
+  if (MetroManager::InstanceExists())
+    for (const Ref<Metro>& r : MetroManager::Instance().Metros)
+      if (Metro* m = r.Get())
+        if (MetroMarkForMiniMap* mapMark = MapMark(*m)) mapMark->SetNormalSprite(nullptr);
 }
 
 void MetroPanel::CheckSelected() {
@@ -245,7 +253,7 @@ void MetroPanel::CheckSelected() {
   for (const Ref<Metro>& r : manager.Metros) {
     Metro* m = r.Get();
     // The station's mark on the map takes the same roles.
-    if (MetroMarkForMiniMap* mapMark = m ? m->Owner().GetInChildren<MetroMarkForMiniMap>(true) : nullptr) {
+    if (MetroMarkForMiniMap* mapMark = m ? MapMark(*m) : nullptr) {
       if (m == manager.CurrentMetro.Get())
         mapMark->SetCurrent();
       else if (m == manager.TerminusMetro.Get())
