@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "runtime/benchmark/performance_detecting.h"
@@ -161,6 +163,22 @@ TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
   driver.Step();
   EXPECT_TRUE(Shows("Are you sure you want to quit?"));
   EXPECT_FALSE(Shows("Header")) << "the quit question has no header";
+  // Its message stands in the middle of the card over the buttons, not under an empty header line.
+  auto part = [](const char* name) { return SceneObject::Find("YesNoContent")->FindDeep(name); };
+  auto words = [&part](const char* name) { return part(name)->Get<Text>()->WordsScreenRect(); };
+  auto gaps = [&part, &words] {
+    Rect card = part("Dialog")->Get<RectTransform>()->ScreenRect();
+    Rect buttons = part("YesButton")->Get<RectTransform>()->ScreenRect();
+    Rect message = words("Message");
+    // Screen y may grow either way: measure from the card's edge away from the buttons.
+    const bool buttonsLow = buttons.Center().y < card.Center().y;
+    float cardEdge = buttonsLow ? card.Max().y : card.Min().y;
+    float buttonsEdge = buttonsLow ? buttons.Max().y : buttons.Min().y;
+    return std::pair{std::abs(cardEdge - (buttonsLow ? message.Max().y : message.Min().y)),
+                     std::abs((buttonsLow ? message.Min().y : message.Max().y) - buttonsEdge)};
+  };
+  auto [above, below] = gaps();
+  EXPECT_NEAR(above, below, 6) << "the space over the message and under it, to the buttons";
   std::string why;
   EXPECT_FALSE(driver.Tap("Play", &why)) << "the question covers the menu";
   Tap("No");
@@ -186,6 +204,8 @@ TEST_F(PlayHud, QuitAndNewGameAskFirstAndSettingsGoBackByKey) {
     driver.Step();
     EXPECT_TRUE(Shows("Start a new game? All progress will be lost."));
     EXPECT_TRUE(Shows("New Game"));
+    Rect header = words("Header"), message = words("Message");
+    EXPECT_TRUE(header.Intersect(message).Empty()) << "the header stands clear over the message";
     Tap(agree ? "Yes" : "No");
     driver.Step();
     EXPECT_FALSE(Shows("Start a new game? All progress will be lost."));

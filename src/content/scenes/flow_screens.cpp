@@ -13,6 +13,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui.h"
 #include "runtime/flow/splash_image_fade_switcher.h"
@@ -38,6 +39,10 @@ const std::vector<std::shared_ptr<const Sprite>>& Postcards() {
   }();
   return all;
 }
+
+constexpr float kYesNoWordsTop = 36;      ///< The question's words start this far under the card's top.
+constexpr float kYesNoWordsBottom = 188;  ///< They end this far over its bottom, as far over the buttons.
+constexpr float kYesNoHeaderHeight = 70;
 
 }  // namespace
 
@@ -88,10 +93,20 @@ void YesNoPanel(SceneObject& owner) {
   SceneObject& content = OverPlayPanel("YesNoContent", canvas, "Veil");
   SceneObject& dialog = Element("Dialog", content, kCenter, kCenter, {0, 0}, {940, 440});
   Panel(dialog);
-  SceneObject& header = Element("Header", dialog, {0, 1}, {1, 1}, {0, -36}, {-80, 70}, {0.5f, 1});
+  // The header and the message stand in a column over the buttons: a question without a header has its message in
+  // the middle of the whole column rather than under an empty line.
+  SceneObject& words = Element("Words", dialog, {0, 0}, {1, 1}, {0, (kYesNoWordsBottom - kYesNoWordsTop) / 2},
+                               {-100, -(kYesNoWordsTop + kYesNoWordsBottom)});
+  VerticalLayoutGroup& column = words.Add<VerticalLayoutGroup>();
+  column.childForceExpandWidth = true;
+  SceneObject& header = Element("Header", words, kCenter, kCenter, {0, 0}, {0, kYesNoHeaderHeight});
+  LayoutElement& headerSize = header.Add<LayoutElement>();
+  headerSize.minHeight = headerSize.preferredHeight = kYesNoHeaderHeight;
+  headerSize.flexibleHeight = 0;
   Text& headerText = Label(header, "", kHeadingSize, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
   // Three lines fit between the header and the buttons.
-  SceneObject& message = Element("Message", dialog, {0, 0}, {1, 1}, {0, 32}, {-100, -260});
+  SceneObject& message = Element("Message", words, kCenter, kCenter, {0, 0}, {0, 0});
+  message.Add<LayoutElement>().flexibleHeight = 1;
   Text& messageText = Label(message, "", kHeadingSize * 0.85f);
   Button& yes = MakeButton(dialog, "YesButton", "Yes", ButtonStyle::Primary, {0.5f, 0}, {170, 100},
                            {300, kButtonHeight}, static_cast<int>(Icon::Check));

@@ -121,7 +121,8 @@ void InputField::Show() {
     if (focused && phase < 0.5) shown += "|";
     t->text = shown;
   }
-  if (Text* p = placeholder.Get()) p->Owner().SetActive(text.empty() && !focused);
+  // A field that takes the keyboard as it opens still says what it wants until the first key.
+  if (Text* p = placeholder.Get()) p->Owner().SetActive(text.empty());
 }
 
 }  // namespace bay

@@ -19,7 +19,7 @@ class InputField : public Selectable {
   /// A copy keeps the text but not the keyboard.
   InputField(const InputField& other);
   Ref<Text> textComponent;
-  Ref<Text> placeholder;  ///< Shown while the text is empty and not being edited.
+  Ref<Text> placeholder;  ///< Shown while the text is empty, also while the caret waits there for the first key.
   ContentType contentType = ContentType::Standard;
   int characterLimit = 0;        ///< Characters, 0 for none.
   float caretBlinkRate = 0.85f;  ///< Blinks per second.

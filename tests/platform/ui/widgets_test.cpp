@@ -101,6 +101,27 @@ TEST_F(WidgetsTest, TextFieldTakesTheKeyboardFiltersAndEndsOnEnter) {
   EXPECT_FALSE(input.TextFocus());
 }
 
+TEST_F(WidgetsTest, TextFieldHintStaysUntilTheFirstKeyEvenWhileTheFieldTakesTheKeyboard) {
+  SceneObject& o = Element("Name", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 60});
+  o.Add<Image>();
+  InputField& f = o.Add<InputField>();
+  f.textComponent = &Element("Text", &o, {0, 0}, {1, 1}, {0, 0}, {0, 0}).Add<Text>();
+  Text& hint = Element("Placeholder", &o, {0, 0}, {1, 1}, {0, 0}, {0, 0}).Add<Text>();
+  hint.text = "user name";
+  f.placeholder = hint;
+  Frame();
+  f.ActivateInputField();
+  Frame();
+  EXPECT_TRUE(hint.Owner().ActiveSelf()) << "a field focused as it opens still shows its hint";
+  input.InjectText("M");
+  Frame();
+  EXPECT_FALSE(hint.Owner().ActiveSelf()) << "typing replaces the hint";
+  input.InjectKey(Key::Backspace, true);
+  Frame();
+  input.InjectKey(Key::Backspace, false);
+  EXPECT_TRUE(hint.Owner().ActiveSelf()) << "an emptied field shows it again";
+}
+
 TEST_F(WidgetsTest, ScrollViewDragsClampsAndCoasts) {
   SceneObject& view = Element("List", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
   view.Add<Image>();
