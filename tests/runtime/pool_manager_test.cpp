@@ -26,6 +26,13 @@ struct Counter : Component, IInitable {
 
 struct Plain : Component {};
 
+/// Counts its wake-ups, as a sound or an effect that starts whenever its object comes on would.
+struct Waker : Component {
+  int creates = 0, enables = 0;
+  void OnCreate() { ++creates; }
+  void OnEnable() { ++enables; }
+};
+
 /// An initable whose set-up or reset fails while told to.
 struct Faulty : Component, IInitable {
   bool failInit = false, failDeInit = false;
@@ -81,6 +88,32 @@ TEST_F(Pools, TakeActivatesInitsAndPlacesAndReturnParksUnderTheHolder) {
   EXPECT_EQ(pools->PrefabOf(car), nullptr);
   // The warm instance is the next one handed out.
   EXPECT_EQ(Take(), car);
+}
+
+// A wreck starts its bang whenever it comes on: an instance only being made must not wake, or the bang would
+// start at the world origin and be cut off again at once.
+TEST_F(Pools, InstancesMadeAheadWakeFirstWhenTakenAndOnEachTakeAfter) {
+  prefab->Add<Waker>();
+  pools->InitPoolingPrefab(*prefab, 3);
+  pools->FillUpTo(*prefab, 4);
+  Steps(40);
+  SceneObject* holder = pools->Owner().FindChild("Car_Pool");
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(holder->transform.ChildCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const Waker* waker = holder->Child(i)->Get<Waker>();
+    EXPECT_EQ(waker->creates + waker->enables, 0) << "instance " << i << " woke while it was made";
+  }
+
+  SceneObject* car = Take();
+  const Waker* waker = car->Get<Waker>();
+  EXPECT_EQ(waker->creates, 1);
+  EXPECT_EQ(waker->enables, 1);
+  EXPECT_TRUE(car->Get<Counter>()->activeAtInit);
+  pools->ReturnToPool(car);
+  ASSERT_EQ(Take(), car);
+  EXPECT_EQ(waker->creates, 1);
+  EXPECT_EQ(waker->enables, 2);
 }
 
 TEST_F(Pools, AnExistingPoolKeepsItsCountAndACloneIsRefused) {

@@ -357,16 +357,20 @@ SceneObject& Instantiate(const SceneObject& original, SceneObject* parent, bool 
   return Instantiator::Copy(original, parent, worldPositionStays);
 }
 
-SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
-                         SceneObject* parent) {
-  // Place the copy before it wakes, so enable callbacks see their final pose.
+SceneObject& InstantiateInactive(const SceneObject& original, SceneObject* parent) {
   bool wasActive = original.activeSelf;
   const_cast<SceneObject&>(original).activeSelf = false;
   SceneObject& copy = Instantiator::Copy(original, parent, false);
   const_cast<SceneObject&>(original).activeSelf = wasActive;
+  return copy;
+}
+
+SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                         SceneObject* parent) {
+  // Place the copy before it wakes, so enable callbacks see their final pose.
+  SceneObject& copy = InstantiateInactive(original, parent);
   copy.transform.SetPositionAndRotation(position, rotation);
-  copy.activeSelf = wasActive;
-  if (copy.Runs()) copy.Activate();
+  copy.SetActive(original.ActiveSelf());
   return copy;
 }
 

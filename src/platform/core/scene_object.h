@@ -135,7 +135,7 @@ class SceneObject : public Object {
   friend class Component;
   friend class Transform;
   friend class SceneManager;
-  friend SceneObject& Instantiate(const SceneObject&, const Vec3&, const Quat&, SceneObject*);
+  friend SceneObject& InstantiateInactive(const SceneObject&, SceneObject*);
   void OnParentChanged();
   SceneObject(std::string name, Scene* scene, bool isTemplate);
   void Attach(std::unique_ptr<Component> component, const ComponentType& type);
@@ -156,6 +156,9 @@ class SceneObject : public Object {
 SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr, bool worldPositionStays = false);
 SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                          SceneObject* parent = nullptr);
+/// A copy that starts switched off: none of its components is created or enabled until it is switched on, so a copy
+/// made ahead of its use neither sounds nor shows anything meanwhile.
+SceneObject& InstantiateInactive(const SceneObject& original, SceneObject* parent = nullptr);
 
 template <class T>
 T* Component::Get() const {

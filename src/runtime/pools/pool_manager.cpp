@@ -76,9 +76,10 @@ std::vector<const ComponentType*> PoolManager::InitableTypesOf(const SceneObject
 }
 
 SceneObject& PoolManager::MakeInstance(PoolConfig& config) {
-  SceneObject& copy = Instantiate(*config.Prefab, config.Wrapper.Get(), false);
+  // Made switched off, it first wakes when it is taken: woken here, a wreck would start its bang at the world origin
+  // only to have it cut off again.
+  SceneObject& copy = InstantiateInactive(*config.Prefab, config.Wrapper.Get());
   copy.transform.SetPositionAndRotation(kVec3Zero, kQuatIdentity);
-  copy.SetActive(false);
   return copy;
 }
 
