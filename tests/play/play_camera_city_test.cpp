@@ -435,6 +435,31 @@ TEST_F(PlayCameraCity, ATreeCrownBetweenTheViewAndTheHeroFadesTheTreeThoughTheTr
   play::ShotIfAsked(driver, "camera_city_crown");
 }
 
+// The park's ad board stands on two slim posts with nothing the view meets: stepped off the horse beside it, the
+// hero stood behind a post a metre before the eye, cut in half by it. The view sees through the board and fades it.
+TEST_F(PlayCameraCity, AnAdBoardsPostBetweenTheViewAndTheHeroFadesTheBoardWhileTheViewKeepsItsDistance) {
+  SceneObject* board = SceneObject::Find("AdBoardPark");
+  ASSERT_TRUE(board && board->ActiveInHierarchy()) << "the boards are up";
+  MeshRenderer* frame = board->Get<MeshRenderer>();
+  ASSERT_NE(frame, nullptr);
+  // Where the view stands in the park's open ground, off the board.
+  const Vec3 post = board->transform.Position() + board->transform.Right() * 1.4f;
+  StandAt(Vec2(post.x, post.z) + Vec2(-15, -15));
+  const float free = ViewDistance();
+  const Vec3 rel = Cam().transform.Position() - Body().Position();
+  const Vec2 back = glm::normalize(Vec2(rel.x, rel.z));
+  // On the line from the view to the hero, with the post a metre and a half before the eye.
+  StandAt(Vec2(post.x, post.z) - back * (Flat(Cam().transform.Position(), Body().Position()) - 1.5f));
+  const Vec3 eye = Cam().transform.Position();
+  const Vec2 toHero(Body().Position().x - eye.x, Body().Position().z - eye.z), toPost(post.x - eye.x, post.z - eye.z);
+  ASSERT_LT(std::fabs(toHero.x * toPost.y - toHero.y * toPost.x) / glm::length(toHero), 0.3f)
+      << "the post stands on the line from the eye to the hero";
+  EXPECT_NEAR(frame->materials.front()->color.w, TransparencyManager::Instance().TransparencyMax, 0.02f)
+      << "the board fades";
+  EXPECT_NEAR(ViewDistance(), free, 0.3f) << "and the view keeps its distance";
+  play::ShotIfAsked(driver, "camera_city_ad_board_post");
+}
+
 TEST_F(PlayCameraCity, TakingOffShowsTheFlightSubPanelAndLandingBringsTheOnFootOneBack) {
   // The flight power, as the shop grants it.
   AnimationController* motor = Body().Owner().Get<AnimationController>();

@@ -296,10 +296,10 @@ TEST_F(PlayCameraGame, PunchesThrownStandingOrFromASprintKeepTheViewHeHad) {
   EXPECT_GT(narrowest, fov - 0.5f) << "and the view stays as wide";
 }
 
-// The mouse turns the view and then rests in the player's hand: the view stays where he left it well past the
-// finger's second, and only then swings back behind the hero. A finger lifted from the look pad still has the view
-// swing back after about a second.
-TEST_F(PlayCameraGame, AViewTurnedByTheMouseHoldsWhileTheMouseRestsAndThenSwingsBackBehindTheHero) {
+// The mouse turns the view and then rests: the view stays where he left it for the second a finger lifted from the
+// look pad has too, and then swings back behind the hero. It held three seconds for the mouse, and a player who
+// turned to look round waited that long for the view to come back behind the hero he steers.
+TEST_F(PlayCameraGame, AViewTurnedByTheMouseHoldsASecondWhileTheMouseRestsAndThenSwingsBackBehindTheHero) {
   Input& in = *driver.App().GetInput();
   ASSERT_TRUE(in.CursorCaptured()) << "the mouse looks round on foot";
   const float behind = Yaw();
@@ -313,12 +313,12 @@ TEST_F(PlayCameraGame, AViewTurnedByTheMouseHoldsWhileTheMouseRestsAndThenSwings
   const float turned = Yaw();
   ASSERT_GT(std::fabs(Math::WrapPi(turned - behind)), 0.5f) << "the mouse turned the view";
   float drift = 0;
-  for (int frame = 0; frame < static_cast<int>(2.5f * 60); ++frame) {
+  for (int frame = 0; frame < static_cast<int>(0.9f * 60); ++frame) {
     driver.Step();
     drift = std::max(drift, std::fabs(Math::WrapPi(Yaw() - turned)));
   }
   EXPECT_LT(drift, 0.03f) << "the view holds its heading while the mouse rests";
-  driver.Wait(2.5f);
+  driver.Wait(1.3f);
   EXPECT_LT(std::fabs(Math::WrapPi(Yaw() - behind)), 0.15f) << "then it swings back behind him";
 }
 

@@ -13,6 +13,7 @@
 #include "content/city/city_plan.h"
 #include "content/scenes/city_scene.h"
 #include "platform/animation/skeleton.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -550,6 +551,62 @@ TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutThe
   Watch(150, "getting out beside a wall", s);
   EXPECT_FALSE(interactions->inVehicle) << "he got out";
   EXPECT_EQ(faults, 0) << first;
+}
+
+// Getting into a car parked along a wall, the view blends over from behind the hero to behind the car. The car
+// itself stood between the blended eye and the point the new view looks at, so the eye was cut in over its roof
+// and the blend gave way to the new view in one frame: the view leapt 9 degrees. It blends over all the way, and
+// no frame turns the view far more than the frames beside it.
+TEST_F(PlayCameraWalls, GettingIntoACarAlongAWallTheViewBlendsOverWithoutALeap) {
+  constexpr float kSideGap = 1.6f;        // m from the car's middle: its flank half a metre off the wall
+  constexpr float kBlendsAtLeast = 0.4f;  // s of blend, of the rig's 1 s
+  constexpr float kLeap = 3;              // degrees a frame turns beyond twice the more of the frames beside it
+  CameraManager* rig = CameraManager::Instance();
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_TRUE(rig && car);
+  Transform& c = car->transform;
+  auto toTheDoor = [&] {
+    hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    return driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2);
+  };
+  ASSERT_TRUE(toTheDoor());
+  play::Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  const auto sides = SpotsByTheWalls(kSideGap, 30);
+  ASSERT_GE(sides.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const WallSpot& s = sides[i];
+    const Vec3 p = s.at + Vec3(0, 0.8f, 0);
+    const Quat q = LookRotation(Along(s.out));
+    c.SetPositionAndRotation(p, q);
+    car->Get<Rigidbody>()->Teleport(p, q, true);
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+    play::Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 6));
+    driver.Wait(1.5f);
+    ASSERT_TRUE(toTheDoor()) << "at the door of the car along the wall at (" << s.at.x << ", " << s.at.z << ")";
+    play::Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPersonVehicle; }, 6));
+    std::vector<float> turns;
+    float blended = 0;
+    Quat last = rig->Camera().transform.Rotation();
+    std::string fault;
+    for (int frame = 0; frame < 90; ++frame) {
+      driver.Step();
+      if (fault.empty()) fault = play::ViewFault();
+      if (rig->InTransition()) blended += Time::Delta();
+      const Quat now = rig->Camera().transform.Rotation();
+      turns.push_back(Angle(last, now));
+      last = now;
+    }
+    EXPECT_GT(blended, kBlendsAtLeast) << "the blend at (" << s.at.x << ", " << s.at.z << ") gave way";
+    EXPECT_EQ(fault, "");
+    for (size_t f = 1; f + 1 < turns.size(); ++f)
+      EXPECT_LT(turns[f], kLeap + 2 * std::max(turns[f - 1], turns[f + 1]))
+          << "at (" << s.at.x << ", " << s.at.z << ") the view leapt in frame " << f;
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
 }
 
 // The robot folded into its car stands up again with a beam at head height right behind it, as the tail boom of

@@ -121,8 +121,9 @@ void CameraCollision::ControllCameraNearClipPlanes(float d) {
   if (CameraManager* rig = CameraManager::Instance()) ViewLens::Of(rig->Camera()).nearClip = wanted;
 }
 
-Vec3 CameraCollision::ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneObject* alsoSolid) const {
-  return EyeClearance(*this, lookAt, alsoSolid).Clear(eye);
+Vec3 CameraCollision::ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneObject* alsoSolid,
+                               bool alsoSolidOnTheLine) const {
+  return EyeClearance(*this, lookAt, alsoSolid, alsoSolidOnTheLine).Clear(eye);
 }
 
 bool CameraCollision::IsPartOfBody(const Collider& collider, const SceneObject& body) const {
@@ -178,10 +179,12 @@ float CameraCollision::KeepOutOfTheSolid(float before, float eased) const {
 
 // ---- EyeClearance ----
 
-EyeClearance::EyeClearance(const CameraCollision& collision, const Vec3& lookAt, const SceneObject* alsoSolid)
+EyeClearance::EyeClearance(const CameraCollision& collision, const Vec3& lookAt, const SceneObject* alsoSolid,
+                           bool alsoSolidOnTheLine)
     : collision(collision),
       lookAt(lookAt),
       alsoSolid(alsoSolid),
+      alsoSolidOnTheLine(alsoSolidOnTheLine),
       ignoreTag(Tag(collision.config.Get(), "IgnoreCollisionTag")),
       transparentTag(Tag(collision.config.Get(), "TransparentCollisionTag")) {}
 
@@ -192,7 +195,7 @@ EyeClearance::Kind EyeClearance::Classify(const Collider& c) {
   Kind kind = Kind::Open;
   // The body looked past is solid however fast it goes: it is the one the view rides with.
   if (alsoSolid && PartOfBody(c.Owner(), *alsoSolid, ignoreTag))
-    kind = Kind::Solid;
+    kind = alsoSolidOnTheLine ? Kind::Passing : Kind::Solid;
   else if (ViewCollision::GetCollisionClass(c, ignoreTag, transparentTag) == CollisionClass::Collision)
     kind = ViewCollision::Passing(c) ? Kind::Passing : Kind::Solid;
   classed.emplace_back(&c, kind);

@@ -56,9 +56,10 @@ class CameraCollision : public Component {
   /// Where the eye may stand on the line from the point it looks at: the eye itself, or short of the first solid
   /// that the line, or the near clip plane round the eye, would meet, so that no frame is drawn from inside a wall.
   /// The colliders of `alsoSolid` count too, though the probes look through them: a driven vehicle's body is looked
-  /// past, never into. The eye as it is while collision is off. Several eyes tried from one point share an
-  /// `EyeClearance` instead.
-  Vec3 ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneObject* alsoSolid = nullptr) const;
+  /// past, never into. With `alsoSolidOnTheLine` that body may stand on the line, as long as the eye keeps out of
+  /// it. The eye as it is while collision is off. Several eyes tried from one point share an `EyeClearance` instead.
+  Vec3 ClearEye(const Vec3& lookAt, const Vec3& eye, const SceneObject* alsoSolid = nullptr,
+                bool alsoSolidOnTheLine = false) const;
   /// Whether the collider is solid stuff of `body`'s own tree (not a trigger, not a rider the camera ignores).
   bool IsPartOfBody(const Collider& collider, const SceneObject& body) const;
   void SetCollisionConfig(const std::string& name);
@@ -109,8 +110,9 @@ class CameraCollision : public Component {
 /// frame: what touches that point, and how each collider met is classed, are worked out once for them all.
 class EyeClearance {
  public:
-  EyeClearance(const CameraCollision& collision, const Vec3& lookAt, const SceneObject* alsoSolid = nullptr);
-  /// The eye as `ClearEye(lookAt, eye, alsoSolid)` gives it.
+  EyeClearance(const CameraCollision& collision, const Vec3& lookAt, const SceneObject* alsoSolid = nullptr,
+               bool alsoSolidOnTheLine = false);
+  /// The eye as `ClearEye(lookAt, eye, alsoSolid, alsoSolidOnTheLine)` gives it.
   Vec3 Clear(const Vec3& eye);
 
  private:
@@ -127,6 +129,7 @@ class EyeClearance {
   const CameraCollision& collision;
   Vec3 lookAt;
   const SceneObject* alsoSolid;
+  bool alsoSolidOnTheLine;
   std::string ignoreTag, transparentTag;
   bool probedTheStart = false;
   std::vector<Collider*> atTheStart;  ///< What touches the eye's sphere at the look-at point, once probed.

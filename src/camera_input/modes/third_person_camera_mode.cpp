@@ -13,7 +13,6 @@
 #include "combat/weapons/weapon_controller.h"
 #include "platform/animation/skeleton.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
 #include "player/aiming/target_manager.h"
 #include "player/managers/player_manager.h"
 #include "player/sensors/water_sensor.h"
@@ -276,11 +275,6 @@ bool ThirdPersonCameraMode::WalkingOffTheLine(const Vec3& line) const {
   return std::fabs(Math::WrapPi(HeroYaw() - lineYaw)) > kSwingLanded;
 }
 
-bool ThirdPersonCameraMode::MouseHoldsTheView() {
-  const Input* in = Input::Current();
-  return in && in->MousePresent() && in->CursorCaptured();
-}
-
 bool ThirdPersonCameraMode::AimHeld() const {
   InputManager* in = inputManager.Get();
   return in && in->GetInput(InputType::Aim).Valid && in->GetInput<bool>(InputType::Aim, false);
@@ -502,10 +496,9 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vec3& dir) {
   // chase each other round, the view spinning about him as fast as he can turn. The swing waits until he stops or
   // walks on along the view's line.
   // Nor while he aims: a second after the mouse stops it would drop the sights towards the default pitch, off the
-  // man he has in them. A hand on a mouse that looks round stays on it while the mouse rests: the view holds where
-  // he left it longer than after a finger lifts from the screen.
+  // man he has in them.
   if (rotationInputTimeout < kLookInputGrace || WalkingOffTheLine(dir) || AimHeld())
-    resetTimeout = MouseHoldsTheView() ? std::max(AutoResetTimeout, kMouseHoldTimeout) : AutoResetTimeout;
+    resetTimeout = AutoResetTimeout;
   if (!(resetTimeout < 0 && hasRotated)) {
     swingSpeed = 0;
     return;

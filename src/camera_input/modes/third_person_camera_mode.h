@@ -24,9 +24,6 @@ class ThirdPersonCameraMode : public CameraMode {
   static constexpr float kResetHoldTimeout = 0.1f;  ///< Seconds the Reset input holds it there.
   static constexpr float kHoldTurnRate = 2 * kPi;   ///< Radians per second the held view turns after his heading.
   static constexpr float kLookInputGrace = 0.1f;    ///< Seconds of quiet before the swing-back countdown runs.
-  /// Seconds without look input before the swing back while a real mouse looks round (the finger's wait is
-  /// `AutoResetTimeout`): a mouse held still is still the player's hand on the view.
-  static constexpr float kMouseHoldTimeout = 3;
   static constexpr float kSwingLanded = 0.1f;  ///< Radians from the goal at which a swing is done.
   static constexpr float kSwingGather = 24;    ///< Radians per second squared with which a swing gathers speed.
   /// Height the view keeps above the water surface while the hero swims at it (m).
@@ -151,8 +148,6 @@ class ThirdPersonCameraMode : public CameraMode {
   /// The move stick walks the hero off the view's `line`: it steers him off it (`MoveSteersOffTheLine`), or it
   /// points along it while he is still turning onto it by more than a swing lands within.
   bool WalkingOffTheLine(const Vec3& line) const;
-  /// A real mouse looks round through the captured cursor: the player's hand is on the view.
-  static bool MouseHoldsTheView();
   /// The player holds Aim: the view is where he points it.
   bool AimHeld() const;
   /// With auto-aim on, an aim press turns the view toward the auto-aim target for `AutoAimDuration`; the next

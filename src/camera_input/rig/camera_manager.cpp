@@ -301,21 +301,24 @@ void CameraManager::KeepEyeClear(CameraMode& mode, const Vec3& drawOffset, const
   // The pose as it is drawn, with the followed body's drawing offset, against the walls where they stand.
   Transform& t = Camera().transform;
   const Vec3 lookAt = mode.CameraTargetPoint() + drawOffset;
-  auto cleared = [&](const Vec3& eye) {
-    Vec3 clear = collision->ClearEye(lookAt, eye, mode.BodyToLookPast());
+  auto cleared = [&](const Vec3& eye, bool bodyOnTheLine) {
+    Vec3 clear = collision->ClearEye(lookAt, eye, mode.BodyToLookPast(), bodyOnTheLine);
     // Drawn pieces that the eye keeps out of bring it further in, where the line may graze a wall it had passed.
     if (const Vec3 kept = collision->Enabled ? ViewKeepOut::Clear(lookAt, clear) : clear; kept != clear)
-      clear = collision->ClearEye(lookAt, kept, mode.BodyToLookPast());
+      clear = collision->ClearEye(lookAt, kept, mode.BodyToLookPast(), bodyOnTheLine);
     return clear;
   };
   Vec3 eye = t.Position() + drawOffset;
-  Vec3 clear = cleared(eye);
+  // A blended eye keeps out of the body the new view looks past (the car the hero gets into) but may see it on
+  // the line to the point looked at, as the picture shows that car: held in short of it, an eye coming from beside
+  // the car was cut in over its roof and the blend gave way, the view leaping in one frame.
+  Vec3 clear = cleared(eye, own != nullptr);
   // A blend carries the eye along a path of its own from the view before, which a solid beside the hero (the car
   // he has just stepped out of) may cross, while the mode keeps its own pose clear. A blended eye held in nearer
   // him than half the way the mode's own eye stands would sit in his head: the blend gives way to the mode's pose.
   if (own && clear != eye) {
     const Vec3 ownEye = own->position + drawOffset;
-    const Vec3 ownClear = cleared(ownEye);
+    const Vec3 ownClear = cleared(ownEye, false);
     if (Distance(clear, lookAt) < kBlendYieldShare * Distance(ownClear, lookAt)) {
       t.SetPositionAndRotation(own->position, own->rotation);
       ViewLens::Of(Camera()).fieldOfView = own->fieldOfView;

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <memory>
 
+#include "camera_input/collision/view_probes.h"
 #include "content/art/mesh_builder.h"
 #include "content/art/textures.h"
 #include "content/city/city_plan.h"
+#include "content/layers.h"
 #include "content/scenes/city_scene.h"
 #include "content/ui/theme.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_data.h"
@@ -49,6 +52,8 @@ using theme::kCenter;
 constexpr float kBoardSide = 3.2f;      ///< The square face (m).
 constexpr float kBoardBottom = 2.8f;    ///< Above a walker's head (m).
 constexpr float kPostSpread = 1.4f;     ///< Each post from the middle (m).
+constexpr float kPostSide = 0.16f;      ///< A post's square section (m).
+constexpr float kFrameDepth = 0.2f;     ///< The frame round the face, front to back (m).
 constexpr Vec3 kBoardVolume{10, 3, 9};  ///< Before the face, where the player "sees" the board (m).
 
 /// One face of the board: a textured quad just before the frame, seen from the board's forward side.
@@ -105,6 +110,17 @@ class AdBoardView : public Component {
   bool heroInside = false;
 };
 
+/// A box of the board, at `at` in its frame, that only the camera's probes meet: they pass through it and fade the
+/// whole board, its faces too.
+void SeenThroughByTheViews(SceneObject& board, const Vec3& size, const Vec3& at) {
+  SceneObject& shape = SceneObject::Create("ViewShape", &board);
+  shape.layer = layers::kCameraOnly;
+  TransparentCollision& seeThrough = shape.Add<TransparentCollision>();
+  seeThrough.FadeTarget = board;
+  seeThrough.FadesAlone = true;
+  shape.Add<BoxCollider>(size, at);
+}
+
 /// A board on two posts facing `yaw`; the volume before its face fetches an ad as the player comes near. Built
 /// switched off: the timed break's `SetAllImmersive` puts it up when the remote values allow.
 SceneObject& AdBoard(const std::string& name, Vec2 at, float yaw) {
@@ -113,11 +129,19 @@ SceneObject& AdBoard(const std::string& name, Vec2 at, float yaw) {
   board.transform.SetRotation(QuatFromEuler({0, yaw, 0}));
   MeshBuilder frame(name);
   frame.SetColor(palette::kUiPanel);
-  // The posts carry no colliders: the boards stand clear of the paths and stay out of the simulation.
+  // The posts carry no colliders: the boards stand clear of the paths and stay out of the simulation. The views
+  // see the posts and the frame alone, and fade the board while one stands between the eye and the hero: a post
+  // an arm's length before the eye hid the hero behind it.
+  const Vec3 post{kPostSide, kBoardBottom, kPostSide};
+  const Vec3 panel{kBoardSide + 0.2f, kBoardSide + 0.2f, kFrameDepth};
+  const Vec3 panelAt{0, kBoardBottom + kBoardSide / 2, 0};
   for (float side : {-1.0f, 1.0f}) {
-    frame.Box({{side * kPostSpread, kBoardBottom / 2, 0}}, {0.16f, kBoardBottom, 0.16f});
+    const Vec3 postAt{side * kPostSpread, kBoardBottom / 2, 0};
+    frame.Box({postAt}, post);
+    SeenThroughByTheViews(board, post, postAt);
   }
-  frame.Box({{0, kBoardBottom + kBoardSide / 2, 0}}, {kBoardSide + 0.2f, kBoardSide + 0.2f, 0.2f});
+  frame.Box({panelAt}, panel);
+  SeenThroughByTheViews(board, panel, panelAt);
   auto& r = board.Add<MeshRenderer>();
   r.mesh = Mesh::Create(frame.Build());
   auto m = Material::Create(Vec4(1), name);
