@@ -149,6 +149,15 @@ TEST_F(IslandMissions, FirstWheelsStepsThroughTakeDriveAndLeavePaysOnceAndStaysD
   ASSERT_NE(pickup, nullptr);
   EXPECT_EQ(vehicle_seat::Model(*pickup), VehicleList::Jeep);
   EXPECT_LT(Length(pickup->transform.Position() - missions::FirstWheelsCarSpot()), 1.5f);
+  // On foot the arrow leads to the waiting pickup: from where Marco's lines end it stands off the hero's way.
+  auto* arrow = SceneObject::FindOfType<DirectionArrow>(true);
+  ASSERT_NE(arrow, nullptr);
+  auto pointsAt = [&](const Vec3& target) {
+    const Vec3 to = target - arrow->GetTransform().Position();
+    return arrow->Owner().ActiveInHierarchy() && Dot(Normalize(to), arrow->GetTransform().Forward()) > 0.99f;
+  };
+  driver->Wait(0.2f);
+  EXPECT_TRUE(pointsAt(pickup->transform.Position())) << "the arrow points at the pickup";
 
   // In: the light round the first corner appears and the arrow points at it. Out early: back to taking the pickup,
   // the light goes.
@@ -160,15 +169,12 @@ TEST_F(IslandMissions, FirstWheelsStepsThroughTakeDriveAndLeavePaysOnceAndStaysD
   EXPECT_LT(Length(goal->GetTransform().Position() - corners.front()), 0.01f);
   EXPECT_FLOAT_EQ(goal->TriggerRadius(), missions::kCornerRadius);
   driver->Wait(0.2f);
-  auto* arrow = SceneObject::FindOfType<DirectionArrow>();
-  ASSERT_TRUE(arrow && arrow->Owner().ActiveInHierarchy());
-  Vec3 toGoal = goal->GetTransform().Position() - arrow->GetTransform().Position();
-  EXPECT_GT(Dot(Normalize(toGoal), arrow->GetTransform().Forward()), 0.99f) << "the arrow points at the goal";
+  EXPECT_TRUE(pointsAt(goal->GetTransform().Position())) << "the arrow points at the goal";
   ASSERT_TRUE(GetOut(*pickup, *first));
   EXPECT_EQ(Task(*first), "Take the marked pickup");
   EXPECT_EQ(VehiclePoint(), nullptr);
   driver->Wait(0.2f);
-  EXPECT_FALSE(arrow->Owner().ActiveInHierarchy()) << "nothing to point at while the pickup is to be taken";
+  EXPECT_TRUE(pointsAt(pickup->transform.Position())) << "out early, the arrow turns back to the pickup";
 
   // In again, round both corners to the door, out by it: paid, panel shown, the pickup taken away.
   GetIn(*pickup);

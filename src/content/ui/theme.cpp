@@ -195,6 +195,13 @@ void KeyCap(SceneObject& control, const std::string& text, Vec2 corner) {
       .raycastTarget = false;
   Text& t = Label(cap, text, kCaptionSize * 0.85f, TextAnchor::MiddleCenter, Rgba(palette::kUiText), FontFace::Bold);
   t.raycastTarget = false;
+  // Its edge: half outside a dialog's button, the cap lies on a panel of its own colour, and without an edge only
+  // its word showed there, run off a cap cut at the button's rim.
+  Image& edge = Fill("Edge", cap).Add<Image>();
+  edge.sprite = FrameSprite();
+  edge.type = ImageType::Sliced;
+  edge.color = Rgba(palette::kUiBorder);
+  edge.raycastTarget = false;
   cap.Add<ShowsWithKeys>();  // a finger on the screen has no use for a key's name
 }
 

@@ -26,6 +26,14 @@ void StealAVehicleTask::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
   if (CheckCondition(vehicle)) MoveTo(NextTask);
 }
 
+SceneObject* StealAVehicleTask::TaskTarget() {
+  // The job's own vehicle may stand off the player's line when its giver has done talking (across the road, behind
+  // him): its screen mark sits at the view's edge, and a new player walked on up the street.
+  if (const QwestVehicleSpot* spot = vehicleSpot.Get())
+    if (SceneObject* waiting = spot->Vehicle()) return waiting;
+  return BaseTask::TaskTarget();
+}
+
 void StealAVehicleTask::Release() { DestroySearchMarks(); }
 
 }  // namespace bay

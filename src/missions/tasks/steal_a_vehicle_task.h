@@ -23,6 +23,8 @@ class StealAVehicleTask : public BaseTask {
 
   void TaskStart() override;
   void Release() override;
+  /// The vehicle waiting at `vehicleSpot`, while there is one: on foot the arrow leads to it. Without a spot, none.
+  SceneObject* TaskTarget() override;
   void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
   bool CheckCondition(const DrivableVehicle* vehicle) const;
 };
