@@ -379,24 +379,38 @@ class Pedestrians : public Npcs {
  protected:
   void SetUp() override {
     Npcs::SetUp();
-    RoadMap map;
+    RoadMap map, lanes;
     RoadPoint& a = map.Add();
     RoadPoint& b = map.Add();
     a.Point = {150, 0, 10};
     b.Point = {170, 0, 10};
     a.LineCount = b.LineCount = 1;
-    a.RoadLinks.push_back({&b, 0});
-    b.RoadLinks.push_back({&a, 0});
+    Link(a, b);
+    AddRoads(map, b, lanes);
     SceneObject& o = SceneObject::Create("Traffic");
     traffic = &o.Add<TrafficManager>();
     traffic->SerializedMapForPedestrian = RoadMapText::Write(map);
-    traffic->SerializedMapForVehicle = RoadMapText::Write(RoadMap());
+    traffic->SerializedMapForVehicle = RoadMapText::Write(lanes);
     auto& marker = SceneObject::Create("Mix", &o).Add<CivilianWeightObject>();
     marker.Owner().transform.SetPosition({150, 0, 10});
     marker.Distribution.Chances.push_back({body, 1});
     traffic->CiviliansWeightPoints = &o;
     traffic->MaxCountPedestrians = 2;
     Steps(2 * 50 + 2);
+  }
+  /// Lays more sidewalks from `corner`, the east end of the walking lines, and the vehicle lanes; none here.
+  virtual void AddRoads(RoadMap&, RoadPoint&, RoadMap&) {}
+  static void Link(RoadPoint& a, RoadPoint& b) {
+    a.RoadLinks.push_back({&b, 0});
+    b.RoadLinks.push_back({&a, 0});
+  }
+  /// Blocks the walker's sensor for `seconds`.
+  void BlockFor(PedestrianHumanoidController& walker, float seconds) {
+    auto& box = SceneObject::Create("Blocker").Add<BoxCollider>();
+    for (int i = 0; i < seconds * 50; ++i) {
+      walker.ObstacleSensor->OnTriggerStay(box);
+      Steps(1);
+    }
   }
   /// The first walker out, with no second to follow it; none when it did not come out as a pedestrian.
   PedestrianHumanoidController* OnlyWalker() {
@@ -536,6 +550,43 @@ TEST_F(Pedestrians, ABoxedInWalkerStepsAsideOnlyOntoThePavement) {
       EXPECT_NEAR(step, c.side * (PedestrianHumanoidController::kSideStep + walker->StoppingDistance), 0.1f);
     }
   }
+}
+
+/// A crossing leads north from the east end of the walking lines over a road that runs east and west.
+class PedestriansByACrossing : public Pedestrians {
+ protected:
+  void AddRoads(RoadMap& sidewalks, RoadPoint& corner, RoadMap& lanes) override {
+    RoadPoint& across = sidewalks.Add();
+    across.Point = {170, 0, 30};
+    across.LineCount = 1;
+    Link(corner, across);
+    RoadPoint& west = lanes.Add();
+    RoadPoint& east = lanes.Add();
+    west.Point = {160, 0, 20};
+    east.Point = {190, 0, 20};
+    west.LineCount = east.LineCount = 1;
+    Link(west, east);
+  }
+};
+
+// A crossing's strip is road, not pavement: a walker boxed in a metre short of the corner, with its right towards
+// the road, steps aside to its left onto the pavement rather than out onto the crossing.
+TEST_F(PedestriansByACrossing, ABoxedInWalkerByTheCornerStepsOntoThePavementNotTheCrossing) {
+  PedestrianHumanoidController* walker = OnlyWalker();
+  ASSERT_NE(walker, nullptr);
+  Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
+  RoadPoint* west = traffic->FindClosestPedestrianPoint({150, 0, 10});
+  RoadPoint* corner = traffic->FindClosestPedestrianPoint({170, 0, 10});
+  RoadPoint* across = traffic->FindClosestPedestrianPoint({170, 0, 30});
+  ASSERT_TRUE(west && corner && across);
+  EXPECT_TRUE(traffic->CrossesRoad(*corner, *across));
+  EXPECT_FALSE(traffic->CrossesRoad(*west, *corner));
+  body.SetPosition({169, 0, 11.2f});
+  walker->InitPedestrianPath(west, corner, 1);
+  BlockFor(*walker, 2 * 4.6f);
+  ASSERT_EQ(walker->FromPoint(), corner) << "turned back westwards";
+  ASSERT_TRUE(walker->SteppingAside());
+  EXPECT_LT(walker->MovePoint.z, body.Position().z - PedestrianHumanoidController::kSideStep);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   /// when neither side has room on the pavement.
   bool StepAside();
   bool LiesAhead(const Vec3& point) const;
-  /// Whether a spot lies on the pavement along the edge it walks or one that meets it at either end.
+  /// Whether a spot lies on the pavement along the edge it walks or one that meets it at either end; a crossing's
+  /// strip over the road is none.
   bool OnPavement(const Vec3& spot) const;
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;  ///< Remade by each copy's `OnCreate`.
