@@ -496,18 +496,10 @@ TEST_F(Pedestrians, ABoxedInWalkerStepsAsideAndGoesOnRatherThanPace) {
   ASSERT_NE(walker, nullptr);
   Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
   RoadPoint* to = walker->ToPoint();
-  SceneObject& blocker = SceneObject::Create("Blocker");
-  auto& box = blocker.Add<BoxCollider>();
-  auto blockFor = [&](float seconds) {
-    for (int i = 0; i < seconds * 50; ++i) {
-      walker->ObstacleSensor->OnTriggerStay(box);
-      Steps(1);
-    }
-  };
-  blockFor(4.6f);
+  BlockFor(*walker, 4.6f);
   ASSERT_EQ(walker->FromPoint(), to) << "the first block turns it back";
   const Vec3 lineEnd = walker->MovePoint;
-  blockFor(4.6f);
+  BlockFor(*walker, 4.6f);
   EXPECT_EQ(walker->FromPoint(), to) << "turned back again, between the two it would pace";
   ASSERT_TRUE(walker->SteppingAside());
   const Vec3 aside = walker->MovePoint - body.Position();
@@ -521,35 +513,47 @@ TEST_F(Pedestrians, ABoxedInWalkerStepsAsideAndGoesOnRatherThanPace) {
 }
 
 // Its side step keeps to the pavement, which reaches a metre beyond the walking lines (here along z = 10): beside
-// the kerb it steps inwards, and out in the road, where neither side is pavement, it turns back as before.
+// the kerb it steps inwards.
 TEST_F(Pedestrians, ABoxedInWalkerStepsAsideOnlyOntoThePavement) {
   struct Case {
     float across;  // from the middle of its edge's walking lines
-    int side;      // the sign of the side step across the lines; 0 for none
+    int side;      // the sign of the side step across the lines
   };
   PedestrianHumanoidController* walker = OnlyWalker();
   ASSERT_NE(walker, nullptr);
   Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
   RoadPoint* from = walker->FromPoint();
   RoadPoint* to = walker->ToPoint();
-  SceneObject& blocker = SceneObject::Create("Blocker");
-  auto& box = blocker.Add<BoxCollider>();
-  for (const Case c : {Case{0.5f, -1}, Case{-0.5f, 1}, Case{3, 0}}) {
+  for (const Case c : {Case{0.5f, -1}, Case{-0.5f, 1}}) {
     SCOPED_TRACE(c.across);
     walker->InitPedestrianPath(from, to, 1);
     body.SetPosition({160, 0, 10 + c.across});
-    for (int i = 0; i < 2 * 4.6f * 50; ++i) {
-      walker->ObstacleSensor->OnTriggerStay(box);
-      Steps(1);
-    }
-    EXPECT_EQ(walker->SteppingAside(), c.side != 0);
-    if (c.side == 0) {
-      EXPECT_EQ(walker->FromPoint(), from) << "turned back twice";
-    } else {
-      const float step = walker->MovePoint.z - body.Position().z;
-      EXPECT_NEAR(step, c.side * (PedestrianHumanoidController::kSideStep + walker->StoppingDistance), 0.1f);
-    }
+    BlockFor(*walker, 2 * 4.6f);
+    ASSERT_TRUE(walker->SteppingAside());
+    const float step = walker->MovePoint.z - body.Position().z;
+    EXPECT_NEAR(step, c.side * (PedestrianHumanoidController::kSideStep + walker->StoppingDistance), 0.1f);
   }
+}
+
+// Out in the road, three metres off its lines, a walker makes for the nearest point of its line rather than walk
+// down the road to the line's end; blocked there, and again once it turned back, it steps aside in the road to get
+// round, where from the pavement it would not: it no longer paces to and fro between the two.
+TEST_F(Pedestrians, AWalkerOutInTheRoadMakesForItsLineAndGetsRoundRatherThanPace) {
+  PedestrianHumanoidController* walker = OnlyWalker();
+  ASSERT_NE(walker, nullptr);
+  Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
+  RoadPoint* from = walker->FromPoint();
+  RoadPoint* to = walker->ToPoint();
+  body.SetPosition({160, 0, 13});
+  walker->InitPedestrianPath(from, to, 1);
+  EXPECT_TRUE(walker->SteppingAside());
+  EXPECT_NEAR(walker->MovePoint.x, 160, 0.01f) << "straight back to its line";
+  EXPECT_NEAR(walker->MovePoint.z, 10, 0.5f);
+  BlockFor(*walker, 4.6f);
+  ASSERT_EQ(walker->FromPoint(), to) << "the first block turns it back";
+  BlockFor(*walker, 4.6f);
+  EXPECT_EQ(walker->FromPoint(), to) << "turned back again, between the two it would pace";
+  EXPECT_TRUE(walker->SteppingAside());
 }
 
 /// A crossing leads north from the east end of the walking lines over a road that runs east and west.

@@ -44,15 +44,26 @@ void PedestrianHumanoidController::InitPedestrianPath(RoadPoint* fromPoint, Road
 }
 
 void PedestrianHumanoidController::RecalculateMovePoint() {
-  TrafficManager* traffic = TrafficManager::TryInstance();
-  if (traffic && currentFromPoint && currentToPoint) {
-    Vec3 start, end;
-    traffic->CalcTargetSidewalkPoint(*currentFromPoint, *currentToPoint, currentLine, start, end);
-    MovePoint = end;
-  }
   stayingTime = 0;
   headwayKnown = false;
   steppingAside = false;
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic || !currentFromPoint || !currentToPoint) return;
+  Vec3 start, end;
+  traffic->CalcTargetSidewalkPoint(*currentFromPoint, *currentToPoint, currentLine, start, end);
+  MovePoint = end;
+  HeadBackToLine(start, end);
+}
+
+void PedestrianHumanoidController::HeadBackToLine(const Vec3& start, const Vec3& end) {
+  BaseNPC* npc = CurrentControlledNpc.Get();
+  if (!npc) return;
+  const Vec3 at = npc->Owner().transform.Position();
+  const Vec3 onLine = ClosestOnSegment(at, start, end);
+  if (Distance(at, onLine) <= StoppingDistance || OnPavement(at)) return;
+  lineEnd = end;
+  MovePoint = onLine;
+  steppingAside = true;
 }
 
 void PedestrianHumanoidController::DeInit() {
@@ -107,9 +118,11 @@ bool PedestrianHumanoidController::StepAside() {
   if (!npc) return false;
   const Transform& body = npc->Owner().transform;
   const Vec3 right = Normalize(Vec3(body.Right().x, 0, body.Right().z));
+  // Out in the road already, a step aside in the road leaves it no worse off, and gets it round.
+  const bool inRoad = !OnPavement(body.Position());
   for (const float sign : {sideSign, -sideSign}) {
     const Vec3 spot = body.Position() + right * (sign * kSideStep);
-    if (!OnPavement(spot) || Physics::CheckSphere(spot + Vec3(0, kSideRoomHeight, 0), kSideRoomRadius,
+    if (!(inRoad || OnPavement(spot)) || Physics::CheckSphere(spot + Vec3(0, kSideRoomHeight, 0), kSideRoomRadius,
                                                   LayerMask::kDefaultRaycast, TriggerQuery::Ignore))
       continue;
     // Where it already stepped aside, it keeps to that side to get on round.
