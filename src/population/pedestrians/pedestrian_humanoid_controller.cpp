@@ -123,7 +123,7 @@ bool PedestrianHumanoidController::StepAside() {
   for (const float sign : {sideSign, -sideSign}) {
     const Vec3 spot = body.Position() + right * (sign * kSideStep);
     if (!(inRoad || OnPavement(spot)) || Physics::CheckSphere(spot + Vec3(0, kSideRoomHeight, 0), kSideRoomRadius,
-                                                  LayerMask::kDefaultRaycast, TriggerQuery::Ignore))
+                                                              LayerMask::kDefaultRaycast, TriggerQuery::Ignore))
       continue;
     // Where it already stepped aside, it keeps to that side to get on round.
     if (!steppingAside) lineEnd = MovePoint;

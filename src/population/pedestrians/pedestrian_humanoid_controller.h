@@ -56,8 +56,8 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   void HeadBackToLine(const Vec3& start, const Vec3& end);
   /// Blocked too long: turns back along its edge, or steps aside where that cannot help.
   void GetRoundOrTurnBack();
-  /// Heads for a clear spot of pavement beside it, on its preferred side first, then on to its line's end; false
-  /// when neither side has room on the pavement.
+  /// Heads for a clear spot beside it, on its preferred side first, then on to its line's end; false when neither
+  /// side has room. From the pavement only a spot on the pavement will do.
   bool StepAside();
   bool LiesAhead(const Vec3& point) const;
   /// Whether a spot lies on the pavement along the edge it walks or one that meets it at either end; a crossing's
@@ -73,8 +73,8 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   bool headwayKnown = false;  ///< False until a tick has noted where the walker stood.
   bool turnedBack = false;    ///< Turned back since it last reached a line end or took an edge.
   bool steppingAside = false;
-  Vec3 lineEnd{0};            ///< Where it goes on to once it has stepped aside or got back to its line.
-  float sideSign = 1;         ///< The side it steps to first: 1 its right, -1 its left.
+  Vec3 lineEnd{0};     ///< Where it goes on to once it has stepped aside or got back to its line.
+  float sideSign = 1;  ///< The side it steps to first: 1 its right, -1 its left.
 };
 
 }  // namespace bay
