@@ -537,7 +537,8 @@ TEST_F(Pedestrians, ABoxedInWalkerStepsAsideOnlyOntoThePavement) {
 
 // Out in the road, three metres off its lines, a walker makes for the nearest point of its line rather than walk
 // down the road to the line's end; blocked there, and again once it turned back, it steps aside in the road to get
-// round, where from the pavement it would not: it no longer paces to and fro between the two.
+// round, where from the pavement it would not: it no longer paces to and fro between the two. Past the obstacle it
+// makes for its line again.
 TEST_F(Pedestrians, AWalkerOutInTheRoadMakesForItsLineAndGetsRoundRatherThanPace) {
   PedestrianHumanoidController* walker = OnlyWalker();
   ASSERT_NE(walker, nullptr);
@@ -553,7 +554,12 @@ TEST_F(Pedestrians, AWalkerOutInTheRoadMakesForItsLineAndGetsRoundRatherThanPace
   ASSERT_EQ(walker->FromPoint(), to) << "the first block turns it back";
   BlockFor(*walker, 4.6f);
   EXPECT_EQ(walker->FromPoint(), to) << "turned back again, between the two it would pace";
-  EXPECT_TRUE(walker->SteppingAside());
+  ASSERT_TRUE(walker->SteppingAside());
+  body.SetPosition(walker->MovePoint);
+  Steps(80);  // its sensor clears a second after the last touch
+  EXPECT_TRUE(walker->SteppingAside()) << "past what blocked it, it makes for its line again";
+  EXPECT_NEAR(walker->MovePoint.x, body.Position().x, 0.01f) << "not on down the road";
+  EXPECT_NEAR(walker->MovePoint.z, 10, 0.5f);
 }
 
 /// A crossing leads north from the east end of the walking lines over a road that runs east and west.

@@ -61,7 +61,6 @@ void PedestrianHumanoidController::HeadBackToLine(const Vec3& start, const Vec3&
   const Vec3 at = npc->Owner().transform.Position();
   const Vec3 onLine = ClosestOnSegment(at, start, end);
   if (Distance(at, onLine) <= StoppingDistance || OnPavement(at)) return;
-  lineEnd = end;
   MovePoint = onLine;
   steppingAside = true;
 }
@@ -82,10 +81,9 @@ void PedestrianHumanoidController::PedestrianTick() {
   // Before its first frame step a new walker reads as standing; only a walker at its line end has arrived.
   const bool arrived = npc && Distance(npc->Owner().transform.Position(), MovePoint) <= StoppingDistance;
   if (!isMoving && clear && arrived) {
+    // Once beside what blocked it, or back on its line, it goes on to the line's end: from the road by its line.
     if (steppingAside) {
-      steppingAside = false;
-      MovePoint = lineEnd;
-      stayingTime = 0;
+      RecalculateMovePoint();
     } else if (TrafficManager* traffic = TrafficManager::TryInstance()) {
       traffic->GetNextRoute(currentFromPoint, currentToPoint, currentLine);
       turnedBack = false;
@@ -125,12 +123,10 @@ bool PedestrianHumanoidController::StepAside() {
     if (!(inRoad || OnPavement(spot)) || Physics::CheckSphere(spot + Vec3(0, kSideRoomHeight, 0), kSideRoomRadius,
                                                               LayerMask::kDefaultRaycast, TriggerQuery::Ignore))
       continue;
-    // Where it already stepped aside, it keeps to that side to get on round.
-    if (!steppingAside) lineEnd = MovePoint;
     // A walker stops its stopping distance short of where it heads.
     MovePoint = spot + right * (sign * StoppingDistance);
     steppingAside = true;
-    sideSign = sign;
+    sideSign = sign;  // blocked again, it keeps to this side to get on round
     stayingTime = 0;
     headwayKnown = false;
     return true;

@@ -73,7 +73,6 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   bool headwayKnown = false;  ///< False until a tick has noted where the walker stood.
   bool turnedBack = false;    ///< Turned back since it last reached a line end or took an edge.
   bool steppingAside = false;
-  Vec3 lineEnd{0};     ///< Where it goes on to once it has stepped aside or got back to its line.
   float sideSign = 1;  ///< The side it steps to first: 1 its right, -1 its left.
 };
 
