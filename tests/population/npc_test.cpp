@@ -379,24 +379,38 @@ class Pedestrians : public Npcs {
  protected:
   void SetUp() override {
     Npcs::SetUp();
-    RoadMap map;
+    RoadMap map, lanes;
     RoadPoint& a = map.Add();
     RoadPoint& b = map.Add();
     a.Point = {150, 0, 10};
     b.Point = {170, 0, 10};
     a.LineCount = b.LineCount = 1;
-    a.RoadLinks.push_back({&b, 0});
-    b.RoadLinks.push_back({&a, 0});
+    Link(a, b);
+    AddRoads(map, b, lanes);
     SceneObject& o = SceneObject::Create("Traffic");
     traffic = &o.Add<TrafficManager>();
     traffic->SerializedMapForPedestrian = RoadMapText::Write(map);
-    traffic->SerializedMapForVehicle = RoadMapText::Write(RoadMap());
+    traffic->SerializedMapForVehicle = RoadMapText::Write(lanes);
     auto& marker = SceneObject::Create("Mix", &o).Add<CivilianWeightObject>();
     marker.Owner().transform.SetPosition({150, 0, 10});
     marker.Distribution.Chances.push_back({body, 1});
     traffic->CiviliansWeightPoints = &o;
     traffic->MaxCountPedestrians = 2;
     Steps(2 * 50 + 2);
+  }
+  /// Lays more sidewalks from `corner`, the east end of the walking lines, and the vehicle lanes; none here.
+  virtual void AddRoads(RoadMap&, RoadPoint&, RoadMap&) {}
+  static void Link(RoadPoint& a, RoadPoint& b) {
+    a.RoadLinks.push_back({&b, 0});
+    b.RoadLinks.push_back({&a, 0});
+  }
+  /// Blocks the walker's sensor for `seconds`.
+  void BlockFor(PedestrianHumanoidController& walker, float seconds) {
+    auto& box = SceneObject::Create("Blocker").Add<BoxCollider>();
+    for (int i = 0; i < seconds * 50; ++i) {
+      walker.ObstacleSensor->OnTriggerStay(box);
+      Steps(1);
+    }
   }
   /// The first walker out, with no second to follow it; none when it did not come out as a pedestrian.
   PedestrianHumanoidController* OnlyWalker() {
@@ -482,18 +496,10 @@ TEST_F(Pedestrians, ABoxedInWalkerStepsAsideAndGoesOnRatherThanPace) {
   ASSERT_NE(walker, nullptr);
   Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
   RoadPoint* to = walker->ToPoint();
-  SceneObject& blocker = SceneObject::Create("Blocker");
-  auto& box = blocker.Add<BoxCollider>();
-  auto blockFor = [&](float seconds) {
-    for (int i = 0; i < seconds * 50; ++i) {
-      walker->ObstacleSensor->OnTriggerStay(box);
-      Steps(1);
-    }
-  };
-  blockFor(4.6f);
+  BlockFor(*walker, 4.6f);
   ASSERT_EQ(walker->FromPoint(), to) << "the first block turns it back";
   const Vec3 lineEnd = walker->MovePoint;
-  blockFor(4.6f);
+  BlockFor(*walker, 4.6f);
   EXPECT_EQ(walker->FromPoint(), to) << "turned back again, between the two it would pace";
   ASSERT_TRUE(walker->SteppingAside());
   const Vec3 aside = walker->MovePoint - body.Position();
@@ -507,35 +513,90 @@ TEST_F(Pedestrians, ABoxedInWalkerStepsAsideAndGoesOnRatherThanPace) {
 }
 
 // Its side step keeps to the pavement, which reaches a metre beyond the walking lines (here along z = 10): beside
-// the kerb it steps inwards, and out in the road, where neither side is pavement, it turns back as before.
+// the kerb it steps inwards.
 TEST_F(Pedestrians, ABoxedInWalkerStepsAsideOnlyOntoThePavement) {
   struct Case {
     float across;  // from the middle of its edge's walking lines
-    int side;      // the sign of the side step across the lines; 0 for none
+    int side;      // the sign of the side step across the lines
   };
   PedestrianHumanoidController* walker = OnlyWalker();
   ASSERT_NE(walker, nullptr);
   Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
   RoadPoint* from = walker->FromPoint();
   RoadPoint* to = walker->ToPoint();
-  SceneObject& blocker = SceneObject::Create("Blocker");
-  auto& box = blocker.Add<BoxCollider>();
-  for (const Case c : {Case{0.5f, -1}, Case{-0.5f, 1}, Case{3, 0}}) {
+  for (const Case c : {Case{0.5f, -1}, Case{-0.5f, 1}}) {
     SCOPED_TRACE(c.across);
     walker->InitPedestrianPath(from, to, 1);
     body.SetPosition({160, 0, 10 + c.across});
-    for (int i = 0; i < 2 * 4.6f * 50; ++i) {
-      walker->ObstacleSensor->OnTriggerStay(box);
-      Steps(1);
-    }
-    EXPECT_EQ(walker->SteppingAside(), c.side != 0);
-    if (c.side == 0) {
-      EXPECT_EQ(walker->FromPoint(), from) << "turned back twice";
-    } else {
-      const float step = walker->MovePoint.z - body.Position().z;
-      EXPECT_NEAR(step, c.side * (PedestrianHumanoidController::kSideStep + walker->StoppingDistance), 0.1f);
-    }
+    BlockFor(*walker, 2 * 4.6f);
+    ASSERT_TRUE(walker->SteppingAside());
+    const float step = walker->MovePoint.z - body.Position().z;
+    EXPECT_NEAR(step, c.side * (PedestrianHumanoidController::kSideStep + walker->StoppingDistance), 0.1f);
   }
+}
+
+// Out in the road, three metres off its lines, a walker makes for the nearest point of its line rather than walk
+// down the road to the line's end; blocked there, and again once it turned back, it steps aside in the road to get
+// round, where from the pavement it would not: it no longer paces to and fro between the two. Past the obstacle it
+// makes for its line again.
+TEST_F(Pedestrians, AWalkerOutInTheRoadMakesForItsLineAndGetsRoundRatherThanPace) {
+  PedestrianHumanoidController* walker = OnlyWalker();
+  ASSERT_NE(walker, nullptr);
+  Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
+  RoadPoint* from = walker->FromPoint();
+  RoadPoint* to = walker->ToPoint();
+  body.SetPosition({160, 0, 13});
+  walker->InitPedestrianPath(from, to, 1);
+  EXPECT_TRUE(walker->SteppingAside());
+  EXPECT_NEAR(walker->MovePoint.x, 160, 0.01f) << "straight back to its line";
+  EXPECT_NEAR(walker->MovePoint.z, 10, 0.5f);
+  BlockFor(*walker, 4.6f);
+  ASSERT_EQ(walker->FromPoint(), to) << "the first block turns it back";
+  BlockFor(*walker, 4.6f);
+  EXPECT_EQ(walker->FromPoint(), to) << "turned back again, between the two it would pace";
+  ASSERT_TRUE(walker->SteppingAside());
+  body.SetPosition(walker->MovePoint);
+  Steps(80);  // its sensor clears a second after the last touch
+  EXPECT_TRUE(walker->SteppingAside()) << "past what blocked it, it makes for its line again";
+  EXPECT_NEAR(walker->MovePoint.x, body.Position().x, 0.01f) << "not on down the road";
+  EXPECT_NEAR(walker->MovePoint.z, 10, 0.5f);
+}
+
+/// A crossing leads north from the east end of the walking lines over a road that runs east and west.
+class PedestriansByACrossing : public Pedestrians {
+ protected:
+  void AddRoads(RoadMap& sidewalks, RoadPoint& corner, RoadMap& lanes) override {
+    RoadPoint& across = sidewalks.Add();
+    across.Point = {170, 0, 30};
+    across.LineCount = 1;
+    Link(corner, across);
+    RoadPoint& west = lanes.Add();
+    RoadPoint& east = lanes.Add();
+    west.Point = {160, 0, 20};
+    east.Point = {190, 0, 20};
+    west.LineCount = east.LineCount = 1;
+    Link(west, east);
+  }
+};
+
+// A crossing's strip is road, not pavement: a walker boxed in a metre short of the corner, with its right towards
+// the road, steps aside to its left onto the pavement rather than out onto the crossing.
+TEST_F(PedestriansByACrossing, ABoxedInWalkerByTheCornerStepsOntoThePavementNotTheCrossing) {
+  PedestrianHumanoidController* walker = OnlyWalker();
+  ASSERT_NE(walker, nullptr);
+  Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
+  RoadPoint* west = traffic->FindClosestPedestrianPoint({150, 0, 10});
+  RoadPoint* corner = traffic->FindClosestPedestrianPoint({170, 0, 10});
+  RoadPoint* across = traffic->FindClosestPedestrianPoint({170, 0, 30});
+  ASSERT_TRUE(west && corner && across);
+  EXPECT_TRUE(traffic->CrossesRoad(*corner, *across));
+  EXPECT_FALSE(traffic->CrossesRoad(*west, *corner));
+  body.SetPosition({169, 0, 11.2f});
+  walker->InitPedestrianPath(west, corner, 1);
+  BlockFor(*walker, 2 * 4.6f);
+  ASSERT_EQ(walker->FromPoint(), corner) << "turned back westwards";
+  ASSERT_TRUE(walker->SteppingAside());
+  EXPECT_LT(walker->MovePoint.z, body.Position().z - PedestrianHumanoidController::kSideStep);
 }
 
 }  // namespace

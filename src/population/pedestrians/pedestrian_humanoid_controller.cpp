@@ -44,15 +44,25 @@ void PedestrianHumanoidController::InitPedestrianPath(RoadPoint* fromPoint, Road
 }
 
 void PedestrianHumanoidController::RecalculateMovePoint() {
-  TrafficManager* traffic = TrafficManager::TryInstance();
-  if (traffic && currentFromPoint && currentToPoint) {
-    Vec3 start, end;
-    traffic->CalcTargetSidewalkPoint(*currentFromPoint, *currentToPoint, currentLine, start, end);
-    MovePoint = end;
-  }
   stayingTime = 0;
   headwayKnown = false;
   steppingAside = false;
+  TrafficManager* traffic = TrafficManager::TryInstance();
+  if (!traffic || !currentFromPoint || !currentToPoint) return;
+  Vec3 start, end;
+  traffic->CalcTargetSidewalkPoint(*currentFromPoint, *currentToPoint, currentLine, start, end);
+  MovePoint = end;
+  HeadBackToLine(start, end);
+}
+
+void PedestrianHumanoidController::HeadBackToLine(const Vec3& start, const Vec3& end) {
+  BaseNPC* npc = CurrentControlledNpc.Get();
+  if (!npc) return;
+  const Vec3 at = npc->Owner().transform.Position();
+  const Vec3 onLine = ClosestOnSegment(at, start, end);
+  if (Distance(at, onLine) <= StoppingDistance || OnPavement(at)) return;
+  MovePoint = onLine;
+  steppingAside = true;
 }
 
 void PedestrianHumanoidController::DeInit() {
@@ -71,10 +81,9 @@ void PedestrianHumanoidController::PedestrianTick() {
   // Before its first frame step a new walker reads as standing; only a walker at its line end has arrived.
   const bool arrived = npc && Distance(npc->Owner().transform.Position(), MovePoint) <= StoppingDistance;
   if (!isMoving && clear && arrived) {
+    // Once beside what blocked it, or back on its line, it goes on to the line's end: from the road by its line.
     if (steppingAside) {
-      steppingAside = false;
-      MovePoint = lineEnd;
-      stayingTime = 0;
+      RecalculateMovePoint();
     } else if (TrafficManager* traffic = TrafficManager::TryInstance()) {
       traffic->GetNextRoute(currentFromPoint, currentToPoint, currentLine);
       turnedBack = false;
@@ -107,17 +116,17 @@ bool PedestrianHumanoidController::StepAside() {
   if (!npc) return false;
   const Transform& body = npc->Owner().transform;
   const Vec3 right = Normalize(Vec3(body.Right().x, 0, body.Right().z));
+  // Out in the road already, a step aside in the road leaves it no worse off, and gets it round.
+  const bool inRoad = !OnPavement(body.Position());
   for (const float sign : {sideSign, -sideSign}) {
     const Vec3 spot = body.Position() + right * (sign * kSideStep);
-    if (!OnPavement(spot) || Physics::CheckSphere(spot + Vec3(0, kSideRoomHeight, 0), kSideRoomRadius,
-                                                  LayerMask::kDefaultRaycast, TriggerQuery::Ignore))
+    if (!(inRoad || OnPavement(spot)) || Physics::CheckSphere(spot + Vec3(0, kSideRoomHeight, 0), kSideRoomRadius,
+                                                              LayerMask::kDefaultRaycast, TriggerQuery::Ignore))
       continue;
-    // Where it already stepped aside, it keeps to that side to get on round.
-    if (!steppingAside) lineEnd = MovePoint;
     // A walker stops its stopping distance short of where it heads.
     MovePoint = spot + right * (sign * StoppingDistance);
     steppingAside = true;
-    sideSign = sign;
+    sideSign = sign;  // blocked again, it keeps to this side to get on round
     stayingTime = 0;
     headwayKnown = false;
     return true;

@@ -13,8 +13,9 @@ struct RoadPoint;
 /// point and turns back when its way stays blocked: by a sensed obstacle, or by a solid that it walks against
 /// without getting on. Where turning back cannot help, it steps aside and goes round: when the other end of its edge
 /// lies ahead too (a walker off its line with both ends beyond the obstacle), or when it is blocked again before it
-/// reaches an end (boxed in between two obstacles, it would pace between them for ever). It steps only onto the
-/// pavement; where neither side is pavement it turns back all the same.
+/// reaches an end (boxed in between two obstacles, it would pace between them for ever). From the pavement it steps
+/// only onto the pavement, and where neither side is pavement it turns back all the same. A walker out in the road
+/// makes for the nearest point of its line first, and steps aside in the road to get round what blocks it there.
 class PedestrianHumanoidController : public SimpleHumanoidController {
  public:
   static constexpr float StayTimeout = 4;           ///< s of standing before it turns back.
@@ -43,20 +44,24 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   RoadPoint* FromPoint() const { return currentFromPoint; }
   RoadPoint* ToPoint() const { return currentToPoint; }
   int Line() const { return currentLine; }
-  /// True while it walks to the side of what blocked it, before it goes on to its line's end.
+  /// True while it heads off its way, to the side of what blocked it or from the road back to its line, before it
+  /// goes on to its line's end.
   bool SteppingAside() const { return steppingAside; }
   /// The pedestrian tick; run by the 0.5 s slow tick.
   void PedestrianTick();
 
  private:
   void RecalculateMovePoint();
+  /// Out in the road and away from its line (from `start` to `end`), heads for the line's nearest point first.
+  void HeadBackToLine(const Vec3& start, const Vec3& end);
   /// Blocked too long: turns back along its edge, or steps aside where that cannot help.
   void GetRoundOrTurnBack();
-  /// Heads for a clear spot of pavement beside it, on its preferred side first, then on to its line's end; false
-  /// when neither side has room on the pavement.
+  /// Heads for a clear spot beside it, on its preferred side first, then on to its line's end; false when neither
+  /// side has room. From the pavement only a spot on the pavement will do.
   bool StepAside();
   bool LiesAhead(const Vec3& point) const;
-  /// Whether a spot lies on the pavement along the edge it walks or one that meets it at either end.
+  /// Whether a spot lies on the pavement along the edge it walks or one that meets it at either end; a crossing's
+  /// strip over the road is none.
   bool OnPavement(const Vec3& spot) const;
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;  ///< Remade by each copy's `OnCreate`.
@@ -68,8 +73,7 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   bool headwayKnown = false;  ///< False until a tick has noted where the walker stood.
   bool turnedBack = false;    ///< Turned back since it last reached a line end or took an edge.
   bool steppingAside = false;
-  Vec3 lineEnd{0};            ///< Where it goes on to once it has stepped aside.
-  float sideSign = 1;         ///< The side it steps to first: 1 its right, -1 its left.
+  float sideSign = 1;  ///< The side it steps to first: 1 its right, -1 its left.
 };
 
 }  // namespace bay

@@ -9,6 +9,18 @@ namespace bay {
 namespace {
 constexpr int kHubEdgeCount = 4;  ///< Points with more edges are junction hubs.
 constexpr float kStraightFactor = 1;
+
+Vec2 OnPlan(const Vec3& p) { return {p.x, p.z}; }
+
+/// Twice the signed area of the triangle a, b, c on the ground plan: which side of a to b the point c lies.
+float Turn(const Vec2& a, const Vec2& b, const Vec2& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+/// Whether two segments cross each other; segments that only touch or run along each other do not.
+bool SegmentsCross(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d) {
+  return Turn(a, b, c) * Turn(a, b, d) < 0 && Turn(c, d, a) * Turn(c, d, b) < 0;
+}
 }  // namespace
 
 Vec3 TrafficManager::CrossRoadShift(const RoadPoint& atPoint, const Vec3& lineDirection, float /*shiftValue*/) {
@@ -63,15 +75,25 @@ void TrafficManager::CalcTargetSidewalkPoint(const RoadPoint& from, const RoadPo
   CalcLine(from, to, line, SideWalkLineSize, 0, startLine, endLine);
 }
 
+bool TrafficManager::CrossesRoad(const RoadPoint& from, const RoadPoint& to) const {
+  for (const RoadPoint* lane : listRoadPoints)
+    for (const RoadLink& link : lane->RoadLinks)
+      if (link.Link &&
+          SegmentsCross(OnPlan(from.Point), OnPlan(to.Point), OnPlan(lane->Point), OnPlan(link.Link->Point)))
+        return true;
+  return false;
+}
+
 bool TrafficManager::NearSidewalkLines(const Vec3& spot, const RoadPoint& point, float margin) const {
-  const Vec2 at(spot.x, spot.z), a(point.Point.x, point.Point.z);
+  const Vec2 at = OnPlan(spot), a = OnPlan(point.Point);
   for (const RoadLink& link : point.RoadLinks) {
-    if (!link.Link) continue;
+    // A crossing's lines run over the carriageway, which is no pavement.
+    if (!link.Link || CrossesRoad(point, *link.Link)) continue;
     const RoadPoint& other = *link.Link;
     // The outer side of the outermost line, either way of travel, from the line between the two points.
     const float band = CalculateSpacerLineWidth(point, other) +
                        static_cast<float>(std::max(point.LineCount, other.LineCount)) * SideWalkLineSize;
-    const Vec2 b(other.Point.x, other.Point.z);
+    const Vec2 b = OnPlan(other.Point);
     if (glm::length(at - ClosestOnSegment(at, a, b)) <= band + margin) return true;
   }
   return false;

@@ -133,8 +133,11 @@ class TrafficManager : public Component {
   void CalcTargetSidewalkPoint(const RoadPoint& from, const RoadPoint& to, int line, Vec3& startLine,
                                Vec3& endLine) const;
   /// Whether `spot` lies, on the ground plan, within `margin` of the walking lines of an edge of sidewalk point
-  /// `point`: on the pavement those lines run along.
+  /// `point`: on the pavement those lines run along. The lines of a crossing lead over the road and count for none.
   bool NearSidewalkLines(const Vec3& spot, const RoadPoint& point, float margin) const;
+  /// Whether the sidewalk edge between two points is a crossing: on the ground plan it crosses a lane of the
+  /// vehicle map.
+  bool CrossesRoad(const RoadPoint& from, const RoadPoint& to) const;
   /// How far a hub of more than four edges keeps lane ends from its centre; zero elsewhere.
   static Vec3 CrossRoadShift(const RoadPoint& atPoint, const Vec3& lineDirection, float shiftValue = 0);
   /// The outward lane direction at end `normalPoint` of its edge with `oppositePoint`, and the corner factor.
