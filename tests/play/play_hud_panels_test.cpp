@@ -22,6 +22,7 @@
 #include "hud/marks/metro_mark_for_mini_map.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "runtime/benchmark/performance_detecting.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "support/scratch_folder.h"
 
@@ -208,6 +209,35 @@ TEST_F(PlayHudPanels, AnOpenWheelTakesTheTapsOnTheButtonsItCovers) {
   ASSERT_TRUE(Press("CloseWheel", Way::Escape));
   EXPECT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
   EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// Played by keys, the count of unspent upgrade points on its round button covers none of the key caps round it:
+// the shop's B sits on the corner just above it.
+TEST_F(PlayHudPanels, TheUpgradePointsCountLeavesTheKeyCapsClear) {
+  Boot("Game");
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+  driver->SetKey(Key::W, true);
+  driver->Step(2);
+  driver->SetKey(Key::W, false);
+  PlayerInfoManager::Instance()->SetInfoValue(PlayerInfoType::UpgradePoints, 2);
+  driver->Step(2);
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  SceneObject* count = SceneObject::Find("PointsBadge");
+  ASSERT_TRUE(count && ui.IsVisible(*count));
+  const Rect badge = count->Get<RectTransform>()->ScreenRect();
+  int caps = 0;
+  for (const char* control : {"PauseButton", "ShopButton", "UpgradesButton"}) {
+    SceneObject* o = SceneObject::Find(control);
+    SceneObject* cap = o ? o->FindChild("KeyCap") : nullptr;
+    ASSERT_TRUE(cap) << control;
+    if (!ui.IsVisible(*cap)) continue;
+    ++caps;
+    EXPECT_TRUE(cap->Get<RectTransform>()->ScreenRect().Intersect(badge).Empty()) << "the count lies over the cap of "
+                                                                                  << control;
+  }
+  EXPECT_EQ(caps, 3) << "the keys are named while the player plays by keys";
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
