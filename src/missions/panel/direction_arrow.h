@@ -18,7 +18,7 @@ class DirectionArrow : public Component {
   /// drawn until the eye is back; it still floats and turns as ever.
   static constexpr float kClearOfTheEye = 1.5f;
   /// The most it tilts up or down (degrees). Pointed straight at a target near the hero (a car he stands beside) it
-  /// would hang steeply down past his head, end on to nothing useful and broadside to the view.
+  /// would hang steeply down past his head, large in the view and showing no way to go.
   static constexpr float kSteepestPitch = 20;
   static constexpr float kLeastAcross = 0.05f;  ///< Level distance to the target under which it keeps its heading (m).
 
