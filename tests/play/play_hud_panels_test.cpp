@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/game_driver.h"
 #include "content/missions/island_missions.h"
 #include "missions/dialogs/dialog_manager.h"
+#include "missions/levels/level_select.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/storage/preferences.h"
 #include "platform/system/application.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -22,6 +25,7 @@
 #include "hud/marks/metro_mark_for_mini_map.h"
 #include "hud/panels/universal_yes_no_panel.h"
 #include "runtime/benchmark/performance_detecting.h"
+#include "runtime/player_values/player_info_manager.h"
 #include "runtime/profile/base_profile.h"
 #include "support/scratch_folder.h"
 
@@ -211,6 +215,35 @@ TEST_F(PlayHudPanels, AnOpenWheelTakesTheTapsOnTheButtonsItCovers) {
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 
+// Played by keys, the count of unspent upgrade points on its round button covers none of the key caps round it:
+// the shop's B sits on the corner just above it.
+TEST_F(PlayHudPanels, TheUpgradePointsCountLeavesTheKeyCapsClear) {
+  Boot("Game");
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("PauseButton"); }, 3));
+  driver->SetKey(Key::W, true);
+  driver->Step(2);
+  driver->SetKey(Key::W, false);
+  PlayerInfoManager::Instance()->SetInfoValue(PlayerInfoType::UpgradePoints, 2);
+  driver->Step(2);
+  Ui& ui = *Ui::Current();
+  ui.UpdateLayout();
+  SceneObject* count = SceneObject::Find("PointsBadge");
+  ASSERT_TRUE(count && ui.IsVisible(*count));
+  const Rect badge = count->Get<RectTransform>()->ScreenRect();
+  int caps = 0;
+  for (const char* control : {"PauseButton", "ShopButton", "UpgradesButton"}) {
+    SceneObject* o = SceneObject::Find(control);
+    SceneObject* cap = o ? o->FindChild("KeyCap") : nullptr;
+    ASSERT_TRUE(cap) << control;
+    if (!ui.IsVisible(*cap)) continue;
+    ++caps;
+    EXPECT_TRUE(cap->Get<RectTransform>()->ScreenRect().Intersect(badge).Empty()) << "the count lies over the cap of "
+                                                                                  << control;
+  }
+  EXPECT_EQ(caps, 3) << "the keys are named while the player plays by keys";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // A question asked over play takes the keyboard from the HUD under it: the keys of the map, the lists, the shop and
 // the wheel open nothing beneath it, where a screen would hold the keys from the question's own answer and, once
 // answered, stand over a world that runs again.
@@ -332,6 +365,31 @@ TEST_F(PlayHudPanels, EveryMenuScreenLeavesByFingerMouseAndBackKey) {
   EXPECT_FALSE(Application::IsQuitting());
   EXPECT_TRUE(Shows("PlayButton"));
   EXPECT_EQ(Time::Scale(), 1);
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
+// On a fresh profile only the first level is open: the locked tiles are drawn in a plain grey, not in a dimmed
+// shade of the open tile's colour that still reads as a button.
+TEST_F(PlayHudPanels, TheLockedLevelsAreGreyBesideTheOpenOne) {
+  Boot("Menu");
+  ASSERT_TRUE(driver->WaitUntil([] { return Shows("PlayButton"); }, 3));
+  ASSERT_TRUE(Press("LevelsButton", Way::Finger));
+  driver->Step(2);
+  SceneObject* grid = SceneObject::Find("LevelButtons");
+  ASSERT_TRUE(grid && grid->ChildCount() == 5);
+  auto drawn = [](SceneObject& tile) {
+    const Image& face = *tile.Get<Image>();
+    return face.color * face.Tint();
+  };
+  const Vec4 open = drawn(*grid->Child(0));
+  for (int i = 1; i < grid->ChildCount(); ++i) {
+    SCOPED_TRACE(grid->Child(i)->Get<LevelButtonController>()->Level());
+    const Vec4 locked = drawn(*grid->Child(i));
+    const float hue = std::max({locked.x, locked.y, locked.z}) - std::min({locked.x, locked.y, locked.z});
+    EXPECT_LT(hue, 0.15f) << "a locked tile keeps the open one's hue";
+    EXPECT_GT(locked.w, 0.9f) << "the card shows through a locked tile";
+    EXPECT_GT(Length(Vec3(open) - Vec3(locked)), 0.4f);
+  }
   EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
 }
 

@@ -410,6 +410,30 @@ TEST_F(PlayMissions, WalkedStraightAtFromTheStreetTheFirstLightIsMetBeforeItsPic
   }
 }
 
+// Standing at the pickup's door, the arrow over the hero's head still points along the street at the pickup, not
+// steeply down past his head at a target just below it.
+TEST_F(PlayMissions, AtThePickupsDoorTheArrowPointsAcrossNotDown) {
+  SceneObject* pickup = StartTheFirstJob();
+  ASSERT_NE(pickup, nullptr) << "the job started by walking into its light, its pickup waiting";
+  SceneObject* hero = SceneObject::Find("Hero");
+  const Transform& bed = pickup->transform;
+  ASSERT_TRUE(WalkTo(*driver, *hero, [&] { return bed.Position() - bed.Right() * 2.2f; },
+                     [&] { return play::Shows("GetInVehicle"); }, 15));
+  driver->Step(20);
+  auto* arrow = SceneObject::FindOfType<DirectionArrow>();
+  ASSERT_TRUE(arrow && arrow->Owner().ActiveInHierarchy());
+  float steepest = 0;
+  for (int step = 0; step < 30; ++step) {
+    driver->Step();
+    steepest = std::max(steepest, std::abs(arrow->GetTransform().Forward().y));
+  }
+  EXPECT_LE(steepest, std::sin(glm::radians(DirectionArrow::kSteepestPitch)) + 0.01f);
+  const Vec3 toPickup = bed.Position() - arrow->GetTransform().Position();
+  EXPECT_GT(Dot(Normalize(arrow->GetTransform().Forward() * Vec3(1, 0, 1)), Normalize(toPickup * Vec3(1, 0, 1))), 0.9f)
+      << "it still turns towards the pickup";
+  EXPECT_EQ(driver->Errors(), 0) << driver->LastError();
+}
+
 // Getting out of the job's pickup while the view looks back at it from its front: the view swings round over the cab to
 // behind the hero, and the arrow over his head is either kept out of the picture while the eye passes it or covers
 // no more of the view than it does from behind him. It used to fill the view as the eye went by it.

@@ -19,6 +19,7 @@
 #include "economy/shop/shop_manager.h"
 #include "hud/log/in_game_log_manager.h"
 #include "hud/marks/ui_mark_manager.h"
+#include "hud/menus/shows_with_keys.h"
 #include "missions/races/race_task.h"
 #include "platform/render/camera.h"
 #include "missions/engine/qwest_complete_panel.h"
@@ -288,11 +289,15 @@ void ExpectReadoutsApart(const std::string& screen, IVec2 size) {
     Rect r = o.Get<RectTransform>()->ScreenRect();
     if (ui.WouldReach(o, r.Center())) others.push_back({&o, r});
   }
+  // A key cap hangs half outside its control, so it is met apart from the control's own rect.
+  for (ShowsWithKeys* shows : SceneObject::FindAllOfType<ShowsWithKeys>())
+    if (SceneObject& cap = shows->Owner(); ui.IsVisible(cap)) others.push_back({&cap, cap.Get<RectTransform>()->ScreenRect()});
   // A readout's own buttons (the radio's arrows) lie on it, and a readout's parts on the button they belong to.
   for (const auto& [readout, at] : readouts)
     for (const auto& [other, rect] : others)
       if (!Inside(*other, *readout) && !Inside(*readout, *other)) {
-        EXPECT_FALSE(Overlap(at, rect)) << where << ": " << readout->Name() << " over " << other->Name();
+        EXPECT_FALSE(Overlap(at, rect)) << where << ": " << readout->Name() << " over " << other->Name()
+                                        << (other->Parent() ? " of " + other->Parent()->Name() : "");
       }
 }
 

@@ -633,10 +633,17 @@ SceneObject& BuildLevelSelect(SceneObject& canvas, SceneObject& back, SceneObjec
   // One numbered tile per level with three stars under the number.
   SceneObject& tile = SceneObject::CreateTemplate("LevelButton");
   tile.Add<RectTransform>().Place(kCenter, kCenter, {0, 0}, {150, 150});
+  // The face is white and its state tints give the colour, so a locked level shows plain grey: a tint over the
+  // accent would only dim it, and a dimmed orange tile still reads as a button to press.
   Image& face = tile.Add<Image>();
-  face.color = Rgba(palette::kUiAccent);
+  face.color = Vec4(1);
   Button& press = tile.Add<Button>();
   press.targetGraphic = face;
+  const Vec4 open = Opaque(palette::kUiAccent);
+  press.colors.normal = open;
+  press.colors.highlighted = Vec4(Vec3(open) * 0.96f, 1);
+  press.colors.pressed = Opaque(palette::kUiAccentPressed);
+  press.colors.disabled = Opaque(palette::kUiDisabled);
   LevelButtonController& controller = tile.Add<LevelButtonController>();
   controller.Button = press;
   controller.LevelText = AddLabel(tile, "LevelNumber", "", {0, 0.3f}, {1, 1}, {0, 0}, {0, 0}, kTitleSize);

@@ -166,7 +166,8 @@ void Badge(SceneObject& gamePanel, ProgressScreens& out) {
   Button& open = MakeButton(gamePanel, "UpgradesButton", "", ButtonStyle::Icon, {0, 1},
                             {kMargin + kSmallButtonSize * 1.5f + 24, -kMargin - kSmallButtonSize * 1.5f - 24},
                             {kSmallButtonSize, kSmallButtonSize}, static_cast<int>(Icon::ArrowUp));
-  SceneObject& points = Element("PointsBadge", open.Owner(), {1, 1}, {1, 1}, {-4, -4}, {46, 46});
+  // Its count sits low enough on the corner to clear the shop's key cap, which hangs below the button above.
+  SceneObject& points = Element("PointsBadge", open.Owner(), {1, 1}, {1, 1}, {-4, -14}, {46, 46});
   Image& dot = points.Add<Image>();
   dot.sprite = CircleSprite();
   dot.color = Rgba(palette::kUiNegative);

@@ -347,6 +347,8 @@ void BuildRadioPanel(Scene& scene, SceneObject& hud) {
                            {kRadioArrow, kRadioArrow}, next ? 0xe044 : 0xe045);
     b.Owner().Add<RadioTuneButton>().Direction = direction;
     b.Owner().Add<KeyShortcut>(next ? Key::Period : Key::Comma);
+    // Its key cap on the top corner: the kill-chain meter comes up just under the panel.
+    KeyCap(b.Owner(), next ? "." : ",", kTopRight);
   }
   if (SceneObject* prev = panel.FindDeep("RadioPrev")) prev->transform.SetSiblingIndex(0);
   radio->RadioPanel = panel;

@@ -299,6 +299,8 @@ void FreeMoneyButton(SceneObject& hudPanel) {
                               static_cast<int>(Icon::Coin));
   // On a desktop the mouse looks round during play, so the offer has a key of its own.
   button.Owner().Add<KeyShortcut>(Key::G);
+  // Its key cap on the top corner: the wanted stars come up just under the button on a narrow screen.
+  KeyCap(button.Owner(), "G", kTopRight);
   // The plain kind: the yes/no question stops game time, which the improved kind needs to come back.
   SceneObject& holder = SceneObject::Create("FreeMoney", &hudPanel);
   FreeMoneyManager& free = holder.Add<FreeMoneyManager>();

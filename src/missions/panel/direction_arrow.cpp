@@ -1,6 +1,7 @@
 #include "missions/panel/direction_arrow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <vector>
 
@@ -56,9 +57,20 @@ void DirectionArrow::OnPhysicsStep() {
   } else {
     t.SetPosition(player->GetTransform().Position() + currShift + bob);
   }
-  t.LookAt(target->transform.Position());
+  TurnTowards(target->transform.Position());
   animValue += AnimSpeed;
   if (animValue > std::numbers::pi_v<float>) animValue = -std::numbers::pi_v<float>;
+}
+
+void DirectionArrow::TurnTowards(const Vec3& target) {
+  Transform& t = GetTransform();
+  Vec3 to = target - t.Position();
+  const float across = Length(Vec3(to.x, 0, to.z));
+  // Right over or under the target the heading means nothing: it keeps the last one.
+  if (across < kLeastAcross) return;
+  const float rise = across * std::tan(glm::radians(kSteepestPitch));
+  to.y = std::clamp(to.y, -rise, rise);
+  t.LookAt(t.Position() + to);
 }
 
 void DirectionArrow::OnLateFrame() {

@@ -17,6 +17,10 @@ class DirectionArrow : public Component {
   /// swinging round the hero from a car's as he gets out, or a wall behind him, brings the eye so near. It is not
   /// drawn until the eye is back; it still floats and turns as ever.
   static constexpr float kClearOfTheEye = 1.5f;
+  /// The most it tilts up or down (degrees). Pointed straight at a target near the hero (a car he stands beside) it
+  /// would hang steeply down past his head, large in the view and showing no way to go.
+  static constexpr float kSteepestPitch = 20;
+  static constexpr float kLeastAcross = 0.05f;  ///< Level distance to the target under which it keeps its heading (m).
 
   Vec3 Shift{0, 2.4f, 0};  ///< Offset from where shooters aim at the player, or from his ragdoll's hips (m).
   float AnimSpeed = 0.4f;  ///< Phase step per physics step (radians).
@@ -36,6 +40,9 @@ class DirectionArrow : public Component {
   static SceneObject* CurrentTarget();
 
  private:
+  /// Looks at `target`, tilted no steeper than `kSteepestPitch`.
+  void TurnTowards(const Vec3& target);
+
   float animValue = 0;
   Vec3 currShift{0};
   bool drawn = true;
