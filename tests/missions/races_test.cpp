@@ -449,5 +449,37 @@ TEST_F(RaceTasks, ARaceAskedForDuringAnotherWaitsForItAndOnlyTheRunningRacesMiss
   manager->DeInit();
 }
 
+// A race start that waits behind another race does not take the place of a question on screen when that race ends:
+// it waits for the answer, and then asks.
+TEST_F(RaceTasks, ARaceStartThatWaitedAsksOnlyOnceTheQuestionOnScreenIsAnswered) {
+  auto& ask = SceneObject::Create("YesNo").Add<UniversalYesNoPanel>();
+  auto asked = [&] {
+    for (int i = 0; i < 30 && !ask.IsOpen(); ++i) Steps(1);
+    return ask.IsOpen();
+  };
+  StartRaceMission(1, "Centre");
+  ASSERT_TRUE(asked());
+  ask.Answer(true);
+  RaceUnderWay(1);
+  Qwest& coast = StartRaceMission(1, "Coast");
+  EXPECT_FALSE(asked());
+
+  int otherAnswers = 0;
+  ask.DisplayOffer("", "Watch a video to repair your vehicle?", [&] { ++otherAnswers; }, [&] { ++otherAnswers; },
+                   false);
+  Racer rival;
+  table->AddRaceItem(rival, false);  // the centre race is lost while the question shows
+  ASSERT_FALSE(manager->Running());
+  for (int i = 0; i < 30; ++i) Steps(1);
+  EXPECT_EQ(ask.Message(), "Watch a video to repair your vehicle?") << "the question being read stays";
+  ask.Answer(false);
+  EXPECT_EQ(otherAnswers, 1);
+  ASSERT_TRUE(asked()) << "the waiting race start asks once the question is answered";
+  EXPECT_EQ(ask.Header(), "Coast");
+  ask.Answer(true);
+  EXPECT_EQ(manager->RaceQwest(), &coast);
+  manager->DeInit();
+}
+
 }  // namespace
 }  // namespace bay

@@ -283,6 +283,66 @@ TEST_F(Play, NoOfferComesUpOverAVideoShownForSomethingElse) {
   EXPECT_FALSE(Panel().IsOpen()) << "the stamina offer came again by itself or not at all";
 }
 
+// Another feature's question (a race start, a slot to buy) stays on screen until it is answered, whether the offer
+// is asked for while it shows or has waited behind a video that ends under it: the offer that waits for an answer
+// comes after it, the one that comes again by itself is dropped, and each asker hears its own answer once.
+struct AnotherQuestionCase {
+  const char* name;
+  bool queuedBehindAVideo;
+  bool otherAnswer;
+};
+class AnotherQuestion : public Play, public ::testing::WithParamInterface<AnotherQuestionCase> {};
+
+TEST_P(AnotherQuestion, IsNeverReplacedByAHelpOffer) {
+  const AnotherQuestionCase& c = GetParam();
+  Launch();
+  HelpTargets::repairLastVehicleOfMax = [](float) {};
+  int helpAnswers = 0, otherYes = 0, otherNo = 0;
+  auto askTheOther = [&] {
+    Panel().DisplayOffer("Buy slot?", "Do you realy want to buy Slot 3 for 50 gems?", [&] { ++otherYes; },
+                         [&] { ++otherNo; }, false);
+  };
+  auto offer = [&] {
+    Help().OfferAssistance(HelpfullAdsType::Stamina, {});
+    Help().OfferAssistance(HelpfullAdsType::VehicleRepair, [&](bool ok) { helpAnswers += ok ? 1 : 100; });
+  };
+  if (c.queuedBehindAVideo) {
+    AdsManager::ShowRewardedAd("Env_Weapons", {});
+    Real(0.5f);
+    ASSERT_TRUE(Mediation().Current().showing);
+    offer();
+    askTheOther();
+    WatchToTheEnd();
+    ASSERT_FALSE(Mediation().Current().showing);
+  } else {
+    askTheOther();
+    offer();
+    Real(0.5f);
+  }
+  ASSERT_TRUE(Panel().IsOpen());
+  EXPECT_EQ(Panel().Message(), "Do you realy want to buy Slot 3 for 50 gems?") << "the question being read stays";
+  Panel().Answer(c.otherAnswer);
+  EXPECT_EQ(otherYes, c.otherAnswer ? 1 : 0);
+  EXPECT_EQ(otherNo, c.otherAnswer ? 0 : 1);
+  Real(0.1f);
+  ASSERT_TRUE(Panel().IsOpen()) << "the offer that waits for an answer comes next";
+  EXPECT_EQ(Panel().Message(), "Watch a video to repair your vehicle?");
+  EXPECT_EQ(Time::Scale(), 0);
+  Panel().Answer(false);
+  EXPECT_EQ(helpAnswers, 100);
+  EXPECT_EQ(otherYes + otherNo, 1);
+  Real(0.1f);
+  EXPECT_FALSE(Panel().IsOpen()) << "the stamina offer was dropped, to come again by itself";
+  EXPECT_EQ(Time::Scale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, AnotherQuestion,
+    ::testing::Values(AnotherQuestionCase{"AskedWhileItShowsAnsweredYes", false, true},
+                      AnotherQuestionCase{"AskedWhileItShowsAnsweredNo", false, false},
+                      AnotherQuestionCase{"QueuedBehindAVideoThatEndsUnderIt", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Play, FailedOrSkippedAdAnswersNoExactlyOnce) {
   Launch();
   int yes = 0, no = 0;

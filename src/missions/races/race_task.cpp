@@ -152,6 +152,10 @@ bool RaceRunning() {
   const RaceManager* races = RaceManager::TryInstance();
   return races && races->Running();
 }
+bool QuestionOpen() {
+  const UniversalYesNoPanel* question = UniversalYesNoPanel::Instance();
+  return question && question->IsOpen();
+}
 /// The mission is still running and waiting at a race task.
 bool StillAsking(Qwest* qwest) {
   GameEventManager* events = GameEventManager::TryInstance();
@@ -164,11 +168,13 @@ bool StillAsking(Qwest* qwest) {
 
 Routine QuestToRaceAdapter::Prompt(int raceNumber, Qwest* qwest) {
   co_await Seconds(kPromptDelay);
-  // One race at a time: a race start walked into during another race waits for that race to end.
-  if (RaceRunning()) {
-    if (InGameLogManager* feed = InGameLogManager::TryInstance())
-      feed->RegisterNewMessage(MessageType::QuestItem, kRaceUnderWayText);
-    co_await Until([] { return !RaceRunning(); });
+  // One race at a time: a race start walked into during another race waits for that race to end. Nor does the
+  // prompt take the place of a question on screen: its asker would never hear back.
+  if (RaceRunning() || QuestionOpen()) {
+    if (RaceRunning())
+      if (InGameLogManager* feed = InGameLogManager::TryInstance())
+        feed->RegisterNewMessage(MessageType::QuestItem, kRaceUnderWayText);
+    co_await Until([] { return !RaceRunning() && !QuestionOpen(); });
     if (!StillAsking(qwest)) co_return;
   }
   UniversalYesNoPanel* panel = UniversalYesNoPanel::Instance();

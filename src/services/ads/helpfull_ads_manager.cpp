@@ -28,10 +28,12 @@ bool Repeats(HelpfullAdsType t) {
   return t == HelpfullAdsType::Time || t == HelpfullAdsType::Stamina || t == HelpfullAdsType::Ammo;
 }
 constexpr int kNoAdTag = 1, kCancelTag = 2;
-/// A video is on screen, the notice that comes before an interstitial or the timed break: a question must not come
-/// up with any of them.
-bool AdOnScreen() {
-  return AdConstants::resumeFromAds || AdsManager::AdBreakShowing() || InGameAd::AnyBreakUp();
+/// A video is on screen, the notice that comes before an interstitial, the timed break or a question that another
+/// feature asks: an offer must not come up with any of them, and never takes the place of a question being read.
+bool InTheWay() {
+  UniversalYesNoPanel* question = UniversalYesNoPanel::Instance();
+  return AdConstants::resumeFromAds || AdsManager::AdBreakShowing() || InGameAd::AnyBreakUp() ||
+         (question && question->IsOpen());
 }
 }  // namespace
 
@@ -81,11 +83,11 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType helpType, std::function
     throw std::runtime_error(std::string("HelpfullAds for ") + HelpfullAdsTypeName(helpType) + " type not found!");
   if (Repeats(helpType) && Time::Now() < QuietUntil(helpType)) return;
   if (!Free()) {
-    // Offers that wait for an answer are shown once the current one is resolved, or once a video that another
-    // caller put up has gone; the others come again by themselves.
+    // Offers that wait for an answer are shown once the current one is resolved, or once the video or question that
+    // another caller put up has gone; the others come again by themselves.
     if (!helpCallback) return;
     pending.push_back({helpType, std::move(helpCallback)});
-    if (!Busy()) WaitForTheVideo();
+    if (!Busy()) WaitTillClear();
     return;
   }
   Show(helpType, help, std::move(helpCallback));
@@ -189,21 +191,21 @@ void HelpfullAdsManager::SelectionChoosed(bool accepted) {
   if (!accepted && lastCallback) lastCallback(false);
 }
 
-bool HelpfullAdsManager::Free() const { return !Busy() && !AdOnScreen(); }
+bool HelpfullAdsManager::Free() const { return !Busy() && !InTheWay(); }
 
-void HelpfullAdsManager::WaitForTheVideo() {
-  if (!videoWait.IsRunning()) videoWait = StartRoutine(AfterTheVideo(this));
+void HelpfullAdsManager::WaitTillClear() {
+  if (!clearWait.IsRunning()) clearWait = StartRoutine(AfterItClears(this));
 }
 
-Routine HelpfullAdsManager::AfterTheVideo(HelpfullAdsManager* self) {
-  co_await Until([] { return !AdOnScreen(); });
+Routine HelpfullAdsManager::AfterItClears(HelpfullAdsManager* self) {
+  co_await Until([] { return !InTheWay(); });
   self->ShowNextPending();
 }
 
 void HelpfullAdsManager::ShowNextPending() {
   while (!pending.empty() && !Busy()) {
-    if (AdOnScreen()) {
-      WaitForTheVideo();
+    if (InTheWay()) {
+      WaitTillClear();
       return;
     }
     Pending p = std::move(pending.front());

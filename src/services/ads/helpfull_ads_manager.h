@@ -59,10 +59,11 @@ class HelpfullAdsManager : public Component {
   void Resolve(const std::shared_ptr<Request>& request, AdsResult result);
   void Quiet(HelpfullAdsType type);
   void ShowNextPending();
-  /// No panel and no ad of ours in the way, and no video of another caller, interstitial notice or break on screen.
+  /// No panel and no ad of ours in the way, and no video of another caller, interstitial notice, break or another
+  /// feature's question on screen.
   bool Free() const;
-  void WaitForTheVideo();
-  static Routine AfterTheVideo(HelpfullAdsManager* self);
+  void WaitTillClear();
+  static Routine AfterItClears(HelpfullAdsManager* self);
 
   bool panelOpen = false;
   bool adRunning = false;
@@ -71,7 +72,7 @@ class HelpfullAdsManager : public Component {
   double quietUntil[9] = {};
   std::deque<Pending> pending;
   std::shared_ptr<Request> running;
-  RoutineHandle videoWait;
+  RoutineHandle clearWait;
   static inline Ref<HelpfullAdsManager> instance;
 };
 
