@@ -804,12 +804,8 @@ TEST_F(PlayVehicles, KilledOnTheScooterHisBodyFloats) {
   SceneObject* boat = BoardTheMooredScooter();
   ASSERT_NE(boat, nullptr) << "got on the moored scooter";
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
-  KillToTheReviveOffer();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(driver.Tap("NoReviveButton"));
-  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.1f)) << "falls at once";
-  Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
-  ASSERT_NE(hips, nullptr);
+  Transform* hips = DieToTheBody();
+  ASSERT_NE(hips, nullptr) << "falls at once";
   float lowest = hips->Position().y;
   for (int i = 0; i < 25 && hero->CurrentRagdoll(); ++i) {
     driver.Wait(0.1f);
@@ -840,12 +836,8 @@ TEST_P(ScooterDeathBeside, PutsTheBodyOverTheOpenSide) {
                                           LookRotation(flat(b.Forward())));
   beside.Add<BoxCollider>(Vec3(2, 5, 6), Vec3(0));
   driver.Step();
-  KillToTheReviveOffer();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(driver.Tap("NoReviveButton"));
-  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.1f)) << "falls at once";
-  Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
-  ASSERT_NE(hips, nullptr);
+  Transform* hips = DieToTheBody();
+  ASSERT_NE(hips, nullptr) << "falls at once";
   driver.Wait(0.8f);
   Shot(driver, "boat_death_beside");
   driver.Wait(1.2f);
