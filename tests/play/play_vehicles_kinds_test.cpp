@@ -5,21 +5,22 @@
 
 #include <string>
 
-#include "hud/marks/mark_for_mini_map.h"
+#include "combat/weapons/ranged_weapon.h"
 #include "content/art/clips.h"
 #include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "hud/marks/mark_for_mini_map.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "play/vehicles_fixture.h"
-#include "population/traffic_probe.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
 #include "population/smart/smart_humanoid_controller.h"
 #include "population/smart/smart_humanoid_weapon_controller.h"
-#include "combat/weapons/ranged_weapon.h"
+#include "population/traffic_probe.h"
 #include "vehicles/kinds/vehicle_kinds.h"
 #include "vehicles/mech/mech_gun_controller.h"
 #include "vehicles/tank/tank_controller.h"
@@ -803,12 +804,8 @@ TEST_F(PlayVehicles, KilledOnTheScooterHisBodyFloats) {
   SceneObject* boat = BoardTheMooredScooter();
   ASSERT_NE(boat, nullptr) << "got on the moored scooter";
   ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
-  KillToTheReviveOffer();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(driver.Tap("NoReviveButton"));
-  ASSERT_TRUE(driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.1f)) << "falls at once";
-  Transform* hips = GameStat::FindHips(hero->CurrentRagdoll()->transform);
-  ASSERT_NE(hips, nullptr);
+  Transform* hips = DieToTheBody();
+  ASSERT_NE(hips, nullptr) << "falls at once";
   float lowest = hips->Position().y;
   for (int i = 0; i < 25 && hero->CurrentRagdoll(); ++i) {
     driver.Wait(0.1f);
@@ -818,6 +815,40 @@ TEST_F(PlayVehicles, KilledOnTheScooterHisBodyFloats) {
   EXPECT_GT(lowest, CityPlan::kSeaLevel - 2) << "afloat, not sunk";
   EXPECT_LT(hips->Position().y, CityPlan::kSeaLevel + 0.5f) << "in the water, not on the deck";
 }
+
+// Killed aboard the scooter with a quay or a boat alongside the side he steps off by, his body goes over the other
+// side into the open water. Before, it went over that side whatever stood there, into the quay or onto the boat.
+class ScooterDeathBeside : public PlayVehicles, public testing::WithParamInterface<int> {};
+
+TEST_P(ScooterDeathBeside, PutsTheBodyOverTheOpenSide) {
+  SceneObject* boat = BoardTheMooredScooter();
+  ASSERT_NE(boat, nullptr) << "got on the moored scooter";
+  ASSERT_TRUE(driver.WaitUntil([] { return Shows("GetOutVehicle"); }, 6));
+  Transform& b = boat->transform;
+  const auto& spots = boat->Get<DrivableVehicle>()->VehiclePoints.EnterFromPositions;
+  ASSERT_FALSE(spots.empty());
+  const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  // Its near face a hand's breadth inside the spot, clear of the hull.
+  const Vec3 spot = spots[0]->transform.Position(), taken = Normalize(flat(spot - b.Position()));
+  SceneObject& beside = SceneObject::Create("Alongside");
+  beside.layer = GetParam();
+  beside.transform.SetPositionAndRotation(Vec3(spot.x, CityPlan::kSeaLevel - 1, spot.z) + taken * 0.9f,
+                                          LookRotation(flat(b.Forward())));
+  beside.Add<BoxCollider>(Vec3(2, 5, 6), Vec3(0));
+  driver.Step();
+  Transform* hips = DieToTheBody();
+  ASSERT_NE(hips, nullptr) << "falls at once";
+  driver.Wait(0.8f);
+  Shot(driver, "boat_death_beside");
+  driver.Wait(1.2f);
+  EXPECT_LT(Dot(hips->Position() - b.Position(), taken), -0.3f) << "over the open side";
+  EXPECT_LT(hips->Position().y, CityPlan::kSeaLevel + 0.5f) << "in the water, not on the deck";
+}
+
+INSTANTIATE_TEST_SUITE_P(Alongside, ScooterDeathBeside, testing::Values(layers::kTerrain, layers::kBigDynamic),
+                         [](const testing::TestParamInfo<int>& i) {
+                           return i.param == layers::kTerrain ? "Quay" : "Boat";
+                         });
 
 }  // namespace
 }  // namespace bay

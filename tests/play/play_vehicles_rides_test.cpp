@@ -142,8 +142,8 @@ TEST_F(PlayVehicles, RidesTheMotorbikeLeaningIntoTheTurn) {
   EXPECT_GT(b.Up().y, 0.9f) << "the left bike stands";
 }
 
-// Left at speed, the motorbike is jumped off: the hero leaps on at its speed and lands on his feet (no ragdoll below
-// 20 m/s), and the bike, its lean lock gone, rolls on without him.
+// Left at speed, the motorbike is jumped off: the hero leaps on at its speed, lands on his feet (no ragdoll below
+// 20 m/s) and runs the speed out, and the bike, its lean lock gone, rolls on without him.
 TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
   SceneObject* bike = KindAtSpot("MotorbikeSpot", VehicleType::Motorbike);
   ASSERT_NE(bike, nullptr);
@@ -171,14 +171,23 @@ TEST_F(PlayVehicles, JumpsOffAMotorbikeRiddenFastAndLandsOnHisFeet) {
   // while it rode away, and then dropped.
   const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
   const Vec3 leftAt = hero->GetTransform().Position(), bikeAt = b.Position();
+  const float leftWith = BodySpeed(*bike);
+  Rigidbody* feet = hero->MainRigidbody();
+  ASSERT_TRUE(feet);
   driver.Wait(0.15f);
   EXPECT_GT(Length(flat(hero->GetTransform().Position() - leftAt)), 0.8f * Length(flat(b.Position() - bikeAt)))
       << "leaps on at the bike's speed";
+  // Set down when the leap ends, he runs the speed out: before, he stopped dead in one step where he landed and
+  // stood through the rest of stepping off.
   driver.Wait(0.15f);
+  EXPECT_GT(Length(flat(feet->Velocity())), 0.6f * leftWith) << "runs on at most of the bike's speed";
   Shot(driver, "moto_jump_off");
   EXPECT_FALSE(body->Locks() & kLockRotationZ) << "the bike is let go";
   EXPECT_FALSE(hero->CurrentRagdoll()) << "below 20 m/s he stays on his feet";
-  driver.Wait(2);
+  driver.Wait(0.3f);
+  EXPECT_GT(Length(flat(feet->Velocity())), 0.2f * leftWith) << "and sheds it over the ground";
+  driver.Wait(1.7f);
+  EXPECT_LT(Length(flat(feet->Velocity())), 0.5f) << "until he stands";
   EXPECT_FALSE(hero->CurrentRagdoll());
   EXPECT_TRUE(hero->Owner().ActiveInHierarchy());
   EXPECT_GT(Distance(hero->GetTransform().Position(), b.Position()), 2) << "the bike rolled on without him";

@@ -170,6 +170,14 @@ class PlayVehicles : public play::HeroInTheCity {
     driver.SetKey(Key::KeypadMinus, false);
     ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("NoReviveButton"); }, 3)) << "the revive offer";
   }
+  /// Kills the hero and declines the revive offer: the hips of the body he falls as at once, or none.
+  Transform* DieToTheBody() {
+    KillToTheReviveOffer();
+    if (HasFatalFailure() || !driver.Tap("NoReviveButton") ||
+        !driver.WaitUntil([&] { return hero->CurrentRagdoll() != nullptr; }, 0.1f))
+      return nullptr;
+    return GameStat::FindHips(hero->CurrentRagdoll()->transform);
+  }
   /// The next parked car ahead of the one nearest the spawn.
   SceneObject* CarAhead() {
     SceneObject* ahead = NearestCar(c().Position() + c().Forward() * 13.0f);

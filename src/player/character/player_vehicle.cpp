@@ -279,6 +279,9 @@ Routine Player::JumpOutSequence(bool canWakeUp, float animationTimeLength, bool 
   ReleaseBodyFromJumpOut();
   SetEnabled(true);
   if (animController) animController->ExitAnimEnd();
+  // Landed on his feet off the saddle, he runs out the speed he leapt with rather than stop dead where he lands.
+  if (!carried && !isReplaceOnRagdoll && animController)
+    if (const Rigidbody* body = MainRigidbody()) animController->RunOut(body->Velocity());
   if (isReplaceOnRagdoll) {
     // He tumbles on, the whole body, at the speed he left with: the vehicle's, which he rode to the last.
     const Rigidbody* carBody = vehicle ? vehicle->MainRigidbody() : nullptr;

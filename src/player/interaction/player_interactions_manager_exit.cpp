@@ -1,6 +1,8 @@
 // Getting out of a vehicle, the get-in and get-out buttons, and the teleport that waits until the hero is out.
 #include "player/interaction/player_interactions_manager.h"
 
+#include <optional>
+
 #include "camera_input/controls/controls.h"
 #include "camera_input/rig/camera_manager.h"
 #include "platform/core/log.h"
@@ -11,6 +13,7 @@
 #include "player/character/player.h"
 #include "player/managers/player_die_manager.h"
 #include "player/managers/player_manager.h"
+#include "player/motor/animation_controller.h"
 #include "player/ragdoll/game_stat.h"
 #include "population/animals/animals.h"
 #include "runtime/hub/game_manager.h"
@@ -169,10 +172,22 @@ void PlayerInteractionsManager::FallDeadFromTheSeat(bay::Player& player, Drivabl
     out.y = door.y;
     t.SetPosition(t.Position() + out);
   } else if (surface > DrivableVehicle::kNoWater) {
-    // Afloat, over the side where he steps off, into the water: he would lie on the deck.
-    Vec3 out = vehicle.GetExitPosition(true) - seated;
-    out.y = 0;
-    t.SetPosition(t.Position() + out);
+    // Afloat, over a side with open water beside it, into the water: he would lie on the deck. A quay, a slipway or
+    // a boat alongside takes that side; with both taken he goes over the bow or the stern, and boxed in all round
+    // he stays aboard, rather than be put inside what hems him in.
+    int32_t solid = player.BlockedLayerMask;
+    if (const AnimationController* motor = player.animController.Get())
+      solid |= motor->advancedSettings.GroundLayerMask;
+    std::optional<Vec3> over;
+    for (size_t side : {size_t{0}, size_t{1}})
+      if (!over && side < vehicle.VehiclePoints.EnterFromPositions.size() && vehicle.ExitSpotFree(side, solid))
+        over = vehicle.GetExitPosition(side == 0);
+    if (!over) over = vehicle.FreeSpotAtAnEnd(solid);
+    if (over) {
+      Vec3 out = *over - seated;
+      out.y = 0;
+      t.SetPosition(t.Position() + out);
+    }
   }
   const Rigidbody* body = vehicle.MainRigidbody();
   player.CarriedVelocity = body ? body->Velocity() : kVec3Zero;

@@ -167,7 +167,7 @@ bool AnimationController::ShouldStickToTheGround() const {
 bool AnimationController::CanJump() const {
   if (!(Time::Now() - lastAirTime > advancedSettings.jumpRepeatDelayTime)) return false;
   Animator* a = MainAnimator.Get();
-  if (!a || !a->GetCurrentStateInfo(BaseLayer).IsName("Grounded")) return false;
+  if (!a || !a->GetCurrentStateInfo(BaseLayer).IsName(GroundedState)) return false;
   if (coll) {
     Vec3 top = coll->WorldBounds().Max() - Owner().transform.Up() * kHeadroomStart;
     if (DebugLog) Log::Info("Jump headroom probe from ({}, {}, {})", top.x, top.y, top.z);
@@ -197,8 +197,10 @@ void AnimationController::OnPhysicsStep() {
 }
 
 void AnimationController::OnDisable() {
-  // Seated in a vehicle the motor rests, and the arms belong to the seat's clip.
+  // Seated in a vehicle the motor rests, and the arms belong to the seat's clip; a run out of a leap not yet spent
+  // is over, not carried into the next time he sets foot on the ground.
   if (Animator* a = MainAnimator.Get(); a && a->IsInitialized()) a->SetBool(CarryGunParameter, false);
+  runOut = Vec3(0);
 }
 
 void AnimationController::ShowFlyButtons() {
@@ -233,6 +235,7 @@ void AnimationController::Move(const Input& in) {
       HandleAirborneVelocities();
     } else if (ShouldStickToTheGround()) {
       HandleGroundedVelocities();
+      RunOutStep();
       // The step decides a lunge: with the stick at rest the grounded velocities above have just stopped him. A
       // parked car in the way is slid along, as the walk does, not shoved.
       if (input.closeIn && AnimOnGround && Time::Delta() > 0) {
@@ -672,11 +675,39 @@ void AnimationController::OnAnimatorMove() {
     if ((AnimOnGround || Swimming()) && dt > 0 && rbody) {
       Vec3 dp = a->DeltaPosition();
       rbody->SetVelocity(
-          SlideAlongHeavyBodies(Vec3(dp.x * moveSpeedMultiplier / dt, 0, dp.z * moveSpeedMultiplier / dt)));
+          WithRunOut(SlideAlongHeavyBodies(Vec3(dp.x * moveSpeedMultiplier / dt, 0, dp.z * moveSpeedMultiplier / dt))));
     }
   }
   isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
              input.attackState.rangedAttackState != RangedAttackState::Recharge;
+}
+
+void AnimationController::RunOut(const Vec3& v) {
+  runOut = Vec3(v.x, 0, v.z);
+  // Out of the crouch of stepping off, into the run: the get-out clip plays on the spot and would slide him along.
+  if (Animator* a = MainAnimator.Get(); a && !IsZero(runOut) && a->GetCurrentStateInfo(BaseLayer).IsName(GetOutState))
+    a->CrossFadeInFixedTime(GroundedState, kRunOutBlend, BaseLayer);
+}
+
+void AnimationController::RunOutStep() {
+  if (IsZero(runOut)) return;
+  // Off the ground the air carries his speed on its own terms; a jump or a fall ends the run.
+  if (!AnimOnGround || Swimming() || animState == AnimState::Jump) {
+    runOut = Vec3(0);
+    return;
+  }
+  const float speed = Length(runOut);
+  const float left = std::max(0.0f, speed - kRunOutDeceleration * Time::Delta());
+  runOut = left > 0 ? runOut * (left / speed) : Vec3(0);
+  const Vec3 pace = WithRunOut(Vec3(velocity.x, 0, velocity.z));
+  velocity.x = pace.x;
+  velocity.z = pace.z;
+  // The legs run with it, slowing to a walk as it is spent; the stick, pushed harder, has the final say.
+  forwardAmount = std::max(forwardAmount, moveToSprintMultiplier * std::min(1.0f, left / kRunOutFullRun));
+}
+
+Vec3 AnimationController::WithRunOut(const Vec3& walk) const {
+  return Length(runOut) > Length(Vec3(walk.x, 0, walk.z)) ? Vec3(runOut.x, walk.y, runOut.z) : walk;
 }
 
 void AnimationController::TakeOpeningPace() {
@@ -769,7 +800,7 @@ void AnimationController::Reset() {
   input.die = input.shootRope = input.crouch = input.jump = false;
   AnimOnGround = true;
   forwardAmount = turnAmount = strafeAmount = 0;
-  velocity = Vec3(0);
+  velocity = runOut = Vec3(0);
   prevFallVelocity = Vec3(0);
   if (SurfaceSensorRef) SurfaceSensorRef->SetAboveGround(true);
   ropeIsActive = false;

@@ -36,6 +36,7 @@ class AnimationController : public Component, public IPooledParts {
   static constexpr float MaxmaxHeightObstacle = 3.0f;  ///< Reach and height of the obstacle search (m).
   static constexpr float ExitTimeMultipler = 0.7f;     ///< Share of a get-in/out clip after which it ends.
   static constexpr std::string_view GetOutState = "GetOut";  ///< The base layer's state that plays the get-out clip.
+  static constexpr std::string_view GroundedState = "Grounded";  ///< The base layer's state of standing and running.
   static constexpr int BaseLayer = 0;
   /// Animator bool: the gun in hand is carried, not aimed, while the hands are free for it (on foot, neither
   /// swimming, climbing, on the rope nor flying). Off while the motor rests, as in a vehicle.
@@ -56,6 +57,9 @@ class AnimationController : public Component, public IPooledParts {
   static constexpr float kAutoTurnGain = 0.001f;
   static constexpr float kTurnDampTime = 0.1f;     ///< "Turn" parameter damping (s).
   static constexpr float kMovingThreshold = 0.1f;  ///< Forward amount above which "IsMoving" holds.
+  static constexpr float kRunOutDeceleration = 10;  ///< m/s² shed while running out a leap's speed.
+  static constexpr float kRunOutFullRun = 4;        ///< m/s of run-out at and above which the run clip plays whole.
+  static constexpr float kRunOutBlend = 0.15f;      ///< s of the blend from stepping off into the run.
   static constexpr float kMaxStepHeight = 0.35f;   ///< Highest step walked up without a jump (m).
   static constexpr float kMinStepHeight = 0.01f;   ///< (m)
   static constexpr float kExitSettleDrop = 0.5f;   ///< Deepest drop below the feet that a get-out sets him down on (m).
@@ -354,6 +358,9 @@ class AnimationController : public Component, public IPooledParts {
   /// Ends the get-in/out: the player component, collider and weapon come back, the body leaves the vehicle.
   void ExitAnimEnd();
   void ExitAnimEndDelay(float delay);
+  /// Sets him down on his feet from something moving under him (a motorbike he leapt off) with its speed: he runs
+  /// it out over the ground, shedding it at `kRunOutDeceleration`, where a stick at rest would stop him dead.
+  void RunOut(const Vec3& velocity);
 
  private:
   void ComponentInitialize();
@@ -370,6 +377,10 @@ class AnimationController : public Component, public IPooledParts {
   void StickToGround(const Vec3& groundPoint);
   void StepUp();
   void SettleOnGroundBelow();
+  /// Sheds this step's share of the speed run out; while it is more than the clips' own pace, it is his pace.
+  void RunOutStep();
+  /// `walk` (the clips' ground velocity), or the speed being run out while that is the greater.
+  Vec3 WithRunOut(const Vec3& walk) const;
   void HandleGroundedVelocities();
   void HandleAirborneVelocities();
   void UpdateAnimator();
@@ -432,6 +443,7 @@ class AnimationController : public Component, public IPooledParts {
   float FUCounts = 0;
   bool previousIsAnimOnGround = false;
   bool eventsBound = false;
+  Vec3 runOut{0};  ///< Flat speed still carried from a leap off a moving vehicle (m/s).
   // Wall climbing.
   bool _hasWall = false;
   // The rope.
