@@ -19,6 +19,7 @@ constexpr std::array kLayers{
     LayerInfo{kSmallDynamic, "SmallDynamic"},
     LayerInfo{kBigDynamic, "BigDynamic"},
     LayerInfo{kSimpleStaticObject, "SimpleStaticObject"},
+    LayerInfo{kWalkerSensor, "WalkerSensor"},
     LayerInfo{kAmbientSound, "AmbiantSound"},
     LayerInfo{kTrafficPseudoObstacles, "TrafficPseudoObstacles"},
     LayerInfo{kTrigger, "Trigger"},
@@ -53,13 +54,17 @@ constexpr std::array kRows{
     Row{kDetail, kSolid | Mask({kBoatWheel, kWaterProbe})},
     // Characters stand on ground and bump props and vehicles; they enter water and every trigger kind.
     Row{kCharacter,
-        kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kTrafficSensor, kOverhead, kKickSensor})},
+        kSolid | Mask({kWater, kTrigger, kSightTrigger, kCollisionSensor, kWalkerSensor, kTrafficSensor, kOverhead,
+                       kKickSensor})},
     Row{kOverhead, Mask({kCharacter})},
-    Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger, kKickSensor})},
+    Row{kSmallDynamic, kSolid | Mask({kWater, kTrigger, kWalkerSensor, kKickSensor})},
     // Vehicles sink through the boat sheet; the hero's sensors find them to board.
-    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kTrafficSensor, kPlayerSensor, kKickSensor})},
+    Row{kBigDynamic, kSolid | Mask({kWater, kTrigger, kCollisionSensor, kWalkerSensor, kTrafficSensor, kPlayerSensor,
+                                    kKickSensor})},
     // Sensors must meet neither ground, water nor sight triggers.
     Row{kCollisionSensor, Mask({kCharacter, kBigDynamic})},
+    // A walker goes round the street furniture standing on the pavement, which lies among the loose props.
+    Row{kWalkerSensor, Mask({kCharacter, kBigDynamic, kSmallDynamic})},
     Row{kSightTrigger, Mask({kCharacter})},
     Row{kWater, Mask({kCharacter, kSmallDynamic, kBigDynamic, kPlayerSensor, kWaterProbe})},
     // A probe asks only "ground or water?", so it meets nothing else on its way down.

@@ -26,11 +26,13 @@ inline constexpr int kWater = 4;        ///< Water volumes; the object's height 
 inline constexpr int kUi = 5;
 inline constexpr int kTerrain = 8;                  ///< Open ground, roads, sidewalks, quays.
 inline constexpr int kCharacter = 9;                ///< Living people: the hero and NPC root colliders.
-inline constexpr int kCollisionSensor = 10;         ///< Vehicle and walker sensors: they see only bodies and people.
+inline constexpr int kCollisionSensor = 10;         ///< Vehicle sensors: they see only bodies and people.
 inline constexpr int kSightTrigger = 11;            ///< NPC sight and aim-assist triggers.
 inline constexpr int kSmallDynamic = 12;            ///< Props that can be knocked over, ragdoll parts, pick-ups.
 inline constexpr int kBigDynamic = 13;              ///< Vehicles, mechs, the robot.
 inline constexpr int kSimpleStaticObject = 14;      ///< Buildings and walls: the second static layer beside ground.
+/// A walker's forward box: people and vehicles, and the street furniture it goes round (lamps, signs, benches).
+inline constexpr int kWalkerSensor = 15;
 inline constexpr int kAmbientSound = 16;            ///< Ambient zones; touches only the hero's sensor layer.
 inline constexpr int kTrafficPseudoObstacles = 17;  ///< Stop boxes at red lights: triggers for traffic boxes only.
 inline constexpr int kTrigger = 18;                 ///< Mission, pick-up, metro and camera-event volumes.

@@ -8,6 +8,7 @@
 #include "missions/events/game_event_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "player/managers/player_die_manager.h"
 #include "population/factions/factions_manager.h"
 #include "population/npc/base_npc.h"
@@ -404,9 +405,15 @@ class Pedestrians : public Npcs {
     a.RoadLinks.push_back({&b, 0});
     b.RoadLinks.push_back({&a, 0});
   }
+  /// Something that may move off: a body, as people and vehicles have.
+  static BoxCollider& Movable(const char* name) {
+    SceneObject& o = SceneObject::Create(name);
+    o.Add<Rigidbody>().SetKinematic(true);
+    return o.Add<BoxCollider>();
+  }
   /// Blocks the walker's sensor for `seconds`.
   void BlockFor(PedestrianHumanoidController& walker, float seconds) {
-    auto& box = SceneObject::Create("Blocker").Add<BoxCollider>();
+    BoxCollider& box = Movable("Blocker");
     for (int i = 0; i < seconds * 50; ++i) {
       walker.ObstacleSensor->OnTriggerStay(box);
       Steps(1);
@@ -455,8 +462,7 @@ TEST_F(Pedestrians, ANewWalkerKeepsItsFirstEdgeAndABlockedOneTurnsBackAfterFourS
   Steps(30);
   EXPECT_EQ(walker->FromPoint(), from);  // not yet arrived: no new edge
   EXPECT_EQ(walker->ToPoint(), to);
-  SceneObject& parked = SceneObject::Create("ParkedCar");
-  auto& box = parked.Add<BoxCollider>();
+  BoxCollider& box = Movable("ParkedCar");
   for (int i = 0; i < 4 * 50 + 30; ++i) {
     walker->ObstacleSensor->OnTriggerStay(box);
     Steps(1);
@@ -510,6 +516,38 @@ TEST_F(Pedestrians, ABoxedInWalkerStepsAsideAndGoesOnRatherThanPace) {
   Steps(80);  // its sensor clears a second after the last touch
   EXPECT_FALSE(walker->SteppingAside());
   EXPECT_NEAR(Distance(walker->MovePoint, lineEnd), 0, 1e-4f) << "on to its line's end";
+}
+
+// A lamp post in its way will not move off: the walker steps aside from it at once and walks on, once per way, rather
+// than stand before it (or press against it) until it gives up and turns back.
+TEST_F(Pedestrians, AWalkerGoesRoundAFixedPostAtOnceWithoutStanding) {
+  PedestrianHumanoidController* walker = OnlyWalker();
+  ASSERT_NE(walker, nullptr);
+  Transform& body = traffic->spawnedNpcs[0]->Owner().transform;
+  RoadPoint* to = walker->ToPoint();
+  Steps(30);
+  const Vec3 lineEnd = walker->MovePoint;
+  auto& post = SceneObject::Create("LampPost").Add<BoxCollider>();
+  walker->ObstacleSensor->OnTriggerStay(post);
+  Steps(1);
+  ASSERT_TRUE(walker->SteppingAside()) << "it goes round at once";
+  const Vec3 aside = walker->MovePoint - body.Position();
+  EXPECT_LT(std::abs(Dot(Normalize(aside), Normalize(lineEnd - body.Position()))), 0.2f) << "a step to the side";
+  const Vec3 spot = walker->MovePoint;
+  // The post stays in its box while it turns away: it neither stands nor steps again.
+  for (int i = 0; i < 2 * 50; ++i) {
+    walker->ObstacleSensor->OnTriggerStay(post);
+    Steps(1);
+    ASSERT_TRUE(walker->IsMoving()) << i;
+  }
+  EXPECT_EQ(walker->MovePoint, spot);
+  EXPECT_EQ(walker->ToPoint(), to) << "no turning back";
+  // Where it stops beside the post, it makes on for its line.
+  body.SetPosition(spot - Normalize(Vec3(aside.x, 0, aside.z)) * walker->StoppingDistance);
+  Steps(30);
+  EXPECT_NE(walker->MovePoint, spot);
+  EXPECT_NEAR(walker->MovePoint.z, 10, 0.5f) << "back on its walking line";
+  EXPECT_EQ(walker->ToPoint(), to);
 }
 
 // Its side step keeps to the pavement, which reaches a metre beyond the walking lines (here along z = 10): beside

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/game_driver.h"
+#include "content/layers.h"
 #include "content/scenes/scenes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
 #include "player/character/player.h"
 #include "player/interaction/player_interactions_manager.h"
 #include "population/npc/base_npc.h"
@@ -25,6 +28,33 @@ int HornsNear(const Vec3& at) {
     for (const auto& p : sounds->PlayedSounds())
       if ((p.clip == "Klaxon" || p.clip == "Horn") && Distance(p.position, at) < 8) ++n;
   return n;
+}
+
+Vec3 Flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
+
+/// A pedestrian walking along his line, at least `ahead` metres short of its end, and the way he faces; none within
+/// 20 s.
+HumanoidNPC* WalkerUnderWay(GameDriver& driver, Vec3& heading, float ahead = 0) {
+  HumanoidNPC* walker = nullptr;
+  driver.WaitUntil(
+      [&] {
+        for (const auto& ref : TrafficManager::Instance().spawnedNpcs) {
+          auto* npc = dynamic_cast<HumanoidNPC*>(ref.Get());
+          auto* brain = npc ? dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController()) : nullptr;
+          if (!brain) continue;
+          const Vec3 at = npc->Owner().transform.Position();
+          if (brain->SteppingAside() || Distance(at, brain->MovePoint) < ahead) continue;
+          driver.Step(6);
+          const Vec3 step = Flat(npc->Owner().transform.Position() - at);
+          if (Length(step) < 0.1f) continue;
+          walker = npc;
+          heading = Normalize(Flat(npc->Owner().transform.Forward()));
+          return true;
+        }
+        return false;
+      },
+      20);
+  return walker;
 }
 
 // The hero stands in a traffic car's lane: it stops short of him, honks once six seconds on and again every 6 to
@@ -75,26 +105,10 @@ TEST(PlayPopulation, ABlockedWalkerStandsAndTurnsBackAfterFourSeconds) {
   GameDriver driver({.scene = "Game", .width = 160, .height = 90});
   ASSERT_TRUE(driver.Boot());
   Player* hero = PlayerInteractionsManager::Instance()->CurrentPlayer();
-  auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
   // A walker well under way along his line, and the hero right in his way.
-  HumanoidNPC* walker = nullptr;
   Vec3 heading(0);
-  ASSERT_TRUE(driver.WaitUntil(
-      [&] {
-        for (const auto& ref : TrafficManager::Instance().spawnedNpcs) {
-          auto* npc = dynamic_cast<HumanoidNPC*>(ref.Get());
-          if (!npc || !dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController())) continue;
-          const Vec3 at = npc->Owner().transform.Position();
-          driver.Step(6);
-          const Vec3 step = flat(npc->Owner().transform.Position() - at);
-          if (Length(step) < 0.1f) continue;
-          walker = npc;
-          heading = Normalize(flat(npc->Owner().transform.Forward()));
-          return true;
-        }
-        return false;
-      },
-      20));
+  HumanoidNPC* walker = WalkerUnderWay(driver, heading);
+  ASSERT_NE(walker, nullptr);
   Ref<HumanoidNPC> him(walker);
   Transform& body = walker->Owner().transform;
   PlayerInteractionsManager::Instance()->TeleportPlayerToPosition(body.Position() + heading * 2.5f + Vec3(0, 0.1f, 0),
@@ -103,22 +117,62 @@ TEST(PlayPopulation, ABlockedWalkerStandsAndTurnsBackAfterFourSeconds) {
       [&] {
         const Vec3 at = body.Position();
         driver.Step(6);
-        return Length(flat(body.Position() - at)) < 0.02f;
+        return Length(Flat(body.Position() - at)) < 0.02f;
       },
       3))
       << "he never stopped for the hero";
   const double stood = Time::Now();
   const Vec3 standing = body.Position();
-  EXPECT_GT(Length(flat(hero->GetTransform().Position() - standing)), 0.7f) << "he stopped short of the hero";
+  EXPECT_GT(Length(Flat(hero->GetTransform().Position() - standing)), 0.7f) << "he stopped short of the hero";
   // Turned round, he walks away from the hero.
-  ASSERT_TRUE(driver.WaitUntil([&] { return him && Dot(flat(body.Position() - standing), heading) < -0.5f; }, 8))
+  ASSERT_TRUE(driver.WaitUntil([&] { return him && Dot(Flat(body.Position() - standing), heading) < -0.5f; }, 8))
       << "he never turned back";
   const double left = Time::Now() - stood;
   EXPECT_GT(left, PedestrianHumanoidController::StayTimeout - 0.5) << "he turned back at once";
   EXPECT_LT(left, PedestrianHumanoidController::StayTimeout + 2.5) << "he waited too long";
-  EXPECT_LT(Dot(flat(body.Forward()), heading), -0.7f) << "facing the way he came";
+  EXPECT_LT(Dot(Flat(body.Forward()), heading), -0.7f) << "facing the way he came";
+  EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
+}
+
+// A lamp post stands in a walker's way: he goes round it and walks on without standing before it, and without
+// turning back.
+TEST(PlayPopulation, AWalkerGoesRoundALampPostWithoutStandingBeforeIt) {
+  RegisterScenes();
+  GameDriver driver({.scene = "Game", .width = 160, .height = 90});
+  ASSERT_TRUE(driver.Boot());
+  Vec3 heading(0);
+  HumanoidNPC* walker = WalkerUnderWay(driver, heading, 10);
+  ASSERT_NE(walker, nullptr);
+  Ref<HumanoidNPC> him(walker);
+  Transform& body = walker->Owner().transform;
+  const Vec3 start = body.Position();
+  // A post of the street's own kind, on the ground three metres ahead.
+  SceneObject& post = SceneObject::Create("LampPost");
+  post.layer = layers::kSmallDynamic;
+  post.transform.SetPosition(start + heading * 3.f);
+  post.Add<BoxCollider>(Vec3(0.25f, 5.6f, 0.25f), Vec3(0, 2.8f, 0));
+  double stoodSince = -1, longestStand = 0;
+  Vec3 last = start;
+  ASSERT_TRUE(driver.WaitUntil(
+      [&] {
+        if (!him) return false;
+        driver.Step(5);
+        const Vec3 at = body.Position();
+        if (Length(Flat(at - last)) < 0.01f) {
+          if (stoodSince < 0) stoodSince = Time::Now();
+          longestStand = std::max(longestStand, Time::Now() - stoodSince);
+        } else {
+          stoodSince = -1;
+        }
+        last = at;
+        return Dot(Flat(at - start), heading) > 5;
+      },
+      12))
+      << "he never got past the post";
+  EXPECT_LT(longestStand, 1.0) << "he stood before the post";
   EXPECT_EQ(driver.Errors(), 0) << driver.LastError();
 }
 
 }  // namespace
 }  // namespace bay
+

@@ -208,7 +208,7 @@ template <class T>
 BaseControllerNPC& AddWalker(SceneObject& brain) {
   T& walker = brain.Add<T>();
   SceneObject& sensor = SceneObject::CreateTemplate("ObstacleSensor", &brain);
-  sensor.layer = layers::kCollisionSensor;
+  sensor.layer = layers::kWalkerSensor;
   sensor.transform.SetLocalPosition(Vec3(0, kSensorHeight, kSensorAhead));
   sensor.Add<BoxCollider>(kSensorSize).SetTrigger(true);
   walker.ObstacleSensor = &sensor.Add<DummyNPCSensor>();

@@ -1,12 +1,18 @@
 #include "population/npc/dummy_npc_sensor.h"
 
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
 
 namespace bay {
 
 bool DummyNPCSensor::CanMove() const { return Time::Now() - lastTouch >= kBlockMemory; }
-void DummyNPCSensor::OnTriggerEnter(Collider&) { lastTouch = Time::Now(); }
-void DummyNPCSensor::OnTriggerStay(Collider&) { lastTouch = Time::Now(); }
-void DummyNPCSensor::OnEnable() { lastTouch = -1e9; }
+bool DummyNPCSensor::FixedAhead() const { return Time::Now() - lastFixedTouch < kFixedMemory; }
+void DummyNPCSensor::OnTriggerEnter(Collider& other) { Touch(other); }
+void DummyNPCSensor::OnTriggerStay(Collider& other) { Touch(other); }
+void DummyNPCSensor::OnEnable() { lastTouch = lastFixedTouch = -1e9; }
+
+void DummyNPCSensor::Touch(const Collider& other) {
+  (other.IsTrigger() || other.AttachedRigidbody() ? lastTouch : lastFixedTouch) = Time::Now();
+}
 
 }  // namespace bay

@@ -47,6 +47,7 @@ void PedestrianHumanoidController::RecalculateMovePoint() {
   stayingTime = 0;
   headwayKnown = false;
   steppingAside = false;
+  roundedFixed = false;
   TrafficManager* traffic = TrafficManager::TryInstance();
   if (!traffic || !currentFromPoint || !currentToPoint) return;
   Vec3 start, end;
@@ -69,9 +70,19 @@ void PedestrianHumanoidController::DeInit() {
   headwayKnown = false;
   turnedBack = false;
   steppingAside = false;
+  roundedFixed = false;
   currentFromPoint = nullptr;
   currentToPoint = nullptr;
   SimpleHumanoidController::DeInit();
+}
+
+void PedestrianHumanoidController::FrameStep() {
+  // Where there is no room beside it, it walks on against the thing and turns back once it has stood long enough.
+  if (IsInited() && currentFromPoint && !roundedFixed && ObstacleSensor && ObstacleSensor->FixedAhead()) {
+    roundedFixed = true;
+    StepAside();
+  }
+  SimpleHumanoidController::FrameStep();
 }
 
 void PedestrianHumanoidController::PedestrianTick() {

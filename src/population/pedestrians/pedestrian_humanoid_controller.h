@@ -16,6 +16,8 @@ struct RoadPoint;
 /// reaches an end (boxed in between two obstacles, it would pace between them for ever). From the pavement it steps
 /// only onto the pavement, and where neither side is pavement it turns back all the same. A walker out in the road
 /// makes for the nearest point of its line first, and steps aside in the road to get round what blocks it there.
+/// A fixed thing in its way (a lamp post, a bench) will not move off, so it steps aside from that at once, without
+/// standing first.
 class PedestrianHumanoidController : public SimpleHumanoidController {
  public:
   static constexpr float StayTimeout = 4;           ///< s of standing before it turns back.
@@ -39,6 +41,7 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
 
   void Init(BaseNPC& controlledNPC) override;
   void DeInit() override;
+  void FrameStep() override;
   void InitPedestrianPath(RoadPoint* fromPoint, RoadPoint* toPoint, int line);
 
   RoadPoint* FromPoint() const { return currentFromPoint; }
@@ -73,6 +76,8 @@ class PedestrianHumanoidController : public SimpleHumanoidController {
   bool headwayKnown = false;  ///< False until a tick has noted where the walker stood.
   bool turnedBack = false;    ///< Turned back since it last reached a line end or took an edge.
   bool steppingAside = false;
+  /// Went round a fixed thing, or found no room to, on its way to the present move point: it tries once per way.
+  bool roundedFixed = false;
   float sideSign = 1;  ///< The side it steps to first: 1 its right, -1 its left.
 };
 
