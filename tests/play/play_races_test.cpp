@@ -11,6 +11,7 @@
 
 #include "app/game_driver.h"
 #include "content/city/city_plan.h"
+#include "content/population/city_traffic.h"
 #include "content/races/street_races.h"
 #include "missions/dialogs/dialog_manager.h"
 #include "content/missions/island_missions.h"
@@ -716,6 +717,40 @@ TEST_F(PlayRaces, TheCoastRoadRaceWonOnceRoundTheIslandPaysItsOneReward) {
   EXPECT_LT(PlayerInfoManager::Money(), money + 2500 + 500);
   EXPECT_EQ(RaceManager::Instance().currentRaceState, RaceState::BeforeStart);
   EXPECT_TRUE(driver->WaitUntil([] { return FeedShows("'Coast road race' complete!"); }, 3));
+}
+
+// Past the coast race's first checkpoint, a rival knocked square across the road just ahead of the other: the two
+// met, and one of them ended up over the kerb among the bollards, where it backed off and drove at them again to
+// the end of the race. Both race on.
+TEST_F(PlayRaces, RivalsKnockedOffTheCoastRoadRaceOn) {
+  driver->Step(3);
+  const Vec3 entry = CoastRaceEntry();
+  ASSERT_GT(Length(entry), 1.0f) << "the coast race is offered";
+  if (TrafficManager* traffic = TrafficManager::TryInstance()) traffic->MaxCountVehicles = 0;
+  WalkIntoTheRaceStart(entry);
+  AcceptAndWaitForTheStart();
+  constexpr float kPastTheFirstCheckpoint = 95, kAhead = 8;
+  std::vector<DrivableVehicle*> rivals;
+  auto bothPast = [&rivals] {
+    rivals.clear();
+    for (Racer* r : RacePositionController::Instance()->GetRaceTable())
+      if (r->GetRacerName() != "Player" && r->GetDrivableVehicle()) rivals.push_back(r->GetDrivableVehicle());
+    return rivals.size() == 2 && std::ranges::all_of(rivals, [](DrivableVehicle* v) {
+             return v->MainRigidbodyPosition().z > kPastTheFirstCheckpoint;
+           });
+  };
+  ASSERT_TRUE(driver->WaitUntil(bothPast, 60)) << StandingsReport();
+  std::ranges::sort(rivals, {}, [](DrivableVehicle* v) { return v->MainRigidbodyPosition().z; });
+  Rigidbody* knocked = rivals[1]->MainRigidbody();
+  const Vec3 at = rivals[0]->MainRigidbodyPosition() + Vec3(0, 0.3f, kAhead);
+  const Quat across = AngleAxis(90, kVec3Up);
+  knocked->Teleport(at, across, true);
+  knocked->Owner().transform.SetPositionAndRotation(at, across);
+  // Up the coast road to its north-east corner, or round it.
+  auto bothOn = [from = at.z] {
+    return std::ranges::all_of(RacingRivals(), [from](const auto& rival) { return rival.first.z > from + 100; });
+  };
+  EXPECT_TRUE(driver->WaitUntil(bothOn, 40)) << StandingsReport();
 }
 
 void PlayRaces::RaceTheCentreThenStartTheCoast(bool win) {

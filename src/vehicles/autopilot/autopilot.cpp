@@ -506,6 +506,8 @@ void Autopilot::InitRace(const std::vector<Ref<SceneObject>>& points, Racer& new
       agent->SetDestination(waypoints[0]->transform.Position());
   }
   racer = &newRacer;
+  nearestToPoint = 1e30f;
+  nearerSince = Time::Now();
   cruiseVel = MaxSpeed();
   if (RacePositionController* standings = RacePositionController::Instance()) standings->AddItem(newRacer, false);
 }
@@ -530,6 +532,14 @@ void Autopilot::RaceStep() {
       Finish();
       return;
     }
+    nearestToPoint = 1e30f;  // the way to the next checkpoint is measured from the coming step
+  } else if (distanceToPoint < nearestToPoint - kWedgeReach) {
+    nearestToPoint = distanceToPoint;
+    nearerSince = Time::Now();
+  } else if (Time::Now() - nearerSince > kWedgedSeconds) {
+    // Shoved over the kerb among the bollards, or pinned between a post and another car, a racer backed off and
+    // drove at them again to the end of the race, never nearer its checkpoint.
+    BackOnTheRaceLine(*body);
   }
   // Asked every step and taken at most once a second: a change of point that falls inside the second after the last
   // one is taken a moment later instead of never, which would leave the agent at the old point and the car going
@@ -542,6 +552,26 @@ void Autopilot::RaceStep() {
   ProceedStack(throttle, steer);
   ThrottleFixedUpdate(throttle);
   SteeringFixedUpdate(steer);
+}
+
+void Autopilot::BackOnTheRaceLine(Rigidbody& body) {
+  const int count = static_cast<int>(waypoints.size());
+  const SceneObject* ahead = waypoints[static_cast<size_t>(waypointIndex)].Get();
+  // Before the first checkpoint a racer is held only by the cars of the grid, which move off in their turn.
+  if (!ahead || (waypointIndex == 0 && lapIndex == 0)) return;
+  const SceneObject* passed = waypoints[static_cast<size_t>((waypointIndex + count - 1) % count)].Get();
+  if (!passed) return;
+  // The checkpoints lie on the road; the car is set down on it from a little over it, as on the grid.
+  const Vec3 at = passed->transform.Position() + Vec3(0, kBackOnTheLineDrop, 0);
+  Vec3 heading = ahead->transform.Position() - at;
+  heading.y = 0;
+  const Quat facing = LookRotation(Normalize(heading));
+  body.Teleport(at, facing, true);
+  body.Owner().transform.SetPositionAndRotation(at, facing);
+  stackTimer = 0;
+  isStacked = false;
+  nearestToPoint = 1e30f;
+  nearerSince = Time::Now();
 }
 
 float Autopilot::BendSpeedAlong(const std::vector<Vec3>& way, Vec3 at, Vec3 forward, float cruise, float bend) {

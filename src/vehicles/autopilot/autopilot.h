@@ -108,8 +108,10 @@ class Autopilot : public Component {
   static constexpr float kRoadEndReach = 6;      ///< m from the roads' point nearest the target where they end.
   static constexpr float kTrailSpacing = 3;      ///< m between the points of a chase car's trail off the roads.
   static constexpr size_t kTrailLength = 64;     ///< Points kept of that trail.
-  static constexpr float kWedgeReach = 3;        ///< m a chase car must get from where it stood to count as moving.
+  /// m a chase car must get from where it stood, or a racer nearer its checkpoint, to count as moving.
+  static constexpr float kWedgeReach = 3;
   static constexpr float kWedgedSeconds = 8;     ///< s without getting that far, backing out included: stuck for good.
+  static constexpr float kBackOnTheLineDrop = 0.5f;  ///< m over a checkpoint a wedged racer is set down from.
   static constexpr float kTailingSeconds = 3;    ///< s a chase car keeps within drop distance of a man on foot.
 
   static const std::map<Sensor, float>& SensorsExpanders();
@@ -229,6 +231,8 @@ class Autopilot : public Component {
   bool AtTheRoadsEnd(const Vec3& own) const;
   void TourStep();
   void RaceStep();
+  /// Puts a wedged racer back on the road at the checkpoint it passed last, facing the one it heads for, at a stand.
+  void BackOnTheRaceLine(Rigidbody& body);
   float MaxSpeed() const;
 
   std::shared_ptr<SlowUpdateProc> slowUpdateProc;
@@ -240,6 +244,8 @@ class Autopilot : public Component {
   Vec3 wedgeFrom{0};               ///< Where a chase car last stood still, or last started to move from.
   double wedgeSince = 0;           ///< Since when it has got no farther than `kWedgeReach` from there.
   double tailingSince = -1;        ///< Since when its quarry, on foot, has been within drop distance; -1 when not.
+  float nearestToPoint = 0;        ///< The nearest a racer has come to the checkpoint it heads for (m).
+  double nearerSince = 0;          ///< When it last came `kWedgeReach` nearer to it.
 };
 
 }  // namespace bay
