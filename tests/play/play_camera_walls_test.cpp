@@ -609,6 +609,57 @@ TEST_F(PlayCameraWalls, GettingIntoACarAlongAWallTheViewBlendsOverWithoutALeap) 
   }
 }
 
+// Getting out, he stood at the door where the car put him, level with its wheels' hubs, a wheel's height over
+// the road or the kerb, until the clip ended 0.7 s later and he dropped the whole way in one frame, the view
+// dropping with him. He steps down while the clip stands him up, and stands on the ground when it ends.
+TEST_F(PlayCameraWalls, GettingOutOfACarHeStepsDownOntoTheGround) {
+  constexpr float kSideGap = 1.6f;  // m from the car's middle: its flank half a metre off the wall
+  constexpr float kStep = 0.05f;    // m he may sink in one frame
+  constexpr float kOnIt = 0.03f;    // m his feet may stand off the ground once he is out
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  Transform& h = hero->GetTransform();
+  auto getIn = [&] {
+    h.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2));
+    play::Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+    driver.Wait(1.2f);
+  };
+  auto getOut = [&](const std::string& where) {
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+    play::Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 6));
+    float last = h.Position().y, most = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      driver.Step();
+      most = std::max(most, last - h.Position().y);
+      last = h.Position().y;
+    }
+    EXPECT_LT(most, kStep) << where << ": he dropped " << most << " m in one frame";
+    RaycastHit ground;
+    ASSERT_TRUE(Physics::Raycast(h.Position() + Vec3(0, 1, 0), kVec3Down, &ground, 2,
+                                 static_cast<int32_t>(layers::Mask({layers::kTerrain})), TriggerQuery::Ignore));
+    EXPECT_LT(h.Position().y - ground.point.y, kOnIt) << where << ": he stands over the ground";
+  };
+  getIn();
+  getOut("on the road");
+  const auto sides = SpotsByTheWalls(kSideGap, 30);
+  ASSERT_GE(sides.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    getIn();
+    const WallSpot& s = sides[i];
+    const Vec3 p = s.at + Vec3(0, 0.8f, 0);
+    const Quat q = LookRotation(Along(s.out));
+    c.SetPositionAndRotation(p, q);
+    car->Get<Rigidbody>()->Teleport(p, q, true);
+    driver.Wait(1.2f);
+    getOut(fmt::format("beside the wall at ({:.0f}, {:.0f})", s.at.x, s.at.z));
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+}
+
 // The robot folded into its car stands up again with a beam at head height right behind it, as the tail boom of
 // the parked helicopter or the edge of a roof may be: the view is held in close, where the blocks that unfold into the
 // robot still reach. At no frame of the unfolding does the picture show the inside of a block (the eye inside one
