@@ -553,14 +553,17 @@ TEST_F(PlayCameraWalls, AtTheWheelBackingUpToAWallDrivingAlongItAndGettingOutThe
   EXPECT_EQ(faults, 0) << first;
 }
 
-// Getting into a car parked along a wall, the view blends over from behind the hero to behind the car. The car
-// itself stood between the blended eye and the point the new view looks at, so the eye was cut in over its roof
-// and the blend gave way to the new view in one frame: the view leapt 9 degrees. It blends over all the way, and
-// no frame turns the view far more than the frames beside it.
-TEST_F(PlayCameraWalls, GettingIntoACarAlongAWallTheViewBlendsOverWithoutALeap) {
+// Getting into a car parked along a wall, the view blends over from behind the hero to behind the car, and back
+// getting out. The car itself stood between the blended eye and the point the new view looks at: getting in, the
+// eye was cut in over its roof and the blend gave way to the new view in one frame, the view leaping 9 degrees;
+// getting out, the car just left cut it in, or the line skimming the car on its way to the wall did, and the view
+// leapt 11 to 43 degrees. It blends over all the way both ways, and no frame turns the view far more than the
+// frames beside it.
+TEST_F(PlayCameraWalls, GettingInAndOutOfACarAlongAWallTheViewBlendsOverWithoutALeap) {
   constexpr float kSideGap = 1.6f;        // m from the car's middle: its flank half a metre off the wall
   constexpr float kBlendsAtLeast = 0.4f;  // s of blend, of the rig's 1 s
   constexpr float kLeap = 3;              // degrees a frame turns beyond twice the more of the frames beside it
+  constexpr size_t kGettingInAt = 3;      // spots where getting in is watched too
   CameraManager* rig = CameraManager::Instance();
   SceneObject* car = NearestCar(hero->GetTransform().Position());
   ASSERT_TRUE(rig && car);
@@ -569,25 +572,7 @@ TEST_F(PlayCameraWalls, GettingIntoACarAlongAWallTheViewBlendsOverWithoutALeap) 
     hero->GetTransform().SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
     return driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2);
   };
-  ASSERT_TRUE(toTheDoor());
-  play::Press(driver, Key::F);
-  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
-  const auto sides = SpotsByTheWalls(kSideGap, 30);
-  ASSERT_GE(sides.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
-    const WallSpot& s = sides[i];
-    const Vec3 p = s.at + Vec3(0, 0.8f, 0);
-    const Quat q = LookRotation(Along(s.out));
-    c.SetPositionAndRotation(p, q);
-    car->Get<Rigidbody>()->Teleport(p, q, true);
-    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
-    play::Press(driver, Key::F);
-    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 6));
-    driver.Wait(1.5f);
-    ASSERT_TRUE(toTheDoor()) << "at the door of the car along the wall at (" << s.at.x << ", " << s.at.z << ")";
-    play::Press(driver, Key::F);
-    ASSERT_TRUE(driver.WaitUntil(
-        [&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPersonVehicle; }, 6));
+  auto blendsOver = [&](const char* what, const WallSpot& s) {
     std::vector<float> turns;
     float blended = 0;
     Quat last = rig->Camera().transform.Rotation();
@@ -600,11 +585,88 @@ TEST_F(PlayCameraWalls, GettingIntoACarAlongAWallTheViewBlendsOverWithoutALeap) 
       turns.push_back(Angle(last, now));
       last = now;
     }
-    EXPECT_GT(blended, kBlendsAtLeast) << "the blend at (" << s.at.x << ", " << s.at.z << ") gave way";
-    EXPECT_EQ(fault, "");
+    const std::string where = fmt::format("{} at ({:.0f}, {:.0f})", what, s.at.x, s.at.z);
+    EXPECT_GT(blended, kBlendsAtLeast) << where << ": the blend gave way";
+    EXPECT_EQ(fault, "") << where;
     for (size_t f = 1; f + 1 < turns.size(); ++f)
       EXPECT_LT(turns[f], kLeap + 2 * std::max(turns[f - 1], turns[f + 1]))
-          << "at (" << s.at.x << ", " << s.at.z << ") the view leapt in frame " << f;
+          << where << ": the view leapt " << turns[f] << " degrees in frame " << f;
+  };
+  ASSERT_TRUE(toTheDoor());
+  play::Press(driver, Key::F);
+  ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+  const auto sides = SpotsByTheWalls(kSideGap, 30);
+  ASSERT_GE(sides.size(), 12u);
+  for (size_t i = 0; i < 12; ++i) {
+    const WallSpot& s = sides[i];
+    const Vec3 p = s.at + Vec3(0, 0.8f, 0);
+    const Quat q = LookRotation(Along(s.out));
+    c.SetPositionAndRotation(p, q);
+    car->Get<Rigidbody>()->Teleport(p, q, true);
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6)) << "spot " << i;
+    driver.Wait(1.2f);  // the view follows the car there and settles
+    play::Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 6));
+    blendsOver("getting out", s);
+    ASSERT_TRUE(toTheDoor()) << "at the door of the car along the wall at (" << s.at.x << ", " << s.at.z << ")";
+    play::Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] { return rig->GetCurrentCameraMode()->Type() == Modes::Type::ThirdPersonVehicle; }, 6));
+    if (i < kGettingInAt)
+      blendsOver("getting in", s);
+    else
+      driver.Wait(1.5f);
+    play::TapAwayWhatHoldsTheGame(driver);
+  }
+}
+
+// Getting out, he stood at the door where the car put him, level with its wheels' hubs, a wheel's height over
+// the road or the kerb, until the clip ended 0.7 s later and he dropped the whole way in one frame, the view
+// dropping with him. He steps down while the clip stands him up, and stands on the ground when it ends.
+TEST_F(PlayCameraWalls, GettingOutOfACarHeStepsDownOntoTheGround) {
+  constexpr float kSideGap = 1.6f;  // m from the car's middle: its flank half a metre off the wall
+  constexpr float kStep = 0.05f;    // m he may sink in one frame
+  constexpr float kOnIt = 0.03f;    // m his feet may stand off the ground once he is out
+  SceneObject* car = NearestCar(hero->GetTransform().Position());
+  ASSERT_NE(car, nullptr);
+  Transform& c = car->transform;
+  Transform& h = hero->GetTransform();
+  auto getIn = [&] {
+    h.SetPosition(c.Position() - c.Right() * 2.6f + c.Forward() * 1.5f - Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetInVehicle"); }, 2));
+    play::Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return interactions->sitInVehicle; }, 10));
+    driver.Wait(1.2f);
+  };
+  auto getOut = [&](const std::string& where) {
+    ASSERT_TRUE(driver.WaitUntil([] { return play::Shows("GetOutVehicle"); }, 6));
+    play::Press(driver, Key::F);
+    ASSERT_TRUE(driver.WaitUntil([&] { return !interactions->inVehicle; }, 6));
+    float last = h.Position().y, most = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      driver.Step();
+      most = std::max(most, last - h.Position().y);
+      last = h.Position().y;
+    }
+    EXPECT_LT(most, kStep) << where << ": he dropped " << most << " m in one frame";
+    RaycastHit ground;
+    ASSERT_TRUE(Physics::Raycast(h.Position() + Vec3(0, 1, 0), kVec3Down, &ground, 2,
+                                 static_cast<int32_t>(layers::Mask({layers::kTerrain})), TriggerQuery::Ignore));
+    EXPECT_LT(h.Position().y - ground.point.y, kOnIt) << where << ": he stands over the ground";
+  };
+  getIn();
+  getOut("on the road");
+  const auto sides = SpotsByTheWalls(kSideGap, 30);
+  ASSERT_GE(sides.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    getIn();
+    const WallSpot& s = sides[i];
+    const Vec3 p = s.at + Vec3(0, 0.8f, 0);
+    const Quat q = LookRotation(Along(s.out));
+    c.SetPositionAndRotation(p, q);
+    car->Get<Rigidbody>()->Teleport(p, q, true);
+    driver.Wait(1.2f);
+    getOut(fmt::format("beside the wall at ({:.0f}, {:.0f})", s.at.x, s.at.z));
     play::TapAwayWhatHoldsTheGame(driver);
   }
 }

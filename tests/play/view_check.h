@@ -1,7 +1,8 @@
 #pragma once
 /// Where the view stands against the world, as the picture shows it: the eye (drawn where the frame draws it) is
 /// not inside anything solid, the vehicle being driven included; nothing solid stands between it and the point it
-/// looks at, but for a body driving across the line; and it is not below the ground under it.
+/// looks at, but for a body driving across the line and the vehicle a blend into or out of it looks across; and it
+/// is not below the ground under it.
 
 #include <cmath>
 #include <string>
@@ -58,10 +59,12 @@ inline std::string ViewFault() {
                          c->WorldBounds().Max().z);
   const Vec3 line = eye - look;
   const float length = Length(line);
+  const SceneObject* across = rig->BodyLookedAcross();
   if (length > 1e-3f)
     for (const RaycastHit& h : Physics::RaycastAll(look, line / length, length, ViewCollision::kQueryMask,
                                                    TriggerQuery::Ignore))
-      if (h.collider && solid(*h.collider) && !ViewCollision::Passing(*h.collider))
+      if (h.collider && solid(*h.collider) && !ViewCollision::Passing(*h.collider) &&
+          !(across && PartOf(*h.collider, across)))
         return fmt::format("{} stands {:.2f} m along the {:.2f} m from the look-at point to the eye",
                            h.collider->Owner().Path(), h.distance, length);
   RaycastHit ground;

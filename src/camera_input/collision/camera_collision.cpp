@@ -195,7 +195,7 @@ EyeClearance::Kind EyeClearance::Classify(const Collider& c) {
   Kind kind = Kind::Open;
   // The body looked past is solid however fast it goes: it is the one the view rides with.
   if (alsoSolid && PartOfBody(c.Owner(), *alsoSolid, ignoreTag))
-    kind = alsoSolidOnTheLine ? Kind::Passing : Kind::Solid;
+    kind = alsoSolidOnTheLine ? Kind::LookedAcross : Kind::Solid;
   else if (ViewCollision::GetCollisionClass(c, ignoreTag, transparentTag) == CollisionClass::Collision)
     kind = ViewCollision::Passing(c) ? Kind::Passing : Kind::Solid;
   classed.emplace_back(&c, kind);
@@ -206,6 +206,10 @@ bool EyeClearance::Solid(const Collider& c) { return Classify(c) != Kind::Open; 
 
 bool EyeClearance::TouchesTheStart(const Collider* c) {
   return std::find(atTheStart.begin(), atTheStart.end(), c) != atTheStart.end();
+}
+
+bool EyeClearance::LookedAcrossFrom(const Collider& c, const Vec3& eye) {
+  return Classify(c) == Kind::LookedAcross && Length(c.ClosestPoint(eye) - eye) > CameraCollision::kEyeRadius;
 }
 
 bool EyeClearance::TouchesASolid(const Vec3& eye) {
@@ -239,11 +243,13 @@ Vec3 EyeClearance::Clear(const Vec3& eye) {
       break;
     }
   // ...and a wall the eye only grazes, which the near plane's corners would cut into. A corner that the line
-  // passes close by further out cuts nothing: the eye stays where it is, in the open behind it.
-  if (TouchesASolid(lookAt + dir * reach))
+  // passes close by further out cuts nothing: the eye stays where it is, in the open behind it. Nor does the body
+  // looked across that the line skims on its way there, unless the eye would touch it.
+  const Vec3 end = lookAt + dir * reach;
+  if (TouchesASolid(end))
     for (const RaycastHit& h : Physics::SphereCastAll(lookAt, CameraCollision::kEyeRadius, dir, reach,
                                                       ViewCollision::kQueryMask, TriggerQuery::Ignore))
-      if (solid(h) && !TouchesTheStart(h.collider)) {
+      if (solid(h) && !TouchesTheStart(h.collider) && !LookedAcrossFrom(*h.collider, end)) {
         reach = std::min(reach, h.distance);
         break;
       }

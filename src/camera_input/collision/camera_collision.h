@@ -116,11 +116,14 @@ class EyeClearance {
   Vec3 Clear(const Vec3& eye);
 
  private:
-  /// How the eye takes a collider: passes through it, keeps out of it, or lets it cross its line while keeping out.
-  enum class Kind { Open, Solid, Passing };
+  /// How the eye takes a collider: passes through it, keeps out of it, or lets it cross its line while keeping out
+  /// (a passing body, and the body looked across, which the line may also graze on its way to a wall).
+  enum class Kind { Open, Solid, Passing, LookedAcross };
   Kind Classify(const Collider& collider);
   bool Solid(const Collider& collider);
   bool TouchesTheStart(const Collider* collider);
+  /// Whether the body looked across is all that `collider` is, and the eye's sphere at `eye` keeps out of it.
+  bool LookedAcrossFrom(const Collider& collider, const Vec3& eye);
   /// Whether the eye's sphere at `eye` meets a solid that does not also touch the look-at point.
   bool TouchesASolid(const Vec3& eye);
   /// The eye at `reach` along the line, taken out through the far face of a solid that holds the look-at point too.

@@ -227,6 +227,7 @@ CameraMode* CameraManager::SetMode(CameraMode* mode, bool fastTranslation) {
     old->Owner().SetActive(false);
     oldModeTransform.Reset(Camera());
     transition = true;
+    blendedFromBody = Ref<const SceneObject>(old->BodyToLookPast());
   }
   currMode = Ref<CameraMode>(mode);
   if (mode) {
@@ -295,23 +296,30 @@ Vec3 CameraManager::DrawOffsetOf(const SceneObject* target) {
   return IsFinite(offset) ? offset : kVec3Zero;
 }
 
+const SceneObject* CameraManager::BodyLookedAcross() const {
+  const CameraMode* mode = currMode.Get();
+  if (!transition || !mode) return nullptr;
+  return mode->BodyToLookPast() ? mode->BodyToLookPast() : blendedFromBody.Get();
+}
+
 void CameraManager::KeepEyeClear(CameraMode& mode, const Vec3& drawOffset, const ModePose* own) {
   CameraCollision* collision = CameraCollision::Instance();
   if (!collision || !mode.KeepsEyeClear()) return;
   // The pose as it is drawn, with the followed body's drawing offset, against the walls where they stand.
   Transform& t = Camera().transform;
   const Vec3 lookAt = mode.CameraTargetPoint() + drawOffset;
-  auto cleared = [&](const Vec3& eye, bool bodyOnTheLine) {
-    Vec3 clear = collision->ClearEye(lookAt, eye, mode.BodyToLookPast(), bodyOnTheLine);
+  // A blended eye keeps out of the body either view looks past (the car the hero gets into, or the one he has just
+  // left) but may see it on the line to the point looked at, as the picture shows that car: held in short of it, an
+  // eye coming from beside the car was cut in over its roof and the blend gave way, the view leaping in one frame.
+  auto cleared = [&](const Vec3& eye, bool blended) {
+    const SceneObject* past = blended ? BodyLookedAcross() : mode.BodyToLookPast();
+    Vec3 clear = collision->ClearEye(lookAt, eye, past, blended);
     // Drawn pieces that the eye keeps out of bring it further in, where the line may graze a wall it had passed.
     if (const Vec3 kept = collision->Enabled ? ViewKeepOut::Clear(lookAt, clear) : clear; kept != clear)
-      clear = collision->ClearEye(lookAt, kept, mode.BodyToLookPast(), bodyOnTheLine);
+      clear = collision->ClearEye(lookAt, kept, past, blended);
     return clear;
   };
   Vec3 eye = t.Position() + drawOffset;
-  // A blended eye keeps out of the body the new view looks past (the car the hero gets into) but may see it on
-  // the line to the point looked at, as the picture shows that car: held in short of it, an eye coming from beside
-  // the car was cut in over its roof and the blend gave way, the view leaping in one frame.
   Vec3 clear = cleared(eye, own != nullptr);
   // A blend carries the eye along a path of its own from the view before, which a solid beside the hero (the car
   // he has just stepped out of) may cross, while the mode keeps its own pose clear. A blended eye held in nearer

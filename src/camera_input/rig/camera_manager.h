@@ -125,6 +125,9 @@ class CameraManager : public Component {
   void UnregisterTransitionCallback(const Object* owner, int tag) { finishedCallbak.Remove(owner, tag); }
   bool RegisterMode(CameraMode& mode);
   bool InTransition() const { return transition; }
+  /// The body that the blend under way may see across on the line to the point looked at, though its eye keeps out
+  /// of it: the one either view looks past (the vehicle got into, or the one just left). None while no blend runs.
+  const SceneObject* BodyLookedAcross() const;
   float TransitionSpeed() const { return FastTranslation ? FastTransitionSpeed : NormalTransitionSpeed; }
   float TransitionTimeMax() const { return FastTranslation ? FastTransitionTimeMax : NormalTransitionTimeMax; }
   SceneObject& Camera() const;
@@ -152,6 +155,8 @@ class CameraManager : public Component {
   bool transition = false;
   Ref<CameraMode> currMode;
   CameraTransform oldModeTransform;
+  /// The body the view before the blend under way looked past (the vehicle just left), or none.
+  Ref<const SceneObject> blendedFromBody;
   Event<> finishedCallbak;
 };
 

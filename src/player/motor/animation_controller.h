@@ -4,6 +4,7 @@
 /// velocity (walking by the animator's root motion, jumping, falling, gliding) and writes the animator.
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -246,6 +247,7 @@ class AnimationController : public Component, public IPooledParts {
   bool AnimOnGround = false;
   bool isAiming = false;
   bool isGetinOutState = false;
+  RoutineHandle stepDown;  ///< The step down from the door while a get-out plays.
   bool IsSuperFlying = false;
   bool ropeIsActive = false;
   bool isPlayer = false;
@@ -376,6 +378,12 @@ class AnimationController : public Component, public IPooledParts {
   void SetFriction();
   void StickToGround(const Vec3& groundPoint);
   void StepUp();
+  /// Where the feet come to rest after a get-out: on walkable ground from a step above them down to
+  /// `kExitSettleDrop` below, or nothing (none there, or a kinematic body that stays where the exit put it).
+  std::optional<Vec3> ExitGroundBelow() const;
+  void StepDownOntoGround(float time);
+  /// Lowers the body by `drop` over `time`, a share each frame, until something else moves it.
+  Routine StepDown(float drop, float time);
   void SettleOnGroundBelow();
   /// Sheds this step's share of the speed run out; while it is more than the clips' own pace, it is his pace.
   void RunOutStep();

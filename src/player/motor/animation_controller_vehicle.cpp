@@ -71,6 +71,7 @@ void AnimationController::GetInOutVehicle(VehicleType vehicleType, bool isGettin
   if (!isGettingIn && a->Owner().ActiveInHierarchy()) {
     isGetinOutState = true;
     ExitAnimEndDelay(delay);
+    if (!jump) StepDownOntoGround(delay);
   }
 }
 
@@ -108,6 +109,7 @@ void AnimationController::ExitAnimEnd() {
   // again but leaves him riding clear with the car: the jump lets go of him when it ends. Dropped off here, he stood
   // still in the road until then.
   if (!p.IsTransformer && !p.JumpOutHoldsBody()) {
+    StopRoutine(stepDown);
     p.Owner().SetParent(nullptr, true);
     SettleOnGroundBelow();
   }
@@ -115,20 +117,52 @@ void AnimationController::ExitAnimEnd() {
   isGetinOutState = false;
 }
 
-void AnimationController::SettleOnGroundBelow() {
-  // The get-out ends with his feet where the seat's sill held them, a hand's breadth over the road. Left there he
-  // would drop the rest of the way, the ground check would lose the road for those steps and the fall would play,
-  // arms flung out; a dialog that stops the game just then would hold him so through all its lines.
-  if (!rbody || rbody->IsKinematic()) return;
-  Vec3 feet = rbody->Position();
+std::optional<Vec3> AnimationController::ExitGroundBelow() const {
+  if (!rbody || rbody->IsKinematic()) return std::nullopt;
+  const Vec3 feet = Owner().transform.Position();
   RaycastHit hit;
   if (!Physics::Raycast(feet + kVec3Up * kMaxStepHeight, kVec3Down, &hit, kMaxStepHeight + kExitSettleDrop,
                         advancedSettings.GroundLayerMask, TriggerQuery::Ignore))
-    return;
-  if (hit.normal.y < 0.7f || hit.point.y >= feet.y) return;
-  Vec3 down(feet.x, hit.point.y, feet.z);
-  rbody->Teleport(down, rbody->Rotation(), false);
-  Owner().transform.SetPosition(down);
+    return std::nullopt;
+  if (hit.normal.y < 0.7f || hit.point.y >= feet.y) return std::nullopt;
+  return Vec3(feet.x, hit.point.y, feet.z);
+}
+
+void AnimationController::StepDownOntoGround(float time) {
+  // The spot he gets out at stands level with the vehicle's middle, for a car its wheels' hubs, a wheel's height
+  // over the road. He steps down from there while the clip stands him up, rather than hang over the road until it
+  // ends and drop in one frame.
+  StopRoutine(stepDown);
+  if (const std::optional<Vec3> ground = ExitGroundBelow())
+    stepDown = StartRoutine(StepDown(Owner().transform.Position().y - ground->y, time));
+}
+
+Routine AnimationController::StepDown(float drop, float time) {
+  // Lowered by the share of the time gone, from wherever he is: a move by anything else (a teleport) ends it,
+  // beyond the drift of the body he rides with.
+  constexpr float kMovedAway = 0.1f;  // m
+  Transform& t = Owner().transform;
+  float lowered = 0, elapsed = 0;
+  Vec3 held = t.LocalPosition();
+  while (lowered < drop) {
+    co_await NextFrame();
+    if (Distance(t.LocalPosition(), held) > kMovedAway) co_return;
+    elapsed += Time::Delta();
+    const float to = time > 0 ? drop * std::min(elapsed / time, 1.0f) : drop;
+    t.SetPosition(t.Position() - kVec3Up * (to - lowered));
+    lowered = to;
+    held = t.LocalPosition();
+  }
+}
+
+void AnimationController::SettleOnGroundBelow() {
+  // Whatever of the step down is left when the get-out ends: left there he would drop the rest of the way, the
+  // ground check would lose the road for those steps and the fall would play, arms flung out; a dialog that stops
+  // the game just then would hold him so through all its lines.
+  const std::optional<Vec3> ground = ExitGroundBelow();
+  if (!ground) return;
+  rbody->Teleport(*ground, rbody->Rotation(), false);
+  Owner().transform.SetPosition(*ground);
 }
 
 void AnimationController::ExitAnimEndDelay(float delay) {
